@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each over its corpus for the given seconds.
+# New inputs found during a run go to a scratch folder; a crashing input is copied into the
+# target's corpus so that it stays there and the test suite replays it.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+SECONDS_PER_TARGET="${1:-20}"
+bash "$ROOT/scripts/deps.sh"
+BUILD="$ROOT/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON -DPV_TESTS=OFF -DPV_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+status=0
+for exe in "$BUILD"/fuzz/fuzz_*; do
+  [ -x "$exe" ] || continue
+  name="$(basename "$exe")"
+  target="${name#fuzz_}"
+  corpus="$ROOT/fuzz/corpus/$target"
+  scratch="$BUILD/scratch/$target"
+  artifacts="$BUILD/artifacts/$target/"
+  mkdir -p "$corpus" "$scratch" "$artifacts"
+  echo "fuzz: $target for ${SECONDS_PER_TARGET}s"
+  if ! "$exe" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
+       -artifact_prefix="$artifacts" "$scratch" "$corpus" >"$BUILD/$target.log" 2>&1; then
+    echo "fuzz: $target FAILED"
+    tail -n 60 "$BUILD/$target.log"
+    for crash in "$artifacts"*; do
+      [ -f "$crash" ] && cp "$crash" "$corpus/" && echo "fuzz: kept $(basename "$crash") in fuzz/corpus/$target"
+    done
+    status=1
+  fi
+done
+exit $status
