@@ -24,8 +24,12 @@
 namespace Utils {
 
 namespace {
+// Chunks start on a power of two at least as strict as the block alignment (aligned new
+// accepts nothing else), so every block carved at a multiple of the block size keeps it.
 std::size_t chunkAlignment(u32 alignment) {
-    return alignment < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignment;
+    std::size_t a = alignof(std::max_align_t);
+    while (a < alignment) a <<= 1;
+    return a;
 }
 }  // namespace
 
@@ -34,8 +38,10 @@ FixedPool::FixedPool(u32 chunkSize, u32 blockSize, u32 alignment)
     assert(alignment != 0);
     if (m_alignment == 0) m_alignment = 1;
     // The free list lives in the first word of a free block, so a block holds at least a pointer.
-    u32 size = blockSize < sizeof(void*) ? u32(sizeof(void*)) : blockSize;
-    m_blockSize = (size + m_alignment - 1) / m_alignment * m_alignment;
+    u64 size = blockSize < sizeof(void*) ? u64(sizeof(void*)) : u64(blockSize);
+    size = (size + m_alignment - 1) / m_alignment * m_alignment;
+    // A block that cannot fit any chunk is never handed out, whatever its exact size.
+    m_blockSize = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : u32(size);
 }
 
 FixedPool::~FixedPool() {
@@ -63,10 +69,16 @@ void* FixedPool::allocate() {
         }
     }
     if (m_blockSize > m_chunkSize) return nullptr;
-    void* mem = ::operator new(m_chunkSize, std::align_val_t(chunkAlignment(m_alignment)), std::nothrow);
+    const std::align_val_t chunkAlign = std::align_val_t(chunkAlignment(m_alignment));
+    void* mem = ::operator new(m_chunkSize, chunkAlign, std::nothrow);
     if (!mem) return nullptr;
     unsigned char* start = static_cast<unsigned char*>(mem);
-    m_chunks.push_back(sChunk{start, start + m_blockSize, start + m_chunkSize});
+    try {
+        m_chunks.push_back(sChunk{start, start + m_blockSize, start + m_chunkSize});
+    } catch (const std::bad_alloc&) {
+        ::operator delete(mem, chunkAlign);
+        return nullptr;
+    }
     PV_POISON(start + m_blockSize, m_chunkSize - m_blockSize);
     return start;
 }

@@ -4,7 +4,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/Atomic.h"
 #include "core/FixedPool.h"
 
 namespace Utils {
@@ -35,6 +34,13 @@ inline i32 asSigned(Unit u) { return static_cast<i32>(static_cast<u32>(u)); }
 inline bool unitsEqual(Unit a, Unit b, bool ignoreCase) {
     return ignoreCase ? toLowerAscii(a) == toLowerAscii(b) : a == b;
 }
+
+[[noreturn]] void tooLong() { throw std::length_error("string too long"); }
+
+u32 checkedLength(std::size_t size) {
+    if (size > String::maxLength) tooLong();
+    return u32(size);
+}
 }  // namespace
 
 // ---- body management ----
@@ -50,12 +56,14 @@ sStringBody* String::newBody() {
     return body;
 }
 
-void String::freeBody(sStringBody* body) {
+void String::freeBody(sStringBody* body) noexcept {
     if (body->capacity >= 4) delete[] body->storage.heapUnits;
     body->~sStringBody();
     Utils::stringBodyFree(body);
 }
 
+// Moves the units (and terminator) into a buffer of exactly `capacity`; below 4 that is the
+// inline buffer. The caller guarantees length <= capacity.
 void String::setCapacity(sStringBody* body, u32 capacity) {
     if (capacity < 4) {
         if (body->capacity >= 4) {
@@ -73,37 +81,32 @@ void String::setCapacity(sStringBody* body, u32 capacity) {
     body->capacity = capacity;
 }
 
-void String::release() {
-    if (m_body) {
-        if (atomicDecrement(&m_body->refCount) == 0) freeBody(m_body);
-        m_body = nullptr;
-    }
-}
-
 void String::makeOwn() {
     if (!m_body) {
         m_body = newBody();
         return;
     }
-    if (atomicLoad(&m_body->refCount) > 1) {
-        sStringBody* copy = newBody();
-        u32 length = m_body->length;
-        if (length >= 4) {
-            Unit* fresh = new Unit[std::size_t(length) + 1];
-            std::memcpy(fresh, m_body->units(), (length + 1) * sizeof(Unit));
-            copy->storage.heapUnits = fresh;
-            copy->capacity = length;
-        } else {
-            std::memcpy(copy->storage.inlineUnits, m_body->units(), (length + 1) * sizeof(Unit));
+    if (atomicLoad(&m_body->refCount) == 1) return;
+    u32 length = m_body->length;
+    sStringBody* copy = newBody();
+    if (length >= 4) {
+        try {
+            setCapacity(copy, length);
+        } catch (...) {
+            freeBody(copy);
+            throw;
         }
-        copy->length = m_body->length;
-        release();
-        m_body = copy;
     }
+    std::memcpy(copy->units(), m_body->units(), (length + 1) * sizeof(Unit));
+    copy->length = length;
+    release();
+    m_body = copy;
 }
 
+// Growth: the needed length with its two low bits set, or one and a half times the old
+// capacity when that is larger, so that appending one unit at a time stays linear.
 void String::ensureCapacity(u32 needed) {
-    if (needed > maxLength) throw std::length_error("string too long");
+    if (needed > maxLength) tooLong();
     u32 old = m_body->capacity;
     if (needed <= old) return;
     u32 capacity = needed | 3u;
@@ -119,71 +122,52 @@ void String::append(const Unit* units, u32 count) {
     if (count == 0) return;
     makeOwn();
     u32 length = m_body->length;
-    if (count > maxLength - length) throw std::length_error("string too long");
+    if (count > maxLength - length) tooLong();
     ensureCapacity(length + count);
     Unit* dst = m_body->units();
-    std::memmove(dst + length, units, count * sizeof(Unit));
+    std::memcpy(dst + length, units, count * sizeof(Unit));
     m_body->length = length + count;
     dst[m_body->length] = 0;
 }
 
-// ---- construction ----
-
-String::String(const String& other) noexcept : m_body(other.m_body) {
-    if (m_body) atomicIncrement(&m_body->refCount);
+String String::withLength(u32 length) {
+    if (length > maxLength) tooLong();
+    String result;
+    result.m_body = newBody();  // owned by result from here on, so a throw below frees it
+    result.ensureCapacity(length);
+    result.m_body->length = length;
+    result.m_body->units()[length] = 0;
+    return result;
 }
+
+// ---- construction ----
 
 String::String(const char* bytes) : m_body(nullptr) {
     if (!bytes || !*bytes) return;
-    *this = String(bytes, u32(std::strlen(bytes)));
+    *this = String(bytes, checkedLength(std::strlen(bytes)));
 }
 
 String::String(const char* bytes, u32 length) : m_body(nullptr) {
     if (!bytes) return;
-    m_body = newBody();
-    if (length == 0) return;
-    ensureCapacity(length);
-    Unit* dst = m_body->units();
+    String result = withLength(length);
+    Unit* dst = result.m_body->units();
     for (u32 i = 0; i < length; ++i) dst[i] = static_cast<unsigned char>(bytes[i]);
-    dst[length] = 0;
-    m_body->length = length;
+    *this = static_cast<String&&>(result);
 }
 
-String::String(const std::string& bytes) : String(bytes.data(), u32(bytes.size())) {}
+String::String(const std::string& bytes) : String(bytes.data(), checkedLength(bytes.size())) {}
 
-String::String(const std::u16string& wide) : m_body(newBody()) {
-    u32 length = u32(wide.size());
-    if (length == 0) return;
-    ensureCapacity(length);
-    Unit* dst = m_body->units();
+String::String(const std::u16string& wide) : m_body(nullptr) {
+    u32 length = checkedLength(wide.size());
+    String result = withLength(length);
+    Unit* dst = result.m_body->units();
     for (u32 i = 0; i < length; ++i) dst[i] = wide[i];
-    dst[length] = 0;
-    m_body->length = length;
+    *this = static_cast<String&&>(result);
 }
-
-String::~String() { release(); }
 
 const String& String::empty() {
     static const String* const emptyString = new String();
     return *emptyString;
-}
-
-String& String::operator=(const String& other) noexcept {
-    if (m_body != other.m_body) {
-        if (other.m_body) atomicIncrement(&other.m_body->refCount);
-        release();
-        m_body = other.m_body;
-    }
-    return *this;
-}
-
-String& String::operator=(String&& other) noexcept {
-    if (this != &other) {
-        release();
-        m_body = other.m_body;
-        other.m_body = nullptr;
-    }
-    return *this;
 }
 
 String& String::operator=(const char* bytes) { return *this = String(bytes); }
@@ -194,16 +178,18 @@ const Unit* String::data() const { return m_body ? m_body->units() : kNoUnits; }
 
 // ---- UTF-8 ----
 
-String String::fromUtf8(const char* text) { return fromUtf8(text, text ? u32(std::strlen(text)) : 0); }
+String String::fromUtf8(const char* text) { return fromUtf8(text, text ? checkedLength(std::strlen(text)) : 0); }
 
-String String::fromUtf8(const std::string& text) { return fromUtf8(text.data(), u32(text.size())); }
+String String::fromUtf8(const std::string& text) { return fromUtf8(text.data(), checkedLength(text.size())); }
 
 String String::fromUtf8(const char* text, u32 length) {
+    // Subtracting these removes the length-marker bits of the lead byte and the 0x80 of each
+    // continuation byte that the shifted sum picked up.
     static const u32 offsets[5] = {0, 0, 0x3080u, 0xE2080u, 0x3C82080u};
     String result;
     result.m_body = newBody();
     if (!text || length == 0) return result;
-    result.ensureCapacity(length);
+    result.reserve(length);  // never more units than bytes
     Unit* dst = result.m_body->units();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     u32 out = 0;
@@ -217,7 +203,8 @@ String String::fromUtf8(const char* text, u32 length) {
         else if (lead >= 0xF0 && lead <= 0xF7) count = 4;
         else count = 0;  // stray continuation byte or 0xF8..0xFF
         if (count == 0 || count > length - i) {
-            // Malformed or cut off: one replacement character, then go on after this byte.
+            // Malformed or cut off by the end: one replacement character for this byte only,
+            // so that what follows it is still decoded.
             dst[out++] = 0xFFFD;
             ++i;
             continue;
@@ -229,7 +216,6 @@ String String::fromUtf8(const char* text, u32 length) {
     }
     dst[out] = 0;
     result.m_body->length = out;
-    if (out == 0) setCapacity(result.m_body, 3);
     return result;
 }
 
@@ -247,7 +233,7 @@ std::string String::toUtf8() const {
             out.push_back(char(0xC0 + (v >> 6)));
             out.push_back(char(0x80 + (v & 63)));
         } else if (v >= 0x800 && v <= 0xFFFF) {
-            if (v == 0xFEFF || v == 0xFFFE || v == 0xFFFF) continue;
+            if (v == 0xFEFF || v == 0xFFFE || v == 0xFFFF) continue;  // byte-order marks and non-characters
             out.push_back(char(0xE0 + (v >> 12)));
             out.push_back(char(0x80 + ((v >> 6) & 63)));
             out.push_back(char(0x80 + (v & 63)));
@@ -282,8 +268,8 @@ std::u16string String::toWide() const {
 // ---- search ----
 
 u32 String::find(Unit unit, u32 from, bool ignoreCase) const {
-    u32 n = length();
     if (!m_body) return npos;
+    u32 n = m_body->length;
     const Unit* u = m_body->units();
     if (ignoreCase) {
         Unit lowered = toLowerAscii(unit);
@@ -302,11 +288,22 @@ u32 String::find(const String& needle, u32 from, bool ignoreCase) const {
     u32 m = needle.length();
     if (m == 0) return from <= n ? from : npos;
     if (m > n || from > n - m) return npos;
-    if (ignoreCase) return toLower().find(needle.toLower(), from, false);
     const Unit* h = m_body->units();
     const Unit* k = needle.m_body->units();
+    const u32 last = n - m;
+    if (ignoreCase) {
+        // Same result as lower-casing both strings first, without building the copies.
+        Unit first = toLowerAscii(k[0]);
+        for (u32 i = from; i <= last; ++i) {
+            if (toLowerAscii(h[i]) != first) continue;
+            u32 j = 1;
+            while (j < m && toLowerAscii(h[i + j]) == toLowerAscii(k[j])) ++j;
+            if (j == m) return i;
+        }
+        return npos;
+    }
     Unit first = k[0];
-    for (u32 i = from, last = n - m; i <= last; ++i) {
+    for (u32 i = from; i <= last; ++i) {
         if (h[i] != first) continue;
         if (std::memcmp(h + i + 1, k + 1, (m - 1) * sizeof(Unit)) == 0) return i;
     }
@@ -324,6 +321,7 @@ u32 String::findLast(Unit unit, u32 from, bool ignoreCase) const {
 }
 
 namespace {
+// Set characters are taken as signed bytes: only ASCII sets are ever passed.
 bool inSet(Unit unit, const char* set) {
     for (const char* c = set; *c; ++c)
         if (asSigned(unit) == i32(static_cast<signed char>(*c))) return true;
@@ -374,36 +372,19 @@ bool String::endsWith(const String& suffix, bool ignoreCase) const {
 
 // ---- comparison ----
 
-int String::compare(const String& other, bool ignoreCase) const {
-    if (m_body == other.m_body) return 0;
-    if (!m_body) return other.isEmpty() ? 0 : -1;
-    if (!other.m_body) return isEmpty() ? 0 : 1;
-    const Unit* a = m_body->units();
-    const Unit* b = other.m_body->units();
-    u32 n = m_body->length, m = other.m_body->length;
-    u32 common = n < m ? n : m;
-    if (ignoreCase) {
-        for (u32 i = 0; i < common; ++i) {
-            i32 x = asSigned(a[i]), y = asSigned(b[i]);
-            if (x >= 'A' && x <= 'Z') x += 32;
-            if (y >= 'A' && y <= 'Z') y += 32;
-            if (x != y) return x < y ? -1 : 1;
-        }
-    } else {
-        for (u32 i = 0; i < common; ++i) {
-            if (a[i] != b[i]) return asSigned(a[i]) < asSigned(b[i]) ? -1 : 1;
-        }
+int String::compareIgnoreCase(const sStringBody* x, const sStringBody* y) {
+    const Unit* a = x->units();
+    const Unit* b = y->units();
+    const u32 n = x->length, m = y->length;
+    const u32 common = n < m ? n : m;
+    for (u32 i = 0; i < common; ++i) {
+        // Only 'A'..'Z' fold; no unit from 128 up is touched.
+        i32 p = asSigned(a[i]), q = asSigned(b[i]);
+        if (p >= 'A' && p <= 'Z') p += 32;
+        if (q >= 'A' && q <= 'Z') q += 32;
+        if (p != q) return p < q ? -1 : 1;
     }
-    if (n == m) return 0;
-    return n < m ? -1 : 1;
-}
-
-bool String::operator==(const String& other) const {
-    if (m_body == other.m_body) return true;
-    u32 n = length();
-    if (n != other.length()) return false;
-    if (n == 0) return true;
-    return std::memcmp(m_body->units(), other.m_body->units(), n * sizeof(Unit)) == 0;
+    return n == m ? 0 : (n < m ? -1 : 1);
 }
 
 // ---- building new strings ----
@@ -469,31 +450,30 @@ String String::replaceFirst(const String& what, const String& with, u32 from, bo
     if (n == 0 || what.isEmpty() || from >= n) return *this;
     u32 at = find(what, from, ignoreCase);
     if (at == npos) return *this;
+    const u32 m = what.length();
     String result;
-    result.reserve(n - what.length() + with.length());
+    result.reserve(n - m + with.length());
     result.append(m_body->units(), at);
     result.append(with.data(), with.length());
-    result.append(m_body->units() + at + what.length(), n - at - what.length());
+    result.append(m_body->units() + at + m, n - at - m);
     return result;
 }
 
 String String::replaceAll(const String& what, const String& with, u32 from, bool ignoreCase) const {
     u32 n = length();
     if (n == 0 || what.isEmpty() || from >= n) return *this;
-    const String hay = ignoreCase ? toLower() : *this;
-    const String needle = ignoreCase ? what.toLower() : what;
-    u32 at = hay.find(needle, from, false);
+    u32 at = find(what, from, ignoreCase);
     if (at == npos) return *this;
+    const u32 m = what.length();
+    const Unit* u = m_body->units();
     String result;
     result.reserve(n);
-    const Unit* u = m_body->units();
-    result.append(u, at);
-    u32 pos = at;
+    u32 pos = 0;  // start of the text not yet copied
     while (at != npos) {
         result.append(u + pos, at - pos);
         result.append(with.data(), with.length());
-        pos = at + needle.length();
-        at = hay.find(needle, pos, false);
+        pos = at + m;
+        at = find(what, pos, ignoreCase);
     }
     result.append(u + pos, n - pos);
     return result;
@@ -530,8 +510,10 @@ String& String::operator+=(const String& other) {
     if (other.isEmpty()) return *this;
     if (isEmpty()) return *this = other;
     if (other.m_body == m_body) {
-        String keep(other);  // the shared count forces a copy before the buffer moves
-        append(keep.data(), keep.length());
+        // Appending a string to itself: the extra share forces a copy, so the source units
+        // stay valid while the own buffer grows.
+        String keep(other);
+        append(keep.m_body->units(), keep.m_body->length);
         return *this;
     }
     append(other.m_body->units(), other.m_body->length);
@@ -550,14 +532,12 @@ String& String::erase(u32 position, u32 count) {
 }
 
 void String::reserve(u32 capacity) {
-    if (capacity > maxLength) throw std::length_error("string too long");
+    if (capacity > maxLength) tooLong();
     makeOwn();
     if (m_body->length > capacity) return;
     if (capacity == m_body->capacity || (capacity < 4 && m_body->capacity < 4)) return;
     setCapacity(m_body, capacity);
 }
-
-void String::clear() { release(); }
 
 // ---- splitting ----
 
@@ -568,17 +548,18 @@ void splitString(const String& source, const String& separator, std::vector<Stri
     auto take = [&](String piece) {
         if (trim) piece = piece.trim();
         if (skipEmpty && piece.isEmpty()) return;
-        list.push_back(piece);
+        list.push_back(static_cast<String&&>(piece));
     };
-    if (separator.isEmpty()) {  // no separator to split at: the whole text is one piece
+    if (separator.isEmpty()) {  // nothing to split at (and no endless search): one piece
         take(source);
         return;
     }
+    const u32 step = separator.length();
     u32 start = 0;
     u32 at = source.find(separator, 0);
     while (at != String::npos) {
         take(source.substring(start, at));
-        start = at + separator.length();
+        start = at + step;
         at = source.find(separator, start);
     }
     if (start < n) take(source.substr(start));

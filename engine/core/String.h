@@ -1,7 +1,9 @@
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/Atomic.h"
 #include "core/Types.h"
 
 namespace LMH {
@@ -30,13 +32,16 @@ public:
     static constexpr u32 maxLength = 0x3FFFFFFEu;
 
     String() noexcept : m_body(nullptr) {}
-    String(const String& other) noexcept;
+    // Copies are the hot path (map keys, settings): one atomic increment, kept inline.
+    String(const String& other) noexcept : m_body(other.m_body) {
+        if (m_body) atomicIncrement(&m_body->refCount);
+    }
     String(String&& other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
     String(const char* bytes);                     // byte for byte; null or "" gives no body
     String(const char* bytes, u32 length);         // null gives no body; else a body, also for 0
     String(const std::string& bytes);              // byte for byte, always a body
     String(const std::u16string& wide);            // 16-bit units widened, always a body
-    ~String();
+    ~String() { release(); }
 
     static String fromUtf8(const char* text);
     static String fromUtf8(const char* text, u32 length);
@@ -45,8 +50,22 @@ public:
     static String format(const char* printfFormat, ...) __attribute__((format(printf, 1, 2)));
     static const String& empty();
 
-    String& operator=(const String& other) noexcept;
-    String& operator=(String&& other) noexcept;
+    String& operator=(const String& other) noexcept {
+        if (m_body != other.m_body) {
+            if (other.m_body) atomicIncrement(&other.m_body->refCount);
+            release();
+            m_body = other.m_body;
+        }
+        return *this;
+    }
+    String& operator=(String&& other) noexcept {
+        if (this != &other) {
+            release();
+            m_body = other.m_body;
+            other.m_body = nullptr;
+        }
+        return *this;
+    }
     String& operator=(const char* bytes);
     String& operator=(const std::string& bytes);
     String& operator=(const std::u16string& wide);
@@ -70,8 +89,28 @@ public:
     bool endsWith(const String& suffix, bool ignoreCase = false) const;
 
     // -1, 0 or 1; units compared as signed 32-bit values, ignoreCase maps ASCII letters only.
-    int compare(const String& other, bool ignoreCase = false) const;
-    bool operator==(const String& other) const;
+    // Inline: it runs inside every map look-up keyed by strings.
+    int compare(const String& other, bool ignoreCase = false) const {
+        const sStringBody* x = m_body;
+        const sStringBody* y = other.m_body;
+        if (x == y) return 0;
+        if (!x) return y->length == 0 ? 0 : -1;
+        if (!y) return x->length == 0 ? 0 : 1;
+        if (ignoreCase) return compareIgnoreCase(x, y);
+        const u32 n = x->length, m = y->length;
+        const u32 common = n < m ? n : m;
+        const Unit* a = x->units();
+        const Unit* b = y->units();
+        const u32 i = firstDifference(a, b, common);
+        if (i < common) return i32(u32(a[i])) < i32(u32(b[i])) ? -1 : 1;
+        return n == m ? 0 : (n < m ? -1 : 1);
+    }
+    bool operator==(const String& other) const {
+        if (m_body == other.m_body) return true;
+        const u32 n = length();
+        if (n != other.length()) return false;
+        return n == 0 || firstDifference(m_body->units(), other.m_body->units(), n) == n;
+    }
     bool operator!=(const String& other) const { return !(*this == other); }
     bool operator<(const String& other) const { return compare(other) < 0; }
 
@@ -95,19 +134,42 @@ public:
     String& operator+=(const char* bytes) { return *this += String(bytes); }
     String& erase(u32 position, u32 count = npos);
     void reserve(u32 capacity);
-    void clear();
+    void clear() { release(); }
 
     std::string toAscii() const;
     std::u16string toWide() const;
     std::string toUtf8() const;
 
 private:
-    void release();
+    void release() noexcept {
+        if (m_body) {
+            sStringBody* body = m_body;
+            m_body = nullptr;
+            // A sole owner needs no locked decrement: no other handle exists to copy it.
+            if (atomicLoad(&body->refCount) == 1 || atomicDecrement(&body->refCount) == 0) freeBody(body);
+        }
+    }
+    // Index of the first unit where a and b differ, or count; four units per step while equal.
+    static u32 firstDifference(const Unit* a, const Unit* b, u32 count) {
+        u32 i = 0;
+        for (; i + 4 <= count; i += 4) {
+            u64 a0, a1, b0, b1;
+            std::memcpy(&a0, a + i, 8);
+            std::memcpy(&a1, a + i + 2, 8);
+            std::memcpy(&b0, b + i, 8);
+            std::memcpy(&b1, b + i + 2, 8);
+            if ((a0 ^ b0) | (a1 ^ b1)) break;
+        }
+        while (i < count && a[i] == b[i]) ++i;
+        return i;
+    }
+    static int compareIgnoreCase(const sStringBody* x, const sStringBody* y);
     void makeOwn();                  // copy on write; also makes a body when there is none
     void ensureCapacity(u32 needed); // after makeOwn; applies the growth rule
     void append(const Unit* units, u32 count);
+    static String withLength(u32 length);  // an own body of length units, contents unset
     static sStringBody* newBody();
-    static void freeBody(sStringBody* body);
+    static void freeBody(sStringBody* body) noexcept;
     static void setCapacity(sStringBody* body, u32 capacity);
 
     sStringBody* m_body;
