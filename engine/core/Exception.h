@@ -6,8 +6,20 @@
 namespace Debug {
 
 class ErrorReporter;
+class Exception;
+
+// Makes the report of a new exception, or returns null when a report is already current.
+// Installed by the crash-report module; may throw, the exception guards against that.
+typedef std::shared_ptr<ErrorReporter> (*ErrorReporterFactory)(const Exception& exception);
+
+// Installs the factory (null removes it); safe to call from any thread.
+void setErrorReporterFactory(ErrorReporterFactory factory) noexcept;
+ErrorReporterFactory getErrorReporterFactory() noexcept;
 
 // The engine's one exception type, thrown by value for every fatal condition.
+// Construction never throws: it logs the message ("game", ERROR; standard error when no log
+// can take it) and asks the factory for a report. An exception raised while the factory runs
+// on the same thread gets no report of its own.
 class Exception {
 public:
     explicit Exception(const LMH::String& message) noexcept;
