@@ -1,0 +1,42 @@
+#include "core/Color.h"
+
+#include <ios>
+
+#include "core/Conversions.h"
+#include "core/ValueParsing.h"
+
+sColor::sColor(u32 argb)
+    : r(static_cast<f32>((argb >> 16) & 0xFF) / 255.0f),
+      g(static_cast<f32>((argb >> 8) & 0xFF) / 255.0f),
+      b(static_cast<f32>(argb & 0xFF) / 255.0f),
+      a(static_cast<f32>(argb >> 24) / 255.0f) {}
+
+static u32 packChannel(f32 value) {
+    // Written so that NaN falls to 0 rather than reaching the integer conversion.
+    if (!(value > 0.0f)) return 0;
+    if (value > 1.0f) value = 1.0f;
+    return static_cast<u32>(value * 255.0f);
+}
+
+u32 colorToARGB(const sColor& color) {
+    return (packChannel(color.a) << 24) | (packChannel(color.r) << 16) | (packChannel(color.g) << 8) |
+           packChannel(color.b);
+}
+
+namespace LMH {
+
+bool fromString(const String& text, sColor& target) {
+    if (text.isEmpty()) return false;
+    std::istringstream in = openTextStream(text);
+    if (text.length() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        u32 argb;
+        // Hexadecimal extraction takes the "0x" prefix itself.
+        if (!(in >> std::hex >> argb)) return false;
+        target = sColor(argb);
+        return true;
+    }
+    f32* fields[] = {&target.r, &target.g, &target.b, &target.a};
+    return detail::readSeparated(in, fields, 4);
+}
+
+}  // namespace LMH
