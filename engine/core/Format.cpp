@@ -87,6 +87,11 @@ std::size_t keptLength(int written) {
     return std::size_t(written) < kBufferSize ? std::size_t(written) : kBufferSize - 1;
 }
 
+// vsnprintf into the 4096-byte buffer; returns the bytes kept (at most 4095).
+std::size_t printInto(char (&buffer)[kBufferSize], const char* printfFormat, va_list args) {
+    return keptLength(std::vsnprintf(buffer, kBufferSize, printfFormat, args));
+}
+
 }  // namespace
 
 namespace LMH {
@@ -95,9 +100,8 @@ String String::format(const char* printfFormat, ...) {
     char buffer[kBufferSize];
     va_list args;
     va_start(args, printfFormat);
-    int written = std::vsnprintf(buffer, sizeof(buffer), printfFormat, args);
+    std::size_t length = printInto(buffer, printfFormat, args);
     va_end(args);
-    std::size_t length = keptLength(written);
     if (length == 0) return String();
     return String(buffer, u32(length));
 }
@@ -281,9 +285,9 @@ void cFormatter::appendPrintf(const char* printfFormat, ...) {
     char buffer[kBufferSize];
     va_list args;
     va_start(args, printfFormat);
-    int written = std::vsnprintf(buffer, sizeof(buffer), printfFormat, args);
+    std::size_t length = printInto(buffer, printfFormat, args);
     va_end(args);
-    appendBytes(buffer, keptLength(written));
+    appendBytes(buffer, length);
 }
 
 // Moves the pending units into the output: runs of 16-bit units in one piece each.
