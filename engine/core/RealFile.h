@@ -1,0 +1,30 @@
+#pragma once
+#include "core/File.h"
+
+// A file on disk. Modes: 0 read, 1 create or overwrite, 2 open or create and append.
+// Opening throws Debug::Exception: "File '#name#' cannot be created." for the write modes,
+// "Can't open file '#name#'." for reading (#name# replaced by the path).
+// privateFile: created files get mode 0600 (the user and common folders); otherwise 0666
+// filtered by the umask.
+class cRealFile : public iFile {
+public:
+    cRealFile(const LMH::String& path, int mode, bool privateFile = false);
+    ~cRealFile() override;
+    cRealFile(const cRealFile&) = delete;
+    cRealFile& operator=(const cRealFile&) = delete;
+
+    u32 getSize() override;
+    u32 seek(i32 offset, int origin) override;
+    u32 tell() override;
+    bool isEof() override;
+    u32 readString(LMH::String& text) override;
+    u32 read(void* buffer, u32 count) override;
+    u32 writeString(const LMH::String& text) override;
+    u32 write(const void* buffer, u32 count) override;
+    void flush() override;
+    void truncate() override;
+    u32 getChecksum() override;
+
+private:
+    int m_handle;  // -1 without a handle
+};
