@@ -1,0 +1,372 @@
+#include "core/FileManager.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "core/ConfigLanguage.h"
+#include "core/Exception.h"
+#include "core/Format.h"
+#include "core/LogHook.h"
+#include "core/OsHelpers.h"
+#include "core/PackFile.h"
+#include "core/RealFile.h"
+#include "core/StartupConfig.h"
+#include "core/Thread.h"
+
+namespace {
+
+const char kNotFound[] = "File '%s' has not found.";
+const char kDuplicate[] = "Duplicate file: '%1%.'";
+const char kNoGameFolder[] = "Can't determine game folder";
+const char kUnsafeName[] = "The file name '%s' is not allowed.";
+
+// In the order in which names are matched; user and common hold the player's private files.
+const char* const kPrefixes[4] = {"common:", "user:", "docs:", "desktop:"};
+bool isPrivatePrefix(int prefix) { return prefix == 0 || prefix == 1; }
+
+int prefixOf(const LMH::String& key) {
+    for (int i = 0; i < 4; ++i) {
+        if (key.startsWith(LMH::String(kPrefixes[i]))) return i;
+    }
+    return -1;
+}
+
+LMH::String withTrailingSlash(const LMH::String& folder) {
+    if (folder.isEmpty() || folder[folder.length() - 1] == '/') return folder;
+    return folder + '/';
+}
+
+// The folder part of a disk path (file names may hold ':' here, so only '/' counts).
+LMH::String parentFolder(const LMH::String& path) {
+    const u32 slash = path.findLast('/');
+    return slash == LMH::String::npos ? LMH::String() : path.substr(0, slash);
+}
+
+// Names partly come from outside (download paths): none may climb out of its folder or jump
+// to an absolute path behind a prefix.
+void checkSafeName(const LMH::String& name) {
+    const LMH::String key = normalizePath(name);
+    const int prefix = prefixOf(key);
+    u32 start = prefix >= 0 ? LMH::String(kPrefixes[prefix]).length() : 0;
+    bool safe = !(prefix >= 0 && start < key.length() && key[start] == '/');
+    while (safe && start <= key.length()) {
+        u32 end = key.find('/', start);
+        if (end == LMH::String::npos) end = key.length();
+        if (end - start == 2 && key[start] == '.' && key[start + 1] == '.') safe = false;
+        start = end + 1;
+    }
+    if (!safe) throw Debug::Exception(LMH::format(LMH::String(kUnsafeName), key));
+}
+
+std::string readWholeFile(iFile& file) {
+    std::string bytes(file.getSize(), '\0');
+    u32 done = 0;
+    while (done < bytes.size()) {
+        const u32 got = file.read(&bytes[done], static_cast<u32>(bytes.size()) - done);
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// Packs of one folder are opened in name order, so that which of two packs wins does not
+// depend on the order the file system lists them in.
+bool packOrder(const LMH::String& a, const LMH::String& b) {
+    const int ignoringCase = a.compare(b, true);
+    return ignoringCase != 0 ? ignoringCase < 0 : a.compare(b) < 0;
+}
+
+}  // namespace
+
+std::unique_ptr<iFile> iFileManager::openFileWithRetries(const LMH::String& name, int mode) {
+    checkSafeName(name);
+    if (mode != 1 && !exists(name)) return nullptr;
+    const int attempts = 11;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            return open(name, mode);
+        } catch (const Debug::Exception&) {
+            if (attempt < attempts) cThread::sleep(250);
+        }
+    }
+    return nullptr;
+}
+
+cFileManager::cFileManager(const LMH::String& packExtension, const LMH::String& baseFolder)
+    : m_packExtension(normalizePath(packExtension)) {
+    const LMH::String base =
+        withTrailingSlash(baseFolder.isEmpty() ? getModuleDirectory() : normalizeDiskPath(baseFolder));
+    std::vector<LMH::String> names;
+    LMH::splitString(cPlatformConfig::getStartupConfig().assetFolders, LMH::String(","), names, true, true);
+    for (const LMH::String& name : names) {
+        const LMH::String folder = isDrivePath(name) ? name : base + name;
+        m_assetFolders.push_back(withTrailingSlash(normalizeDiskPath(folder)));
+    }
+    for (int i = 0; i < 4; ++i) m_prefixes[i] = kPrefixes[i];
+
+    for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true);
+    addPackEntries();
+    readLocalizationFolder();
+    mapLocalizedFiles();
+
+    const LMH::String gameFolder = readAppPath();
+    if (gameFolder.isEmpty()) throw Debug::Exception(LMH::String(kNoGameFolder));
+    for (int i = 0; i < 4; ++i) {
+        LMH::String folder = getSpecialFolder(i);
+        if (folder.isEmpty()) continue;  // stays empty: nothing is read or written there
+        folder = withTrailingSlash(folder);
+        if (i < 2) folder += gameFolder + "/";
+        m_specialFolders[i] = withTrailingSlash(normalizeDiskPath(folder));
+    }
+    scanUserFolders();
+}
+
+cFileManager::~cFileManager() {
+    Debug::logLine("game", LEVEL_NOTICE, LMH::String("  free pack files"));
+    m_index.clear();
+    m_packs.clear();
+}
+
+void cFileManager::refresh() {
+    m_index.clear();
+    m_packs.clear();
+    for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true);
+    addPackEntries();
+    scanUserFolders();
+    mapLocalizedFiles();
+}
+
+void cFileManager::scanUserFolders() {
+    if (!getUserFolder().isEmpty()) createDirectoryTree(getUserFolder(), true);
+    for (int i = 0; i < 2; ++i) {
+        if (!m_specialFolders[i].isEmpty()) scanDirectory(m_specialFolders[i], m_prefixes[i], false);
+    }
+}
+
+void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& prefix, bool collectPacks) {
+    const LMH::String cvs("CVS");
+    std::deque<LMH::String> work(1, LMH::String());
+    std::vector<sDirectoryEntry> entries;
+    std::vector<LMH::String> packs;
+    while (!work.empty()) {
+        const LMH::String path = work.front();
+        work.pop_front();
+        entries.clear();
+        if (!listDirectory(folder + path, entries)) continue;
+        packs.clear();
+        for (const sDirectoryEntry& entry : entries) {
+            const LMH::String& name = entry.name;
+            if (name.isEmpty() || name[0] == '.') continue;
+            if (entry.isDirectory) {
+                if (name != cvs) work.push_back(path + name + "/");
+                continue;
+            }
+            if (collectPacks) {
+                const u32 dot = name.findLast('.');
+                if (dot != LMH::String::npos && name.length() - dot - 1 == m_packExtension.length() &&
+                    name.substr(dot + 1) == m_packExtension) {
+                    packs.push_back(name);
+                    continue;
+                }
+            }
+            const LMH::String relative = path + name;
+            const LMH::String key = normalizePath(prefix + relative);
+            sIndexEntry indexEntry;
+            indexEntry.folder = folder;
+            indexEntry.path = relative;
+            if (!m_index.emplace(key, indexEntry).second) {
+                throw Debug::Exception(LMH::format(LMH::String(kDuplicate), key));
+            }
+        }
+        std::sort(packs.begin(), packs.end(), packOrder);
+        for (const LMH::String& name : packs) {
+            std::unique_ptr<iFile> file(new cRealFile(folder + path + name, 0));
+            m_packs.emplace_back(new cPackArchive(std::move(file), normalizePath(prefix + path + name)));
+        }
+    }
+}
+
+void cFileManager::addPackEntries() {
+    for (const std::unique_ptr<cPackArchive>& pack : m_packs) {
+        for (const LMH::String& name : pack->names()) {
+            sIndexEntry entry;
+            entry.path = name;
+            entry.pack = pack.get();
+            m_index.emplace(name, entry);  // loose files and earlier packs keep their entries
+        }
+    }
+}
+
+void cFileManager::mapLocalizedFiles() {
+    std::vector<LMH::String> localized;
+    getFileList(localized, m_localizationFolder, true);
+    const u32 skip = m_localizationFolder.length();
+    for (const LMH::String& key : localized) {
+        const sIndexEntry entry = m_index[key];
+        m_index.emplace(key.substr(skip), entry);
+    }
+}
+
+void cFileManager::readLocalizationFolder() {
+    std::unique_ptr<iFile> file = open(LMH::String("config/config.ini"), 0);
+    cPlatformConfig::setLanguage(readConfigLanguage(readWholeFile(*file)));
+    LMH::String language = cPlatformConfig::getLanguage().toLower();
+    if (language.isEmpty()) language = "en";
+    m_localizationFolder = LMH::String("local/") + language + "/";
+}
+
+LMH::String cFileManager::readAppPath() {
+    std::unique_ptr<iFile> file = open(LMH::String("config/app.path"), 0);
+    std::string bytes = readWholeFile(*file);
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    // An editor's final line break is not part of the folder name.
+    return LMH::String::fromUtf8(bytes).trim();
+}
+
+int cFileManager::findPrefix(const LMH::String& key) const { return prefixOf(key); }
+
+cFileManager::sLocation cFileManager::locate(const LMH::String& name) const {
+    sLocation location;
+    location.key = normalizePath(name);
+    const int prefix = findPrefix(location.key);
+    location.privateFile = isPrivatePrefix(prefix);
+    Index::const_iterator found = m_index.find(location.key);
+    if (found != m_index.end() && !found->second.pack) {
+        location.folder = found->second.folder;
+        location.path = found->second.path;
+    } else if (prefix >= 0) {
+        // Files the program creates get the lower-case name.
+        location.folder = m_specialFolders[prefix];
+        location.path = location.key.substr(m_prefixes[prefix].length());
+    } else if (isDrivePath(location.key)) {
+        location.path = normalizeDiskPath(name);
+    } else {
+        if (!m_assetFolders.empty()) location.folder = m_assetFolders.front();
+        location.path = location.key;
+    }
+    // A folder the system could not name (no home folder) must not turn into a path relative
+    // to wherever the program runs: such a name has no place on disk.
+    if (!isDrivePath(location.folder + location.path)) {
+        location.folder.clear();
+        location.path.clear();
+    }
+    return location;
+}
+
+void cFileManager::addToIndex(const sLocation& location) {
+    sIndexEntry entry;
+    entry.folder = location.folder;
+    entry.path = location.path;
+    m_index.emplace(location.key, entry);  // an existing entry stays
+}
+
+std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
+    checkSafeName(name);
+    if (mode == 0) {
+        const LMH::String key = normalizePath(name);
+        Index::const_iterator found = m_index.find(m_localizationFolder + key);
+        if (found == m_index.end()) found = m_index.find(key);
+        if (found == m_index.end()) throw Debug::Exception(LMH::format(LMH::String(kNotFound), key));
+        const sIndexEntry& entry = found->second;
+        if (entry.pack) return std::unique_ptr<iFile>(new cPackedFile(entry.path, *entry.pack));
+        return std::unique_ptr<iFile>(new cRealFile(entry.folder + entry.path, 0));
+    }
+    const sLocation location = locate(name);
+    const LMH::String path = location.diskPath();
+    if (mode != 1 && mode != 2) return std::unique_ptr<iFile>(new cRealFile(path, mode));
+    createDirectoryTree(parentFolder(path), location.privateFile);
+    std::unique_ptr<iFile> file(new cRealFile(path, mode, location.privateFile));
+    addToIndex(location);
+    return file;
+}
+
+void cFileManager::remove(const LMH::String& name) {
+    checkSafeName(name);
+    Index::iterator found = m_index.find(normalizePath(name));
+    if (found == m_index.end()) return;
+    const sIndexEntry entry = found->second;
+    m_index.erase(found);
+    if (!entry.pack) deleteFile(entry.folder + entry.path);
+}
+
+bool cFileManager::copy(const LMH::String& source, const LMH::String& destination, bool addToIndex) {
+    checkSafeName(source);
+    checkSafeName(destination);
+    const LMH::String localized = m_localizationFolder + normalizePath(source);
+    const LMH::String sourcePath = exists(localized) ? locate(localized).diskPath() : locate(source).diskPath();
+    const sLocation target = locate(destination);
+    const LMH::String targetPath = target.diskPath();
+    createDirectoryTree(parentFolder(targetPath), target.privateFile);
+    if (!copyFile(sourcePath, targetPath, target.privateFile)) return false;
+    if (addToIndex && !isDirectory(targetPath) && exists(destination)) this->addToIndex(target);
+    return true;
+}
+
+bool cFileManager::exists(const LMH::String& name) {
+    const LMH::String key = normalizePath(name);
+    if (m_index.count(key)) return true;
+    return fileExists(locate(name).diskPath());
+}
+
+void cFileManager::getFileList(std::vector<LMH::String>& list, const LMH::String& folder, bool recursive) {
+    enum { kAssetRoot, kPrefixRoot, kFolder } kind = kAssetRoot;
+    LMH::String text;
+    if (!folder.isEmpty()) {
+        const LMH::String name = normalizePath(folder);
+        for (const LMH::String& prefix : m_prefixes) {
+            if (name == prefix || name == prefix + "/") {
+                text = prefix;
+                kind = kPrefixRoot;
+                break;
+            }
+        }
+        if (kind == kAssetRoot) {
+            text = normalizePath(name + "/");
+            kind = kFolder;
+        }
+    }
+    Index::const_iterator it = text.isEmpty() ? m_index.begin() : m_index.lower_bound(text);
+    for (; it != m_index.end() && it->first.startsWith(text); ++it) {
+        const LMH::String& key = it->first;
+        if (!recursive) {
+            if (kind == kFolder) {
+                if (key.findLast('/') != text.length() - 1) continue;
+            } else {
+                if (key.find('/') != LMH::String::npos) continue;
+                if (kind == kAssetRoot && key.find(':') != LMH::String::npos) continue;
+            }
+        }
+        list.push_back(key);
+    }
+}
+
+bool cFileManager::move(const LMH::String& source, const LMH::String& target, bool replace) {
+    checkSafeName(source);
+    checkSafeName(target);
+    const sLocation from = locate(source);
+    const sLocation to = locate(target);
+    const LMH::String fromPath = from.diskPath();
+    const LMH::String toPath = to.diskPath();
+    if (!fileExists(fromPath)) return false;
+    if (fromPath == toPath) return true;
+    if (!replace && fileExists(toPath)) return false;
+    createDirectoryTree(parentFolder(toPath), to.privateFile);
+    if (!renameFile(fromPath, toPath)) {
+        // Another file system: copy, then remove the source.
+        if (!copyFile(fromPath, toPath, to.privateFile)) return false;
+        deleteFile(fromPath);
+    }
+    m_index.erase(from.key);
+    sIndexEntry entry;
+    entry.folder = to.folder;
+    entry.path = to.path;
+    m_index[to.key] = entry;
+    return true;
+}
+
+LMH::String cFileManager::localizeName(const LMH::String& name) {
+    const LMH::String localized = m_localizationFolder + normalizePath(name);
+    return m_index.count(localized) ? localized : name;
+}
