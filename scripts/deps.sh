@@ -13,6 +13,7 @@ PACKAGES=(
   libbenchmark-dev
   clang
   libclang-rt-14-dev
+  libsystemd-dev
 )
 
 missing=()

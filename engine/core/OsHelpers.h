@@ -13,10 +13,12 @@ LMH::String normalizeDiskPath(const LMH::String& path);
 LMH::String getDirectory(const LMH::String& path);
 // An absolute disk path: on this platform one that begins with '/'.
 bool isDrivePath(const LMH::String& path);
-// The folder of the running program, separators folded, case kept, ending with '/'.
+// The folder of the running program, separators folded, case kept, ending with '/' (empty
+// when the system can't tell).
 LMH::String getModuleDirectory();
 // 0 all-users application data, 1 application data, 2 documents, 3 desktop; each ends with '/'.
 // The folder is not created here; createDirectoryTree does that when something is written.
+// Empty for another index, or when the user has no home folder and no XDG variable names one.
 LMH::String getSpecialFolder(int index);
 // Creates every missing folder of an absolute path; stops silently at the first one that can't
 // be created. privateTree: new folders get mode 0700, else 0777 filtered by the umask.
@@ -34,13 +36,15 @@ struct sDirectoryEntry {
     LMH::String name;  // as on disk, case kept
     bool isDirectory;
 };
-// The entries of one folder, "." and ".." excluded, in no particular order; false when the
-// folder can't be read.
+// Replaces entries with those of one folder, "." and ".." excluded, in no particular order;
+// false when the folder can't be read.
 bool listDirectory(const LMH::String& folder, std::vector<sDirectoryEntry>& entries);
 
 // "PC:{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}": an identifier of this machine for this game,
 // derived from the system's machine id so that the private id itself never leaves the machine;
 // "PC:{access_right_error}" when no machine id can be read.
 LMH::String getMachineId();
+// The same identifier derived from a given machine-id file instead of the system's (tests).
+LMH::String getMachineIdFromFile(const LMH::String& machineIdPath);
 // "%d.%d build %d %s" of the running system, trimmed.
 LMH::String getOsVersionString();

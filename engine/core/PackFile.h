@@ -47,6 +47,9 @@ private:
     std::vector<LMH::String> m_names;
     std::map<LMH::String, sPackEntry> m_entries;
     cMutex m_lock;
+    // Where the pack file's position stands after the last read (all ones: unknown). Only this
+    // object moves it, so a read that continues the previous one needs no seek.
+    u64 m_filePosition = ~u64(0);
 };
 
 // One open entry of a pack: a read-only stream. Must not outlive its pack.

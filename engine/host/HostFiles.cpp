@@ -1,0 +1,175 @@
+#include "host/HostFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+namespace Host {
+
+int openFile(const std::string& path, int mode, bool privateFile) {
+    int flags;
+    switch (mode) {
+    case kOpenRead: flags = O_RDONLY; break;
+    case kOpenCreate: flags = O_RDWR | O_CREAT | O_TRUNC; break;
+    case kOpenAppend: flags = O_RDWR | O_CREAT; break;
+    default: errno = EINVAL; return -1;
+    }
+    const mode_t permissions = privateFile ? 0600 : 0666;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, permissions);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    // A folder opens for reading here but is no file to read.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    if (mode == kOpenAppend && ::lseek(fd, 0, SEEK_END) < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void closeFile(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+std::size_t readFile(int fd, void* buffer, std::size_t count) {
+    char* p = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t chunk = count - done < std::size_t(INT_MAX) ? count - done : std::size_t(INT_MAX);
+        const ssize_t n = ::read(fd, p + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+std::size_t writeFile(int fd, const void* buffer, std::size_t count) {
+    const char* p = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t chunk = count - done < std::size_t(INT_MAX) ? count - done : std::size_t(INT_MAX);
+        const ssize_t n = ::write(fd, p + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+std::int64_t seekFile(int fd, std::int64_t offset, int whence) {
+    int how;
+    switch (whence) {
+    case 0: how = SEEK_SET; break;
+    case 1: how = SEEK_CUR; break;
+    case 2: how = SEEK_END; break;
+    default: errno = EINVAL; return -1;
+    }
+    const off_t result = ::lseek(fd, off_t(offset), how);
+    return result < 0 ? -1 : std::int64_t(result);
+}
+
+std::int64_t fileSize(int fd) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return -1;
+    return std::int64_t(info.st_size);
+}
+
+bool truncateFile(int fd, std::int64_t length) {
+    int result;
+    do {
+        result = ::ftruncate(fd, off_t(length));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+int fileMode(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return -1;
+    return int(info.st_mode & 07777);
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool pathIsDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool renamePath(const std::string& source, const std::string& destination) {
+    return ::rename(source.c_str(), destination.c_str()) == 0;
+}
+
+int makeDirectory(const std::string& path, bool privateFolder) {
+    return ::mkdir(path.c_str(), privateFolder ? 0700 : 0777) == 0 ? 0 : errno;
+}
+
+bool listDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    while (true) {
+        errno = 0;
+        const struct dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        DirectoryEntry item;
+        item.name = name;
+#ifdef _DIRENT_HAVE_D_TYPE
+        if (entry->d_type == DT_DIR) {
+            item.isDirectory = true;
+        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            item.isDirectory = pathIsDirectory(base + name);
+        }
+#else
+        item.isDirectory = pathIsDirectory(base + name);
+#endif
+        entries.push_back(std::move(item));
+    }
+    const bool complete = errno == 0;
+    ::closedir(dir);
+    return complete;
+}
+
+std::string readLink(const std::string& path) {
+    std::vector<char> buffer(4096);
+    while (true) {
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return std::string();
+        if (std::size_t(n) < buffer.size()) return std::string(buffer.data(), std::size_t(n));
+        if (buffer.size() >= (std::size_t(1) << 20)) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace Host
