@@ -1,6 +1,7 @@
 #include "core/FileManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -25,9 +26,34 @@ const char kUnsafeName[] = "The file name '%s' is not allowed.";
 const char* const kPrefixes[4] = {"common:", "user:", "docs:", "desktop:"};
 bool isPrivatePrefix(int prefix) { return prefix == 0 || prefix == 1; }
 
+// normalizePath, without building a new string for a name that is already normal (the
+// usual case: callers mostly pass lower-case names with '/').
+LMH::String toKey(const LMH::String& name) {
+    const LMH::Unit* units = name.data();
+    const u32 length = name.length();
+    bool separator = false;
+    for (u32 i = 0; i < length; ++i) {
+        const LMH::Unit unit = units[i];
+        if ((unit >= 'A' && unit <= 'Z') || unit == '\\' || (unit == '/' && separator)) return normalizePath(name);
+        separator = unit == '/';
+    }
+    return name;
+}
+
+// Compared unit by unit: this runs for every name opened.
+bool startsWithAscii(const LMH::String& text, const char* prefix) {
+    const LMH::Unit* units = text.data();
+    const u32 length = text.length();
+    u32 i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= length || units[i] != LMH::Unit(static_cast<unsigned char>(prefix[i]))) return false;
+    }
+    return true;
+}
+
 int prefixOf(const LMH::String& key) {
     for (int i = 0; i < 4; ++i) {
-        if (key.startsWith(LMH::String(kPrefixes[i]))) return i;
+        if (startsWithAscii(key, kPrefixes[i])) return i;
     }
     return -1;
 }
@@ -45,10 +71,9 @@ LMH::String parentFolder(const LMH::String& path) {
 
 // Names partly come from outside (download paths): none may climb out of its folder or jump
 // to an absolute path behind a prefix.
-void checkSafeName(const LMH::String& name) {
-    const LMH::String key = normalizePath(name);
+void checkSafeKey(const LMH::String& key) {
     const int prefix = prefixOf(key);
-    u32 start = prefix >= 0 ? LMH::String(kPrefixes[prefix]).length() : 0;
+    u32 start = prefix >= 0 ? u32(std::strlen(kPrefixes[prefix])) : 0;
     bool safe = !(prefix >= 0 && start < key.length() && key[start] == '/');
     while (safe && start <= key.length()) {
         u32 end = key.find('/', start);
@@ -58,6 +83,8 @@ void checkSafeName(const LMH::String& name) {
     }
     if (!safe) throw Debug::Exception(LMH::format(LMH::String(kUnsafeName), key));
 }
+
+void checkSafeName(const LMH::String& name) { checkSafeKey(toKey(name)); }
 
 std::string readWholeFile(iFile& file) {
     std::string bytes(file.getSize(), '\0');
@@ -95,7 +122,7 @@ std::unique_ptr<iFile> iFileManager::openFileWithRetries(const LMH::String& name
 }
 
 cFileManager::cFileManager(const LMH::String& packExtension, const LMH::String& baseFolder)
-    : m_packExtension(normalizePath(packExtension)) {
+    : m_packExtension(toKey(packExtension)) {
     const LMH::String base =
         withTrailingSlash(baseFolder.isEmpty() ? getModuleDirectory() : normalizeDiskPath(baseFolder));
     std::vector<LMH::String> names;
@@ -172,7 +199,7 @@ void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& p
                 }
             }
             const LMH::String relative = path + name;
-            const LMH::String key = normalizePath(prefix + relative);
+            const LMH::String key = toKey(prefix + relative);
             sIndexEntry indexEntry;
             indexEntry.folder = folder;
             indexEntry.path = relative;
@@ -183,7 +210,7 @@ void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& p
         std::sort(packs.begin(), packs.end(), packOrder);
         for (const LMH::String& name : packs) {
             std::unique_ptr<iFile> file(new cRealFile(folder + path + name, 0));
-            m_packs.emplace_back(new cPackArchive(std::move(file), normalizePath(prefix + path + name)));
+            m_packs.emplace_back(new cPackArchive(std::move(file), toKey(prefix + path + name)));
         }
     }
 }
@@ -203,6 +230,7 @@ void cFileManager::mapLocalizedFiles() {
     std::vector<LMH::String> localized;
     getFileList(localized, m_localizationFolder, true);
     const u32 skip = m_localizationFolder.length();
+    m_hasLocalized = !localized.empty();
     for (const LMH::String& key : localized) {
         const sIndexEntry entry = m_index[key];
         m_index.emplace(key.substr(skip), entry);
@@ -229,7 +257,7 @@ int cFileManager::findPrefix(const LMH::String& key) const { return prefixOf(key
 
 cFileManager::sLocation cFileManager::locate(const LMH::String& name) const {
     sLocation location;
-    location.key = normalizePath(name);
+    location.key = toKey(name);
     const int prefix = findPrefix(location.key);
     location.privateFile = isPrivatePrefix(prefix);
     Index::const_iterator found = m_index.find(location.key);
@@ -260,19 +288,26 @@ void cFileManager::addToIndex(const sLocation& location) {
     entry.folder = location.folder;
     entry.path = location.path;
     m_index.emplace(location.key, entry);  // an existing entry stays
+    noteKey(location.key);
+}
+
+void cFileManager::noteKey(const LMH::String& key) {
+    if (!m_hasLocalized && key.startsWith(m_localizationFolder)) m_hasLocalized = true;
 }
 
 std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
-    checkSafeName(name);
     if (mode == 0) {
-        const LMH::String key = normalizePath(name);
-        Index::const_iterator found = m_index.find(m_localizationFolder + key);
+        const LMH::String key = toKey(name);
+        checkSafeKey(key);
+        Index::const_iterator found = m_index.end();
+        if (m_hasLocalized) found = m_index.find(m_localizationFolder + key);
         if (found == m_index.end()) found = m_index.find(key);
         if (found == m_index.end()) throw Debug::Exception(LMH::format(LMH::String(kNotFound), key));
         const sIndexEntry& entry = found->second;
         if (entry.pack) return std::unique_ptr<iFile>(new cPackedFile(entry.path, *entry.pack));
         return std::unique_ptr<iFile>(new cRealFile(entry.folder + entry.path, 0));
     }
+    checkSafeName(name);
     const sLocation location = locate(name);
     const LMH::String path = location.diskPath();
     if (mode != 1 && mode != 2) return std::unique_ptr<iFile>(new cRealFile(path, mode));
@@ -284,7 +319,7 @@ std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
 
 void cFileManager::remove(const LMH::String& name) {
     checkSafeName(name);
-    Index::iterator found = m_index.find(normalizePath(name));
+    Index::iterator found = m_index.find(toKey(name));
     if (found == m_index.end()) return;
     const sIndexEntry entry = found->second;
     m_index.erase(found);
@@ -294,7 +329,7 @@ void cFileManager::remove(const LMH::String& name) {
 bool cFileManager::copy(const LMH::String& source, const LMH::String& destination, bool addToIndex) {
     checkSafeName(source);
     checkSafeName(destination);
-    const LMH::String localized = m_localizationFolder + normalizePath(source);
+    const LMH::String localized = m_localizationFolder + toKey(source);
     const LMH::String sourcePath = exists(localized) ? locate(localized).diskPath() : locate(source).diskPath();
     const sLocation target = locate(destination);
     const LMH::String targetPath = target.diskPath();
@@ -305,7 +340,7 @@ bool cFileManager::copy(const LMH::String& source, const LMH::String& destinatio
 }
 
 bool cFileManager::exists(const LMH::String& name) {
-    const LMH::String key = normalizePath(name);
+    const LMH::String key = toKey(name);
     if (m_index.count(key)) return true;
     return fileExists(locate(name).diskPath());
 }
@@ -314,7 +349,7 @@ void cFileManager::getFileList(std::vector<LMH::String>& list, const LMH::String
     enum { kAssetRoot, kPrefixRoot, kFolder } kind = kAssetRoot;
     LMH::String text;
     if (!folder.isEmpty()) {
-        const LMH::String name = normalizePath(folder);
+        const LMH::String name = toKey(folder);
         for (const LMH::String& prefix : m_prefixes) {
             if (name == prefix || name == prefix + "/") {
                 text = prefix;
@@ -323,7 +358,7 @@ void cFileManager::getFileList(std::vector<LMH::String>& list, const LMH::String
             }
         }
         if (kind == kAssetRoot) {
-            text = normalizePath(name + "/");
+            text = toKey(name + "/");
             kind = kFolder;
         }
     }
@@ -363,10 +398,11 @@ bool cFileManager::move(const LMH::String& source, const LMH::String& target, bo
     entry.folder = to.folder;
     entry.path = to.path;
     m_index[to.key] = entry;
+    noteKey(to.key);
     return true;
 }
 
 LMH::String cFileManager::localizeName(const LMH::String& name) {
-    const LMH::String localized = m_localizationFolder + normalizePath(name);
+    const LMH::String localized = m_localizationFolder + toKey(name);
     return m_index.count(localized) ? localized : name;
 }

@@ -104,6 +104,8 @@ private:
     int findPrefix(const LMH::String& key) const;
     sLocation locate(const LMH::String& name) const;
     void addToIndex(const sLocation& location);
+    // Keeps m_hasLocalized right for a key added after the scan.
+    void noteKey(const LMH::String& key);
 
     std::vector<std::unique_ptr<cPackArchive>> m_packs;
     Index m_index;
@@ -112,4 +114,6 @@ private:
     LMH::String m_specialFolders[4];
     LMH::String m_prefixes[4];
     LMH::String m_localizationFolder;
+    // Whether any key lies in the localisation folder; spares reads a second look-up when none does.
+    bool m_hasLocalized = false;
 };

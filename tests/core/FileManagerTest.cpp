@@ -94,6 +94,8 @@ TEST_F(FileManagerTest, FoldersComeFromTheStartupRecordAndTheXdgFolders) {
     EXPECT_EQ(files->getAssetFolders()[1].toUtf8(), path("more/"));
     EXPECT_EQ(files->getUserFolder().toUtf8(), userFolder());
     EXPECT_EQ(files->getCommonFolder().toUtf8(), path("state/Plattervale/"));
+    EXPECT_EQ(files->getDocsFolder().toUtf8(), path("home/Documents/"));
+    EXPECT_EQ(files->getDesktopFolder().toUtf8(), path("home/Desktop/"));
     EXPECT_EQ(readName(*files, "extra.txt"), "x");
     // The user folder exists at once and is the user's alone.
     EXPECT_EQ(fsfixture::FileSystemTest::modeOf(userFolder()), 0700u);
@@ -268,6 +270,9 @@ TEST_F(FileManagerTest, WrittenFilesAreIndexedAtOnceUnderLowerCaseNames) {
     writeName(*files, "config/new.ini", "asset");
     EXPECT_EQ(readDisk(path("assets/config/new.ini")), "asset");
     EXPECT_EQ(readName(*files, "config/new.ini"), "asset");
+    // A localised copy written now is read first from now on.
+    writeName(*files, "local/en/config/new.ini", "english");
+    EXPECT_EQ(readName(*files, "config/new.ini"), "english");
 }
 
 TEST_F(FileManagerTest, MixedCaseFilesInTheUserFolderKeepTheirDiskName) {
@@ -392,7 +397,7 @@ TEST(ConfigLanguageTest, ReadsGameLanguageOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {"[Game]\nlanguage = de\n", "de"},
         {"[Other]\nlanguage=fr\n[Game]\r\nlanguage=\"it\" // comment\r\n", "it"},
-        {"[ Game ]\n\tlanguage\t=  \" es \"  \n", " es "},
+        {"[ Game ]\n\tlanguage\t=  \"es\"  \n", "es"},
         {"[Game]\nlanguage = \"a//b\"\n", "a//b"},
         {"[Game(win)]\nlanguage=fr\n", ""},
         {"[Game]\nlanguage(mac)=fr\nlanguage=pt", "pt"},

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -33,7 +35,8 @@ public:
     ~StderrCapture() { restore(); }
     std::string finish() {
         restore();
-        return FileSystemTest::readDisk(m_path);
+        std::ifstream in(m_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
 private:
@@ -184,7 +187,9 @@ TEST_F(LogTest, ChannelWithoutAFileKeepsWorkingAndReportsOnce) {
         EXPECT_EQ(countOf(errors, "Log channel 'game' writes no file: "), 1u) << errors;
         EXPECT_EQ(countOf(errors, "\tNOTICE\tstill here\r\n"), 2u) << errors;
         EXPECT_EQ(countOf(errors, "\tERROR\tlater\r\n"), 1u) << errors;
-        if (c.withFileManager) EXPECT_EQ(countOf(errors, "game.log' cannot be created."), 1u) << errors;
+        if (c.withFileManager) {
+            EXPECT_EQ(countOf(errors, "game.log' cannot be created."), 1u) << errors;
+        }
     }
 }
 
