@@ -17,6 +17,7 @@
 #include "core/String.h"
 
 class cPackArchive;
+struct sPackEntry;
 
 class iFileManager : public Singleton<iFileManager> {
 public:
@@ -81,6 +82,7 @@ private:
         LMH::String folder;
         LMH::String path;
         cPackArchive* pack = nullptr;
+        const sPackEntry* record = nullptr;  // the entry's record inside pack
     };
     typedef std::map<LMH::String, sIndexEntry> Index;
 

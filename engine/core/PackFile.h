@@ -56,6 +56,8 @@ private:
 class cPackedFile : public iFile {
 public:
     cPackedFile(const LMH::String& name, cPackArchive& pack);
+    // Over a record already found through openEntry (the file manager keeps it in its index).
+    cPackedFile(const sPackEntry& entry, cPackArchive& pack) : m_pack(&pack), m_entry(&entry) {}
 
     u32 getSize() override;
     u32 seek(i32 offset, int origin) override;
