@@ -63,7 +63,13 @@ LMH::String getModuleDirectory() {
     return getDirectory(normalizeDiskPath(LMH::String::fromUtf8(program))) + "/";
 }
 
-LMH::String getSpecialFolder(int index) { return LMH::String::fromUtf8(Host::userFolder(index)); }
+LMH::String resolveSpecialFolder(int index) { return LMH::String::fromUtf8(Host::userFolder(index)); }
+
+LMH::String getSpecialFolder(int index) {
+    const LMH::String folder = resolveSpecialFolder(index);
+    if (!folder.isEmpty() && !isDirectory(folder)) createDirectoryTree(folder, index <= 1);
+    return folder;
+}
 
 void createDirectoryTree(const LMH::String& path, bool privateTree) {
     const LMH::String full = normalizeDiskPath(path + "/");

@@ -17,8 +17,10 @@ bool isDrivePath(const LMH::String& path);
 // when the system can't tell).
 LMH::String getModuleDirectory();
 // 0 all-users application data, 1 application data, 2 documents, 3 desktop; each ends with '/'.
-// The folder is not created here; createDirectoryTree does that when something is written.
 // Empty for another index, or when the user has no home folder and no XDG variable names one.
+LMH::String resolveSpecialFolder(int index);
+// The same folder, created when missing: the application-data folders (0, 1) private to the
+// user (0700), documents and desktop with the usual modes.
 LMH::String getSpecialFolder(int index);
 // Creates every missing folder of an absolute path; stops silently at the first one that can't
 // be created. privateTree: new folders get mode 0700, else 0777 filtered by the umask.

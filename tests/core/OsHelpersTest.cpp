@@ -236,7 +236,7 @@ protected:
     }
     std::vector<std::string> all() const {
         std::vector<std::string> folders;
-        for (int i = 0; i < 4; ++i) folders.push_back(u8(getSpecialFolder(i)));
+        for (int i = 0; i < 4; ++i) folders.push_back(u8(resolveSpecialFolder(i)));
         return folders;
     }
 
@@ -251,11 +251,21 @@ TEST_F(SpecialFolders, DefaultsUnderHomeAndNothingCreated) {
     EXPECT_FALSE(fs::exists(path("Desktop")));
     EXPECT_FALSE(fs::exists(path(".local")));
     ::setenv("HOME", "/", 1);
-    EXPECT_EQ(u8(getSpecialFolder(0)), "/.local/state/");
+    EXPECT_EQ(u8(resolveSpecialFolder(0)), "/.local/state/");
     ::setenv("HOME", (h + "//").c_str(), 1);
+    EXPECT_EQ(u8(resolveSpecialFolder(3)), h + "/Desktop/");
+    EXPECT_EQ(u8(resolveSpecialFolder(4)), "");
+    EXPECT_EQ(u8(resolveSpecialFolder(-1)), "");
+}
+
+TEST_F(SpecialFolders, GetCreatesMissingFoldersApplicationDataPrivate) {
+    const std::string h = m_root;
+    EXPECT_EQ(u8(getSpecialFolder(1)), h + "/.local/share/");
     EXPECT_EQ(u8(getSpecialFolder(3)), h + "/Desktop/");
-    EXPECT_EQ(u8(getSpecialFolder(4)), "");
-    EXPECT_EQ(u8(getSpecialFolder(-1)), "");
+    ASSERT_TRUE(fs::is_directory(path(".local/share")));
+    ASSERT_TRUE(fs::is_directory(path("Desktop")));
+    EXPECT_EQ(fs::status(path(".local/share")).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(path(".local")).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(SpecialFolders, BaseDirectoryVariables) {
@@ -272,10 +282,10 @@ TEST_F(SpecialFolders, BaseDirectoryVariables) {
     for (const auto& c : cases) {
         ::setenv("XDG_STATE_HOME", c.value, 1);
         ::setenv("XDG_DATA_HOME", c.value, 1);
-        EXPECT_EQ(u8(getSpecialFolder(0)), c.state) << c.value;
+        EXPECT_EQ(u8(resolveSpecialFolder(0)), c.state) << c.value;
         std::string data = c.state;
         if (c.value[0] != '/') data = h + "/.local/share/";
-        EXPECT_EQ(u8(getSpecialFolder(1)), data) << c.value;
+        EXPECT_EQ(u8(resolveSpecialFolder(1)), data) << c.value;
     }
 }
 
@@ -300,14 +310,14 @@ TEST_F(SpecialFolders, UserDirsFile) {
     };
     for (const auto& c : cases) {
         writeBytes(path("conf/user-dirs.dirs"), c.file);
-        EXPECT_EQ(u8(getSpecialFolder(2)), c.documents) << c.file;
-        EXPECT_EQ(u8(getSpecialFolder(3)), c.desktop) << c.file;
+        EXPECT_EQ(u8(resolveSpecialFolder(2)), c.documents) << c.file;
+        EXPECT_EQ(u8(resolveSpecialFolder(3)), c.desktop) << c.file;
     }
     // A relative XDG_CONFIG_HOME is ignored: the file under ~/.config is read.
     fs::create_directories(path(".config"));
     writeBytes(path(".config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     ::setenv("XDG_CONFIG_HOME", "conf", 1);
-    EXPECT_EQ(u8(getSpecialFolder(3)), h + "/Schreibtisch/");
+    EXPECT_EQ(u8(resolveSpecialFolder(3)), h + "/Schreibtisch/");
 }
 
 TEST_F(SpecialFolders, MissingOrRelativeHomeFallsBackToThePasswordDatabase) {
@@ -317,9 +327,9 @@ TEST_F(SpecialFolders, MissingOrRelativeHomeFallsBackToThePasswordDatabase) {
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     const std::string expected = (home == "/" ? home : home + "/") + "Desktop/";
     ::unsetenv("HOME");
-    EXPECT_EQ(u8(getSpecialFolder(3)), expected);
+    EXPECT_EQ(u8(resolveSpecialFolder(3)), expected);
     ::setenv("HOME", "relative/home", 1);
-    EXPECT_EQ(u8(getSpecialFolder(3)), expected);
+    EXPECT_EQ(u8(resolveSpecialFolder(3)), expected);
 }
 
 // ---- machine identifier and system version --------------------------------------------------
