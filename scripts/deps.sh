@@ -14,6 +14,8 @@ PACKAGES=(
   clang
   libclang-rt-14-dev
   libsystemd-dev
+  libexpat1-dev
+  libinih-dev
 )
 
 missing=()
