@@ -5,9 +5,9 @@
 #include <deque>
 #include <string>
 
-#include "core/ConfigLanguage.h"
 #include "core/Exception.h"
 #include "core/Format.h"
+#include "core/Ini.h"
 #include "core/LogHook.h"
 #include "core/OsHelpers.h"
 #include "core/PackFile.h"
@@ -239,8 +239,10 @@ void cFileManager::mapLocalizedFiles() {
 }
 
 void cFileManager::readLocalizationFolder() {
-    std::unique_ptr<iFile> file = open(LMH::String("config/config.ini"), 0);
-    cPlatformConfig::setLanguage(readConfigLanguage(readWholeFile(*file)));
+    const LMH::String name("config/config.ini");
+    cIni config(name, false);
+    config.parse(open(name, 0));
+    cPlatformConfig::setLanguage(config.getValue(LMH::String("Game"), LMH::String("language")));
     LMH::String language = cPlatformConfig::getLanguage().toLower();
     if (language.isEmpty()) language = "en";
     m_localizationFolder = LMH::String("local/") + language + "/";

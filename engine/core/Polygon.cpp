@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Conversions.h"
+#include "core/Ini.h"
 
 namespace {
 const f32 kTolerance = 0.00001f;
@@ -64,6 +65,19 @@ void cPolygon::updateBounds() {
     resetBounds();
     for (const sVector2& p : m_points) growBox(p);
     updateCenterAndRadius();
+}
+
+void cPolygon::load(const iIni& ini, const LMH::String& section) {
+    clear();
+    m_boundsValid = false;
+    for (u32 i = 1;; ++i) {
+        const LMH::String& text = ini.getValue(section, LMH::String::format("v%u", i));
+        if (text.isEmpty()) break;
+        sVector2 point;
+        LMH::fromString(text, point);
+        addPoint(point);
+    }
+    updateBounds();
 }
 
 int turn(const sVector2& p, const sVector2& a, const sVector2& b) {

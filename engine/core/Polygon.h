@@ -4,6 +4,8 @@
 #include "core/Rect.h"
 #include "core/Vector.h"
 
+class iIni;
+
 // A closed point list (the last point joins the first) with a cached bounding box, centre and
 // radius; used as a hit shape.
 class cPolygon {
@@ -19,6 +21,9 @@ public:
     // For callers that change many points: the box stays as it is until updateBounds.
     void invalidateBounds() { m_boundsValid = false; }
     void updateBounds();
+    // The points "v1", "v2", ... of an ini section ("x,y" each) up to the first absent or empty
+    // key, then the box.
+    void load(const iIni& ini, const LMH::String& section);
 
     u32 getPointCount() const { return static_cast<u32>(m_points.size()); }
     const sVector2& getPoint(u32 index) const { return m_points[index]; }

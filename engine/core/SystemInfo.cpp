@@ -8,4 +8,4 @@ f32 getScreenDpi() { return Host::getScreenDpi(); }
 
 i32 getDeviceKind() { return 0; }
 
-i32 getDevicePlatform() { return 0; }
+i32 getDevicePlatform() { return 4; }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "FileSystemFixture.h"
-#include "core/ConfigLanguage.h"
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/LogHook.h"
@@ -105,21 +104,39 @@ TEST_F(FileManagerTest, FoldersComeFromTheStartupRecordAndTheXdgFolders) {
 
 struct LanguageCase {
     const char* ini;
-    const char* folder;
+    const char* language;
 };
 
-TEST_F(FileManagerTest, LanguageGivesTheLocalisationFolder) {
+// The language is "Game"/"language" of config.ini read as an ini document. No environment tags
+// exist yet when the file manager starts, so tagged variants are never taken.
+TEST_F(FileManagerTest, LanguageComesFromConfigIniAndGivesTheLocalisationFolder) {
     const LanguageCase cases[] = {
-        {"[Game]\nlanguage = de\n", "local/de/"},
-        {"[Game]\nlanguage = DE, fr\n", "local/de/"},
-        {"[Game]\n", "local/en/"},
-        {"[Game]\nlanguage =\n", "local/en/"},
+        {"[Game]\nlanguage = de\n", "de"},
+        {"[Game]\nlanguage = DE, fr\n", "de"},
+        {"[Game]\n", "en"},
+        {"[Game]\nlanguage =\n", "en"},
+        {"[Other]\nlanguage=fr\n[Game]\r\nlanguage=\"it\" // comment\r\n", "it"},
+        {"[ Game ]\n\tlanguage\t=  \"es\"  \n", "es"},
+        {"[Game(win)]\nlanguage=fr\n", "en"},
+        {"[Game]\nlanguage(posix)=fr\nlanguage=pt", "pt"},
+        {"[game]\nlanguage=fr\n", "en"},
+        {"[Game]\nLanguage=fr\n", "en"},
+        {"[Game]\n// language=fr\n", "en"},
+        {"", "en"},
     };
     for (const LanguageCase& c : cases) {
         writeFile("assets/config/config.ini", c.ini);
         auto files = makeManager();
-        EXPECT_EQ(files->getLocalizationFolder().toUtf8(), c.folder) << c.ini;
+        EXPECT_EQ(cPlatformConfig::getLanguage().toUtf8(), c.language) << c.ini;
+        EXPECT_EQ(files->getLocalizationFolder().toUtf8(), std::string("local/") + c.language + "/") << c.ini;
     }
+}
+
+TEST_F(FileManagerTest, MalformedConfigIniStopsTheStart) {
+    writeFile("assets/config/config.ini", "language=fr\n[Game]\n");
+    EXPECT_EQ(messageOf([&] { makeManager(); }),
+              "Attribute 'language' is defined before a section declaration in file 'config/config.ini'");
+    EXPECT_EQ(iFileManager::getInstance(), nullptr);
 }
 
 TEST_F(FileManagerTest, LocalisedCopyComesFirstAlsoWithoutAPlainFile) {
@@ -391,26 +408,7 @@ TEST_F(FileManagerTest, DestructorLogsAndFreesTheSlot) {
     EXPECT_EQ(iFileManager::getInstance(), nullptr);
 }
 
-// --- the language reader ---------------------------------------------------------------------
-
-TEST(ConfigLanguageTest, ReadsGameLanguageOnly) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"[Game]\nlanguage = de\n", "de"},
-        {"[Other]\nlanguage=fr\n[Game]\r\nlanguage=\"it\" // comment\r\n", "it"},
-        {"[ Game ]\n\tlanguage\t=  \"es\"  \n", "es"},
-        {"[Game]\nlanguage = \"a//b\"\n", "a//b"},
-        {"[Game(win)]\nlanguage=fr\n", ""},
-        {"[Game]\nlanguage(mac)=fr\nlanguage=pt", "pt"},
-        {"language=fr\n[Game]\n", ""},
-        {"[game]\nlanguage=fr\n", ""},
-        {"[Game]\nLanguage=fr\n", ""},
-        {"[Game]\n// language=fr\n", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(readConfigLanguage(c.first).toUtf8(), c.second) << c.first;
-    }
-}
+// --- the language ----------------------------------------------------------------------------
 
 TEST(PlatformConfigTest, LanguageIsTheFirstEntryLowerCasedAndEnglishByDefault) {
     const std::pair<const char*, const char*> cases[] = {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "core/Ini.h"
 #include "core/Polygon.h"
 #include "core/String.h"
 
@@ -75,6 +76,35 @@ TEST(PolygonTest, InsertPointKeepsOrder) {
     EXPECT_EQ(polygon.getPoint(3), sVector2(3.0f, 3.0f));
     EXPECT_EQ(polygon.getBoundsMin(), sVector2(0.0f, -5.0f));
     EXPECT_EQ(polygon.getBoundsMax(), sVector2(3.0f, 3.0f));
+}
+
+TEST(PolygonTest, LoadReadsPointsUpToTheFirstAbsentOrEmptyKey) {
+    const char text[] =
+        "[gaps]\nv1 = 0,0\nv2 = 10,20\nv4 = 5,5\n"
+        "[empty]\nv1 = -3,4\nv2 =\nv3 = 7,7\n"
+        "[none]\nv2 = 1,1\n";
+    cIni ini(LMH::String("shape.ini"), false);
+    ini.parse(text, sizeof(text) - 1);
+
+    cPolygon polygon = makePolygon({{50.0f, 50.0f}});
+    polygon.load(ini, LMH::String("gaps"));
+    ASSERT_EQ(polygon.getPointCount(), 2u);  // the earlier point is gone, "v4" is never reached
+    EXPECT_EQ(polygon.getPoint(1), sVector2(10.0f, 20.0f));
+    EXPECT_TRUE(polygon.isBoundsValid());
+    EXPECT_EQ(polygon.getBoundsMin(), sVector2(0.0f, 0.0f));
+    EXPECT_EQ(polygon.getBoundsMax(), sVector2(10.0f, 20.0f));
+    EXPECT_EQ(polygon.getCenter(), sVector2(5.0f, 10.0f));
+
+    polygon.load(ini, LMH::String("empty"));
+    ASSERT_EQ(polygon.getPointCount(), 1u);
+    EXPECT_EQ(polygon.getBoundsMin(), sVector2(-3.0f, 4.0f));
+    EXPECT_EQ(polygon.getBoundsMax(), sVector2(-3.0f, 4.0f));
+
+    for (const char* section : {"none", "absent"}) {
+        polygon.load(ini, LMH::String(section));
+        EXPECT_EQ(polygon.getPointCount(), 0u) << section;
+        EXPECT_TRUE(polygon.isBoundsValid()) << section;
+    }
 }
 
 TEST(GeometryTest, ClassifyAndTurn) {

@@ -227,7 +227,7 @@ TEST(MemoryBlockTest, OwnershipDecidesWhatIsFreed) {
 
 TEST(SystemInfoTest, DeviceQueriesReportThePc) {
     EXPECT_EQ(getDeviceKind(), 0);
-    EXPECT_EQ(getDevicePlatform(), 0);
+    EXPECT_EQ(getDevicePlatform(), 4);  // posix
     EXPECT_GT(getOsVersion() >> 16, 0u);
     EXPECT_GE(getScreenDpi(), 96.0f);
 }
