@@ -18,6 +18,22 @@ const unsigned char kApplicationId[16] = {0x8f, 0x29, 0x4b, 0x71, 0xf1, 0x8a, 0x
 
 bool isSeparator(LMH::Unit unit) { return unit == '\\' || unit == '/'; }
 
+// Runs of '\' and '/' become one '/'; ASCII letters are lowered too when asked.
+LMH::String foldSeparators(const LMH::String& path, bool lower) {
+    const u32 n = path.length();
+    LMH::String result;
+    result.reserve(n);
+    bool previousWasSeparator = false;
+    for (u32 i = 0; i < n; ++i) {
+        const LMH::Unit unit = path[i];
+        const bool separator = isSeparator(unit);
+        if (separator && previousWasSeparator) continue;
+        result += separator ? LMH::Unit('/') : lower ? LMH::toLowerAscii(unit) : unit;
+        previousWasSeparator = separator;
+    }
+    return result;
+}
+
 LMH::String formatMachineId(const unsigned char id[16]) {
     char text[37];
     std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", id[0],
@@ -30,25 +46,9 @@ const char kMachineIdError[] = "PC:{access_right_error}";
 
 }  // namespace
 
-LMH::String normalizeDiskPath(const LMH::String& path) {
-    const u32 n = path.length();
-    LMH::String result;
-    result.reserve(n);
-    bool previousWasSeparator = false;
-    for (u32 i = 0; i < n; ++i) {
-        const LMH::Unit unit = path[i];
-        if (isSeparator(unit)) {
-            if (!previousWasSeparator) result += LMH::Unit('/');
-            previousWasSeparator = true;
-        } else {
-            result += unit;
-            previousWasSeparator = false;
-        }
-    }
-    return result;
-}
+LMH::String normalizeDiskPath(const LMH::String& path) { return foldSeparators(path, false); }
 
-LMH::String normalizePath(const LMH::String& path) { return normalizeDiskPath(path).toLower(); }
+LMH::String normalizePath(const LMH::String& path) { return foldSeparators(path, true); }
 
 LMH::String getDirectory(const LMH::String& path) {
     const u32 last = path.findLastOf("\\/:");

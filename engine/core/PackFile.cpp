@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "core/Format.h"
 #include "core/Md5.h"
+#include "core/OsHelpers.h"
 
 namespace {
 
@@ -22,22 +23,6 @@ const char kNoSuchEntry[] = "Can't open the file '%s'. No such file in the pack 
 const char kUnsupported[] = "This function is unsupported.";
 
 inline u32 loadLe32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
-
-// Index keys: runs of '\' and '/' become one '/', then lower case (the file manager's rule).
-LMH::String normalizeName(const LMH::String& name) {
-    const u32 n = name.length();
-    LMH::String result;
-    result.reserve(n);
-    bool lastWasSeparator = false;
-    for (u32 i = 0; i < n; ++i) {
-        const LMH::Unit u = name[i];
-        const bool separator = u == '\\' || u == '/';
-        if (separator && lastWasSeparator) continue;
-        result += separator ? LMH::Unit('/') : LMH::toLowerAscii(u);
-        lastWasSeparator = separator;
-    }
-    return result;
-}
 
 [[noreturn]] void throwReadError(const LMH::String& packName) {
     throw Debug::Exception(formatMessage(LMH::String(kReadError), packName));
@@ -121,7 +106,7 @@ cPackArchive::cPackArchive(std::unique_ptr<iFile> file, const LMH::String& name)
             const u8 hi = bytes[k + 1] ^ g_mask[(k + 1) % 16];
             units[k / 2] = char16_t(lo | (hi << 8));
         }
-        m_names.push_back(normalizeName(prefix + LMH::String(units)));
+        m_names.push_back(normalizePath(prefix + LMH::String(units)));
     }
 
     for (u32 i = 0; i < m_count; ++i) {
@@ -134,7 +119,7 @@ cPackArchive::cPackArchive(std::unique_ptr<iFile> file, const LMH::String& name)
 cPackArchive::~cPackArchive() {}
 
 const sPackEntry& cPackArchive::openEntry(const LMH::String& name) const {
-    auto it = m_entries.find(normalizeName(name));
+    auto it = m_entries.find(normalizePath(name));
     if (it == m_entries.end()) throw Debug::Exception(formatMessage(LMH::String(kNoSuchEntry), name, m_name));
     return it->second;
 }

@@ -47,12 +47,16 @@ void closeFile(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
-std::size_t readFile(int fd, void* buffer, std::size_t count) {
-    char* p = static_cast<char*>(buffer);
+namespace {
+
+// Calls io (read or write) until count bytes are done, the file ends or a real error comes;
+// interrupted calls are retried. One call moves at most INT_MAX bytes.
+template <typename Byte, typename Io>
+std::size_t transferAll(Byte* p, std::size_t count, Io io) {
     std::size_t done = 0;
     while (done < count) {
         const std::size_t chunk = count - done < std::size_t(INT_MAX) ? count - done : std::size_t(INT_MAX);
-        const ssize_t n = ::read(fd, p + done, chunk);
+        const ssize_t n = io(p + done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             break;
@@ -63,20 +67,16 @@ std::size_t readFile(int fd, void* buffer, std::size_t count) {
     return done;
 }
 
+}  // namespace
+
+std::size_t readFile(int fd, void* buffer, std::size_t count) {
+    return transferAll(static_cast<char*>(buffer), count,
+                       [fd](char* at, std::size_t chunk) { return ::read(fd, at, chunk); });
+}
+
 std::size_t writeFile(int fd, const void* buffer, std::size_t count) {
-    const char* p = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const std::size_t chunk = count - done < std::size_t(INT_MAX) ? count - done : std::size_t(INT_MAX);
-        const ssize_t n = ::write(fd, p + done, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (n == 0) break;
-        done += std::size_t(n);
-    }
-    return done;
+    return transferAll(static_cast<const char*>(buffer), count,
+                       [fd](const char* at, std::size_t chunk) { return ::write(fd, at, chunk); });
 }
 
 std::int64_t seekFile(int fd, std::int64_t offset, int whence) {

@@ -9,15 +9,13 @@
 #include <map>
 #include <memory>
 
+#include "FuzzSupport.h"
 #include "core/Device.h"
 #include "core/EnvTags.h"
 #include "core/Exception.h"
 #include "core/Ini.h"
-#include "core/LogHook.h"
 
 namespace {
-
-void dropLine(const char*, eLogLevel, const LMH::String&) {}
 
 struct sOutcome {
     cIni::Sections sections;
@@ -84,7 +82,7 @@ void parseAndCheck(const char* bytes, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static cDevice* device = [] {
-        Debug::setLogHook(&dropLine);  // every fault logs its message; keep the output quiet
+        fuzzsupport::silenceLog();
         return new cDevice;
     }();
     (void)device;

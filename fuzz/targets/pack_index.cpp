@@ -4,27 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "core/Exception.h"
-#include "core/LogHook.h"
 #include "core/PackFile.h"
 #include "packwriter/MemoryFile.h"
 
-namespace {
-
-// The seed packs in fuzz/corpus/pack_index were masked with this key.
-const char kFuzzKey[] = "FuzzPackKey-0042";
-
-void silentLog(const char*, eLogLevel, const LMH::String&) {}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        setPackKey(LMH::String(kFuzzKey));
-        Debug::setLogHook(&silentLog);  // every rejected input throws; its log line is noise here
-        return true;
-    }();
-    (void)ready;
+    fuzzsupport::setUpPackTarget();
 
     std::unique_ptr<cPackArchive> pack;
     try {
@@ -39,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             u8 buffer[4096];
             u64 total = 0;
             while (const u32 n = file.read(buffer, sizeof(buffer))) total += n;
-            if (total != file.getSize() || !file.isEof()) __builtin_trap();
+            fuzzsupport::check(total == file.getSize() && file.isEof());
         } catch (const Debug::Exception&) {
             // Data outside the pack: the read error.
         }

@@ -8,22 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "core/Exception.h"
-#include "core/LogHook.h"
 #include "core/PackFile.h"
 #include "packwriter/MemoryFile.h"
 #include "packwriter/PackWriter.h"
 
-#define PACK_CHECK(condition) \
-    do {                      \
-        if (!(condition)) __builtin_trap(); \
-    } while (0)
-
 namespace {
 
-const char kFuzzKey[] = "FuzzPackKey-0042";
-
-void silentLog(const char*, eLogLevel, const LMH::String&) {}
+using fuzzsupport::check;
 
 const char* const kNames[4] = {"Sfx\\Click.WAV", "music/theme.ogg", "A//b\\\\C.png", "z"};
 const char* const kKeys[4] = {"data/sfx/click.wav", "data/music/theme.ogg", "data/a/b/c.png", "data/z"};
@@ -31,12 +24,7 @@ const char* const kKeys[4] = {"data/sfx/click.wav", "data/music/theme.ogg", "dat
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        setPackKey(LMH::String(kFuzzKey));
-        Debug::setLogHook(&silentLog);
-        return true;
-    }();
-    (void)ready;
+    fuzzsupport::setUpPackTarget();
     if (size < 2) return 0;
 
     const u32 count = 1 + data[0] % 4;
@@ -46,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t opsSize = size - 1 - contentSize;
 
     std::vector<std::vector<u8>> plain(count);
-    cPackWriter writer(kFuzzKey);
+    cPackWriter writer(fuzzsupport::kPackKey);
     std::size_t at = 0;
     for (u32 i = 0; i < count; ++i) {
         const std::size_t length = i + 1 == count ? contentSize - at : contentSize / count;
@@ -55,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writer.add(LMH::String(kNames[i]), plain[i]);
     }
     cPackArchive pack(std::make_unique<cMemoryFile>(writer.build()), LMH::String("data/pack.fqk"));
-    PACK_CHECK(pack.names().size() == count);
-    for (u32 i = 0; i < count; ++i) PACK_CHECK(pack.names()[i] == LMH::String(kKeys[i]));
+    check(pack.names().size() == count);
+    for (u32 i = 0; i < count; ++i) check(pack.names()[i] == LMH::String(kKeys[i]));
 
     u32 current = 0;
     u32 position = 0;
@@ -71,35 +59,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 0: {
                 u8 buffer[256];
                 const u32 n = arg < entrySize - position ? arg : entrySize - position;
-                PACK_CHECK(file->read(buffer, arg) == n);
-                PACK_CHECK(n == 0 || std::memcmp(buffer, bytes.data() + position, n) == 0);
+                check(file->read(buffer, arg) == n);
+                check(n == 0 || std::memcmp(buffer, bytes.data() + position, n) == 0);
                 expected = position + n;
                 break;
             }
             case 1:
                 expected = arg;
-                PACK_CHECK(file->seek(arg, 0) == (expected > entrySize ? entrySize : expected));
+                check(file->seek(arg, 0) == (expected > entrySize ? entrySize : expected));
                 break;
             case 2:
                 expected = position + u32(i32(i8(arg)));
-                PACK_CHECK(file->seek(i8(arg), 1) == (expected > entrySize ? entrySize : expected));
+                check(file->seek(i8(arg), 1) == (expected > entrySize ? entrySize : expected));
                 break;
             case 3:
                 expected = entrySize - arg;
-                PACK_CHECK(file->seek(arg, 2) == (expected > entrySize ? entrySize : expected));
+                check(file->seek(arg, 2) == (expected > entrySize ? entrySize : expected));
                 break;
             case 4: {
                 const u32 remaining = entrySize - position;
                 LMH::String text;
                 const u32 consumed = file->readString(text);
                 if (remaining < 4) {
-                    PACK_CHECK(consumed == remaining && text.isEmpty());
+                    check(consumed == remaining && text.isEmpty());
                 } else {
                     const u8* p = bytes.data() + position;
                     const u32 length = u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
                     const u32 n = length < remaining - 4 ? length : remaining - 4;
-                    PACK_CHECK(consumed == 4 + n);
-                    PACK_CHECK(text == LMH::String::fromUtf8(reinterpret_cast<const char*>(p + 4), n));
+                    check(consumed == 4 + n);
+                    check(text == LMH::String::fromUtf8(reinterpret_cast<const char*>(p + 4), n));
                 }
                 expected = position + consumed;
                 break;
@@ -111,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
         position = expected > plain[current].size() ? u32(plain[current].size()) : expected;
-        PACK_CHECK(file->tell() == position);
-        PACK_CHECK(file->isEof() == (position == plain[current].size()));
+        check(file->tell() == position);
+        check(file->isEof() == (position == plain[current].size()));
     }
     return 0;
 }

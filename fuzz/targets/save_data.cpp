@@ -5,30 +5,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/LogHook.h"
+#include "FuzzSupport.h"
 #include "core/Prefs.h"
 
-#define SAVE_CHECK(condition) \
-    do {                      \
-        if (!(condition)) __builtin_trap(); \
-    } while (0)
-
-namespace {
-void silentLog(const char*, eLogLevel, const LMH::String&) {}
-}  // namespace
+using fuzzsupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        Debug::setLogHook(&silentLog);
-        return true;
-    }();
-    (void)ready;
+    fuzzsupport::silenceLog();
     if (size > (1u << 24)) return 0;
 
     cPrefs prefs(false);  // disabled: no file is read or written
     const bool loaded = prefs.loadData(data, u32(size));
-    SAVE_CHECK(loaded != prefs.isCorrupted());
-    if (!loaded) SAVE_CHECK(prefs.getUserCount() == 0 && prefs.getCurrentUser() == -1);
+    check(loaded != prefs.isCorrupted());
+    if (!loaded) check(prefs.getUserCount() == 0 && prefs.getCurrentUser() == -1);
 
     // A current user out of range names nobody; the keyed reads go to the common record.
     prefs.getUserName(-2);

@@ -3,30 +3,17 @@
 // the file never makes the reader allocate or loop beyond the bytes present.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
+#include "FuzzSupport.h"
 #include "core/ByteBuffer.h"
 #include "core/Exception.h"
-#include "core/LogHook.h"
 #include "core/StringManager.h"
 #include "core/Xml.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-void silentLog(const char*, eLogLevel, const LMH::String&) {}
-
-}  // namespace
+using fuzzsupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        Debug::setLogHook(&silentLog);
-        return true;
-    }();
-    (void)ready;
+    fuzzsupport::silenceLog();
     if (size > 0xFFFFFFFFu) return 0;
 
     const LMH::String language("de");

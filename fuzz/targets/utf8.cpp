@@ -2,20 +2,18 @@
 // produces must survive re-encoding.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "core/String.h"
 
 using LMH::String;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzsupport::check;
 
 // What the encoder does with one unit: kept, dropped, or replaced by U+FFFD.
 bool encodable(std::int32_t v) { return (v >= 1 && v <= 0x10FFFF); }

@@ -2,21 +2,16 @@
 // exception, and every node of what was built (also before a fault) can be walked.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "core/Exception.h"
-#include "core/LogHook.h"
 #include "core/Xml.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-void silentLog(const char*, eLogLevel, const LMH::String&) {}
+using fuzzsupport::check;
 
 // Iterative: inputs nest as deep as their size allows.
 void walk(const iXml& document) {
@@ -51,11 +46,7 @@ void walk(const iXml& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        Debug::setLogHook(&silentLog);
-        return true;
-    }();
-    (void)ready;
+    fuzzsupport::silenceLog();
 
     cXml document;
     try {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
@@ -94,11 +95,8 @@ TEST(CommandLine, ArgumentsThroughTheJoinedText) {
     }
 }
 
-void dropLine(const char*, eLogLevel, const String&) {}
-
 TEST(CommandLine, IsASingleton) {
-    const Debug::LogLineHook savedHook = Debug::getLogHook();
-    Debug::setLogHook(&dropLine);
+    testsupport::ScopedLogHook quiet(&testsupport::dropLine);
     {
         auto first = std::make_unique<cCommandLine>(String("-loop"));
         EXPECT_EQ(cCommandLine::getInstance(), first.get());
@@ -111,7 +109,6 @@ TEST(CommandLine, IsASingleton) {
         EXPECT_TRUE(cCommandLine::getInstance()->hasOption(String("-loop")));
     }
     EXPECT_EQ(cCommandLine::getInstance(), nullptr);
-    Debug::setLogHook(savedHook);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Device.h"
 #include "core/Exception.h"
@@ -13,15 +13,7 @@
 namespace {
 
 using LMH::String;
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Debug::Exception& exception) {
-        return exception.getMessage().toUtf8();
-    }
-    return "(nothing thrown)";
-}
+using testsupport::messageOf;
 
 TEST(DeviceTest, WithoutEmulationTheEffectiveValuesAreTheRealOnes) {
     cDevice device;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Device.h"
 #include "core/EnvTags.h"
@@ -18,20 +18,9 @@
 namespace {
 
 using LMH::String;
+using testsupport::messageOf;
 
-std::vector<std::string> g_notices;
-void captureLine(const char* channel, eLogLevel level, const String& text) {
-    if (std::string(channel) == "game" && level == LEVEL_NOTICE) g_notices.push_back(text.toUtf8());
-}
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Debug::Exception& exception) {
-        return exception.getMessage().toUtf8();
-    }
-    return "(nothing thrown)";
-}
+std::vector<std::string> notices() { return testsupport::textsOf("game", LEVEL_NOTICE); }
 
 TagSet tags(std::initializer_list<const char*> names) {
     TagSet set;
@@ -44,8 +33,7 @@ class EnvTagsTest : public fsfixture::FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        g_notices.clear();
-        Debug::setLogHook(&captureLine);
+        testsupport::captureLog();
     }
     void TearDown() override {
         m_tags.reset();
@@ -61,7 +49,7 @@ protected:
         cPlatformConfig::setLanguage(String(language));
         m_commandLine.reset(new cCommandLine(String(commandLine)));
         m_device.reset(new cDevice);
-        g_notices.clear();
+        testsupport::loggedLines().clear();
         m_tags.reset(new cEnvTags);
     }
     std::string startFailure(const char* tagFile, const char* language = "en") {
@@ -77,7 +65,7 @@ protected:
 TEST_F(EnvTagsTest, WithoutTagFileOnlyTheStandardTagsHold) {
     start();
     EXPECT_EQ(EnvTags::getInstance(), m_tags.get());
-    EXPECT_EQ(g_notices, (std::vector<std::string>{"  create standard tags", "  create custom tags",
+    EXPECT_EQ(notices(), (std::vector<std::string>{"  create standard tags", "  create custom tags",
                                                    "  tag file is not found", "  resolve aliases"}));
     EXPECT_EQ(m_tags->getStandardTags(), tags({"en", "pc", "posix"}));
     EXPECT_TRUE(m_tags->getCustomTags().empty());
@@ -114,7 +102,7 @@ TEST_F(EnvTagsTest, EmulatedTouchDeviceGivesItsTags) {
 TEST_F(EnvTagsTest, AliasesWeighTheirStandardTagsOrNeverHold) {
     start("[TAGS]\ncustom = beta, demo\n"
           "[ALIASES]\nbig = pc, posix, en\nmixed = pc, beta\nunknown = pc, nothing\nnested = big\n");
-    EXPECT_EQ(g_notices, (std::vector<std::string>{"  create standard tags", "  create custom tags",
+    EXPECT_EQ(notices(), (std::vector<std::string>{"  create standard tags", "  create custom tags",
                                                    "  resolve aliases"}));
     EXPECT_EQ(m_tags->getCustomTags(), tags({"beta", "big", "demo", "mixed", "nested", "unknown"}));
     EXPECT_EQ(m_tags->resolveAlias(String("big")), tags({"en", "pc", "posix"}));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/LogHook.h"
@@ -15,27 +15,19 @@
 namespace {
 
 using fsfixture::FileSystemTest;
-
-struct LoggedLine {
-    std::string channel;
-    eLogLevel level;
-    std::string text;
-};
-std::vector<LoggedLine> g_logged;
-void captureLine(const char* channel, eLogLevel level, const LMH::String& text) {
-    g_logged.push_back({channel, level, text.toUtf8()});
-}
+using testsupport::LoggedLine;
+using testsupport::loggedLines;
+using testsupport::messageOf;
 
 // Every exception logs its message; the hook keeps them so tests can see what was thrown.
 class FileManagerTest : public FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        g_logged.clear();
-        Debug::setLogHook(&captureLine);
+        testsupport::captureLog();
     }
     size_t exceptionsLogged() const {
-        return size_t(std::count_if(g_logged.begin(), g_logged.end(), [](const LoggedLine& line) {
+        return size_t(std::count_if(loggedLines().begin(), loggedLines().end(), [](const LoggedLine& line) {
             return line.text == "Game has thrown an error:";
         }));
     }
@@ -48,15 +40,6 @@ protected:
         file->write(bytes.data(), u32(bytes.size()));
     }
 };
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Debug::Exception& exception) {
-        return exception.getMessage().toUtf8();
-    }
-    return "(nothing thrown)";
-}
 
 std::vector<std::string> asStrings(const std::vector<LMH::String>& list) {
     std::vector<std::string> out;
@@ -266,7 +249,7 @@ TEST_F(FileManagerTest, MissingUserFileThrowsButRetriesGiveNullAtOnce) {
     auto files = makeManager();
     EXPECT_EQ(messageOf([&] { files->open(LMH::String("user:Nothing.txt"), 0); }),
               "File 'user:nothing.txt' has not found.");
-    g_logged.clear();
+    loggedLines().clear();
     EXPECT_EQ(files->openFileWithRetries(LMH::String("user:nothing.txt"), 0), nullptr);
     EXPECT_EQ(files->openFileWithRetries(LMH::String("user:nothing.txt"), 2), nullptr);
     EXPECT_EQ(exceptionsLogged(), 0u);  // no attempt was made
@@ -399,12 +382,12 @@ TEST_F(FileManagerTest, DestructorLogsAndFreesTheSlot) {
         auto files = makeManager();
         EXPECT_EQ(iFileManager::getInstance(), files.get());
         EXPECT_EQ(messageOf([&] { makeManager(); }), "Object already exists.");
-        g_logged.clear();
+        loggedLines().clear();
     }
-    ASSERT_EQ(g_logged.size(), 1u);
-    EXPECT_EQ(g_logged[0].channel, "game");
-    EXPECT_EQ(g_logged[0].level, LEVEL_NOTICE);
-    EXPECT_EQ(g_logged[0].text, "  free pack files");
+    ASSERT_EQ(loggedLines().size(), 1u);
+    EXPECT_EQ(loggedLines()[0].channel, "game");
+    EXPECT_EQ(loggedLines()[0].level, LEVEL_NOTICE);
+    EXPECT_EQ(loggedLines()[0].text, "  free pack files");
     EXPECT_EQ(iFileManager::getInstance(), nullptr);
 }
 

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <string>
 
+#include "TestSupport.h"
 #include "host/HostFiles.h"
 
-TEST(HostFilesSync, FilesAndFoldersOnlyWhenTheyExist) {
-    char pattern[] = "/tmp/pv_sync_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+namespace {
+
+class HostFilesSync : public testsupport::TempFolderTest {};
+
+TEST_F(HostFilesSync, FilesAndFoldersOnlyWhenTheyExist) {
+    const std::string folder = m_root;
     const int fd = Host::openFile(folder + "/f", Host::kOpenCreate, true);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(Host::writeFile(fd, "abc", 3), 3u);
@@ -22,6 +21,6 @@ TEST(HostFilesSync, FilesAndFoldersOnlyWhenTheyExist) {
     EXPECT_FALSE(Host::syncDirectory(folder + "/missing"));
     // A file is no folder to sync.
     EXPECT_FALSE(Host::syncDirectory(folder + "/f"));
-    Host::removeFile(folder + "/f");
-    rmdir(folder.c_str());
 }
+
+}  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Device.h"
 #include "core/EnvTags.h"
@@ -18,6 +18,7 @@
 namespace {
 
 using LMH::String;
+using testsupport::messageOf;
 
 std::unique_ptr<cIni> parsed(const std::string& text) {
     std::unique_ptr<cIni> ini(new cIni(String("test.ini"), false));
@@ -41,15 +42,6 @@ std::string dump(const iIni& ini) {
         out += "}";
     }
     return out;
-}
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Debug::Exception& exception) {
-        return exception.getMessage().toUtf8();
-    }
-    return "(nothing thrown)";
 }
 
 struct Case {

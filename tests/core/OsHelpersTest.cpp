@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LogHook.h"
+#include "TestSupport.h"
 #include "core/OsHelpers.h"
 
 namespace {
@@ -39,31 +39,7 @@ int modeOf(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
-// Silences the error lines that exceptions log.
-void dropLine(const char*, eLogLevel, const String&) {}
-
-// A fresh temporary folder per test, removed afterwards.
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/oshelpers-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_savedHook = Debug::getLogHook();
-        Debug::setLogHook(&dropLine);
-    }
-    void TearDown() override {
-        Debug::setLogHook(m_savedHook);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    std::string path(const std::string& relative) const { return m_root + "/" + relative; }
-
-    std::string m_root;
-
-private:
-    Debug::LogLineHook m_savedHook = nullptr;
-};
+using TempFolder = testsupport::TempFolderTest;
 
 // ---- paths --------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
 #include "core/Md5.h"
@@ -17,6 +18,8 @@
 #include "packwriter/PackWriter.h"
 
 namespace {
+
+using testsupport::messageOf;
 
 const char kTestKey[] = "UnitTestPackKey-7";
 const char kPackName[] = "data/sounds.fqk";
@@ -61,16 +64,9 @@ struct RawPack {
     u32 size() const { return u32(bytes.size()); }
 };
 
-void silentLog(const char*, eLogLevel, const LMH::String&) {}
-
 class PackFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setPackKey(LMH::String(kTestKey));
-        m_savedHook = Debug::getLogHook();
-        Debug::setLogHook(&silentLog);
-    }
-    void TearDown() override { Debug::setLogHook(m_savedHook); }
+    void SetUp() override { setPackKey(LMH::String(kTestKey)); }
 
     static std::unique_ptr<cPackArchive> open(std::vector<u8> bytes, const char* name = kPackName) {
         return std::make_unique<cPackArchive>(std::make_unique<cMemoryFile>(std::move(bytes)), LMH::String(name));
@@ -80,18 +76,9 @@ protected:
         for (const auto& e : entries) writer.add(LMH::String(e.first), e.second);
         return writer.build();
     }
-    // The message of the Debug::Exception that fn throws.
-    static std::string errorOf(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const Debug::Exception& e) {
-            return e.getMessage().toUtf8();
-        }
-        return "<no exception>";
-    }
 
 private:
-    Debug::LogLineHook m_savedHook = nullptr;
+    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
 };
 
 // ---- masking ----
@@ -218,7 +205,7 @@ TEST_F(PackFileTest, OddNameLengthDropsTheLastByteAndARepeatedNameKeepsTheLaterR
 TEST_F(PackFileTest, EmptyPackHasNoNamesAndMissingEntriesAreNamed) {
     auto pack = open(build({}));
     EXPECT_TRUE(pack->names().empty());
-    EXPECT_EQ(errorOf([&] { cPackedFile file(LMH::String("Music/Theme.ogg"), *pack); }),
+    EXPECT_EQ(messageOf([&] { cPackedFile file(LMH::String("Music/Theme.ogg"), *pack); }),
               "Can't open the file 'Music/Theme.ogg'. No such file in the pack 'data/sounds.fqk'");
 }
 
@@ -252,7 +239,7 @@ TEST_F(PackFileTest, DamagedIndexesThrowTheirMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf([&] { open(c.bytes); }), c.message);
+        EXPECT_EQ(messageOf([&] { open(c.bytes); }), c.message);
     }
 
     RawPack longest;
@@ -280,10 +267,10 @@ TEST_F(PackFileTest, DataOutsideThePackIsAReadErrorWhenRead) {
         auto pack = open(raw.bytes);
         cPackedFile file(LMH::String("data/e"), *pack);
         u8 buffer[16];
-        EXPECT_EQ(errorOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
+        EXPECT_EQ(messageOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
         if (c.offset >= 0x80000000u) {
             file.seek(0x20, 0);
-            EXPECT_EQ(errorOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
+            EXPECT_EQ(messageOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
         }
     }
 }
@@ -295,7 +282,7 @@ TEST_F(PackFileTest, PackedFilesAreReadOnly) {
         [&] { file.write("x", 1); },  [&] { file.writeString(LMH::String("x")); }, [&] { file.flush(); },
         [&] { file.truncate(); },     [&] { file.getChecksum(); },
     };
-    for (const auto& call : calls) EXPECT_EQ(errorOf(call), "This function is unsupported.");
+    for (const auto& call : calls) EXPECT_EQ(messageOf(call), "This function is unsupported.");
 }
 
 // ---- strings ----

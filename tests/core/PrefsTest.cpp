@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "core/Conversions.h"
 #include "core/FileManager.h"
 #include "core/LogHook.h"
@@ -23,17 +24,7 @@
 namespace {
 
 using fsfixture::FileSystemTest;
-
-struct LoggedLine {
-    std::string channel;
-    eLogLevel level;
-    std::string text;
-};
-std::vector<LoggedLine> g_logged;
-void captureLine(const char* channel, eLogLevel level, const LMH::String& text) {
-    g_logged.push_back({channel, level, text.toUtf8()});
-}
-void dropLine(const char*, eLogLevel, const LMH::String&) {}
+using testsupport::loggedLines;
 
 // Settings from a map, "Section/key" → value.
 class cTestSettings : public iSettings {
@@ -88,8 +79,7 @@ class PrefsTest : public FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        g_logged.clear();
-        Debug::setLogHook(&captureLine);
+        testsupport::captureLog();
         m_settings.reset(new cTestSettings());
     }
     void TearDown() override {
@@ -119,19 +109,8 @@ protected:
         std::error_code ignored;
         fsfixture::fs::remove_all(userFolder(), ignored);
     }
-    static std::vector<std::string> warnings() {
-        std::vector<std::string> texts;
-        for (const LoggedLine& line : g_logged) {
-            if (line.channel == "game" && line.level == LEVEL_WARNING) texts.push_back(line.text);
-        }
-        return texts;
-    }
-    static bool loggedError(const std::string& text) {
-        for (const LoggedLine& line : g_logged) {
-            if (line.channel == "game" && line.level == LEVEL_ERROR && line.text == text) return true;
-        }
-        return false;
-    }
+    static std::vector<std::string> warnings() { return testsupport::textsOf("game", LEVEL_WARNING); }
+    static bool loggedError(const std::string& text) { return testsupport::wasLogged("game", LEVEL_ERROR, text); }
 
     std::unique_ptr<cTestSettings> m_settings;
     std::unique_ptr<cFileManager> m_files;
@@ -324,7 +303,7 @@ TEST_F(PrefsTest, DamagedFiles) {
         SCOPED_TRACE(c.what);
         stop();
         clearUserFolder();
-        g_logged.clear();
+        loggedLines().clear();
         if (c.data != kNoFile) writeUserFile("data.fnsv", c.data);
         if (c.temp != kNoFile) writeUserFile("temp_data.fnsv", c.temp);
         if (c.crc != kNoFile) writeUserFile("crc.data", c.crc);
@@ -426,7 +405,7 @@ TEST_F(PrefsTest, ReadingWarnings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_logged.clear();
+        loggedLines().clear();
         std::vector<u8> buffer(8, 9);
         prefs.get(S(c.key), buffer.data(), c.bufferSize, -1);
         EXPECT_EQ(buffer, c.expected);
@@ -444,12 +423,12 @@ TEST_F(PrefsTest, ReadingWarnings) {
     };
     for (const StringCase& c : stringCases) {
         SCOPED_TRACE(c.key);
-        g_logged.clear();
+        loggedLines().clear();
         EXPECT_EQ(prefs.getString(S(c.key), -1), S(c.expected));
         EXPECT_EQ(warnings(), c.warning.empty() ? std::vector<std::string>() : std::vector<std::string>{c.warning});
     }
 
-    g_logged.clear();
+    loggedLines().clear();
     EXPECT_EQ(prefs.getBinarySize(S("nope"), -1), 0u);
     EXPECT_EQ(warnings(), std::vector<std::string>{"cPrefs::get - key \"nope\" not found"});
 
@@ -457,7 +436,7 @@ TEST_F(PrefsTest, ReadingWarnings) {
     prefs.setString(S("bin"), S("now text"), -1);
     EXPECT_EQ(prefs.getBinarySize(S("bin"), -1), 0u);
     prefs.setBinary(S("str"), stored, 2, -1);
-    g_logged.clear();
+    loggedLines().clear();
     EXPECT_EQ(prefs.getString(S("str"), -1), LMH::String());
     EXPECT_EQ(prefs.getBinarySize(S("str"), -1), 2u);
 }
@@ -506,7 +485,7 @@ u32 checkSave(cPrefs& prefs) {
 // The child: loads, reports that it is ready (0xFFFFFFFF), then saves the next numbers in a loop
 // and reports each save that returned.
 [[noreturn]] void saveForever(int out, const LMH::String& root) {
-    Debug::setLogHook(&dropLine);
+    Debug::setLogHook(&testsupport::dropLine);
     cFileManager files(LMH::String("fqk"), root);
     cPrefs prefs(true);
     unsigned n = 0;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "TestSupport.h"
 #include "core/Exception.h"
-#include "core/LogHook.h"
 #include "core/RealFile.h"
 
 namespace {
@@ -19,22 +19,8 @@ namespace fs = std::filesystem;
 
 using LMH::String;
 
-void dropLine(const char*, eLogLevel, const String&) {}
-
-class RealFile : public ::testing::Test {
+class RealFile : public testsupport::TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/realfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_savedHook = Debug::getLogHook();
-        Debug::setLogHook(&dropLine);
-    }
-    void TearDown() override {
-        Debug::setLogHook(m_savedHook);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
     String path(const std::string& relative) const { return String::fromUtf8(m_root + "/" + relative); }
     void put(const std::string& relative, const std::string& bytes) const {
         std::ofstream out(m_root + "/" + relative, std::ios::binary | std::ios::trunc);
@@ -57,11 +43,6 @@ protected:
         }
         return std::string();
     }
-
-    std::string m_root;
-
-private:
-    Debug::LogLineHook m_savedHook = nullptr;
 };
 
 TEST_F(RealFile, Modes) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "core/FileManager.h"
 #include "core/Log.h"
 #include "core/LogHook.h"
@@ -14,30 +15,16 @@
 namespace {
 
 using fsfixture::FileSystemTest;
+using testsupport::LoggedLine;
+using testsupport::loggedLines;
 
-struct LoggedLine {
-    std::string channel;
-    eLogLevel level;
-    std::string text;
-};
-std::vector<LoggedLine> g_logged;
-void captureLine(const char* channel, eLogLevel level, const LMH::String& text) {
-    g_logged.push_back({channel, level, text.toUtf8()});
-}
-
-bool logged(eLogLevel level, const std::string& text) {
-    for (const LoggedLine& line : g_logged) {
-        if (line.channel == "game" && line.level == level && line.text == text) return true;
-    }
-    return false;
-}
+bool logged(eLogLevel level, const std::string& text) { return testsupport::wasLogged("game", level, text); }
 
 class SettingsTest : public FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        g_logged.clear();
-        Debug::setLogHook(&captureLine);
+        testsupport::captureLog();
     }
     void TearDown() override {
         m_files.reset();
@@ -78,7 +65,7 @@ TEST_F(SettingsTest, UserValuesOverDefaults) {
         if (withUser) userFile("config.ini", user);
         else fsfixture::fs::remove(userFolder() + "config.ini");
         m_files = makeManager();
-        g_logged.clear();
+        loggedLines().clear();
         cSettings settings;
         EXPECT_EQ(iSettings::getInstance(), &settings);
         EXPECT_TRUE(logged(LEVEL_NOTICE, "  open settings files"));
@@ -128,7 +115,7 @@ TEST_F(SettingsTest, VersionCheck) {
         commonFile("shared.dat", "shared");
         commonFile("deep/er.dat", "shared");
         m_files = makeManager();
-        g_logged.clear();
+        loggedLines().clear();
 
         checkLocalStorageVersion();
 
@@ -137,7 +124,7 @@ TEST_F(SettingsTest, VersionCheck) {
         EXPECT_EQ(commonExists("shared.dat"), !c.commonCleaned);
         EXPECT_EQ(commonExists("deep/er.dat"), !c.commonCleaned);
         if (c.line.empty()) {
-            EXPECT_TRUE(g_logged.empty());
+            EXPECT_TRUE(loggedLines().empty());
         } else {
             EXPECT_TRUE(logged(c.level, c.line));
         }
@@ -184,7 +171,7 @@ TEST_F(SettingsTest, CopyOfTheVersionFileGivesUpQuietly) {
     EXPECT_NO_THROW(copyVersionFile());
     EXPECT_TRUE(fsfixture::fs::is_directory(userFolder() + "version.ini"));
     size_t failures = 0;
-    for (const LoggedLine& line : g_logged) failures += line.text == "Game has thrown an error:";
+    for (const LoggedLine& line : loggedLines()) failures += line.text == "Game has thrown an error:";
     EXPECT_EQ(failures, 11u);
 }
 

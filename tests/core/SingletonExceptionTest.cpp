@@ -5,43 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
 #include "core/Singleton.h"
 
 namespace {
 
-struct LoggedLine {
-    std::string channel;
-    eLogLevel level;
-    std::string text;
-    bool operator==(const LoggedLine& o) const {
-        return channel == o.channel && level == o.level && text == o.text;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const LoggedLine& l) {
-    return os << l.channel << '/' << l.level << '/' << l.text;
-}
-
-std::vector<LoggedLine> g_lines;
-void captureLine(const char* channel, eLogLevel level, const LMH::String& text) {
-    g_lines.push_back({channel, level, text.toUtf8()});
-}
+using testsupport::LoggedLine;
+using testsupport::loggedLines;
 
 // Installs a capturing log hook and no reporter factory; restores both afterwards.
 class HookFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_lines.clear();
-        m_savedHook = Debug::getLogHook();
         m_savedFactory = Debug::getErrorReporterFactory();
-        Debug::setLogHook(&captureLine);
         Debug::setErrorReporterFactory(nullptr);
     }
-    void TearDown() override {
-        Debug::setLogHook(m_savedHook);
-        Debug::setErrorReporterFactory(m_savedFactory);
-    }
+    void TearDown() override { Debug::setErrorReporterFactory(m_savedFactory); }
     static std::vector<LoggedLine> errorLines(std::initializer_list<const char*> texts) {
         std::vector<LoggedLine> lines;
         for (const char* t : texts) lines.push_back({"game", LEVEL_ERROR, t});
@@ -49,7 +30,7 @@ protected:
     }
 
 private:
-    Debug::LogLineHook m_savedHook = nullptr;
+    testsupport::ScopedLogHook m_capture{&testsupport::captureLine};
     Debug::ErrorReporterFactory m_savedFactory = nullptr;
 };
 
@@ -101,7 +82,7 @@ using ExceptionLog = HookFixture;
 
 TEST_F(ExceptionLog, WritesTwoErrorLinesToGame) {
     Debug::Exception e(LMH::String::fromUtf8("Can't open file 'caf\xC3\xA9.ini'."));
-    EXPECT_EQ(g_lines, errorLines({"Game has thrown an error:", "Can't open file 'caf\xC3\xA9.ini'."}));
+    EXPECT_EQ(loggedLines(), errorLines({"Game has thrown an error:", "Can't open file 'caf\xC3\xA9.ini'."}));
     EXPECT_EQ(e.getReporter(), nullptr);
 }
 
@@ -195,8 +176,8 @@ TEST_F(ExceptionReporter, SecondExceptionWhileTheFirstIsAliveDoesNotRecurse) {
         EXPECT_EQ(FakeReporter::getInstance()->message, LMH::String("first"));
     }
     EXPECT_EQ(FakeReporter::getInstance(), nullptr);
-    EXPECT_EQ(g_lines, errorLines({"Game has thrown an error:", "first", "Game has thrown an error:", "second",
-                                   "Game has thrown an error:", "Object already exists."}));
+    EXPECT_EQ(loggedLines(), errorLines({"Game has thrown an error:", "first", "Game has thrown an error:", "second",
+                                         "Game has thrown an error:", "Object already exists."}));
 }
 
 TEST_F(ExceptionReporter, FactoryFailureLeavesNoReport) {
@@ -204,7 +185,7 @@ TEST_F(ExceptionReporter, FactoryFailureLeavesNoReport) {
         [](const Debug::Exception&) -> std::shared_ptr<Debug::ErrorReporter> { throw std::bad_alloc(); });
     Debug::Exception e("out of memory");
     EXPECT_EQ(e.getReporter(), nullptr);
-    EXPECT_EQ(g_lines.size(), 2u);
+    EXPECT_EQ(loggedLines().size(), 2u);
 }
 
 }  // namespace

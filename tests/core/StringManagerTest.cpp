@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "StringFileWriter.h"
 #include "core/ByteBuffer.h"
 #include "core/Exception.h"
@@ -20,27 +20,10 @@ namespace {
 
 using LMH::String;
 using fsfixture::FileSystemTest;
-
-struct LoggedLine {
-    std::string channel;
-    eLogLevel level;
-    std::string text;
-    bool operator==(const LoggedLine& o) const { return channel == o.channel && level == o.level && text == o.text; }
-};
-std::ostream& operator<<(std::ostream& os, const LoggedLine& l) {
-    return os << l.channel << '/' << l.level << '/' << l.text;
-}
-std::vector<LoggedLine> g_logged;
-void captureLine(const char* channel, eLogLevel level, const String& text) {
-    g_logged.push_back({channel, level, text.toUtf8()});
-}
-// The lines of one channel; exceptions also log their message on "game".
-std::vector<LoggedLine> linesOf(const char* channel) {
-    std::vector<LoggedLine> lines;
-    for (const LoggedLine& line : g_logged)
-        if (line.channel == channel) lines.push_back(line);
-    return lines;
-}
+using testsupport::LoggedLine;
+using testsupport::linesOf;
+using testsupport::loggedLines;
+using testsupport::messageOf;
 
 class TestSettings : public iSettings {
 public:
@@ -78,15 +61,6 @@ std::string workbook(const std::vector<Sheet>& sheets) {
     return xml + "</Workbook>\n";
 }
 
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Debug::Exception& exception) {
-        return exception.getMessage().toUtf8();
-    }
-    return "(nothing thrown)";
-}
-
 const Sheet kGerman{"Main", {{"id", "en", "de"}, {"greet", "Hello", "Hallo"}, {"bye", "Bye", "Tsch\xC3\xBCss"}}};
 const Sheet kEnglishOnly{"Menu", {{"id", "en"}, {"menu.play", "Play"}}};
 const Sheet kIdsOnly{"Notes", {{"id"}, {"note", nullptr}}};
@@ -95,8 +69,7 @@ class StringManagerTest : public FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        g_logged.clear();
-        Debug::setLogHook(&captureLine);
+        testsupport::captureLog();
     }
     void TearDown() override {
         m_strings.reset();
@@ -111,7 +84,7 @@ protected:
         if (strMode) m_settings->values[{"Game", "str_mode"}] = strMode;
         m_files = makeManager();
         cPlatformConfig::setLanguage(String(language));
-        g_logged.clear();
+        loggedLines().clear();
     }
     void start(const char* language, const char* strMode = nullptr) {
         startServices(language, strMode);
@@ -315,7 +288,7 @@ TEST_F(StringManagerTest, DamagedBinaryContentStopsWithALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_logged.clear();
+        loggedLines().clear();
         ByteBuffer bytes;
         bytes.append(c.bytes.data(), u32(c.bytes.size()));
         cStringManager::Table table;
@@ -323,7 +296,7 @@ TEST_F(StringManagerTest, DamagedBinaryContentStopsWithALogLine) {
         std::vector<std::string> keys;
         for (const auto& entry : table) keys.push_back(entry.first.toUtf8());
         EXPECT_EQ(keys, c.keys);
-        EXPECT_EQ(g_logged, (std::vector<LoggedLine>{
+        EXPECT_EQ(loggedLines(), (std::vector<LoggedLine>{
                                 {"logic", LEVEL_ERROR,
                                  "String file xml/strings.xml is damaged at byte " + std::to_string(c.stoppedAt) +
                                      ", the rest is not read"}}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/LogHook.h"
 #include "core/Thread.h"
 #include "core/Time.h"
@@ -124,15 +125,8 @@ TEST(TimeTimers, NamedCaseSensitiveAndScaled) {
     EXPECT_FLOAT_EQ(kitchen->getUnpausedSpeed(), 4.0f);
 }
 
-std::vector<std::string> g_lines;
-void captureLine(const char* channel, eLogLevel level, const LMH::String& text) {
-    g_lines.push_back(std::string(channel) + "/" + std::to_string(level) + "/" + text.toUtf8());
-}
-
 TEST(SystemTime, LogsItsLifeAndReadsTheMonotonicClock) {
-    Debug::LogLineHook saved = Debug::getLogHook();
-    Debug::setLogHook(&captureLine);
-    g_lines.clear();
+    testsupport::ScopedLogHook capture(&testsupport::captureLine);
     {
         cTime time;
         EXPECT_EQ(iTime::getInstance(), &time);
@@ -145,22 +139,19 @@ TEST(SystemTime, LogsItsLifeAndReadsTheMonotonicClock) {
         EXPECT_GE(time.getRawDelta(), 0.02f);
     }
     EXPECT_EQ(iTime::getInstance(), nullptr);
-    Debug::setLogHook(saved);
     const std::vector<std::string> expected = {"game/2/  initialize system timer parameters",
                                                "game/2/  destroy all timers",
                                                "game/2/  restore system timer parameters"};
-    EXPECT_EQ(g_lines, expected);
+    EXPECT_EQ(testsupport::loggedTexts(), expected);
 }
 
 TEST(SystemTime, LinesAreDroppedWithoutALog) {
-    Debug::LogLineHook saved = Debug::getLogHook();
-    Debug::setLogHook(nullptr);
+    testsupport::ScopedLogHook noLog(nullptr);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     { cTime time; }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    Debug::setLogHook(saved);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FileSystemFixture.h"
+#include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
 #include "core/Xml.h"
@@ -14,18 +14,11 @@ namespace {
 
 using LMH::String;
 using fsfixture::FileSystemTest;
-
-void dropLine(const char*, eLogLevel, const String&) {}
+using testsupport::messageOf;
 
 // Silences the error lines every exception writes.
 class XmlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_savedHook = Debug::getLogHook();
-        Debug::setLogHook(&dropLine);
-    }
-    void TearDown() override { Debug::setLogHook(m_savedHook); }
-
     static std::unique_ptr<cXml> parse(const std::string& text) {
         std::unique_ptr<cXml> document(new cXml());
         document->parse(text.data(), text.size());
@@ -33,17 +26,8 @@ protected:
     }
 
 private:
-    Debug::LogLineHook m_savedHook = nullptr;
+    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
 };
-
-std::string messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Debug::Exception& exception) {
-        return exception.getMessage().toUtf8();
-    }
-    return "(nothing thrown)";
-}
 
 std::string utf8(const String& text) { return text.toUtf8(); }
 
@@ -210,7 +194,7 @@ class XmlFileTest : public FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        Debug::setLogHook(&dropLine);
+        Debug::setLogHook(&testsupport::dropLine);
     }
 };
 

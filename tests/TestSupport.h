@@ -1,0 +1,127 @@
+#pragma once
+// Plumbing shared by the tests: the message an action throws, a log hook that keeps the lines
+// written while it is installed, and a temporary folder per test.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/Exception.h"
+#include "core/LogHook.h"
+
+namespace testsupport {
+
+// The message of the Debug::Exception the action throws, or "(nothing thrown)".
+inline std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Debug::Exception& exception) {
+        return exception.getMessage().toUtf8();
+    }
+    return "(nothing thrown)";
+}
+
+struct LoggedLine {
+    std::string channel;
+    eLogLevel level;
+    std::string text;
+    bool operator==(const LoggedLine& o) const { return channel == o.channel && level == o.level && text == o.text; }
+};
+
+// "channel/level/text", the level as its number.
+inline std::string toText(const LoggedLine& line) {
+    return line.channel + "/" + std::to_string(line.level) + "/" + line.text;
+}
+inline std::ostream& operator<<(std::ostream& os, const LoggedLine& line) { return os << toText(line); }
+
+// What captureLine has kept. The hook is a plain function, so the lines live here.
+inline std::vector<LoggedLine>& loggedLines() {
+    static std::vector<LoggedLine> lines;
+    return lines;
+}
+
+inline void captureLine(const char* channel, eLogLevel level, const LMH::String& text) {
+    loggedLines().push_back({channel, level, text.toUtf8()});
+}
+
+// Every exception logs its message; most tests do not want to see it.
+inline void dropLine(const char*, eLogLevel, const LMH::String&) {}
+
+// Starts keeping lines afresh. Whoever installed the previous hook puts it back.
+inline void captureLog() {
+    loggedLines().clear();
+    Debug::setLogHook(&captureLine);
+}
+
+// The kept lines of one channel.
+inline std::vector<LoggedLine> linesOf(const char* channel) {
+    std::vector<LoggedLine> lines;
+    for (const LoggedLine& line : loggedLines())
+        if (line.channel == channel) lines.push_back(line);
+    return lines;
+}
+
+// The texts of the kept lines of one channel and level.
+inline std::vector<std::string> textsOf(const char* channel, eLogLevel level) {
+    std::vector<std::string> texts;
+    for (const LoggedLine& line : loggedLines())
+        if (line.channel == channel && line.level == level) texts.push_back(line.text);
+    return texts;
+}
+
+// Whether a line of that channel, level and text was kept.
+inline bool wasLogged(const char* channel, eLogLevel level, const std::string& text) {
+    for (const LoggedLine& line : loggedLines())
+        if (line.channel == channel && line.level == level && line.text == text) return true;
+    return false;
+}
+
+// Every kept line as toText writes it.
+inline std::vector<std::string> loggedTexts() {
+    std::vector<std::string> texts;
+    for (const LoggedLine& line : loggedLines()) texts.push_back(toText(line));
+    return texts;
+}
+
+// Installs a hook (null: none) with no lines kept yet; puts the previous hook back when it goes.
+class ScopedLogHook {
+public:
+    explicit ScopedLogHook(Debug::LogLineHook hook) : m_saved(Debug::getLogHook()) {
+        loggedLines().clear();
+        Debug::setLogHook(hook);
+    }
+    ~ScopedLogHook() { Debug::setLogHook(m_saved); }
+    ScopedLogHook(const ScopedLogHook&) = delete;
+    ScopedLogHook& operator=(const ScopedLogHook&) = delete;
+
+private:
+    Debug::LogLineHook m_saved;
+};
+
+// A fresh temporary folder per test, removed afterwards; the lines exceptions log are dropped.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pv_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    std::string path(const std::string& relative) const { return m_root + "/" + relative; }
+
+    std::string m_root;
+
+private:
+    ScopedLogHook m_quiet{&dropLine};
+};
+
+}  // namespace testsupport
