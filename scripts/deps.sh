@@ -16,6 +16,12 @@ PACKAGES=(
   libsystemd-dev
   libexpat1-dev
   libinih-dev
+  libsdl2-dev
+  libgl1
+  libegl1
+  libgl1-mesa-dri
+  xvfb
+  xauth
 )
 
 missing=()

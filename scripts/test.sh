@@ -8,4 +8,9 @@ cmake --build "$ROOT/build/test" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$ROOT/build/test"
-ctest --output-on-failure -j "$JOBS" "$@"
+# Without a desktop the window tests get a virtual X server, so the X11 path runs in CI too.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  xvfb-run -a ctest --output-on-failure -j "$JOBS" "$@"
+else
+  ctest --output-on-failure -j "$JOBS" "$@"
+fi

@@ -1,0 +1,117 @@
+#pragma once
+// SDL's event queue seen as the few window messages the platform answers, plus the raw input
+// records that the input service reads once per frame. Everything here runs on the main thread
+// except postQuit.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace Host {
+
+// Starts SDL with its event queue and timers only, so a run without graphics needs no display,
+// and registers the quit event (once per process). From here on SDL turns SIGINT and SIGTERM
+// into a close request. False, with SDL's reason in error, when SDL can't start.
+bool initEvents(std::string& error);
+// Stops every part of SDL that was started (events, timers, video) and drops queued events.
+void quitSdl();
+// Queues the quit message (EventKind::Quit). Safe from any thread; false when the event queue
+// is not running.
+bool postQuit();
+
+enum class EventKind {
+    Quit,              // postQuit: the loop ends
+    Close,             // the window's close button, SIGINT/SIGTERM or the session ending
+    Minimized,
+    Restored,
+    Maximized,
+    FocusGained,       // never reported while the window is minimized
+    FocusLost,
+    DisplayChanged,    // displays added, removed or turned, or a desktop mode changed
+    Char,              // code: one UTF-16 code unit of typed text or a control character
+    ToggleFullscreen,  // Alt+Enter
+    MouseMove,         // x, y: the pointer in the window's client area
+};
+
+struct Event {
+    EventKind kind = EventKind::Quit;
+    std::uint32_t code = 0;
+    int x = 0;
+    int y = 0;
+};
+
+enum class InputKind {
+    Key,     // code: SDL scancode; value 1 down, 0 up (key repeats are not recorded)
+    Button,  // code: SDL button (1 left, 2 middle, 3 right, 4, 5); value 1 down, 0 up
+    Wheel,   // value: notches, positive away from the user
+    Motion,  // code: 0 horizontal, 1 vertical; value: relative movement in pixels
+};
+
+struct InputRecord {
+    InputKind kind = InputKind::Key;
+    std::uint32_t code = 0;
+    std::int32_t value = 0;
+    std::uint32_t timestamp = 0;  // milliseconds of SDL's clock
+};
+
+// One display's desktop mode, compared to notice resolution changes that SDL reports no event for.
+struct DesktopMode {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+    std::uint32_t format = 0;
+    bool operator==(const DesktopMode& o) const {
+        return width == o.width && height == o.height && refreshRate == o.refreshRate && format == o.format;
+    }
+};
+typedef std::vector<DesktopMode> (*DesktopModeReader)();
+// Every display's desktop mode; empty while video is not running.
+std::vector<DesktopMode> readDesktopModes();
+
+// Drains SDL's queue and hands out translated events one by one. Key, button, wheel and motion
+// events are also appended to the input buffer, which holds at most kMaxInputRecords (later
+// ones are dropped until the buffer is taken).
+class EventPump {
+public:
+    static constexpr std::size_t kMaxInputRecords = 4096;
+    // At most one desktop comparison per this many milliseconds from checkDesktop.
+    static constexpr std::uint32_t kDesktopCheckIntervalMs = 1000;
+
+    explicit EventPump(DesktopModeReader readModes = &readDesktopModes);
+
+    // The next event, without blocking; false when the queue is empty. SDL events that mean
+    // nothing to the platform are dropped on the way.
+    bool poll(Event& out);
+
+    // Call once per frame, before draining: at most once every kDesktopCheckIntervalMs compares
+    // the desktop modes with the last ones seen and queues DisplayChanged when they differ.
+    // The first call only takes the modes. True when it queued the event.
+    bool checkDesktop(std::uint32_t nowMs);
+
+    // Moves the input records gathered since the last call into records (replacing its content).
+    void takeInput(std::vector<InputRecord>& records);
+
+private:
+    void translate(const SDL_Event& event);
+    void translateWindowEvent(const SDL_Event& event);
+    void translateKeyDown(const SDL_Event& event);
+    void queueText(const char* utf8);
+    void queue(EventKind kind, std::uint32_t code = 0, int x = 0, int y = 0);
+    void record(InputKind kind, std::uint32_t code, std::int32_t value, std::uint32_t timestamp);
+    bool isMinimized(std::uint32_t windowId) const;
+    bool desktopChanged();
+
+    std::deque<Event> m_pending;
+    std::vector<InputRecord> m_input;
+    DesktopModeReader m_readModes;
+    std::vector<DesktopMode> m_modes;
+    bool m_haveModes = false;
+    std::uint32_t m_lastDesktopCheck = 0;
+    bool m_minimized = false;         // as the window events said; used when SDL has no such window
+    bool m_gainWhileMinimized = false;  // a focus gain arrived while minimized and no loss since
+};
+
+}  // namespace Host

@@ -1,0 +1,124 @@
+#include "host/HostWindow.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace Host {
+
+namespace {
+// SDL counts loads of the OpenGL library; ours is given back once.
+bool g_glLoaded = false;
+}  // namespace
+
+bool initVideo(std::string& error) {
+    // An exclusive fullscreen gave the desktop back when the game lost the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    g_glLoaded = true;
+    return true;
+}
+
+void quitVideo() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (g_glLoaded) SDL_GL_UnloadLibrary();
+    g_glLoaded = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::create(const std::string& titleUtf8, int width, int height, std::string& error) {
+    destroy();
+    if (width <= 0 || height <= 0) {
+        error = "the window size " + std::to_string(width) + " x " + std::to_string(height) + " is not valid";
+        return false;
+    }
+    m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!m_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void Window::destroy() {
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+}
+
+void Window::show() {
+    if (m_window) SDL_ShowWindow(m_window);
+}
+
+void Window::hide() {
+    if (m_window) SDL_HideWindow(m_window);
+}
+
+void Window::minimize() {
+    if (m_window) SDL_MinimizeWindow(m_window);
+}
+
+void Window::restore() {
+    if (m_window) SDL_RestoreWindow(m_window);
+}
+
+void Window::raise() {
+    if (m_window) SDL_RaiseWindow(m_window);
+}
+
+bool Window::isMinimized() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED); }
+
+bool Window::isVisible() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN); }
+
+bool Window::setFullscreen(bool on, std::string& error) {
+    if (!m_window) {
+        error = "no window";
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::isFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::setIcon(const std::uint8_t* rgba, int width, int height) {
+    if (!m_window || !rgba || width <= 0 || height <= 0) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool Window::setIconFromBmp(const std::string& path) {
+    if (!m_window) return false;
+    SDL_Surface* surface = SDL_LoadBMP(path.c_str());
+    if (!surface) return false;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+std::uint32_t Window::id() const { return m_window ? SDL_GetWindowID(m_window) : 0; }
+
+void showErrorBox(const std::string& textUtf8) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", textUtf8.c_str(), nullptr) == 0) return;
+    std::fprintf(stderr, "Error: %s\n", textUtf8.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace Host
