@@ -127,6 +127,13 @@ iLog* cLogManager::getLog(const LMH::String& name, bool freshFile) {
     return result;
 }
 
+void cLogManager::getFileNames(std::vector<LMH::String>& names) {
+    cScopedLock guard(m_lock);
+    for (const auto& entry : m_logs) {
+        if (entry.second->hasFile()) names.push_back(entry.second->getFileName());
+    }
+}
+
 void cLogManager::hookLine(const char* channel, eLogLevel level, const LMH::String& text) {
     cLogManager* manager = dynamic_cast<cLogManager*>(iLogManager::getInstance());
     if (!manager) return;

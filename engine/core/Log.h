@@ -3,6 +3,7 @@
 // by the log mask, a copy of every line on the debugger output (standard error).
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/File.h"
 #include "core/LogHook.h"
@@ -31,6 +32,8 @@ public:
     void write(eLogLevel level, const LMH::String& message) override;
 
     bool hasFile() const { return m_file != nullptr; }
+    // "user:" + channel + ".log".
+    const LMH::String& getFileName() const { return m_fileName; }
 
 private:
     LMH::String m_fileName;
@@ -48,6 +51,8 @@ public:
     // The channel of that name, created on the first request; only that request decides between
     // a fresh file and appending. Never null.
     virtual iLog* getLog(const LMH::String& name, bool freshFile = false) = 0;
+    // Appends the virtual names of the files the channels write to.
+    virtual void getFileNames(std::vector<LMH::String>& names) = 0;
 };
 
 class cLogManager : public iLogManager {
@@ -58,6 +63,7 @@ public:
     ~cLogManager() override;
 
     iLog* getLog(const LMH::String& name, bool freshFile = false) override;
+    void getFileNames(std::vector<LMH::String>& names) override;
 
 private:
     static void hookLine(const char* channel, eLogLevel level, const LMH::String& text);

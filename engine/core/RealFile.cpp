@@ -113,3 +113,5 @@ u32 cRealFile::getChecksum() {
     if (saved >= 0) Host::seekFile(m_handle, saved, 0);
     return checksum;
 }
+
+bool cRealFile::sync() { return Host::syncFile(m_handle); }

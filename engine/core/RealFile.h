@@ -24,6 +24,8 @@ public:
     void flush() override;
     void truncate() override;
     u32 getChecksum() override;
+    // Forces what was written to the disk (flush leaves it to the system); false on an error.
+    bool sync();
 
 private:
     int m_handle;  // -1 without a handle

@@ -172,4 +172,24 @@ std::string readLink(const std::string& path) {
     }
 }
 
+bool syncFile(int fd) {
+    if (fd < 0) return false;
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool syncDirectory(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    const bool synced = syncFile(fd);
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace Host

@@ -49,4 +49,9 @@ bool listDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
 // The target of a symbolic link; empty on an error.
 std::string readLink(const std::string& path);
 
+// Forces the file's data and size to the disk (fsync); false on an error.
+bool syncFile(int fd);
+// Forces a folder's entries (files created, renamed or removed in it) to the disk.
+bool syncDirectory(const std::string& path);
+
 }  // namespace Host
