@@ -1,0 +1,45 @@
+#include <memory>
+
+#include "PackKey.h"
+#include "core/PackFile.h"
+#include "platform/InstanceGuard.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Lets go of the guard on every way out of the run.
+class cGuardRelease {
+public:
+    explicit cGuardRelease(cInstanceGuard& guard) : m_guard(guard) {}
+    ~cGuardRelease() { m_guard.release(); }
+    cGuardRelease(const cGuardRelease&) = delete;
+    cGuardRelease& operator=(const cGuardRelease&) = delete;
+
+private:
+    cInstanceGuard& m_guard;
+};
+
+}  // namespace
+
+void runPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks,
+                 const sPlatformServices& services, cInstanceGuard* guard) {
+    std::unique_ptr<cInstanceGuard> ownGuard;
+    if (!guard) {
+        ownGuard.reset(new cInstanceGuard());
+        guard = ownGuard.get();
+    }
+    cGuardRelease release(*guard);
+    if (!guard->acquire(true)) return;
+
+    setPackKey(LMH::String(kPackKey));
+
+    // Not deleted when an exception passes: the error report is written through its services.
+    cPlatform* platform = new cPlatform(commandLine, iconId, hooks, services);
+    platform->setInstanceGuard(guard);
+    if (hooks.gameInit) hooks.gameInit();
+    platform->runMessageLoop();
+    if (hooks.gameShutdown) hooks.gameShutdown();
+    if (services.flushPendingReleases) services.flushPendingReleases();
+    platform->setInstanceGuard(nullptr);
+    delete platform;
+}

@@ -1,0 +1,75 @@
+#include "platform/PlatformServices.h"
+
+#include <climits>
+
+#include "core/LogHook.h"
+#include "host/HostClock.h"
+#include "host/HostPriority.h"
+#include "host/HostWindow.h"
+
+namespace {
+
+class cHostWindow : public iPlatformWindow {
+public:
+    bool create(const LMH::String& title, u32 width, u32 height, std::string& error) override {
+        if (width > static_cast<u32>(INT_MAX) || height > static_cast<u32>(INT_MAX)) {
+            error = "the size is too large";
+            return false;
+        }
+        return m_window.create(title.toUtf8(), static_cast<int>(width), static_cast<int>(height), error);
+    }
+    void setIcon(const LMH::String& bmpPath) override { m_window.setIconFromBmp(bmpPath.toUtf8()); }
+    void show() override { m_window.show(); }
+    void hide() override { m_window.hide(); }
+    void restore() override { m_window.restore(); }
+    void raise() override { m_window.raise(); }
+    bool isMinimized() override { return m_window.isMinimized(); }
+    Host::Window* hostWindow() override { return &m_window; }
+
+private:
+    Host::Window m_window;
+};
+
+// The main thread's priority. An ordinary user can't take a lowered priority back, so it is
+// lowered only where the way back is open; otherwise the sleeps alone give the processor back.
+class cThreadPriority {
+public:
+    void set(bool belowNormal) {
+        if (belowNormal) {
+            if (m_lowered) return;
+            const Host::PriorityChange change = Host::lowerThreadPriority(m_previousNice);
+            if (change == Host::PriorityChange::Lowered) {
+                m_lowered = true;
+            } else if (!m_reported) {
+                m_reported = true;
+                Debug::logLine("game", LEVEL_DEBUG,
+                               change == Host::PriorityChange::NotRestorable
+                                   ? LMH::String("  thread priority stays normal in the background: it could not "
+                                                 "be restored afterwards")
+                                   : LMH::String("  thread priority stays normal in the background: the system "
+                                                 "refused to lower it"));
+            }
+        } else if (m_lowered) {
+            m_lowered = false;
+            Host::restoreThreadPriority(m_previousNice);
+        }
+    }
+
+private:
+    bool m_lowered = false;
+    bool m_reported = false;
+    int m_previousNice = 0;
+};
+
+}  // namespace
+
+sPlatformServices makeDefaultPlatformServices() {
+    sPlatformServices services;
+    services.checkOpenGl = [](std::string& reason) { return Host::initVideo(reason); };
+    services.createWindow = []() -> std::unique_ptr<iPlatformWindow> { return std::make_unique<cHostWindow>(); };
+    services.clock = []() -> u32 { return hostClockMs(); };
+    services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };
+    std::shared_ptr<cThreadPriority> priority = std::make_shared<cThreadPriority>();
+    services.setThreadPriority = [priority](bool belowNormal) { priority->set(belowNormal); };
+    return services;
+}

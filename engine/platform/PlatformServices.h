@@ -1,0 +1,123 @@
+#pragma once
+// What the platform object needs of the services it creates but that live elsewhere in the
+// engine, and of the machine it paces the main loop on. Each such service comes from one factory
+// of sPlatformServices; a factory left empty creates nothing, and the service's start-up and
+// release steps are still logged.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/String.h"
+#include "core/Types.h"
+
+namespace Host {
+class Window;
+}
+class cPlatform;
+
+// Base of every service the platform owns through a factory: deleted at shut-down.
+class iPlatformService {
+public:
+    virtual ~iPlatformService() {}
+};
+
+// The graphics service as the window procedure and the frame use it.
+class iPlatformGraphics : public iPlatformService {
+public:
+    virtual bool isFullscreen() = 0;
+    virtual bool canWindowFitDesktop() = 0;
+    // The new display mode is applied at the next frame begin.
+    virtual void requestReset() = 0;
+    // False while the device is lost.
+    virtual bool isDeviceReady() = 0;
+    virtual void beginFrame() = 0;
+    virtual void lockBatch() = 0;
+    virtual void unlockBatch() = 0;
+    virtual void present() = 0;
+};
+
+// The input service; it reads the raw records of the frame from cPlatform::getEventPump.
+class iPlatformInput : public iPlatformService {
+public:
+    virtual void update() = 0;
+    // True while a text field has the keyboard focus.
+    virtual bool hasCharHandlers() = 0;
+    // One UTF-16 code unit of typed text.
+    virtual void queueChar(u32 unit) = 0;
+};
+
+class iPlatformSound : public iPlatformService {
+public:
+    virtual void update() = 0;
+};
+
+class iPlatformKeyboardLayout : public iPlatformService {
+public:
+    // Called right before the service is deleted.
+    virtual void unload() = 0;
+    // Before typed text reaches a focused text field: puts the loaded layout back in force.
+    virtual void reactivate() = 0;
+};
+
+class iPlatformDebugText : public iPlatformService {
+public:
+    virtual void updateText() = 0;
+};
+
+// The mouse cursor. It belongs to the control tree: the platform never deletes it.
+class iPlatformCursor {
+public:
+    virtual void onMouseMove() = 0;
+
+protected:
+    virtual ~iPlatformCursor() {}
+};
+
+// The game window.
+class iPlatformWindow {
+public:
+    virtual ~iPlatformWindow() {}
+    // A hidden, fixed-size window centred on the desktop with a client area of width x height.
+    // False, with the reason in error, when it can't be made.
+    virtual bool create(const LMH::String& title, u32 width, u32 height, std::string& error) = 0;
+    // Best effort: a missing or unreadable file leaves the default icon.
+    virtual void setIcon(const LMH::String& bmpPath) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual void restore() = 0;
+    virtual void raise() = 0;
+    virtual bool isMinimized() = 0;
+    // The host window behind it, for the graphics service; null for windows made up by tests.
+    virtual Host::Window* hostWindow() { return nullptr; }
+};
+
+struct sPlatformServices {
+    // Start-up steps, called in this order when their switches are on.
+    std::function<std::unique_ptr<iPlatformService>()> createFontManager;
+    // Makes sure OpenGL can be loaded (starts video); false with the reason when it can't.
+    std::function<bool(std::string& reason)> checkOpenGl;
+    std::function<std::unique_ptr<iPlatformWindow>()> createWindow;
+    std::function<std::unique_ptr<iPlatformGraphics>(cPlatform& platform)> createGraphics;
+    std::function<std::unique_ptr<iPlatformSound>()> createSound;
+    // Creates the resource manager and registers its extensions.
+    std::function<std::unique_ptr<iPlatformService>()> createResourceManager;
+    std::function<std::unique_ptr<iPlatformInput>(cPlatform& platform)> createInput;
+    std::function<std::unique_ptr<iPlatformKeyboardLayout>()> createKeyboardLayout;
+    std::function<std::unique_ptr<iPlatformDebugText>()> createDebugText;
+    std::function<std::unique_ptr<iPlatformService>()> createWinInet;
+    // Asked for by the game once; null when there is no cursor.
+    std::function<iPlatformCursor*()> createCursor;
+    // Deletes the controls queued for release; the platform run calls it after the game's
+    // shut-down hook.
+    std::function<void()> flushPendingReleases;
+
+    // The main loop's milliseconds (wrapping at 32 bits), its sleep, and the thread priority
+    // (true: below normal, false: back to normal).
+    std::function<u32()> clock;
+    std::function<void(u32 milliseconds)> sleep;
+    std::function<void(bool belowNormal)> setThreadPriority;
+};
+
+// What the engine provides today: the OpenGL check, the SDL window, the system clock, sleep
+// and thread priority; the other factories stay empty until their services exist.
+sPlatformServices makeDefaultPlatformServices();

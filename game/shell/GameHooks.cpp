@@ -1,0 +1,44 @@
+#include "shell/GameHooks.h"
+
+#include "core/Device.h"
+
+void getAssetFolders(sStartupConfig& config) {
+    const Device* device = Device::getInstance();
+    switch (device ? device->effectiveDeviceKind : 0) {
+    case 0:
+        config.assetFolders = "assets,assets-pc";
+        break;
+    case 1:
+        config.assetFolders = "assets,assets-ipad";
+        break;
+    case 2:
+        config.assetFolders = "assets,assets-iphone";
+        break;
+    default:
+        break;
+    }
+    iPlatform* platform = iPlatform::getInstance();
+    const LMH::String option("-assets");
+    if (platform && platform->hasOption(option)) config.assetFolders = platform->getOption(option);
+}
+
+// Nothing to start, update or draw until the game's screens exist.
+void gameInit() {}
+void gameShutdown() {}
+void gameUpdate() {}
+void gameDraw() {}
+
+void onWindowClose() {
+    if (iPlatform* platform = iPlatform::getInstance()) platform->quit();
+}
+
+sGameHooks getGameHooks() {
+    sGameHooks hooks;
+    hooks.gameInit = &gameInit;
+    hooks.gameShutdown = &gameShutdown;
+    hooks.gameUpdate = &gameUpdate;
+    hooks.gameDraw = &gameDraw;
+    hooks.onWindowClose = &onWindowClose;
+    hooks.getAssetFolders = &getAssetFolders;
+    return hooks;
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/CommandLine.h"
+#include "core/Device.h"
+#include "platform/Platform.h"
+#include "shell/GameHooks.h"
+
+namespace {
+
+// Just enough of a platform for the hooks: options from the command line, quit counted.
+class cOptionsPlatform : public iPlatform {
+public:
+    void quit() override { ++quits; }
+    bool isActive() override { return true; }
+    void openUrl(const LMH::String&) override {}
+    iPlatformCursor* createCursor() override { return nullptr; }
+    bool hasOption(const LMH::String& name) override { return cCommandLine::getInstance()->hasOption(name); }
+    LMH::String getOption(const LMH::String& name) override { return cCommandLine::getInstance()->getOption(name); }
+    void enableBackgroundThrottle() override {}
+    void disableBackgroundThrottle() override {}
+    void setLanguage(const LMH::String&) override {}
+
+    int quits = 0;
+};
+
+TEST(GameHooks, AssetFoldersFollowTheDeviceKindUnlessTheCommandLineNamesThem) {
+    struct sCase {
+        const char* commandLine;
+        const char* folders;
+    };
+    const sCase cases[] = {
+        {"", "assets,assets-pc"},
+        {"-emu-device=pc,win,6.1", "assets,assets-pc"},
+        {"-emu-device=tablet,ios,5.1", "assets,assets-ipad"},
+        {"-emu-device=phone,android,4.0", "assets,assets-iphone"},
+        {"-emu-device=dev,posix,1.0", "before"},
+        {"-assets=/data/x,y", "/data/x,y"},
+        {"-emu-device=tablet,ios,5.1 -assets=mine", "mine"},
+        {"-emu-device=dev,win,1.0 -assets=\"my assets\"", "my assets"},
+        {"-assets", ""},
+    };
+    for (const sCase& c : cases) {
+        cCommandLine commandLine(LMH::String(c.commandLine));
+        cDevice device;
+        cOptionsPlatform platform;
+        sStartupConfig config;
+        config.assetFolders = "before";
+        config.logMask = 1;
+        config.enableSound = 0;
+        getAssetFolders(config);
+        EXPECT_EQ(config.assetFolders.toUtf8(), c.folders) << c.commandLine;
+        // The rest of the record is left alone.
+        EXPECT_EQ(config.logMask, 1u);
+        EXPECT_EQ(config.enableSound, 0);
+        EXPECT_EQ(config.enableGraphics, 1);
+    }
+}
+
+TEST(GameHooks, ClosingTheWindowQuitsTheGame) {
+    cOptionsPlatform platform;
+    const sGameHooks hooks = getGameHooks();
+    ASSERT_NE(hooks.onWindowClose, nullptr);
+    hooks.onWindowClose();
+    EXPECT_EQ(platform.quits, 1);
+    EXPECT_EQ(hooks.getAssetFolders, &getAssetFolders);
+    for (void (*hook)() : {hooks.gameInit, hooks.gameShutdown, hooks.gameUpdate, hooks.gameDraw}) {
+        ASSERT_NE(hook, nullptr);
+        hook();
+    }
+    EXPECT_EQ(platform.quits, 1);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/HostWindow.h"
+#include "platform/InstanceGuard.h"
+#include "platform/PlatformFixture.h"
+
+namespace {
+
+using namespace platformfixture;
+
+class PlatformRun : public PlatformTest {
+protected:
+    LMH::String program() const {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return LMH::String::fromUtf8("/opt/games/Run-" + std::string(info->name()).substr(0, 24) + "-" +
+                                     std::to_string(getpid()));
+    }
+    // True when a new copy could take the guard, i.e. nothing of the run's guard is left.
+    bool guardIsFree() const {
+        cInstanceGuard probe(program(), &Host::readPeerUid, nullptr);
+        const bool free = probe.acquire(true);
+        probe.release();
+        return free;
+    }
+};
+
+TEST_F(PlatformRun, GameRunsBetweenStartUpAndShutDown) {
+    wantedConfig().enableGraphics = 0;
+    int frames = 0;
+    gameUpdateAction() = [&frames] {
+        if (++frames == 2) iPlatform::getInstance()->quit();
+    };
+    cInstanceGuard guard(program(), &Host::readPeerUid, nullptr);
+    runPlatform(LMH::String("-x"), 666, fakeHooks(), fakeServices(), &guard);
+
+    const std::vector<std::string> expected = {
+        "getAssetFolders", "create sound", "create resource manager", "create WinInet", "gameInit", "sound.update",
+        "gameUpdate", "sound.update", "gameUpdate", "gameShutdown", "flushPendingReleases", "delete WinInet", "delete resource manager",
+        "delete sound"};
+    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(iPlatform::getInstance(), nullptr);
+    EXPECT_EQ(cPlatform::getPlatformObject(), nullptr);
+    EXPECT_TRUE(guardIsFree());
+}
+
+TEST_F(PlatformRun, AnotherRunningCopyEndsTheRunAtOnce) {
+    cInstanceGuard running(program(), &Host::readPeerUid, nullptr);
+    ASSERT_TRUE(running.acquire(true));
+    cInstanceGuard second(program(), &Host::readPeerUid, nullptr);
+    runPlatform(LMH::String(), 666, fakeHooks(), fakeServices(), &second);
+    EXPECT_TRUE(calls().empty()) << "nothing was started";
+    EXPECT_EQ(iPlatform::getInstance(), nullptr);
+    EXPECT_TRUE(running.pollRaise()) << "the running copy was asked to come to the front";
+}
+
+TEST_F(PlatformRun, FailingServiceLeavesThroughTheGuardToTheHandler) {
+    wantedConfig().enableGraphics = 0;
+    wantedConfig().enableSound = 0;
+    sPlatformServices services = fakeServices();
+    services.createResourceManager = []() -> std::unique_ptr<iPlatformService> {
+        throw Debug::Exception(LMH::String("The resource manager broke."));
+    };
+    cInstanceGuard guard(program(), &Host::readPeerUid, nullptr);
+    try {
+        runPlatform(LMH::String(), 666, fakeHooks(), services, &guard);
+        FAIL() << "the exception did not reach the handler";
+    } catch (const Debug::Exception& exception) {
+        EXPECT_EQ(exception.getMessage().toUtf8(), "The resource manager broke.");
+    }
+    EXPECT_EQ(cPlatform::getPlatformObject(), nullptr) << "the error report must not use a half-built platform";
+    EXPECT_EQ(iPlatform::getInstance(), nullptr);
+    EXPECT_TRUE(guardIsFree());
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "gameInit"), 0);
+    // The services made before stay for the error report.
+    EXPECT_NE(iFileManager::getInstance(), nullptr);
+    EXPECT_NE(iLogManager::getInstance(), nullptr);
+    releaseServicesOfFailedStart();
+}
+
+TEST_F(PlatformRun, FailingFrameKeepsThePlatformForTheReport) {
+    wantedConfig().enableGraphics = 0;
+    gameUpdateAction() = [] { throw Debug::Exception(LMH::String("A frame broke.")); };
+    cInstanceGuard guard(program(), &Host::readPeerUid, nullptr);
+    EXPECT_THROW(runPlatform(LMH::String(), 666, fakeHooks(), fakeServices(), &guard), Debug::Exception);
+    EXPECT_TRUE(guardIsFree());
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "gameShutdown"), 0);
+    ASSERT_NE(cPlatform::getPlatformObject(), nullptr);
+    delete cPlatform::getPlatformObject();
+}
+
+// ---- a real window ----
+
+// The X client libraries and Mesa keep allocations until the process ends; loaded for good, the
+// leak suppressions of this program can name them.
+void keepGraphicsLibrariesLoaded() {
+    static const char* const libraries[] = {
+        "libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
+        "libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
+        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+    for (const char* name : libraries) dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
+enum class eClose { Button, Interrupt };
+
+struct sWindowRun {
+    int frames = 0;
+    std::string title;
+    int width = 0;
+    int height = 0;
+    bool shown = false;
+    bool noSignalHandler = false;
+};
+
+sWindowRun& windowRun() {
+    static sWindowRun run;
+    return run;
+}
+
+void pushCloseButton() {
+    cPlatform* platform = cPlatform::getPlatformObject();
+    ASSERT_NE(platform->getWindow(), nullptr);
+    Host::Window* window = platform->getWindow()->hostWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_Event close;
+    SDL_zero(close);
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = window->id();
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+}
+
+// Runs the whole program with the driver; false (with the reason) when the driver can't run here.
+bool runWithWindow(const char* driver, eClose how, const LMH::String& program, std::string& reason) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    windowRun() = sWindowRun();
+    calls().clear();
+    gameUpdateAction() = [how] {
+        sWindowRun& run = windowRun();
+        if (++run.frames == 1) {
+            SDL_Window* window = cPlatform::getPlatformObject()->getWindow()->hostWindow()->native();
+            run.title = SDL_GetWindowTitle(window);
+            SDL_GetWindowSize(window, &run.width, &run.height);
+            run.shown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+        }
+        if (run.frames == 3) {
+            if (how == eClose::Button) pushCloseButton();
+            if (how == eClose::Interrupt) {
+                // SDL turns Ctrl+C into a close request while it runs; without its handler the
+                // signal would end the test program.
+                struct sigaction current {};
+                sigaction(SIGINT, nullptr, &current);
+                if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+                    run.noSignalHandler = true;
+                    pushCloseButton();
+                } else {
+                    raise(SIGINT);
+                }
+            }
+        }
+        // Never hang when the request gets lost.
+        if (run.frames == 500) iPlatform::getInstance()->quit();
+    };
+    sPlatformServices services = makeDefaultPlatformServices();
+    cInstanceGuard guard(program, &Host::readPeerUid, nullptr);
+    try {
+        runPlatform(LMH::String(), 666, fakeHooks(), services, &guard);
+    } catch (const Debug::Exception& exception) {
+        reason = exception.getMessage().toUtf8();
+        releaseServicesOfFailedStart();
+        return false;
+    }
+    return true;
+}
+
+void expectClosedRun(const char* driver, const std::vector<std::string>& log) {
+    const sWindowRun& run = windowRun();
+    EXPECT_GE(run.frames, 3) << driver;
+    EXPECT_LT(run.frames, 500) << driver << ": the close request did not end the run";
+    EXPECT_EQ(run.title, "Plattervale") << driver;
+    EXPECT_EQ(run.width, 800) << driver;
+    EXPECT_EQ(run.height, 600) << driver;
+    EXPECT_TRUE(run.shown) << driver;
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "onWindowClose"), 1) << driver;
+    EXPECT_EQ(calls().back(), "gameShutdown") << driver;
+    EXPECT_NE(std::find(log.begin(), log.end(), "  DirectX 9 or better has been found.\r\n"), log.end()) << driver;
+    EXPECT_EQ(log.back(), "  complete.\r\n") << driver;
+    EXPECT_EQ(log[log.size() - 2], "Release command line data...") << driver;
+}
+
+TEST_F(PlatformRun, RealWindowOpensRunsFramesAndClosesOnRequest) {
+    keepGraphicsLibrariesLoaded();
+    // The default sleep of 60 frames a second; the rest of the configuration as shipped.
+    writeFile("assets/icon.bmp", "not a bitmap");
+    std::vector<std::pair<const char*, eClose>> runs = {{"offscreen", eClose::Button}};
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) runs.push_back({"x11", eClose::Button});
+    int ran = 0;
+    std::string notes;
+    for (const auto& entry : runs) {
+        std::string reason;
+        if (!runWithWindow(entry.first, entry.second, program(), reason)) {
+            notes += std::string(entry.first) + ": " + reason + "; ";
+            continue;
+        }
+        ++ran;
+        notes += std::string(entry.first) + ": ran; ";
+        expectClosedRun(entry.first, gameLog());
+        EXPECT_EQ(iPlatform::getInstance(), nullptr);
+        EXPECT_TRUE(guardIsFree());
+
+        // Ctrl+C takes the same road, through SDL's signal handler.
+        ASSERT_TRUE(runWithWindow(entry.first, eClose::Interrupt, program(), reason)) << reason;
+        EXPECT_FALSE(windowRun().noSignalHandler) << entry.first;
+        expectClosedRun(entry.first, gameLog());
+    }
+    gameUpdateAction() = nullptr;
+    if (ran == 0) GTEST_SKIP() << "no video driver can run here: " << notes;
+    std::printf("window run: %s\n", notes.c_str());
+}
+
+}  // namespace
