@@ -18,6 +18,16 @@ bool initVideo(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to a driver that draws nowhere; a player would get an
+    // invisible game. Those drivers are used only when asked for by name (tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!requested || !*requested) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = "no display is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

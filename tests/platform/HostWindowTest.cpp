@@ -173,4 +173,21 @@ TEST(HostWindow, FailuresComeWithSdlsReason) {
     unsetenv("SDL_VIDEODRIVER");
 }
 
+// A player without a display gets an error, not a game drawing nowhere.
+TEST(HostWindow, NoDisplayIsAnErrorUnlessAHeadlessDriverIsAskedFor) {
+    std::vector<std::pair<const char*, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = getenv(name);
+        if (value) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    std::string error;
+    ASSERT_TRUE(Host::initEvents(error)) << error;
+    EXPECT_FALSE(Host::initVideo(error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    Host::quitSdl();
+    for (const auto& variable : saved) setenv(variable.first, variable.second.c_str(), 1);
+}
+
 }  // namespace
