@@ -523,13 +523,18 @@ TEST_F(PrefsTest, KilledSaveLeavesTheOldOrTheNewSave) {
         u32 message = 0;
         ASSERT_EQ(read(pipeFds[0], &message, 4), 4);
         ASSERT_EQ(message, 0xFFFFFFFFu);
-        // From the very start of the first save to a few saves later.
+        u32 done = previous;  // the last save that returned
+        if (round % 2 == 1) {
+            // Every other kill comes after a save has returned, whatever the machine's load.
+            ASSERT_EQ(read(pipeFds[0], &message, 4), 4);
+            done = message;
+        }
+        // From the very start of a save to a few saves later.
         usleep(std::uniform_int_distribution<unsigned>(0, 12000)(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself";
-        u32 done = previous;  // the last save that returned
         while (read(pipeFds[0], &message, 4) == 4) done = message;
         close(pipeFds[0]);
 
@@ -542,8 +547,8 @@ TEST_F(PrefsTest, KilledSaveLeavesTheOldOrTheNewSave) {
         previous = loaded;
         if (HasFailure()) break;
     }
-    // Saves went through between the kills.
-    EXPECT_GT(newerFound, kKills / 4);
+    // The kills that came after a returned save found it (or a newer one).
+    EXPECT_GE(newerFound, kKills / 2);
 }
 
 }  // namespace
