@@ -233,7 +233,10 @@ void cFileManager::mapLocalizedFiles() {
     const u32 skip = m_localizationFolder.length();
     m_hasLocalized = !localized.empty();
     for (const LMH::String& key : localized) {
-        const sIndexEntry entry = m_index[key];
+        sIndexEntry entry = m_index[key];
+        // Reads of the plain name find the localised key first; the plain entry's own path is
+        // where the plain name lies, so writing or removing it leaves the localised copy alone.
+        if (!entry.pack && entry.path.length() >= skip) entry.path = entry.path.substr(skip);
         m_index.emplace(key.substr(skip), entry);
     }
 }

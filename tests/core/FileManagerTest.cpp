@@ -137,6 +137,21 @@ TEST_F(FileManagerTest, LocalisedCopyComesFirstAlsoWithoutAPlainFile) {
     EXPECT_EQ(cPlatformConfig::getLanguage().toUtf8(), "de");
 }
 
+// A plain name served by a localised copy still names the plain file on disk: writing or
+// removing it must not touch the localised copy.
+TEST_F(FileManagerTest, WritingOrRemovingAPlainNameLeavesItsLocalisedCopyAlone) {
+    writeFile("assets/config/config.ini", "[Game]\nlanguage = de\n");
+    writeFile("assets/local/de/xml/Only.xml", "german only");
+    auto files = makeManager();
+    files->remove(LMH::String("xml/only.xml"));
+    EXPECT_EQ(readDisk(path("assets/local/de/xml/Only.xml")), "german only");
+    EXPECT_EQ(readName(*files, "xml/only.xml"), "german only");
+
+    writeName(*files, "xml/only.xml", "plain");
+    EXPECT_EQ(readDisk(path("assets/xml/only.xml")), "plain");
+    EXPECT_EQ(readDisk(path("assets/local/de/xml/Only.xml")), "german only");
+}
+
 TEST_F(FileManagerTest, DiskFilesWinOverPacksAndEarlierPacksOverLaterOnes) {
     writePack("assets/data/sounds.fqk", {{"Music\\Theme.ogg", "packed theme"}, {"sfx/Click.wav", "packed a"}});
     writePack("assets/data/tunes.fqk", {{"SFX\\click.wav", "packed b"}, {"sfx/pop.wav", "pop"}});
