@@ -371,7 +371,11 @@ void cPrefs::deleteUsers() {
 void cPrefs::reload() {
     if (!m_enabled) return;
     deleteUsers();
-    if (!load(LMH::String(kDataFile))) load(LMH::String(kTempFile));
+    if (load(LMH::String(kDataFile)) || !load(LMH::String(kTempFile))) return;
+    // The temporary file is the only whole save left, and the next save starts by emptying it:
+    // it becomes the data file first, so that a save cut short cannot lose it.
+    iFileManager* files = iFileManager::getInstance();
+    if (files && !replaceDataFile(*files)) logError("cPrefs::save - can't copy data file");
 }
 
 void cPrefs::setEnabled(bool enabled) { m_enabled = enabled; }

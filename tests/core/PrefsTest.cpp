@@ -322,6 +322,31 @@ TEST_F(PrefsTest, DamagedFiles) {
     }
 }
 
+// A save loaded from the temporary file survives the next save being cut right after it has
+// emptied that file.
+TEST_F(PrefsTest, SaveLoadedFromTheTemporaryFileOutlivesACutSave) {
+    const std::string flipped = [this] {
+        std::string bytes = ugdc(oneUser("Good"));
+        bytes[40] ^= 0x20;
+        return bytes;
+    }();
+    for (const std::string& data : {std::string(), flipped}) {
+        SCOPED_TRACE(data.empty() ? "no data file" : "damaged data file");
+        stop();
+        clearUserFolder();
+        if (!data.empty()) writeUserFile("data.fnsv", data);
+        writeUserFile("temp_data.fnsv", ugdc(oneUser("Temp")));
+        start().setEnabled(false);
+        ASSERT_EQ(m_prefs->getUserName(0), S("Temp"));
+        // What a save killed after opening the temporary file leaves.
+        writeUserFile("temp_data.fnsv", "");
+        cPrefs& prefs = start();
+        prefs.setEnabled(false);
+        EXPECT_FALSE(prefs.isCorrupted());
+        EXPECT_EQ(prefs.getUserName(0), S("Temp"));
+    }
+}
+
 TEST_F(PrefsTest, RejectedFileLeavesTheCommonRecordAlone) {
     m_settings->values = {{"Sound/sound_volume", "30"}};
     writeUserFile("data.fnsv",
