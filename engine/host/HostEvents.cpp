@@ -165,13 +165,17 @@ void EventPump::translate(const SDL_Event& event) {
         desktopChanged();
         break;
     case SDL_TEXTINPUT:
-        queueText(event.text.text);
+        // Typed with the left Alt held, a letter is a system key (no character, as for the key
+        // itself). Right Alt stays out of this: it is AltGr on many layouts.
+        if (!m_leftAltHeld) queueText(event.text.text);
         break;
     case SDL_KEYDOWN:
+        m_leftAltHeld = (event.key.keysym.mod & KMOD_LALT) != 0;
         if (!event.key.repeat) record(InputKind::Key, event.key.keysym.scancode, 1, event.key.timestamp);
         translateKeyDown(event);
         break;
     case SDL_KEYUP:
+        m_leftAltHeld = (event.key.keysym.mod & KMOD_LALT) != 0;
         record(InputKind::Key, event.key.keysym.scancode, 0, event.key.timestamp);
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -218,6 +222,8 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The release of a key held when the focus moved is not seen.
+        m_leftAltHeld = false;
         if (isMinimized(event.window.windowID)) {
             m_gainWhileMinimized = true;
             break;
@@ -228,6 +234,7 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_gainWhileMinimized = false;
+        m_leftAltHeld = false;
         queue(EventKind::FocusLost);
         break;
     case SDL_WINDOWEVENT_CLOSE:

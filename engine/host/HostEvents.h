@@ -112,6 +112,7 @@ private:
     std::uint32_t m_lastDesktopCheck = 0;
     bool m_minimized = false;         // as the window events said; used when SDL has no such window
     bool m_gainWhileMinimized = false;  // a focus gain arrived while minimized and no loss since
+    bool m_leftAltHeld = false;         // as the last key event said
 };
 
 }  // namespace Host
