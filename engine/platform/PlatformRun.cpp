@@ -2,6 +2,7 @@
 
 #include "PackKey.h"
 #include "core/PackFile.h"
+#include "host/HostProcess.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Platform.h"
 
@@ -23,6 +24,7 @@ private:
 
 void runPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks,
                  const sPlatformServices& services, cInstanceGuard* guard) {
+    Host::ignoreBrokenPipes();
     std::unique_ptr<cInstanceGuard> ownGuard;
     if (!guard) {
         ownGuard.reset(new cInstanceGuard());
