@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::size_t kBufferSize = 4096;  // output is cut at 4095 bytes
-constexpr u32 kMaxSpecLength = 31;         // what fits the spec field
+constexpr u32 kMaxSpecLength = 31;         // what fits the placeholder buffer
 // Widths and precisions beyond this cannot show in a 4095-byte result; capping them keeps
 // printf from padding megabytes into nowhere.
 constexpr u32 kMaxWidth = 4095;
@@ -195,7 +195,7 @@ void cFormatter::setSpec(u32 percent, u32 end) {
             m_spec[0] = 0;
             return;
     }
-    if (end - percent + 1 > kMaxSpecLength) {  // does not fit the spec field: put nothing
+    if (end - percent + 1 > kMaxSpecLength) {  // too long for the placeholder buffer: put nothing
         m_spec[0] = 0;
         return;
     }
