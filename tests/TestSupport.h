@@ -5,7 +5,10 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -123,5 +126,51 @@ protected:
 private:
     ScopedLogHook m_quiet{&dropLine};
 };
+
+// Keeps an environment variable's value and puts it back when it goes.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : m_name(name) {
+        const char* value = std::getenv(name);
+        m_had = value != nullptr;
+        if (value) m_value = value;
+    }
+    ~SavedVariable() {
+        if (m_had) setenv(m_name.c_str(), m_value.c_str(), 1);
+        else unsetenv(m_name.c_str());
+    }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_value;
+    bool m_had = false;
+};
+
+typedef std::vector<std::unique_ptr<SavedVariable>> SavedVariables;
+
+// Saves the variables (into saved) before a test changes them.
+inline void saveVariables(std::initializer_list<const char*> names, SavedVariables& saved) {
+    for (const char* name : names) saved.emplace_back(new SavedVariable(name));
+}
+
+// HOME and the XDG data, state and config folders inside root, so nothing a test writes reaches
+// the real user's folders; their old values go into saved.
+inline void pointUserFoldersInto(const std::string& root, SavedVariables& saved) {
+    saveVariables({"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}, saved);
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
+}
+
+// Writes bytes to a file, creating its folders.
+inline void writeFileBytes(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path target(path);
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
 
 }  // namespace testsupport

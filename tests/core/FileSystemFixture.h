@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/FileManager.h"
 #include "core/LogHook.h"
 #include "core/PackFile.h"
@@ -27,39 +28,13 @@ namespace fs = std::filesystem;
 // The tests' own pack key (the game's key is a build setting and never used here).
 inline const char* testPackKey() { return "test-key-0123456z"; }
 
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : m_name(name) {
-        const char* value = std::getenv(name);
-        m_had = value != nullptr;
-        if (value) m_value = value;
-    }
-    ~SavedVariable() {
-        if (m_had) setenv(m_name.c_str(), m_value.c_str(), 1);
-        else unsetenv(m_name.c_str());
-    }
-    SavedVariable(const SavedVariable&) = delete;
-    SavedVariable& operator=(const SavedVariable&) = delete;
-
-private:
-    std::string m_name;
-    std::string m_value;
-    bool m_had = false;
-};
-
 class FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/pv_files_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}) {
-            m_saved.emplace_back(new SavedVariable(name));
-        }
-        setenv("HOME", (m_root + "/home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_root + "/data").c_str(), 1);
-        setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
+        testsupport::pointUserFoldersInto(m_root, m_saved);
         m_savedConfig = cPlatformConfig::getStartupConfig();
         m_savedLanguage = cPlatformConfig::getLanguage();
         cPlatformConfig::resetStartupConfig();
@@ -88,10 +63,7 @@ protected:
     std::string userFolder() const { return m_root + "/data/Plattervale/"; }
 
     void writeFile(const std::string& relative, const std::string& bytes) const {
-        const fs::path target = path(relative);
-        fs::create_directories(target.parent_path());
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out << bytes;
+        testsupport::writeFileBytes(path(relative), bytes);
     }
     static std::string readDisk(const std::string& fullPath) {
         std::ifstream in(fullPath, std::ios::binary);
@@ -120,7 +92,7 @@ protected:
     std::string m_root;
 
 private:
-    std::vector<std::unique_ptr<SavedVariable>> m_saved;
+    testsupport::SavedVariables m_saved;
     sStartupConfig m_savedConfig;
     LMH::String m_savedLanguage;
     Debug::LogLineHook m_savedHook = nullptr;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -196,18 +195,12 @@ class SpecialFolders : public TempFolder {
 protected:
     void SetUp() override {
         TempFolder::SetUp();
-        for (const char* name : kVariables) {
-            const char* value = std::getenv(name);
-            m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(name);
-        }
+        testsupport::saveVariables({"HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}, m_saved);
+        for (const char* name : {"XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) ::unsetenv(name);
         ::setenv("HOME", m_root.c_str(), 1);
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < m_saved.size(); ++i) {
-            if (m_saved[i]) ::setenv(kVariables[i], m_saved[i]->c_str(), 1);
-            else ::unsetenv(kVariables[i]);
-        }
+        m_saved.clear();
         TempFolder::TearDown();
     }
     std::vector<std::string> all() const {
@@ -216,8 +209,7 @@ protected:
         return folders;
     }
 
-    static constexpr const char* kVariables[] = {"HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-    std::vector<std::optional<std::string>> m_saved;
+    testsupport::SavedVariables m_saved;
 };
 
 TEST_F(SpecialFolders, DefaultsUnderHomeAndNothingCreated) {

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,24 +9,17 @@
 
 #include "host/HostEvents.h"
 #include "host/HostWindow.h"
+#include "GraphicsLibraries.h"
 
 // The X client libraries and Mesa keep some allocations until the process ends. SDL and the
 // OpenGL loaders unload them again, after which the leak reports can't name them; keeping them
-// loaded lets the suppressions below match.
+// loaded (GraphicsLibraries.h) lets the suppressions below match.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libX11.so\nleak:libxcb\nleak:libGLX\nleak:libEGL\nleak:libGL.so\nleak:swrast_dri.so\n"
            "leak:libLLVM\nleak:libdbus-1.so\nleak:libglapi\n";
 }
 
 namespace {
-
-void keepGraphicsLibrariesLoaded() {
-    static const char* const libraries[] = {
-        "libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
-        "libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
-        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
-    for (const char* name : libraries) dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 // SDL started for one test with a chosen video driver, stopped again at its end.
 class VideoDriver {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Device.h"
 #include "core/EnvTags.h"
@@ -252,27 +253,7 @@ inline void releaseServicesOfFailedStart() {
     Host::quitSdl();
 }
 
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : m_name(name) {
-        const char* value = std::getenv(name);
-        m_had = value != nullptr;
-        if (value) m_value = value;
-    }
-    ~SavedVariable() {
-        if (m_had)
-            setenv(m_name.c_str(), m_value.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    SavedVariable(const SavedVariable&) = delete;
-    SavedVariable& operator=(const SavedVariable&) = delete;
-
-private:
-    std::string m_name;
-    std::string m_value;
-    bool m_had = false;
-};
+using testsupport::SavedVariable;
 
 inline const char* kDefaultConfig =
     "[Game]\r\nlanguage = en\r\n\r\n[Sleep]\r\nmax_fps = 60\r\nmax_fps_minimized = 10\r\n"
@@ -297,14 +278,8 @@ protected:
         char pattern[] = "/tmp/pv_platform_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
-        for (const char* name :
-             {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
-            m_saved.emplace_back(new SavedVariable(name));
-        }
-        setenv("HOME", (m_root + "/home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_root + "/data").c_str(), 1);
-        setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
+        testsupport::pointUserFoldersInto(m_root, m_saved);
+        testsupport::saveVariables({"XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}, m_saved);
         fs::create_directories(m_root + "/runtime");
         fs::permissions(m_root + "/runtime", fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
@@ -344,10 +319,7 @@ protected:
     }
 
     void writeFile(const std::string& relative, const std::string& bytes) const {
-        const fs::path target = m_root + "/" + relative;
-        fs::create_directories(target.parent_path());
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out << bytes;
+        testsupport::writeFileBytes(m_root + "/" + relative, bytes);
     }
 
     // The messages of the "game" log in order, each without the line end the log adds.
@@ -372,7 +344,7 @@ protected:
     std::string m_root;
 
 private:
-    std::vector<std::unique_ptr<SavedVariable>> m_saved;
+    testsupport::SavedVariables m_saved;
     sStartupConfig m_savedConfig;
     Debug::LogLineHook m_savedHook = nullptr;
 };

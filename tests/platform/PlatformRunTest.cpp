@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "host/HostWindow.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PlatformFixture.h"
+#include "GraphicsLibraries.h"
 
 namespace {
 
@@ -101,16 +101,6 @@ TEST_F(PlatformRun, FailingFrameKeepsThePlatformForTheReport) {
 }
 
 // ---- a real window ----
-
-// The X client libraries and Mesa keep allocations until the process ends; loaded for good, the
-// leak suppressions of this program can name them.
-void keepGraphicsLibrariesLoaded() {
-    static const char* const libraries[] = {
-        "libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
-        "libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
-        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
-    for (const char* name : libraries) dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
 
 enum class eClose { Button, Interrupt };
 

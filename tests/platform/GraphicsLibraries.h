@@ -1,0 +1,13 @@
+#pragma once
+// The X client libraries and Mesa keep some allocations until the process ends. SDL and the
+// OpenGL loaders unload them again, after which the leak reports can't name them; loaded for
+// good, the leak suppressions of the platform tests (HostWindowTest.cpp) match them.
+#include <dlfcn.h>
+
+inline void keepGraphicsLibrariesLoaded() {
+    static const char* const libraries[] = {
+        "libX11.so.6", "libX11-xcb.so.1", "libxcb.so.1", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
+        "libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
+        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+    for (const char* name : libraries) dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
