@@ -2,17 +2,22 @@
 
 set(PV_WARNINGS -Wall -Wextra)
 
+# GCC's "undefined" leaves the float-to-integer check out.
+set(PV_SANITIZERS address,undefined,float-cast-overflow)
+# Leaks of system libraries only; every sanitized run of ours (tests, the game they start) uses it.
+set(PV_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/scripts/lsan-system.supp)
+
 if(PV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=${PV_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=${PV_SANITIZERS})
 endif()
 
 if(PV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PV_FUZZ needs clang")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,${PV_SANITIZERS} -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${PV_SANITIZERS})
 endif()
 
 set(PV_ENGINE_LIBS "" CACHE INTERNAL "")

@@ -7,6 +7,8 @@ cmake -S "$ROOT" -B "$ROOT/build/test" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Debu
 cmake --build "$ROOT/build/test" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# System libraries' own leaks only (SDL's D-Bus, the X client libraries, Mesa).
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-system.supp"
 cd "$ROOT/build/test"
 # Without a desktop the window tests get a virtual X server, so the X11 path runs in CI too.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then

@@ -165,6 +165,15 @@ inline void pointUserFoldersInto(const std::string& root, SavedVariables& saved)
     setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
 }
 
+// XDG_RUNTIME_DIR (where the instance lock's socket lives) as root/runtime, private to the user;
+// its old value goes into saved.
+inline void pointRuntimeFolderInto(const std::string& root, SavedVariables& saved) {
+    saveVariables({"XDG_RUNTIME_DIR"}, saved);
+    std::filesystem::create_directories(root + "/runtime");
+    std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+}
+
 // Writes bytes to a file, creating its folders.
 inline void writeFileBytes(const std::string& path, const std::string& bytes) {
     const std::filesystem::path target(path);

@@ -38,14 +38,15 @@ std::vector<LMH::String> splitTags(const LMH::String& list) {
 
 cEnvTags::cEnvTags() {
     logNotice("  create standard tags");
-    if (const Device* device = Device::getInstance()) {
+    const Device* device = Device::getInstance();
+    if (device) {
         addStandardTag(device->effectiveDeviceKindName);
         addStandardTag(device->effectivePlatformName);
-        addStandardTag(cPlatformConfig::getLanguage());
-        if (device->effectiveTouch) addStandardTag(LMH::String("touch"));
-    } else {
-        addStandardTag(cPlatformConfig::getLanguage());
     }
+    // An unset language is no tag.
+    const LMH::String language = cPlatformConfig::getLanguage();
+    if (!language.isEmpty()) addStandardTag(language);
+    if (device && device->effectiveTouch) addStandardTag(LMH::String("touch"));
 
     logNotice("  create custom tags");
     readTagFile();

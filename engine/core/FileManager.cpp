@@ -228,6 +228,8 @@ void cFileManager::addPackEntries() {
 }
 
 void cFileManager::mapLocalizedFiles() {
+    m_hasLocalized = false;
+    if (m_localizationFolder.isEmpty()) return;
     std::vector<LMH::String> localized;
     getFileList(localized, m_localizationFolder, true);
     const u32 skip = m_localizationFolder.length();
@@ -246,9 +248,9 @@ void cFileManager::readLocalizationFolder() {
     cIni config(name, false);
     config.parse(open(name, 0));
     cPlatformConfig::setLanguage(config.getValue(LMH::String("Game"), LMH::String("language")));
-    LMH::String language = cPlatformConfig::getLanguage().toLower();
-    if (language.isEmpty()) language = "en";
-    m_localizationFolder = LMH::String("local/") + language + "/";
+    const LMH::String language = cPlatformConfig::getLanguage().toLower();
+    // Without a language no localised copy stands in for a plain file.
+    m_localizationFolder = language.isEmpty() ? LMH::String() : LMH::String("local/") + language + "/";
 }
 
 LMH::String cFileManager::readAppPath() {
@@ -298,7 +300,9 @@ void cFileManager::addToIndex(const sLocation& location) {
 }
 
 void cFileManager::noteKey(const LMH::String& key) {
-    if (!m_hasLocalized && key.startsWith(m_localizationFolder)) m_hasLocalized = true;
+    if (!m_hasLocalized && !m_localizationFolder.isEmpty() && key.startsWith(m_localizationFolder)) {
+        m_hasLocalized = true;
+    }
 }
 
 std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
@@ -336,7 +340,8 @@ bool cFileManager::copy(const LMH::String& source, const LMH::String& destinatio
     checkSafeName(source);
     checkSafeName(destination);
     const LMH::String localized = m_localizationFolder + toKey(source);
-    const LMH::String sourcePath = exists(localized) ? locate(localized).diskPath() : locate(source).diskPath();
+    const bool useLocalized = m_hasLocalized && exists(localized);
+    const LMH::String sourcePath = useLocalized ? locate(localized).diskPath() : locate(source).diskPath();
     const sLocation target = locate(destination);
     const LMH::String targetPath = target.diskPath();
     createDirectoryTree(parentFolder(targetPath), target.privateFile);
@@ -409,6 +414,7 @@ bool cFileManager::move(const LMH::String& source, const LMH::String& target, bo
 }
 
 LMH::String cFileManager::localizeName(const LMH::String& name) {
+    if (!m_hasLocalized) return name;
     const LMH::String localized = m_localizationFolder + toKey(name);
     return m_index.count(localized) ? localized : name;
 }

@@ -18,6 +18,8 @@ const char kDataFile[] = "user:data.fnsv";
 const char kTempFile[] = "user:temp_data.fnsv";
 // The data file's next content, renamed over it once it is whole.
 const char kDataPartFile[] = "user:data.fnsv.part";
+// A save file that failed to load, kept once before anything replaces it.
+const char kDamagedFile[] = "user:data.fnsv.damaged";
 const char kCrcFile[] = "user:crc.data";
 const char kTempCrcFile[] = "user:tmp_crc.data";
 
@@ -329,9 +331,24 @@ u32 cPrefs::getBinarySize(const LMH::String& key, i32 user) {
     return u32(chunk->bytes.size());
 }
 
+void cPrefs::keepDamagedFile(iFileManager& files) {
+    if (m_damagedFile.isEmpty()) return;
+    const LMH::String damaged = m_damagedFile;
+    m_damagedFile.clear();
+    if (files.move(damaged, LMH::String(kDamagedFile), true)) {
+        logWarning(LMH::String("cPrefs::save - the save data that failed to load is kept as \"") + kDamagedFile +
+                   "\"");
+    } else {
+        logError("cPrefs::save - can't keep the save data that failed to load");
+    }
+}
+
 void cPrefs::save() {
     if (!m_enabled) return;
     iFileManager* files = iFileManager::getInstance();
+    // The temporary file is opened for writing and the data file replaced below: a file that
+    // failed to load goes aside first, so the player's old profiles can still be recovered.
+    if (files) keepDamagedFile(*files);
     std::unique_ptr<iFile> file = files ? files->openFileWithRetries(LMH::String(kTempFile), 1) : nullptr;
     if (!file) {
         logError("cPrefs::save - can't open data file for saving");
@@ -371,11 +388,14 @@ void cPrefs::deleteUsers() {
 void cPrefs::reload() {
     if (!m_enabled) return;
     deleteUsers();
+    m_damagedFile.clear();
     if (load(LMH::String(kDataFile)) || !load(LMH::String(kTempFile))) return;
     // The temporary file is the only whole save left, and the next save starts by emptying it:
     // it becomes the data file first, so that a save cut short cannot lose it.
     iFileManager* files = iFileManager::getInstance();
-    if (files && !replaceDataFile(*files)) logError("cPrefs::save - can't copy data file");
+    if (!files) return;
+    keepDamagedFile(*files);
+    if (!replaceDataFile(*files)) logError("cPrefs::save - can't copy data file");
 }
 
 void cPrefs::setEnabled(bool enabled) { m_enabled = enabled; }
@@ -395,16 +415,20 @@ bool cPrefs::load(const LMH::String& name) {
 
     std::unique_ptr<iFile> file = files->openFileWithRetries(name, 0);
     if (!file) return false;
+    bool loaded = false;
     if (crc != kNoUser && file->getChecksum() != crc) {
         logError("cPrefs::load - wrong crc for data file");
         m_corrupted = true;
-        return false;
+    } else {
+        file->seek(0, 0);
+        std::vector<u8> bytes(file->getSize());
+        const u32 got = bytes.empty() ? 0 : file->read(bytes.data(), u32(bytes.size()));
+        file.reset();
+        loaded = loadData(bytes.data(), got);
     }
-    file->seek(0, 0);
-    std::vector<u8> bytes(file->getSize());
-    const u32 got = bytes.empty() ? 0 : file->read(bytes.data(), u32(bytes.size()));
-    file.reset();
-    return loadData(bytes.data(), got);
+    // The first file that failed (the data file before the temporary one) is the one kept.
+    if (!loaded && m_damagedFile.isEmpty()) m_damagedFile = name;
+    return loaded;
 }
 
 bool cPrefs::loadData(const u8* data, u32 size) {

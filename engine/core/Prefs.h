@@ -13,6 +13,8 @@
 #include "core/String.h"
 #include "core/Types.h"
 
+class iFileManager;
+
 class iPrefs : public Singleton<iPrefs> {
 public:
     virtual ~iPrefs() {}
@@ -126,12 +128,16 @@ private:
     sUserData* userAt(i32 user);
     const cChunk* findChunk(const LMH::String& key, i32 user);
     void deleteUsers();
+    // Moves the file that failed to load aside, once, before a save or reload replaces it.
+    void keepDamagedFile(iFileManager& files);
 
     i32 m_currentUser;
     std::vector<std::unique_ptr<sUserData>> m_users;
     sUserData m_common;
     bool m_enabled;
     bool m_corrupted;
+    // The save file that failed to load and is still in place; empty when none.
+    LMH::String m_damagedFile;
 };
 
 // The string value of a key of the preferences service; empty without the service.

@@ -37,6 +37,5 @@ void cPlatformConfig::setLanguage(const LMH::String& list) {
 
 LMH::String cPlatformConfig::getLanguage() {
     std::lock_guard<std::mutex> guard(languageLock());
-    const LMH::String& language = languageSlot();
-    return language.isEmpty() ? LMH::String("en") : language;
+    return languageSlot();
 }

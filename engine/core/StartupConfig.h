@@ -26,7 +26,7 @@ public:
 
     // Keeps the first entry of a comma-separated list, trimmed and lower-cased.
     static void setLanguage(const LMH::String& list);
-    // The language; "en" while none (or an empty one) is set.
+    // The language; empty while none is set.
     static LMH::String getLanguage();
 
     cPlatformConfig() = delete;

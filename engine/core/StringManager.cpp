@@ -90,7 +90,9 @@ void cStringManager::addStringFile(const LMH::String& fileName, bool override) {
 
 void cStringManager::loadStringFile(const sStringFile& file) {
     iFileManager* files = iFileManager::getInstance();
-    const LMH::String language = cPlatformConfig::getLanguage();
+    // An unset language reads English.
+    LMH::String language = cPlatformConfig::getLanguage();
+    if (language.isEmpty()) language = "en";
     if (files->exists(file.name)) {
         cXml document(file.name);
         readSpreadsheet(document, file.name, file.override, language, m_table);

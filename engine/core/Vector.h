@@ -62,8 +62,8 @@ struct sPoint {
 
     sPoint() : x(0), y(0) {}
     sPoint(i32 x_, i32 y_) : x(x_), y(y_) {}
-    // Each coordinate truncated toward zero.
-    explicit sPoint(const sVector2& v) : x(static_cast<i32>(v.x)), y(static_cast<i32>(v.y)) {}
+    // Each float truncated toward zero; beyond the int range it is clamped, and NaN gives 0.
+    explicit sPoint(const sVector2& v) : x(toInt(v.x)), y(toInt(v.y)) {}
 
     sPoint& operator-=(const sPoint& p) { x -= p.x; y -= p.y; return *this; }
     bool operator==(const sPoint& p) const { return x == p.x && y == p.y; }
@@ -71,6 +71,15 @@ struct sPoint {
     sPoint operator-(const sPoint& p) const { return sPoint(x - p.x, y - p.y); }
     sPoint operator*(i32 s) const { return sPoint(x * s, y * s); }
     sPoint operator/(i32 s) const { return sPoint(x / s, y / s); }
+
+private:
+    static i32 toInt(f32 value) {
+        // 2^31 is exact as a float; every float below it converts.
+        if (!(value == value)) return 0;
+        if (value >= 2147483648.0f) return 2147483647;
+        if (value < -2147483648.0f) return -2147483647 - 1;
+        return static_cast<i32>(value);
+    }
 };
 
 inline sVector2::sVector2(const sPoint& p) : x(static_cast<f32>(p.x)), y(static_cast<f32>(p.y)) {}

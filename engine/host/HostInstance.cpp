@@ -1,5 +1,7 @@
 #include "host/HostInstance.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -78,7 +80,87 @@ int connectTo(const Address& address) {
     return fd;
 }
 
+// What the early stop handler lets go of, per InstanceLocks object. Written on the main thread
+// with the stop signals blocked, read only by the handler.
+struct StopSlot {
+    volatile sig_atomic_t used;
+    volatile sig_atomic_t globalFd;
+    volatile sig_atomic_t localFd;
+    volatile sig_atomic_t hasPath;
+    char path[sizeof(sockaddr_un::sun_path)];
+};
+constexpr int kStopSlots = 4;
+StopSlot g_stopSlots[kStopSlots];
+
+const int kStopSignals[] = {SIGINT, SIGTERM};
+
+// Holds SIGINT and SIGTERM back for its lifetime; one that comes meanwhile is delivered after.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : kStopSignals) sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+void onEarlyStop(int signal) {
+    for (StopSlot& slot : g_stopSlots) {
+        if (!slot.used) continue;
+        if (slot.globalFd >= 0) close(slot.globalFd);
+        if (slot.localFd >= 0) close(slot.localFd);
+        if (slot.hasPath) unlink(slot.path);
+    }
+    _exit(128 + signal);
+}
+
+// A free slot, marked used; -1 when all are taken (the locks are then only released normally).
+int takeStopSlot() {
+    for (int i = 0; i < kStopSlots; ++i) {
+        if (g_stopSlots[i].used) continue;
+        g_stopSlots[i].globalFd = -1;
+        g_stopSlots[i].localFd = -1;
+        g_stopSlots[i].hasPath = 0;
+        g_stopSlots[i].used = 1;
+        return i;
+    }
+    return -1;
+}
+
+// The slot of an object, taken on first use; null when none is free.
+StopSlot* stopSlotOf(int& index) {
+    if (index < 0) index = takeStopSlot();
+    return index >= 0 ? &g_stopSlots[index] : nullptr;
+}
+
 }  // namespace
+
+void catchEarlyStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &onEarlyStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+}
+
+void restoreDefaultStopSignals() {
+    for (int signal : kStopSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == &onEarlyStop) {
+            struct sigaction defaults {};
+            defaults.sa_handler = SIG_DFL;
+            sigemptyset(&defaults.sa_mask);
+            sigaction(signal, &defaults, nullptr);
+        }
+    }
+}
 
 bool readPeerUid(int socketFd, uid_t& uid) {
     ucred credentials{};
@@ -92,9 +174,17 @@ GlobalLockResult InstanceLocks::lockGlobal(const std::string& name) {
     if (m_globalFd >= 0) return GlobalLockResult::Held;
     Address address;
     if (!abstractAddress(name, address)) return GlobalLockResult::Failed;
-    m_globalFd = listenOn(address);
-    if (m_globalFd >= 0) return GlobalLockResult::Held;
-    if (errno != EADDRINUSE) return GlobalLockResult::Failed;
+    int error = 0;
+    {
+        StopSignalsHeld held;
+        m_globalFd = listenOn(address);
+        error = errno;
+        if (m_globalFd >= 0) {
+            if (StopSlot* slot = stopSlotOf(m_stopSlot)) slot->globalFd = m_globalFd;
+            return GlobalLockResult::Held;
+        }
+    }
+    if (error != EADDRINUSE) return GlobalLockResult::Failed;
 
     // The name is taken: ask the holder who it is.
     int fd = connectTo(address);
@@ -121,12 +211,22 @@ bool InstanceLocks::checkLocal(const std::string& name) {
     }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        m_localFd = listenOn(address);
-        if (m_localFd >= 0) {
-            m_localPath = path;
-            return false;
+        int error = 0;
+        {
+            StopSignalsHeld held;
+            m_localFd = listenOn(address);
+            error = errno;
+            if (m_localFd >= 0) {
+                m_localPath = path;
+                if (StopSlot* slot = stopSlotOf(m_stopSlot)) {
+                    slot->localFd = m_localFd;
+                    std::memcpy(slot->path, path.c_str(), path.size() + 1);  // fits: it made an address
+                    slot->hasPath = path.empty() ? 0 : 1;
+                }
+                return false;
+            }
         }
-        if (errno != EADDRINUSE) return false;
+        if (error != EADDRINUSE) return false;
 
         int fd = connectTo(address);
         if (fd >= 0) {
@@ -177,6 +277,11 @@ bool InstanceLocks::pollRaise() {
 }
 
 void InstanceLocks::release() {
+    StopSignalsHeld held;
+    if (m_stopSlot >= 0) {
+        g_stopSlots[m_stopSlot].used = 0;
+        m_stopSlot = -1;
+    }
     closeFd(m_globalFd);
     for (int fd : m_clients) close(fd);
     m_clients.clear();

@@ -16,6 +16,16 @@
 
 namespace Host {
 
+// SIGINT and SIGTERM that come before SDL takes them over: until then they end the process
+// through a handler that first closes every InstanceLocks socket and removes the local socket
+// file (only async-signal-safe calls), then _exits with 128 + the signal. Called before the locks
+// are taken.
+void catchEarlyStopSignals();
+// Puts the default action back where the early handler is in place. SDL installs its own
+// handlers only over the default ones, so this comes right before SDL starts (and at the end of
+// a run that never got there).
+void restoreDefaultStopSignals();
+
 // Reads the user id of the process at the other end of a connected Unix socket.
 typedef bool (*PeerUidReader)(int socketFd, uid_t& uid);
 // SO_PEERCRED.
@@ -57,6 +67,7 @@ public:
 
 private:
     PeerUidReader m_peerUid;
+    int m_stopSlot = -1;  // where the early stop handler finds this object's sockets
     int m_globalFd = -1;
     int m_localFd = -1;
     std::string m_localPath;

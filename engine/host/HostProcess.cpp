@@ -1,9 +1,21 @@
 #include "host/HostProcess.h"
 
-#include <csignal>
+#include <signal.h>
 
 namespace Host {
 
-void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+namespace {
+
+void onBrokenPipe(int) {}
+
+}  // namespace
+
+void ignoreBrokenPipes() {
+    struct sigaction action {};
+    action.sa_handler = &onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 }  // namespace Host

@@ -17,6 +17,7 @@
 #include "core/Time.h"
 #include "core/VersionCheck.h"
 #include "host/HostClock.h"
+#include "host/HostInstance.h"
 #include "host/HostUrl.h"
 
 namespace {
@@ -115,6 +116,9 @@ void cPlatform::startUp(const LMH::String& commandLine) {
     // The event queue runs whatever the switches say, so a run without graphics needs no
     // display; video starts with the OpenGL check.
     std::string error;
+    // SDL turns SIGINT and SIGTERM into a close request, but only where their action is the
+    // default one.
+    Host::restoreDefaultStopSignals();
     if (!Host::initEvents(error)) {
         throw Debug::Exception("The event queue could not be started: " + LMH::String::fromUtf8(error));
     }

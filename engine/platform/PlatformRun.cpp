@@ -2,17 +2,22 @@
 
 #include "PackKey.h"
 #include "core/PackFile.h"
+#include "host/HostInstance.h"
 #include "host/HostProcess.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Platform.h"
 
 namespace {
 
-// Lets go of the guard on every way out of the run.
+// Lets go of the guard on every way out of the run, and of the early stop handler when SDL never
+// took the stop signals over.
 class cGuardRelease {
 public:
     explicit cGuardRelease(cInstanceGuard& guard) : m_guard(guard) {}
-    ~cGuardRelease() { m_guard.release(); }
+    ~cGuardRelease() {
+        m_guard.release();
+        Host::restoreDefaultStopSignals();
+    }
     cGuardRelease(const cGuardRelease&) = delete;
     cGuardRelease& operator=(const cGuardRelease&) = delete;
 
@@ -25,6 +30,8 @@ private:
 void runPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks,
                  const sPlatformServices& services, cInstanceGuard* guard) {
     Host::ignoreBrokenPipes();
+    // Ctrl+C or SIGTERM before SDL runs must still remove the lock's socket file.
+    Host::catchEarlyStopSignals();
     std::unique_ptr<cInstanceGuard> ownGuard;
     if (!guard) {
         ownGuard.reset(new cInstanceGuard());
@@ -32,6 +39,7 @@ void runPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& h
     }
     cGuardRelease release(*guard);
     if (!guard->acquire(true)) return;
+    if (services.instanceLocked) services.instanceLocked();
 
     setPackKey(LMH::String(kPackKey));
 

@@ -116,6 +116,10 @@ struct sPlatformServices {
     std::function<u32()> clock;
     std::function<void(u32 milliseconds)> sleep;
     std::function<void(bool belowNormal)> setThreadPriority;
+
+    // Called by the platform run right after the single-instance guard is taken; empty in the
+    // game (tests stop a run there).
+    std::function<void()> instanceLocked;
 };
 
 // What the engine provides today: the OpenGL check, the SDL window, the system clock, sleep

@@ -62,6 +62,12 @@ protected:
     std::unique_ptr<cEnvTags> m_tags;
 };
 
+TEST_F(EnvTagsTest, AnUnsetLanguageIsNoTag) {
+    start(nullptr, "", "");
+    EXPECT_EQ(m_tags->getStandardTags(), tags({"pc", "posix"}));
+    EXPECT_EQ(m_tags->matchTags(tags({"en"})), -1);
+}
+
 TEST_F(EnvTagsTest, WithoutTagFileOnlyTheStandardTagsHold) {
     start();
     EXPECT_EQ(EnvTags::getInstance(), m_tags.get());

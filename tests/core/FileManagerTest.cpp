@@ -91,27 +91,38 @@ struct LanguageCase {
 };
 
 // The language is "Game"/"language" of config.ini read as an ini document. No environment tags
-// exist yet when the file manager starts, so tagged variants are never taken.
+// exist yet when the file manager starts, so tagged variants are never taken. Without a
+// language there is no localisation folder: not even "local/en/" copies stand in.
 TEST_F(FileManagerTest, LanguageComesFromConfigIniAndGivesTheLocalisationFolder) {
     const LanguageCase cases[] = {
         {"[Game]\nlanguage = de\n", "de"},
         {"[Game]\nlanguage = DE, fr\n", "de"},
-        {"[Game]\n", "en"},
-        {"[Game]\nlanguage =\n", "en"},
+        {"[Game]\nlanguage = en\n", "en"},
+        {"[Game]\n", ""},
+        {"[Game]\nlanguage =\n", ""},
         {"[Other]\nlanguage=fr\n[Game]\r\nlanguage=\"it\" // comment\r\n", "it"},
         {"[ Game ]\n\tlanguage\t=  \"es\"  \n", "es"},
-        {"[Game(win)]\nlanguage=fr\n", "en"},
+        {"[Game(win)]\nlanguage=fr\n", ""},
         {"[Game]\nlanguage(posix)=fr\nlanguage=pt", "pt"},
-        {"[game]\nlanguage=fr\n", "en"},
-        {"[Game]\nLanguage=fr\n", "en"},
-        {"[Game]\n// language=fr\n", "en"},
-        {"", "en"},
+        {"[game]\nlanguage=fr\n", ""},
+        {"[Game]\nLanguage=fr\n", ""},
+        {"[Game]\n// language=fr\n", ""},
+        {"", ""},
     };
+    writeFile("assets/xml/strings.xml", "plain");
+    for (const char* code : {"de", "en", "it", "es", "pt"}) {
+        writeFile(std::string("assets/local/") + code + "/xml/strings.xml", code);
+    }
     for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.ini);
         writeFile("assets/config/config.ini", c.ini);
         auto files = makeManager();
-        EXPECT_EQ(cPlatformConfig::getLanguage().toUtf8(), c.language) << c.ini;
-        EXPECT_EQ(files->getLocalizationFolder().toUtf8(), std::string("local/") + c.language + "/") << c.ini;
+        const std::string language = c.language;
+        EXPECT_EQ(cPlatformConfig::getLanguage().toUtf8(), language);
+        EXPECT_EQ(files->getLocalizationFolder().toUtf8(), language.empty() ? "" : "local/" + language + "/");
+        EXPECT_EQ(readName(*files, "xml/strings.xml"), language.empty() ? "plain" : language);
+        EXPECT_EQ(files->localizeName(LMH::String("xml/strings.xml")).toUtf8(),
+                  language.empty() ? "xml/strings.xml" : "local/" + language + "/xml/strings.xml");
     }
 }
 
@@ -408,9 +419,9 @@ TEST_F(FileManagerTest, DestructorLogsAndFreesTheSlot) {
 
 // --- the language ----------------------------------------------------------------------------
 
-TEST(PlatformConfigTest, LanguageIsTheFirstEntryLowerCasedAndEnglishByDefault) {
+TEST(PlatformConfigTest, LanguageIsTheFirstEntryLowerCasedAndEmptyByDefault) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en,de", "en"}, {"DE", "de"}, {" Fr , en", "fr"}, {"", "en"}, {",de", "en"},
+        {"en,de", "en"}, {"DE", "de"}, {" Fr , en", "fr"}, {"", ""}, {",de", ""},
     };
     for (const auto& c : cases) {
         cPlatformConfig::setLanguage(LMH::String(c.first));

@@ -75,6 +75,9 @@ std::string oneUser(const std::string& name) {
     return Bytes().record("<global>", 0xFFFFFFFFu, 1, 1, 1).u32v(1).u32v(0).record(name, 7, 1, 1, 1).bytes();
 }
 
+// In a table of files: no such file.
+const std::string kNoFile = "(none)";
+
 class PrefsTest : public FileSystemTest {
 protected:
     void SetUp() override {
@@ -108,6 +111,16 @@ protected:
     void clearUserFolder() {
         std::error_code ignored;
         fsfixture::fs::remove_all(userFolder(), ignored);
+    }
+    // Ends the run and leaves only these files (name, bytes) in the user folder; kNoFile as the
+    // bytes leaves a file out.
+    void onlyUserFiles(const std::vector<std::pair<const char*, std::string>>& files) {
+        stop();
+        clearUserFolder();
+        loggedLines().clear();
+        for (const auto& file : files) {
+            if (file.second != kNoFile) writeUserFile(file.first, file.second);
+        }
     }
     static std::vector<std::string> warnings() { return testsupport::textsOf("game", LEVEL_WARNING); }
     static bool loggedError(const std::string& text) { return testsupport::wasLogged("game", LEVEL_ERROR, text); }
@@ -261,7 +274,6 @@ TEST_F(PrefsTest, DamagedFiles) {
     const std::string kHeader = "cPrefs::load - corrupted header loaded";
     const std::string kCrc = "cPrefs::load - wrong crc for data file";
     const std::string kCut = "cPrefs::load - data file is cut short";
-    const std::string kNoFile = "(none)";
     struct Case {
         const char* what;
         std::string data, temp, crc;  // "(none)": no such file
@@ -301,12 +313,7 @@ TEST_F(PrefsTest, DamagedFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        stop();
-        clearUserFolder();
-        loggedLines().clear();
-        if (c.data != kNoFile) writeUserFile("data.fnsv", c.data);
-        if (c.temp != kNoFile) writeUserFile("temp_data.fnsv", c.temp);
-        if (c.crc != kNoFile) writeUserFile("crc.data", c.crc);
+        onlyUserFiles({{"data.fnsv", c.data}, {"temp_data.fnsv", c.temp}, {"crc.data", c.crc}});
         cPrefs& prefs = start();
         prefs.setEnabled(false);
         EXPECT_EQ(prefs.isCorrupted(), c.corrupted);
@@ -344,6 +351,57 @@ TEST_F(PrefsTest, SaveLoadedFromTheTemporaryFileOutlivesACutSave) {
         prefs.setEnabled(false);
         EXPECT_FALSE(prefs.isCorrupted());
         EXPECT_EQ(prefs.getUserName(0), S("Temp"));
+    }
+}
+
+// A file that failed to load is moved aside once, before anything replaces it, so the
+// profiles it held are never overwritten by the next save.
+TEST_F(PrefsTest, FileThatFailedToLoadIsKeptAsideBeforeItIsReplaced) {
+    const std::string good = ugdc(oneUser("Good"));
+    std::string flipped = ugdc(oneUser("Lost"));
+    flipped[40] ^= 0x20;
+    const std::string cut = ugdc(oneUser("Cut")).substr(0, 35);
+    const std::string kWarning = "cPrefs::save - the save data that failed to load is kept as \"user:data.fnsv.damaged\"";
+    struct Case {
+        const char* what;
+        std::string data, temp, olderDamaged;
+        std::string kept;  // what data.fnsv.damaged holds afterwards; "(none)": no such file
+        bool keptAtStart;  // moved by the start (the temporary file replaced the data file)
+    } cases[] = {
+        {"damaged data file, no temp", flipped, kNoFile, kNoFile, flipped, false},
+        {"no data file, damaged temp", kNoFile, cut, kNoFile, cut, false},
+        {"both damaged: the data file is kept", flipped, cut, kNoFile, flipped, false},
+        {"damaged data file, good temp", flipped, good, kNoFile, flipped, true},
+        {"an older kept file is replaced", cut, kNoFile, "older", cut, false},
+        {"good data file: nothing kept", good, cut, kNoFile, kNoFile, false},
+        {"no save at all", kNoFile, kNoFile, kNoFile, kNoFile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onlyUserFiles({{"data.fnsv", c.data}, {"temp_data.fnsv", c.temp}, {"data.fnsv.damaged", c.olderDamaged}});
+        cPrefs& prefs = start();
+        if (c.keptAtStart) {
+            EXPECT_EQ(readUserFile("data.fnsv.damaged"), c.kept);
+        } else if (c.olderDamaged == kNoFile) {
+            EXPECT_FALSE(userFileExists("data.fnsv.damaged"));
+        }
+        prefs.addUser(S("New"));
+        prefs.save();
+        prefs.addUser(S("Newer"));
+        prefs.save();
+        if (c.kept == kNoFile) {
+            EXPECT_FALSE(userFileExists("data.fnsv.damaged"));
+            EXPECT_TRUE(warnings().empty());
+        } else {
+            EXPECT_EQ(readUserFile("data.fnsv.damaged"), c.kept);
+            // Once: the second save has nothing left to keep.
+            EXPECT_EQ(warnings(), std::vector<std::string>{kWarning});
+        }
+        stop();
+        cPrefs& next = start();
+        next.setEnabled(false);
+        EXPECT_FALSE(next.isCorrupted());
+        EXPECT_EQ(next.getUserName(next.getUserCount() - 1), S("Newer"));
     }
 }
 
@@ -526,8 +584,10 @@ u32 checkSave(cPrefs& prefs) {
     }
 }
 
-// A save killed at any moment leaves the previous save or the new one, whole; and once a save
-// has returned, never anything older.
+// A save killed at any moment leaves the last save that returned or the one in flight, whole,
+// never anything older. Until some save has returned (or loaded), the kill may also have torn
+// the very first temporary file: the start then finds no save, or reports it corrupted, having
+// lost nothing that was ever saved.
 TEST_F(PrefsTest, KilledSaveLeavesTheOldOrTheNewSave) {
     std::mt19937 random(20240517u);
     const int kKills = 100;
@@ -548,13 +608,13 @@ TEST_F(PrefsTest, KilledSaveLeavesTheOldOrTheNewSave) {
         u32 message = 0;
         ASSERT_EQ(read(pipeFds[0], &message, 4), 4);
         ASSERT_EQ(message, 0xFFFFFFFFu);
-        u32 done = previous;  // the last save that returned
+        u32 done = previous;  // the last save that returned, or the one found on disk
         if (round % 2 == 1) {
             // Every other kill comes after a save has returned, whatever the machine's load.
             ASSERT_EQ(read(pipeFds[0], &message, 4), 4);
             done = message;
         }
-        // From the very start of a save to a few saves later.
+        // Only spreads the kills over a save's steps; what is checked holds at any moment.
         usleep(std::uniform_int_distribution<unsigned>(0, 12000)(random));
         kill(child, SIGKILL);
         int status = 0;
@@ -565,9 +625,12 @@ TEST_F(PrefsTest, KilledSaveLeavesTheOldOrTheNewSave) {
 
         cPrefs& prefs = start();
         prefs.setEnabled(false);
-        EXPECT_FALSE(prefs.isCorrupted());
         const u32 loaded = checkSave(prefs);
         EXPECT_TRUE(loaded == done || loaded == done + 1) << "returned " << done << ", loaded " << loaded;
+        if (prefs.isCorrupted()) {
+            EXPECT_EQ(done, 0u) << "a whole save was on the disk";
+            EXPECT_EQ(loaded, 0u);
+        }
         if (loaded > previous) ++newerFound;
         previous = loaded;
         if (HasFailure()) break;

@@ -114,6 +114,8 @@ TEST_F(StringManagerTest, WorksheetColumnsFollowTheLanguageWithEnglishAsDefault)
          {{"greet", "Hallo"}, {"bye", "Tsch\xC3\xBCss"}, {"menu.play", "Play"}}},
         {"en", {kGerman}, {{"greet", "Hello"}, {"bye", "Bye"}}},
         {"", {kGerman}, {{"greet", "Hello"}, {"bye", "Bye"}}},  // no language counts as "en"
+        // An unset language is not a column without a header.
+        {"", {{"S", {{"id", "", "en"}, {"k", "blank", "E"}}}}, {{"k", "E"}}},
         {"fr", {kGerman}, {{"greet", "Hello"}, {"bye", "Bye"}}},
         // Columns go by their header, not their place.
         {"de", {{"S", {{"id", "de", "fr", "en"}, {"k", "D", "F", "E"}}}}, {{"k", "D"}}},
@@ -235,6 +237,7 @@ TEST_F(StringManagerTest, BinaryFileIsTheFallbackInItsLanguageOrEnglish) {
         const char* fault;
     } cases[] = {
         {"de", "de", {}, nullptr},
+        {"en", "", {}, nullptr},  // an unset language reads English without a warning
         {"en", "de",
          {"Current local de is not found in string file xml/strings.xml", "Trying to read default 'en' local. "},
          nullptr},
@@ -243,7 +246,7 @@ TEST_F(StringManagerTest, BinaryFileIsTheFallbackInItsLanguageOrEnglish) {
          "Default 'en' language is not found in 'xml/strings.xml'.\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(testing::Message() << c.code << " read as \"" << c.language << "\"");
         TearDown();
         SetUp();
         writeFile("assets/xml/strings.rsd", stringfile::build(c.code, entries));

@@ -31,6 +31,13 @@ TEST(VectorTest, PointFromVectorTruncatesTowardZero) {
         {{1.9f, -1.9f}, {1, -1}},
         {{-0.5f, 0.5f}, {0, 0}},
         {{-3.0f, 7.99f}, {-3, 7}},
+        // Beyond the int range and NaN: clamped, and 0 (a plain conversion is undefined).
+        {{std::numeric_limits<f32>::quiet_NaN(), -std::numeric_limits<f32>::quiet_NaN()}, {0, 0}},
+        {{std::numeric_limits<f32>::infinity(), -std::numeric_limits<f32>::infinity()}, {2147483647, -2147483647 - 1}},
+        {{3e9f, -3e9f}, {2147483647, -2147483647 - 1}},
+        {{2147483648.0f, -2147483648.0f}, {2147483647, -2147483647 - 1}},
+        // The largest floats below 2^31 still convert exactly.
+        {{2147483520.0f, -2147483520.0f}, {2147483520, -2147483520}},
     };
     for (const Case& c : cases) EXPECT_EQ(sPoint(c.in), c.out) << c.in.x << "," << c.in.y;
     EXPECT_EQ(sPoint(-7, 7) / 2, sPoint(-3, 3));  // integer division truncates too

@@ -1,7 +1,7 @@
 #pragma once
 // The X client libraries and Mesa keep some allocations until the process ends. SDL and the
 // OpenGL loaders unload them again, after which the leak reports can't name them; loaded for
-// good, the leak suppressions of the platform tests (HostWindowTest.cpp) match them.
+// good, the system-library leak suppressions (scripts/lsan-system.supp) match them.
 #include <dlfcn.h>
 
 inline void keepGraphicsLibrariesLoaded() {

@@ -11,14 +11,6 @@
 #include "host/HostWindow.h"
 #include "GraphicsLibraries.h"
 
-// The X client libraries and Mesa keep some allocations until the process ends. SDL and the
-// OpenGL loaders unload them again, after which the leak reports can't name them; keeping them
-// loaded (GraphicsLibraries.h) lets the suppressions below match.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX11.so\nleak:libxcb\nleak:libGLX\nleak:libEGL\nleak:libGL.so\nleak:swrast_dri.so\n"
-           "leak:libLLVM\nleak:libdbus-1.so\nleak:libglapi\n";
-}
-
 namespace {
 
 // SDL started for one test with a chosen video driver, stopped again at its end.

@@ -279,10 +279,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         testsupport::pointUserFoldersInto(m_root, m_saved);
-        testsupport::saveVariables({"XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}, m_saved);
-        fs::create_directories(m_root + "/runtime");
-        fs::permissions(m_root + "/runtime", fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
+        testsupport::pointRuntimeFolderInto(m_root, m_saved);
+        testsupport::saveVariables({"SDL_VIDEODRIVER"}, m_saved);
         m_savedConfig = cPlatformConfig::getStartupConfig();
         m_savedHook = Debug::getLogHook();
 

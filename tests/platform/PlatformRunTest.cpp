@@ -3,14 +3,18 @@
 #include <SDL.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "host/HostInstance.h"
 #include "host/HostWindow.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PlatformFixture.h"
@@ -100,9 +104,39 @@ TEST_F(PlatformRun, FailingFrameKeepsThePlatformForTheReport) {
     delete cPlatform::getPlatformObject();
 }
 
+// Ctrl+C or SIGTERM between taking the lock and SDL's start ends the run at once and leaves no
+// socket file behind for the next start to step over.
+TEST_F(PlatformRun, StopBeforeSdlStartsLetsGoOfTheLocks) {
+    wantedConfig().enableGraphics = 0;
+    const std::string runtime = m_root + "/runtime";
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(stop));
+        const LMH::String name = program();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sPlatformServices services = fakeServices();
+            services.instanceLocked = [stop] {
+                // The lock is taken: its socket file exists now.
+                if (std::filesystem::is_empty(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")))) _exit(98);
+                raise(stop);
+            };
+            cInstanceGuard guard(name, &Host::readPeerUid, nullptr);
+            runPlatform(LMH::String(), 666, fakeHooks(), services, &guard);
+            _exit(99);  // the signal did not end the run
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + stop)
+            << (WIFSIGNALED(status) ? "killed by the signal" : "exit status " + std::to_string(WEXITSTATUS(status)));
+        EXPECT_TRUE(std::filesystem::is_empty(runtime)) << "the local lock's socket file was left behind";
+        EXPECT_TRUE(guardIsFree());
+    }
+}
+
 // ---- a real window ----
 
-enum class eClose { Button, Interrupt };
+enum class eClose { Button, Interrupt, Terminate };
 
 struct sWindowRun {
     int frames = 0;
@@ -116,6 +150,23 @@ struct sWindowRun {
 sWindowRun& windowRun() {
     static sWindowRun run;
     return run;
+}
+
+// The handler that guards the locks before SDL starts, read by putting it in place for a moment;
+// first called outside a run.
+using SignalHandler = void (*)(int);
+SignalHandler earlyStopHandler() {
+    static const SignalHandler handler = [] {
+        struct sigaction beforeInterrupt {}, beforeTerminate {}, early {};
+        sigaction(SIGINT, nullptr, &beforeInterrupt);
+        sigaction(SIGTERM, nullptr, &beforeTerminate);
+        Host::catchEarlyStopSignals();
+        sigaction(SIGTERM, nullptr, &early);
+        sigaction(SIGINT, &beforeInterrupt, nullptr);
+        sigaction(SIGTERM, &beforeTerminate, nullptr);
+        return early.sa_handler;
+    }();
+    return handler;
 }
 
 void pushCloseButton() {
@@ -134,6 +185,7 @@ void pushCloseButton() {
 // Runs the whole program with the driver; false (with the reason) when the driver can't run here.
 bool runWithWindow(const char* driver, eClose how, const LMH::String& program, std::string& reason) {
     setenv("SDL_VIDEODRIVER", driver, 1);
+    earlyStopHandler();
     windowRun() = sWindowRun();
     calls().clear();
     gameUpdateAction() = [how] {
@@ -146,16 +198,19 @@ bool runWithWindow(const char* driver, eClose how, const LMH::String& program, s
         }
         if (run.frames == 3) {
             if (how == eClose::Button) pushCloseButton();
-            if (how == eClose::Interrupt) {
-                // SDL turns Ctrl+C into a close request while it runs; without its handler the
-                // signal would end the test program.
+            if (how == eClose::Interrupt || how == eClose::Terminate) {
+                // SDL turns Ctrl+C and SIGTERM into a close request while it runs; without its
+                // handler the signal would end the test program.
+                const int stop = how == eClose::Interrupt ? SIGINT : SIGTERM;
                 struct sigaction current {};
-                sigaction(SIGINT, nullptr, &current);
-                if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+                sigaction(stop, nullptr, &current);
+                const bool sdlHandler = current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN &&
+                                        current.sa_handler != earlyStopHandler();
+                if (!sdlHandler) {
                     run.noSignalHandler = true;
                     pushCloseButton();
                 } else {
-                    raise(SIGINT);
+                    raise(stop);
                 }
             }
         }
@@ -210,10 +265,13 @@ TEST_F(PlatformRun, RealWindowOpensRunsFramesAndClosesOnRequest) {
         EXPECT_EQ(iPlatform::getInstance(), nullptr);
         EXPECT_TRUE(guardIsFree());
 
-        // Ctrl+C takes the same road, through SDL's signal handler.
-        ASSERT_TRUE(runWithWindow(entry.first, eClose::Interrupt, program(), reason)) << reason;
-        EXPECT_FALSE(windowRun().noSignalHandler) << entry.first;
-        expectClosedRun(entry.first, gameLog());
+        // Ctrl+C and SIGTERM take the same road, through SDL's signal handler.
+        for (eClose stop : {eClose::Interrupt, eClose::Terminate}) {
+            ASSERT_TRUE(runWithWindow(entry.first, stop, program(), reason)) << reason;
+            EXPECT_FALSE(windowRun().noSignalHandler) << entry.first;
+            expectClosedRun(entry.first, gameLog());
+            EXPECT_TRUE(guardIsFree());
+        }
     }
     gameUpdateAction() = nullptr;
     if (ran == 0) GTEST_SKIP() << "no video driver can run here: " << notes;
