@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each over its corpus for the given seconds.
+# Builds the libFuzzer targets with clang and runs each over its corpus for the given seconds
+# (`--total N`: N seconds shared equally by all targets, at least 5 each).
 # New inputs found during a run go to a scratch folder; a crashing input is copied into the
 # target's corpus so that it stays there and the test suite replays it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-SECONDS_PER_TARGET="${1:-20}"
+TOTAL=""
+if [ "${1:-}" = "--total" ]; then
+  TOTAL="${2:?--total needs seconds}"
+  SECONDS_PER_TARGET=20
+else
+  SECONDS_PER_TARGET="${1:-20}"
+fi
 bash "$ROOT/scripts/deps.sh"
 BUILD="$ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON -DPV_TESTS=OFF -DPV_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
+
+if [ -n "$TOTAL" ]; then
+  count=$(find "$BUILD/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | wc -l)
+  SECONDS_PER_TARGET=$(( TOTAL / (count > 0 ? count : 1) ))
+  [ "$SECONDS_PER_TARGET" -ge 5 ] || SECONDS_PER_TARGET=5
+fi
 
 status=0
 for exe in "$BUILD"/fuzz/fuzz_*; do
