@@ -14,6 +14,7 @@
 
 #include "core/File.h"
 #include "core/PackFile.h"
+#include "core/RealFile.h"
 #include "packwriter/PackWriter.h"
 
 namespace fs = std::filesystem;
@@ -105,9 +106,11 @@ u64 totalBytes() {
 
 // ---- every entry of the content pack; range(0) is the piece size, 0 = the whole entry ----
 
+// The pack is opened over a cRealFile, as the file manager opens it.
 void Packed_ReadEveryEntry(benchmark::State& state) {
     sBenchPacks& p = packs();
-    cPackArchive pack(std::make_unique<cDescriptorFile>(p.content), LMH::String("data/content.fqk"));
+    cPackArchive pack(std::make_unique<cRealFile>(LMH::String::fromUtf8(p.content), 0),
+                      LMH::String("data/content.fqk"));
     std::vector<u8> buffer(256 * 1024);
     const u32 piece = u32(state.range(0));
     for (auto _ : state) {

@@ -221,7 +221,7 @@ void cFileManager::addPackEntries() {
             sIndexEntry entry;
             entry.path = name;
             entry.pack = pack.get();
-            entry.record = &pack->openEntry(name);
+            entry.record = pack->openEntry(name);
             m_index.emplace(name, entry);  // loose files and earlier packs keep their entries
         }
     }
@@ -314,7 +314,7 @@ std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
         if (found == m_index.end()) found = m_index.find(key);
         if (found == m_index.end()) throw Debug::Exception(LMH::format(LMH::String(kNotFound), key));
         const sIndexEntry& entry = found->second;
-        if (entry.pack) return std::unique_ptr<iFile>(new cPackedFile(*entry.record, *entry.pack));
+        if (entry.pack) return std::unique_ptr<iFile>(new cPackedFile(entry.record, *entry.pack));
         return std::unique_ptr<iFile>(new cRealFile(entry.folder + entry.path, 0));
     }
     checkSafeName(name);

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "core/File.h"
+#include "core/PackFile.h"
 #include "core/Singleton.h"
 #include "core/String.h"
-
-class cPackArchive;
-struct sPackEntry;
 
 class iFileManager : public Singleton<iFileManager> {
 public:
@@ -82,7 +80,8 @@ private:
         LMH::String folder;
         LMH::String path;
         cPackArchive* pack = nullptr;
-        const sPackEntry* record = nullptr;  // the entry's record inside pack
+        // A copy of the entry's record: opening then needs nothing from the pack's own table.
+        sPackEntry record{};
     };
     typedef std::map<LMH::String, sIndexEntry> Index;
 

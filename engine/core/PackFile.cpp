@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "core/Md5.h"
 #include "core/OsHelpers.h"
+#include "core/RealFile.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ const u8* getPackMask() { return g_mask; }
 // ---- cPackArchive ----
 
 cPackArchive::cPackArchive(std::unique_ptr<iFile> file, const LMH::String& name)
-    : m_file(std::move(file)), m_name(name) {
+    : m_file(std::move(file)), m_name(name), m_diskFile(dynamic_cast<cRealFile*>(m_file.get())) {
     m_file->seek(0, 0);
     // The reader's block lives on the heap: 64 KiB is too much for a thread's stack.
     std::unique_ptr<cIndexReader> reader(new cIndexReader(*m_file));
@@ -128,6 +129,10 @@ void cPackArchive::readAt(void* buffer, u64 offset, u32 count) {
     if (count == 0) return;
     // Positions of an iFile are 32-bit: data that would end past 4 GiB can't be in the file.
     if (offset + count > 0xFFFFFFFFull) throwReadError(m_name);
+    if (m_diskFile) {
+        if (m_diskFile->readAt(buffer, count, offset) != count) throwReadError(m_name);
+        return;
+    }
     cScopedLock lock(m_lock);
     if (offset != m_filePosition) {
         m_filePosition = ~u64(0);
@@ -146,12 +151,12 @@ void cPackArchive::readAt(void* buffer, u64 offset, u32 count) {
 
 // ---- cPackedFile ----
 
-cPackedFile::cPackedFile(const LMH::String& name, cPackArchive& pack) : m_pack(&pack), m_entry(&pack.openEntry(name)) {}
+cPackedFile::cPackedFile(const LMH::String& name, cPackArchive& pack) : cPackedFile(pack.openEntry(name), pack) {}
 
-u32 cPackedFile::getSize() { return m_entry->size; }
+u32 cPackedFile::getSize() { return m_size; }
 
 u32 cPackedFile::seek(i32 offset, int origin) {
-    const u32 size = m_entry->size;
+    const u32 size = m_size;
     u32 position = m_position;
     if (origin == 0) position = u32(offset);
     else if (origin == 1) position = m_position + u32(offset);
@@ -162,7 +167,7 @@ u32 cPackedFile::seek(i32 offset, int origin) {
 
 u32 cPackedFile::tell() { return m_position; }
 
-bool cPackedFile::isEof() { return m_position == m_entry->size; }
+bool cPackedFile::isEof() { return m_position == m_size; }
 
 u32 cPackedFile::readString(LMH::String& text) {
     text.clear();
@@ -171,7 +176,7 @@ u32 cPackedFile::readString(LMH::String& text) {
     if (got < 4) return got;
     u32 length = loadLe32(lengthBytes);
     // The count comes from the file: no more than the entry still holds.
-    const u32 remaining = m_entry->size - m_position;
+    const u32 remaining = m_size - m_position;
     if (length > remaining) length = remaining;
     std::string bytes(length, '\0');
     const u32 n = read(&bytes[0], length);
@@ -181,10 +186,10 @@ u32 cPackedFile::readString(LMH::String& text) {
 
 u32 cPackedFile::read(void* buffer, u32 count) {
     if (count == 0) return 0;
-    const u32 remaining = m_entry->size - m_position;
+    const u32 remaining = m_size - m_position;
     const u32 n = count < remaining ? count : remaining;
     if (n == 0) return 0;
-    m_pack->readAt(buffer, u64(m_entry->offset) + m_position, n);
+    m_pack->readAt(buffer, u64(m_offset) + m_position, n);
     if (m_position < kMaskedBytes) {
         u8* bytes = static_cast<u8*>(buffer);
         const u32 masked = kMaskedBytes - m_position < n ? kMaskedBytes - m_position : n;

@@ -9,6 +9,8 @@
 #include "core/Mutex.h"
 #include "core/String.h"
 
+class cRealFile;
+
 // Sets the process-wide mask (the MD5 digest of the key's bytes). Called once at start-up,
 // before any pack is opened. The key is never logged.
 void setPackKey(const LMH::String& key);
@@ -32,8 +34,8 @@ public:
 
     // The record of a (normalised) entry name; throws when the pack has no such entry.
     const sPackEntry& openEntry(const LMH::String& name) const;
-    // Exactly count bytes at an absolute offset of the pack file, under the pack's lock; a short
-    // read or an offset past 4 GiB throws the read error.
+    // Exactly count bytes at an absolute offset of the pack file; a short read or an offset past
+    // 4 GiB throws the read error. Safe from several threads at once.
     void readAt(void* buffer, u64 offset, u32 count);
     const std::vector<LMH::String>& names() const { return m_names; }
     const LMH::String& getName() const { return m_name; }
@@ -46,6 +48,9 @@ private:
     u32 m_reserved = 0;
     std::vector<LMH::String> m_names;
     std::map<LMH::String, sPackEntry> m_entries;
+    // Set when the pack lies in a disk file: reads then go by offset, with no shared position
+    // and no lock. Other files are read under the lock.
+    cRealFile* m_diskFile = nullptr;
     cMutex m_lock;
     // Where the pack file's position stands after the last read (all ones: unknown). Only this
     // object moves it, so a read that continues the previous one needs no seek.
@@ -57,7 +62,8 @@ class cPackedFile : public iFile {
 public:
     cPackedFile(const LMH::String& name, cPackArchive& pack);
     // Over a record already found through openEntry (the file manager keeps it in its index).
-    cPackedFile(const sPackEntry& entry, cPackArchive& pack) : m_pack(&pack), m_entry(&entry) {}
+    cPackedFile(const sPackEntry& entry, cPackArchive& pack)
+        : m_pack(&pack), m_offset(entry.offset), m_size(entry.size) {}
 
     u32 getSize() override;
     u32 seek(i32 offset, int origin) override;
@@ -74,6 +80,8 @@ public:
 
 private:
     cPackArchive* m_pack;
-    const sPackEntry* m_entry;
+    // The entry's place in the pack, copied: reads need not reach into the pack's table.
+    u32 m_offset;
+    u32 m_size;
     u32 m_position = 0;
 };

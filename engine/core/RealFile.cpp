@@ -16,17 +16,23 @@ u32 clampToU32(i64 value) {
 
 cRealFile::cRealFile(const LMH::String& path, int mode, bool privateFile) : m_handle(-1) {
     if (mode < 0 || mode > 2) return;  // no handle: every operation does nothing
-    m_handle = Host::openFile(path.toUtf8(), mode, privateFile);
-    if (m_handle >= 0) return;
+    i64 size = -1;
+    m_handle = Host::openFile(path.toUtf8(), mode, privateFile, &size);
+    if (m_handle >= 0) {
+        if (mode == 0) m_size = size;
+        return;
+    }
     const char* pattern = mode == 0 ? "Can't open file '#name#'." : "File '#name#' cannot be created.";
     throw Debug::Exception(LMH::String(pattern).replaceAll(LMH::String("#name#"), path));
 }
 
 cRealFile::~cRealFile() { Host::closeFile(m_handle); }
 
+i64 cRealFile::size() { return m_size >= 0 ? m_size : Host::fileSize(m_handle); }
+
 u32 cRealFile::getSize() {
     if (m_handle < 0) return 0;
-    return clampToU32(Host::fileSize(m_handle));
+    return clampToU32(size());
 }
 
 u32 cRealFile::seek(i32 offset, int origin) {
@@ -43,7 +49,7 @@ u32 cRealFile::tell() {
 
 bool cRealFile::isEof() {
     if (m_handle < 0) return true;
-    return Host::seekFile(m_handle, 0, 1) >= Host::fileSize(m_handle);
+    return Host::seekFile(m_handle, 0, 1) >= size();
 }
 
 u32 cRealFile::readString(LMH::String& text) {
@@ -53,7 +59,7 @@ u32 cRealFile::readString(LMH::String& text) {
     u32 count = u32(lengthBytes[0]) | (u32(lengthBytes[1]) << 8) | (u32(lengthBytes[2]) << 16) |
                 (u32(lengthBytes[3]) << 24);
     // A damaged count must not make us allocate more than the file can still give.
-    const i64 remaining = Host::fileSize(m_handle) - Host::seekFile(m_handle, 0, 1);
+    const i64 remaining = size() - Host::seekFile(m_handle, 0, 1);
     if (remaining <= 0) count = 0;
     else if (i64(count) > remaining) count = u32(remaining);
     std::string bytes(count, '\0');
@@ -115,3 +121,8 @@ u32 cRealFile::getChecksum() {
 }
 
 bool cRealFile::sync() { return Host::syncFile(m_handle); }
+
+u32 cRealFile::readAt(void* buffer, u32 count, u64 offset) {
+    if (m_handle < 0 || count == 0) return 0;
+    return u32(Host::readFileAt(m_handle, buffer, count, i64(offset)));
+}

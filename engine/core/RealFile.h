@@ -26,7 +26,15 @@ public:
     u32 getChecksum() override;
     // Forces what was written to the disk (flush leaves it to the system); false on an error.
     bool sync();
+    // Reads at an absolute offset without moving the position; several threads may read one
+    // file this way at once. The bytes read (short only at the end or on an error).
+    u32 readAt(void* buffer, u32 count, u64 offset);
 
 private:
+    i64 size();
+
     int m_handle;  // -1 without a handle
+    // A file opened for reading keeps the size found at open (-1: ask the system each time,
+    // as our own writes and truncate change it).
+    i64 m_size = -1;
 };

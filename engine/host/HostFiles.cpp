@@ -13,7 +13,7 @@
 
 namespace Host {
 
-int openFile(const std::string& path, int mode, bool privateFile) {
+int openFile(const std::string& path, int mode, bool privateFile, std::int64_t* size) {
     int flags;
     switch (mode) {
     case kOpenRead: flags = O_RDONLY; break;
@@ -40,6 +40,7 @@ int openFile(const std::string& path, int mode, bool privateFile) {
         errno = error;
         return -1;
     }
+    if (size) *size = std::int64_t(info.st_size);
     return fd;
 }
 
@@ -72,6 +73,13 @@ std::size_t transferAll(Byte* p, std::size_t count, Io io) {
 std::size_t readFile(int fd, void* buffer, std::size_t count) {
     return transferAll(static_cast<char*>(buffer), count,
                        [fd](char* at, std::size_t chunk) { return ::read(fd, at, chunk); });
+}
+
+std::size_t readFileAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
+    char* const start = static_cast<char*>(buffer);
+    return transferAll(start, count, [fd, start, offset](char* at, std::size_t chunk) {
+        return ::pread(fd, at, chunk, off_t(offset + (at - start)));
+    });
 }
 
 std::size_t writeFile(int fd, const void* buffer, std::size_t count) {

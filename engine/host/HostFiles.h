@@ -14,13 +14,17 @@ enum FileOpenMode { kOpenRead = 0, kOpenCreate = 1, kOpenAppend = 2 };
 // kOpenRead: an existing file (not a folder), read only. kOpenCreate: read and write, created
 // or emptied. kOpenAppend: read and write, created when missing, positioned at the end.
 // Created files get 0600 when privateFile is set, else 0666 filtered by the umask.
-// Returns the descriptor, or -1 with errno set.
-int openFile(const std::string& path, int mode, bool privateFile);
+// Returns the descriptor, or -1 with errno set. size, when given, receives the file's size as
+// the open found it.
+int openFile(const std::string& path, int mode, bool privateFile, std::int64_t* size = nullptr);
 void closeFile(int fd);
 
 // Reads until count bytes came or the file ends; the bytes read (short only at the end or on
 // an error).
 std::size_t readFile(int fd, void* buffer, std::size_t count);
+// readFile at an absolute offset, leaving the file position alone; safe on one descriptor from
+// several threads at once.
+std::size_t readFileAt(int fd, void* buffer, std::size_t count, std::int64_t offset);
 // Writes all count bytes unless an error stops it; the bytes written.
 std::size_t writeFile(int fd, const void* buffer, std::size_t count);
 // whence 0 start, 1 current, 2 end; the new position, or -1 (position unchanged) on an error.

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,7 @@
 #include "core/LogHook.h"
 #include "core/Md5.h"
 #include "core/PackFile.h"
+#include "core/RealFile.h"
 #include "packwriter/MemoryFile.h"
 #include "packwriter/PackWriter.h"
 
@@ -64,12 +67,23 @@ struct RawPack {
     u32 size() const { return u32(bytes.size()); }
 };
 
-class PackFileTest : public ::testing::Test {
+class PackFileTest : public testsupport::TempFolderTest {
 protected:
-    void SetUp() override { setPackKey(LMH::String(kTestKey)); }
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        setPackKey(LMH::String(kTestKey));
+    }
 
     static std::unique_ptr<cPackArchive> open(std::vector<u8> bytes, const char* name = kPackName) {
         return std::make_unique<cPackArchive>(std::make_unique<cMemoryFile>(std::move(bytes)), LMH::String(name));
+    }
+    // The same pack written to disk and read through a cRealFile, as the file manager does.
+    std::unique_ptr<cPackArchive> openOnDisk(const std::vector<u8>& bytes, const char* name = kPackName) {
+        const std::string file = path("pack" + std::to_string(m_diskPacks++) + ".fqk");
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return std::make_unique<cPackArchive>(std::make_unique<cRealFile>(LMH::String::fromUtf8(file), 0),
+                                              LMH::String(name));
     }
     static std::vector<u8> build(const std::vector<std::pair<const char*, std::vector<u8>>>& entries) {
         cPackWriter writer(kTestKey);
@@ -78,7 +92,7 @@ protected:
     }
 
 private:
-    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
+    int m_diskPacks = 0;
 };
 
 // ---- masking ----
@@ -264,13 +278,16 @@ TEST_F(PackFileTest, DataOutsideThePackIsAReadErrorWhenRead) {
         raw.header(1).name(u"e");
         const u32 data = raw.size() + 12;
         raw.record(c.offset >= 0x80000000u ? c.offset : data + c.offset, c.size).fill(10);
-        auto pack = open(raw.bytes);
-        cPackedFile file(LMH::String("data/e"), *pack);
-        u8 buffer[16];
-        EXPECT_EQ(messageOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
-        if (c.offset >= 0x80000000u) {
-            file.seek(0x20, 0);
+        for (bool onDisk : {false, true}) {
+            SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+            auto pack = onDisk ? openOnDisk(raw.bytes) : open(raw.bytes);
+            cPackedFile file(LMH::String("data/e"), *pack);
+            u8 buffer[16];
             EXPECT_EQ(messageOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
+            if (c.offset >= 0x80000000u) {
+                file.seek(0x20, 0);
+                EXPECT_EQ(messageOf([&] { file.read(buffer, sizeof(buffer)); }), kReadError);
+            }
         }
     }
 }
@@ -355,6 +372,67 @@ TEST_F(PackFileTest, TwoThreadsReadTwoEntriesOfOnePackAtOnce) {
     b.join();
     EXPECT_EQ(firstMismatches, 0);
     EXPECT_EQ(secondMismatches, 0);
+}
+
+// A pack on disk is read by offset with no shared position: threads reading different entries
+// in many small pieces would mix up each other's bytes if they shared one.
+TEST_F(PackFileTest, SeveralThreadsReadDifferentEntriesOfOnePackOnDiskAtOnce) {
+    struct Reader {
+        u32 piece;
+        std::vector<u32> sizes;  // one entry each
+    };
+    const Reader readers[] = {
+        {13, {5, 20000}},
+        {397, {19, 65537}},
+        {4096, {20, 30011}},
+        {1000, {21, 4096}},
+    };
+    std::vector<std::string> names;
+    std::vector<std::vector<u8>> plains;
+    for (const Reader& r : readers) {
+        for (u32 size : r.sizes) {
+            names.push_back("e" + std::to_string(names.size()));
+            plains.push_back(pattern(size, u32(names.size())));
+        }
+    }
+    std::vector<std::pair<const char*, std::vector<u8>>> entries;
+    for (std::size_t i = 0; i < names.size(); ++i) entries.emplace_back(names[i].c_str(), plains[i]);
+    auto pack = openOnDisk(build(entries));
+
+    const int readerCount = int(std::size(readers));
+    std::atomic<int> started{0};
+    std::vector<int> mismatches(readerCount, 0);
+    std::vector<std::string> errors(readerCount);
+    auto run = [&](int reader, std::size_t firstEntry) {
+        ++started;
+        while (started.load() < readerCount) std::this_thread::yield();
+        std::vector<u8> buffer(readers[reader].piece);
+        for (int round = 0; round < 20; ++round) {
+            for (std::size_t k = 0; k < readers[reader].sizes.size(); ++k) {
+                const std::vector<u8>& plain = plains[firstEntry + k];
+                cPackedFile file(LMH::String::fromUtf8("data/" + names[firstEntry + k]), *pack);
+                std::vector<u8> got;
+                try {
+                    while (u32 n = file.read(buffer.data(), u32(buffer.size())))
+                        got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+                } catch (const Debug::Exception& e) {
+                    errors[reader] = e.getMessage().toUtf8();
+                }
+                if (got != plain) ++mismatches[reader];
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    std::size_t firstEntry = 0;
+    for (int r = 0; r < readerCount; ++r) {
+        threads.emplace_back(run, r, firstEntry);
+        firstEntry += readers[r].sizes.size();
+    }
+    for (std::thread& t : threads) t.join();
+    for (int r = 0; r < readerCount; ++r) {
+        EXPECT_EQ(mismatches[r], 0) << "reader " << r;
+        EXPECT_EQ(errors[r], "") << "reader " << r;
+    }
 }
 
 // ---- writer ----

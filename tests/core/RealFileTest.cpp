@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Exception.h"
@@ -218,6 +220,45 @@ TEST_F(RealFile, TruncateAtThePosition) {
     EXPECT_EQ(file.tell(), 4u);
     EXPECT_TRUE(file.isEof());
     EXPECT_EQ(get("t"), "0123");
+}
+
+TEST_F(RealFile, SizeFollowsOurOwnWritesAndTruncate) {
+    struct Step {
+        i32 seekTo;  // -1: stay
+        const char* write;
+        bool truncate;
+        u32 size;
+    };
+    const struct {
+        int mode;
+        std::vector<Step> steps;
+        std::string content;
+    } cases[] = {
+        {1, {{-1, "0123456789", false, 10}, {4, "", true, 4}, {-1, "ab", false, 6}, {9, "z", false, 10}},
+         std::string("0123ab\0\0\0z", 10)},
+        {2, {{-1, " world", false, 11}, {3, "", true, 3}, {0, "J", false, 3}, {5, "!", false, 6}},
+         std::string("Jel\0\0!", 6)},
+    };
+    for (const auto& c : cases) {
+        put("grow", "hello");
+        {
+            cRealFile file(path("grow"), c.mode);
+            for (const Step& step : c.steps) {
+                SCOPED_TRACE("mode " + std::to_string(c.mode) + ", write '" + step.write + "'");
+                if (step.seekTo >= 0) file.seek(step.seekTo, 0);
+                file.write(step.write, u32(std::strlen(step.write)));
+                if (step.truncate) file.truncate();
+                EXPECT_EQ(file.getSize(), step.size);
+                EXPECT_EQ(file.isEof(), file.tell() >= step.size);
+                EXPECT_EQ(file.seek(0, 2), step.size);
+            }
+        }
+        EXPECT_EQ(get("grow"), c.content);
+        cRealFile reader(path("grow"), 0);
+        EXPECT_EQ(reader.getSize(), u32(c.content.size()));
+        EXPECT_EQ(reader.seek(0, 2), u32(c.content.size()));
+        EXPECT_TRUE(reader.isEof());
+    }
 }
 
 TEST_F(RealFile, PrivateFilesAreOwnerOnly) {
