@@ -23,6 +23,13 @@ std::string asciiText(int n, char last) {
     return s;
 }
 
+// ASCII text of n units whose first unit is `first`, otherwise as asciiText.
+std::string firstDiffers(int n, char first) {
+    std::string s = asciiText(n, 'z');
+    if (n > 0) s[0] = first;
+    return s;
+}
+
 std::u32string widen(const std::string& s) { return std::u32string(s.begin(), s.end()); }
 
 std::string upperAscii(std::string s) {
@@ -59,8 +66,9 @@ void Std_Copy(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
     }
 }
-BENCHMARK(Engine_Copy)->Arg(3)->Arg(12)->Arg(64);
-BENCHMARK(Std_Copy)->Arg(3)->Arg(12)->Arg(64);
+// 1 to 3 units fit the standard string's own buffer (no allocation to copy); 20 does not.
+BENCHMARK(Engine_Copy)->Arg(1)->Arg(2)->Arg(3)->Arg(12)->Arg(20)->Arg(64);
+BENCHMARK(Std_Copy)->Arg(1)->Arg(2)->Arg(3)->Arg(12)->Arg(20)->Arg(64);
 
 // ---- compare ----
 
@@ -80,6 +88,24 @@ void Std_Compare(benchmark::State& state) {
 }
 BENCHMARK(Engine_Compare)->Arg(8)->Arg(32)->Arg(256);
 BENCHMARK(Std_Compare)->Arg(8)->Arg(32)->Arg(256);
+
+// Texts that differ at once, as most keys of a map look-up do: the compare's fixed cost.
+void Engine_CompareFirstDiffers(benchmark::State& state) {
+    const String a(firstDiffers(int(state.range(0)), 'y'));
+    const String b(firstDiffers(int(state.range(0)), 'z'));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a.compare(b));
+    }
+}
+void Std_CompareFirstDiffers(benchmark::State& state) {
+    const std::u32string a = widen(firstDiffers(int(state.range(0)), 'y'));
+    const std::u32string b = widen(firstDiffers(int(state.range(0)), 'z'));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a.compare(b));
+    }
+}
+BENCHMARK(Engine_CompareFirstDiffers)->Arg(1)->Arg(8)->Arg(256);
+BENCHMARK(Std_CompareFirstDiffers)->Arg(1)->Arg(8)->Arg(256);
 
 void Engine_CompareIgnoreCase(benchmark::State& state) {
     const String a(asciiText(int(state.range(0)), 'y'));

@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstring>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include <expat.h>
 
@@ -25,21 +25,171 @@ static_assert(sizeof(cXml) % kNodeAlignment == 0, "an xml node must fill its poo
 static_assert(alignof(cXml) <= kNodeAlignment, "xml nodes need a stricter pool alignment");
 static_assert(sizeof(cXml) <= kNodeChunkSize, "an xml node must fit a pool chunk");
 
-// Shared by every document; built on first use (thread-safe) and never destroyed, so that a
-// document released late in the program's exit still finds it.
+// Documents made with new: shared by every one; built on first use (thread-safe) and never
+// destroyed, so that a document released late in the program's exit still finds it.
 Utils::FixedPool& nodePool() {
     static Utils::FixedPool* pool = new Utils::FixedPool(kNodeChunkSize, u32(sizeof(cXml)), kNodeAlignment);
     return *pool;
 }
 
+// Handles in a document's arena do not count: the document keeps one counted reference of
+// every string its tree holds, and arena memory goes without destructors. A copy a caller makes
+// of such a handle counts as any copy does, so the copy outlives the document.
+static_assert(sizeof(LMH::String) == sizeof(void*), "a string is one pointer to its body");
+
+void setUncounted(LMH::String& handle, const LMH::String& counted) {
+    std::memcpy(static_cast<void*>(&handle), static_cast<const void*>(&counted), sizeof(LMH::String));
+}
+
+// Becomes an uncounted handle only where a map builds its element, once the element's memory is
+// there: a handle made before would be counted down as a temporary if that allocation threw.
+struct sUncounted {
+    const LMH::String& counted;
+    operator LMH::String() const {
+        LMH::String handle;
+        setUncounted(handle, counted);
+        return handle;
+    }
+};
+
+LMH::String decode(const char* bytes, std::size_t length) {
+    // Past the longest string the decode refuses the text (Debug::Exception).
+    return LMH::String::fromUtf8(bytes, length > LMH::String::maxLength ? LMH::String::maxLength + 1 : u32(length));
+}
+
 }  // namespace
+
+// A document's arena, and the one counted reference of every name, text and value in its tree.
+struct cXml::sStore {
+    // A name as read, with its one string: names recur on every row of a table.
+    struct sName {
+        const char* bytes;  // zero-terminated
+        std::size_t length;
+        u32 hash;
+        const LMH::String* text;
+        // What an element of this name last held: the name of a child, and its attribute names
+        // by position. Rows of a table repeat them.
+        mutable const sName* child;
+        mutable const sName* attributes[4];
+
+        bool is(const char* other) const {
+            // Stops at the first difference, so never reads past the end of either.
+            for (std::size_t i = 0;; ++i) {
+                if (bytes[i] != other[i]) return false;
+                if (!other[i]) return true;
+            }
+        }
+    };
+
+    Utils::Arena arena;
+
+    sStore() {}
+    ~sStore() { release(); }
+    sStore(const sStore&) = delete;
+    sStore& operator=(const sStore&) = delete;
+
+    // Takes s over for the document's lifetime.
+    const LMH::String& keep(LMH::String&& s);
+    const sName& name(const char* bytes);
+    // Every kept reference, then the arena.
+    void release() noexcept;
+
+private:
+    static const u32 kKeptPerBlock = 250;
+    static const u32 kMaxProbes = 32;
+    static const u32 kHashSeed = 2166136261u;
+    static const u32 kHashFactor = 16777619u;
+
+    struct sKeptBlock {
+        sKeptBlock* next;
+        u32 used;
+        alignas(LMH::String) unsigned char slots[kKeptPerBlock * sizeof(LMH::String)];
+    };
+
+    void growNames();
+
+    sKeptBlock* m_kept = nullptr;
+    const sName** m_names = nullptr;  // open addressing, at most half full
+    u32 m_nameSlots = 0;
+    u32 m_nameCount = 0;
+};
+
+const LMH::String& cXml::sStore::keep(LMH::String&& s) {
+    if (!m_kept || m_kept->used == kKeptPerBlock) {
+        sKeptBlock* block = ::new (arena.allocate(sizeof(sKeptBlock), alignof(sKeptBlock))) sKeptBlock;
+        block->next = m_kept;
+        block->used = 0;
+        m_kept = block;
+    }
+    LMH::String* slot = ::new (m_kept->slots + m_kept->used * sizeof(LMH::String)) LMH::String(std::move(s));
+    ++m_kept->used;
+    return *slot;
+}
+
+const cXml::sStore::sName& cXml::sStore::name(const char* bytes) {
+    // FNV-1a, measuring the length on the way.
+    u32 hash = kHashSeed;
+    std::size_t length = 0;
+    for (; bytes[length]; ++length) hash = (hash ^ u8(bytes[length])) * kHashFactor;
+    if (m_nameCount + 1 > m_nameSlots / 2) growNames();
+    const u32 mask = m_nameSlots - 1;
+    u32 i = hash & mask;
+    u32 probes = 0;
+    for (; probes < kMaxProbes && m_names[i]; ++probes, i = (i + 1) & mask) {
+        const sName& known = *m_names[i];
+        if (known.hash == hash && known.length == length && std::memcmp(known.bytes, bytes, length) == 0) return known;
+    }
+    char* copy = static_cast<char*>(arena.allocate(length + 1, 1));
+    std::memcpy(copy, bytes, length + 1);
+    const LMH::String& text = keep(decode(bytes, length));
+    sName* added = ::new (arena.allocate(sizeof(sName), alignof(sName)))
+        sName{copy, length, hash, &text, nullptr, {nullptr, nullptr, nullptr, nullptr}};
+    // Names made to collide (a hostile file's) stay unshared rather than make every search longer.
+    if (probes < kMaxProbes) {
+        m_names[i] = added;
+        ++m_nameCount;
+    }
+    return *added;
+}
+
+void cXml::sStore::growNames() {
+    if (m_nameSlots > 0x40000000u) throw std::bad_alloc();
+    const u32 slots = m_nameSlots ? m_nameSlots * 2 : 64;
+    const sName** names = static_cast<const sName**>(arena.allocate(sizeof(sName*) * slots, alignof(sName*)));
+    for (u32 i = 0; i < slots; ++i) names[i] = nullptr;
+    u32 count = 0;
+    for (u32 j = 0; j < m_nameSlots; ++j) {
+        if (!m_names[j]) continue;
+        u32 i = m_names[j]->hash & (slots - 1);
+        u32 probes = 0;
+        for (; probes < kMaxProbes && names[i]; ++probes) i = (i + 1) & (slots - 1);
+        if (probes < kMaxProbes) {
+            names[i] = m_names[j];
+            ++count;
+        }
+    }
+    m_names = names;
+    m_nameSlots = slots;
+    m_nameCount = count;
+}
+
+void cXml::sStore::release() noexcept {
+    for (sKeptBlock* block = m_kept; block; block = block->next) {
+        LMH::String* strings = reinterpret_cast<LMH::String*>(block->slots);
+        for (u32 i = 0; i < block->used; ++i) strings[i].~String();
+    }
+    m_kept = nullptr;
+    m_names = nullptr;
+    m_nameSlots = m_nameCount = 0;
+    arena.release();
+}
 
 // Builds a document's tree from expat's callbacks. Handlers run inside XML_Parse, a C library:
 // nothing may be thrown through it, so a handler keeps its exception, stops the parser, and the
 // exception is thrown again once XML_Parse has returned.
 class cXmlBuilder {
 public:
-    explicit cXmlBuilder(cXml& document) : m_document(document) {}
+    explicit cXmlBuilder(cXml& document) : m_document(document), m_store(*document.m_store) {}
 
     void parse(const char* bytes, std::size_t size);
 
@@ -50,6 +200,7 @@ private:
     // expat never splits a character between pieces.
     struct sOpenNode {
         cXml* node;
+        const cXml::sStore::sName* name;  // null above the root element
         std::string run;
         bool hasRun;   // the element has had character data
         bool runOpen;  // and nothing has started or ended since: a piece extends the run
@@ -62,32 +213,18 @@ private:
     void start(const XML_Char* name, const XML_Char** attributes);
     void end();
     void text(const XML_Char* piece, int length);
-    void push(cXml* node);
+    void push(cXml* node, const cXml::sStore::sName* name);
     // Gives the node its text when it has any.
     void storeText(sOpenNode& open);
-    // Names, short values and indentation recur on every row of a table; decoding each once and
-    // sharing the string spares allocations per element and per attribute.
-    LMH::String decodeShared(const XML_Char* text);
-    LMH::String share(const char* text, std::size_t length, u32 hash);
     void fail();
 
     cXml& m_document;
+    cXml::sStore& m_store;
     XML_Parser m_parser = nullptr;
     // The open elements; entries past m_depth are kept for their buffers.
     std::vector<sOpenNode> m_stack;
     std::size_t m_depth = 0;
     bool m_rootPending = true;
-    static const u32 kSharedSlots = 256;
-    static const u32 kHashSeed = 2166136261u;
-    static const u32 kHashFactor = 16777619u;
-    static const std::size_t kMaxSharedLength = 31;
-    // Kept inside the builder (12 KB), so that small documents pay nothing to set it up.
-    struct sSharedText {
-        u8 length = 0xFF;  // free while 0xFF
-        char bytes[kMaxSharedLength];
-        LMH::String text;
-    };
-    sSharedText m_shared[kSharedSlots];
     std::exception_ptr m_error;
 };
 
@@ -98,7 +235,7 @@ void cXmlBuilder::parse(const char* bytes, std::size_t size) {
     XML_SetElementHandler(m_parser, &onStart, &onEnd);
     XML_SetCharacterDataHandler(m_parser, &onText);
     XML_SetUserData(m_parser, this);
-    push(&m_document);
+    push(&m_document, nullptr);
 
     XML_Status status = XML_STATUS_OK;
     std::size_t done = 0;
@@ -158,33 +295,50 @@ void cXmlBuilder::fail() {
     XML_StopParser(m_parser, XML_FALSE);
 }
 
-void cXmlBuilder::push(cXml* node) {
-    if (m_depth == m_stack.size()) m_stack.push_back(sOpenNode{nullptr, std::string(), false, false});
+void cXmlBuilder::push(cXml* node, const cXml::sStore::sName* name) {
+    if (m_depth == m_stack.size()) m_stack.push_back(sOpenNode{nullptr, nullptr, std::string(), false, false});
     sOpenNode& open = m_stack[m_depth];
     open.node = node;
+    open.name = name;
     open.hasRun = false;
     open.runOpen = false;
     ++m_depth;
 }
 
 void cXmlBuilder::start(const XML_Char* name, const XML_Char** attributes) {
+    typedef cXml::sStore::sName sName;
     sOpenNode& parent = m_stack[m_depth - 1];
     parent.runOpen = false;
+    const sName* seenChild = parent.name ? parent.name->child : nullptr;
+    const sName& element = seenChild && seenChild->is(name) ? *seenChild : m_store.name(name);
+    if (parent.name) parent.name->child = &element;
     cXml* node = &m_document;
     if (m_rootPending) {
         // The document stands for the root element and keeps its file name.
         m_rootPending = false;
     } else {
-        std::unique_ptr<cXml> child(new cXml());
-        child->m_name = decodeShared(name);
+        node = ::new (m_store.arena.allocate(sizeof(cXml), alignof(cXml))) cXml(&m_store.arena);
+        setUncounted(node->m_name, *element.text);
         // A multimap inserts after the equal keys already there: document order within a name.
-        parent.node->m_children.emplace_hint(parent.node->m_children.end(), child->m_name, child.get());
-        node = child.release();
+        parent.node->m_children.emplace_hint(parent.node->m_children.end(), sUncounted{*element.text}, node);
     }
-    for (const XML_Char** pair = attributes; pair[0]; pair += 2) {
-        node->m_attributes.insert_or_assign(decodeShared(pair[0]), decodeShared(pair[1]));
+    cXml::AttributeMap& map = node->m_attributes;
+    for (std::size_t i = 0; attributes[2 * i]; ++i) {
+        const XML_Char* bytes = attributes[2 * i];
+        const sName* seenKey = i < 4 ? element.attributes[i] : nullptr;
+        const sName& key = seenKey && seenKey->is(bytes) ? *seenKey : m_store.name(bytes);
+        if (i < 4) element.attributes[i] = &key;
+        const XML_Char* valueBytes = attributes[2 * i + 1];
+        const LMH::String& value = m_store.keep(decode(valueBytes, std::strlen(valueBytes)));
+        // A later equal name overwrites (the document's own, when it is parsed again).
+        cXml::AttributeMap::iterator at = map.lower_bound(*key.text);
+        if (at != map.end() && at->first == *key.text) {
+            setUncounted(at->second, value);
+        } else {
+            map.emplace_hint(at, sUncounted{*key.text}, sUncounted{value});
+        }
     }
-    push(node);
+    push(node, &element);
 }
 
 void cXmlBuilder::end() {
@@ -207,48 +361,12 @@ void cXmlBuilder::text(const XML_Char* piece, int length) {
 
 void cXmlBuilder::storeText(sOpenNode& open) {
     if (!open.hasRun) return;
-    const std::string& run = open.run;
-    // Indentation between the children of pretty-printed files: the same few runs everywhere.
-    if (run.size() <= kMaxSharedLength) {
-        u32 hash = kHashSeed;
-        std::size_t i = 0;
-        for (; i < run.size() && (run[i] == ' ' || run[i] == '\n' || run[i] == '\t' || run[i] == '\r'); ++i) {
-            hash = (hash ^ u8(run[i])) * kHashFactor;
-        }
-        if (i == run.size()) {
-            open.node->m_text = share(run.data(), run.size(), hash);
-            return;
-        }
+    LMH::String text = decode(open.run.data(), open.run.size());
+    if (open.node == &m_document) {
+        open.node->m_text = std::move(text);
+    } else {
+        setUncounted(open.node->m_text, m_store.keep(std::move(text)));
     }
-    // Past the longest string the decode refuses the run (Debug::Exception).
-    const u32 length = run.size() > LMH::String::maxLength ? LMH::String::maxLength + 1 : u32(run.size());
-    open.node->m_text = LMH::String::fromUtf8(run.data(), length);
-}
-
-LMH::String cXmlBuilder::decodeShared(const XML_Char* text) {
-    // FNV-1a, measuring the length on the way.
-    u32 hash = kHashSeed;
-    std::size_t length = 0;
-    for (; text[length]; ++length) hash = (hash ^ u8(text[length])) * kHashFactor;
-    // Long values rarely repeat.
-    if (length > kMaxSharedLength) return LMH::String::fromUtf8(text, u32(length));
-    return share(text, length, hash);
-}
-
-LMH::String cXmlBuilder::share(const char* text, std::size_t length, u32 hash) {
-    // Open addressing with a bounded probe; a full neighbourhood (a hostile file's thousands of
-    // names) just decodes without sharing.
-    for (u32 probe = 0; probe < 8; ++probe) {
-        sSharedText& slot = m_shared[(hash + probe) & (kSharedSlots - 1)];
-        if (slot.length == 0xFF) {
-            slot.text = LMH::String::fromUtf8(text, u32(length));
-            std::memcpy(slot.bytes, text, length);
-            slot.length = u8(length);
-            return slot.text;
-        }
-        if (slot.length == length && std::memcmp(slot.bytes, text, length) == 0) return slot.text;
-    }
-    return LMH::String::fromUtf8(text, u32(length));
 }
 
 // ---- cXml ----
@@ -270,62 +388,32 @@ void cXml::operator delete(void* block, std::size_t size) noexcept {
     nodePool().free(block);
 }
 
-cXml::cXml() {}
+cXml::cXml() : cXml(std::unique_ptr<sStore>(new sStore())) {}
 
-cXml::cXml(const LMH::String& fileName) : m_name(fileName) {
-    try {
-        loadFile();
-    } catch (...) {
-        // No destructor runs for a constructor that throws; the nodes built so far go here.
-        clear();
-        throw;
-    }
+cXml::cXml(std::unique_ptr<sStore> store)
+    : m_children(ChildMap::allocator_type(&store->arena)),
+      m_attributes(AttributeMap::allocator_type(&store->arena)),
+      m_store(std::move(store)) {}
+
+cXml::cXml(Utils::Arena* arena)
+    : m_children(ChildMap::allocator_type(arena)), m_attributes(AttributeMap::allocator_type(arena)) {}
+
+// Once the delegated constructor is done a throw runs the destructor, which takes what was
+// built so far.
+cXml::cXml(const LMH::String& fileName) : cXml() {
+    m_name = fileName;
+    loadFile();
 }
 
 cXml::~cXml() { clear(); }
 
-namespace {
-// Every key counts as equal: a list that takes the nodes of a ChildMap at its end in constant time.
-struct sAnyOrder {
-    bool operator()(const LMH::String&, const LMH::String&) const { return false; }
-};
-typedef std::multimap<LMH::String, iXml*, sAnyOrder> DoomedNodes;
-
-void moveChildren(iXml::ChildMap& children, DoomedNodes& doomed) {
-    while (!children.empty()) doomed.insert(doomed.end(), children.extract(children.begin()));
-}
-
-// Below this many levels children are released by plain recursion.
-const u32 kRecursionLimit = 64;
-}  // namespace
-
 void cXml::clear() {
     m_text.clear();
+    // Entries of arena maps are never destroyed: this only forgets them. Below the document
+    // nothing is destroyed at all; the store's release drops it with the arena.
+    m_children.clear();
     m_attributes.clear();
-    releaseChildren(0);
-}
-
-void cXml::releaseChildren(u32 depth) {
-    if (depth < kRecursionLimit) {
-        for (auto& child : m_children) {
-            cXml* node = static_cast<cXml*>(child.second);
-            node->releaseChildren(depth + 1);
-            delete node;
-        }
-        m_children.clear();
-        return;
-    }
-    // Nesting as deep as the input allows must not exhaust the stack: deeper levels go through
-    // a work list. Map nodes are moved, not allocated, so this cannot fail.
-    DoomedNodes doomed;
-    moveChildren(m_children, doomed);
-    while (!doomed.empty()) {
-        DoomedNodes::iterator last = std::prev(doomed.end());
-        cXml* node = static_cast<cXml*>(last->second);
-        doomed.erase(last);
-        moveChildren(node->m_children, doomed);
-        delete node;
-    }
+    if (m_store) m_store->release();
 }
 
 void cXml::reload() {

@@ -4,18 +4,27 @@
 // name and its children by name. Names, values and text are decoded from UTF-8; names compare
 // case-sensitively.
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/Arena.h"
 #include "core/Resource.h"
 #include "core/String.h"
 #include "core/Types.h"
 
 class iXml {
 public:
-    // Children by element name; children of one name keep document order.
-    typedef std::multimap<LMH::String, iXml*> ChildMap;
-    typedef std::map<LMH::String, LMH::String> AttributeMap;
+    // Children by element name; children of one name keep document order. A document's maps
+    // live in its arena; a copy of one is an ordinary map of the caller's own.
+    typedef std::multimap<LMH::String, iXml*, std::less<LMH::String>,
+                          Utils::ArenaAllocator<std::pair<const LMH::String, iXml*>>>
+        ChildMap;
+    typedef std::map<LMH::String, LMH::String, std::less<LMH::String>,
+                     Utils::ArenaAllocator<std::pair<const LMH::String, LMH::String>>>
+        AttributeMap;
 
     // The element name; for a document, its file name.
     virtual const LMH::String& getName() const = 0;
@@ -37,11 +46,12 @@ public:
     virtual ~iXml() {}
 };
 
-// A document (resource kind 4) or a node below one. Every cXml comes from one process-wide
-// pool of node blocks. A node owns its children.
+// A document (resource kind 4) or a node below one. A document's nodes, their maps and the
+// bytes of its names live in one arena of the document's, released at once with it or by
+// reload. Documents made with new come from one process-wide pool of node blocks.
 class cXml : public iResource, public iXml {
 public:
-    // An empty node.
+    // An empty document.
     cXml();
     // A document: reads the file at once through the file manager. A missing file or a parse
     // fault throws Debug::Exception; the parse fault's text is the parser's error text followed
@@ -81,14 +91,18 @@ public:
 
 private:
     friend class cXmlBuilder;
+    struct sStore;
 
+    explicit cXml(std::unique_ptr<sStore> store);
+    // A node below a document, in the document's arena.
+    explicit cXml(Utils::Arena* arena);
     void clear();
-    // Destroys every child; depth is this node's distance from the node being cleared.
-    void releaseChildren(u32 depth);
     void loadFile();
 
     LMH::String m_name;
     LMH::String m_text;
     ChildMap m_children;
     AttributeMap m_attributes;
+    // The document's arena and the references its tree's strings hold; null below a document.
+    std::unique_ptr<sStore> m_store;
 };

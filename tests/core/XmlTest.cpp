@@ -31,6 +31,18 @@ private:
 
 std::string utf8(const String& text) { return text.toUtf8(); }
 
+// The tree as one line: name{attributes}text(children), children in map order.
+std::string dump(const iXml& node) {
+    std::string out = utf8(node.getName()) + "{";
+    for (const auto& attribute : node.getAttributes()) out += utf8(attribute.first) + "=" + utf8(attribute.second) + ";";
+    out += "}" + utf8(node.getText()) + "(";
+    for (const auto& child : node.getChildMap()) {
+        EXPECT_TRUE(child.first == child.second->getName());
+        out += dump(*child.second);
+    }
+    return out + ")";
+}
+
 TEST_F(XmlTest, RootAttributesBelongToTheDocumentAndPrefixedNamesStayPlain) {
     std::unique_ptr<cXml> document = parse(
         "<?xml version=\"1.0\"?>\n"
@@ -133,6 +145,118 @@ TEST_F(XmlTest, NamesValuesAndTextAreDecodedFromUtf8) {
     EXPECT_EQ(text[1], LMH::Unit(0xE9));
 }
 
+TEST_F(XmlTest, NamesThatRepeatOrNearlyRepeatAreKeptApart) {
+    // Siblings and rows repeat their names; each case changes one of them just a little.
+    struct Case {
+        const char* xml;
+        const char* tree;
+    } cases[] = {
+        {"<r><a x=\"1\" y=\"2\"/><a y=\"3\" x=\"4\"/><a x=\"5\"/><a xx=\"6\"/><a/></r>",
+         "{}(a{x=1;y=2;}()a{x=4;y=3;}()a{x=5;}()a{xx=6;}()a{}())"},
+        {"<r><row><cell/></row><row><cel/></row><row><cells/><cell/></row></r>",
+         "{}(row{}(cell{}())row{}(cel{}())row{}(cell{}()cells{}()))"},
+        {"<r><a><b k=\"1\"/></a><c><b k=\"2\" j=\"3\"/></c><a><b j=\"4\"/></a></r>",
+         "{}(a{}(b{k=1;}())a{}(b{j=4;}())c{}(b{j=3;k=2;}()))"},
+        {"<r a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\"><r f=\"7\" e=\"8\" d=\"9\" c=\"10\" b=\"11\" a=\"12\"/></r>",
+         "{a=1;b=2;c=3;d=4;e=5;f=6;}(r{a=12;b=11;c=10;d=9;e=8;f=7;}())"},
+        {"<r><x\xC3\xA9>1</x\xC3\xA9><x\xC3\xA8>2</x\xC3\xA8><x>3</x></r>",
+         "{}(x{}3()x\xC3\xA8{}2()x\xC3\xA9{}1())"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        EXPECT_EQ(dump(*parse(c.xml)), c.tree);
+    }
+}
+
+TEST_F(XmlTest, ManyDistinctAndLongNamesAreEachKept) {
+    const std::string longName(20000, 'n');
+    std::string xml = "<r>";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<e" + n + " a" + n + "=\"" + n + "\" b=\"" + n + "\"/>";
+    }
+    xml += "<" + longName + " " + longName + "=\"" + longName + "\">" + longName + "</" + longName + "></r>";
+    std::unique_ptr<cXml> document = parse(xml);
+    ASSERT_EQ(document->getChildCount(), 3001u);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        const iXml* child = document->getChild(String("e" + n));
+        ASSERT_NE(child, nullptr) << n;
+        ASSERT_EQ(child->getAttributeCount(), 2u) << n;
+        EXPECT_EQ(utf8(child->getAttribute(String("a" + n))), n);
+        EXPECT_EQ(utf8(child->getAttribute("b")), n);
+    }
+    const iXml* last = document->getChild(String(longName));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(utf8(last->getAttribute(String(longName))), longName);
+    EXPECT_EQ(utf8(last->getText()), longName);
+}
+
+TEST_F(XmlTest, NamesMadeToCollideAreStillRead) {
+    // Names whose FNV-1a hashes agree in their low 12 bits: one slot of a name table of any
+    // size up to 4096, as a hostile file could choose them.
+    std::vector<std::string> names;
+    for (u32 i = 0; names.size() < 200; ++i) {
+        const std::string name = "k" + std::to_string(i);
+        u32 hash = 2166136261u;
+        for (char c : name) hash = (hash ^ u8(c)) * 16777619u;
+        if ((hash & 0xFFF) == 0x5A5) names.push_back(name);
+    }
+    std::string xml = "<r";
+    for (const std::string& name : names) xml += " " + name + "=\"v" + name + "\"";
+    xml += ">";
+    for (const std::string& name : names) xml += "<" + name + ">" + name + "</" + name + ">";
+    xml += "</r>";
+    std::unique_ptr<cXml> document = parse(xml);
+    ASSERT_EQ(document->getAttributeCount(), names.size());
+    ASSERT_EQ(document->getChildCount(), names.size());
+    for (const std::string& name : names) {
+        EXPECT_EQ(utf8(document->getAttribute(String(name))), "v" + name);
+        const iXml* child = document->getChild(String(name));
+        ASSERT_NE(child, nullptr) << name;
+        EXPECT_EQ(utf8(child->getName()), name);
+        EXPECT_EQ(utf8(child->getText()), name);
+    }
+}
+
+TEST_F(XmlTest, WhatCallersKeepOutlivesTheDocument) {
+    String name, key, value, text;
+    std::unique_ptr<iXml::AttributeMap> attributes;
+    std::unique_ptr<iXml::ChildMap> children;
+    iXml::AttributeMap assigned;
+    {
+        std::unique_ptr<cXml> document = parse("<r><item id=\"first\">some text</item><item id=\"second\"/></r>");
+        const iXml* item = document->getChild("item");
+        name = item->getName();
+        key = item->getAttributes().begin()->first;
+        value = item->getAttribute("id");
+        text = item->getText();
+        attributes.reset(new iXml::AttributeMap(item->getAttributes()));
+        children.reset(new iXml::ChildMap(document->getChildMap()));
+        assigned = item->getAttributes();
+        // One string per name in a document.
+        std::vector<iXml*> items;
+        document->getChildren("item", items);
+        EXPECT_TRUE(items[0]->getName().sharesBodyWith(items[1]->getName()));
+        EXPECT_TRUE(document->getChildMap().begin()->first.sharesBodyWith(items[1]->getName()));
+    }
+    EXPECT_EQ(utf8(name), "item");
+    EXPECT_EQ(utf8(key), "id");
+    EXPECT_EQ(utf8(value), "first");
+    EXPECT_EQ(utf8(text), "some text");
+    EXPECT_EQ(children->size(), 2u);
+    EXPECT_EQ(utf8(children->begin()->first), "item");
+    // The copies are ordinary maps of their holder's own.
+    for (iXml::AttributeMap* map : {attributes.get(), &assigned}) {
+        (*map)[String("added")] = String("x");
+        ASSERT_EQ(map->size(), 2u);
+        EXPECT_EQ(utf8(map->at(String("id"))), "first");
+        map->erase(String("id"));
+    }
+    attributes.reset();
+    children.reset();
+}
+
 TEST_F(XmlTest, ParseFaultsGiveTheParserTextLineAndColumn) {
     struct Case {
         const char* xml;
@@ -208,8 +332,16 @@ TEST_F(XmlFileTest, DocumentIsNamedAfterItsFileAndReloadReadsItAgain) {
     EXPECT_EQ(utf8(document.getAttribute("lang")), "de");
     EXPECT_EQ(document.getChildCount(), 2u);
 
+    // Kept across the reload, which drops the whole tree.
+    const String keptName = document.getChild("s")->getName();
+    const String keptValue = document.getChild("s")->getAttribute("id");
+    const iXml::AttributeMap keptAttributes = document.getAttributes();
+
     writeFile("assets/xml/Doc.xml", "<strings><t>new</t></strings>");
     document.reload();
+    EXPECT_EQ(utf8(keptName), "s");
+    EXPECT_EQ(utf8(keptValue), "a");
+    EXPECT_EQ(utf8(keptAttributes.at(String("lang"))), "de");
     EXPECT_EQ(utf8(document.getName()), "xml/doc.xml");
     EXPECT_FALSE(document.hasAttribute("lang"));
     EXPECT_EQ(document.getChildCount(), 1u);
