@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -333,14 +332,15 @@ TEST_F(PackFileTest, ReadStringTakesNoMoreThanTheEntryHolds) {
 
 // ---- threads ----
 
-// Sleeps a little after every seek, so that another thread's seek lands before the read that
-// should follow unless the pack keeps the two together.
+// Gives the processor away after every seek, so that another thread's seek can land before the
+// read that should follow unless the pack keeps the two together. Whatever the interleaving, the
+// bytes read must be right.
 class SlowSeekFile : public cMemoryFile {
 public:
     using cMemoryFile::cMemoryFile;
     u32 seek(i32 offset, int origin) override {
         const u32 position = cMemoryFile::seek(offset, origin);
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        for (int i = 0; i < 8; ++i) std::this_thread::yield();
         return position;
     }
 };

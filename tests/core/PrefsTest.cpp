@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileSystemFixture.h"
@@ -609,13 +610,15 @@ TEST_F(PrefsTest, KilledSaveLeavesTheOldOrTheNewSave) {
         ASSERT_EQ(read(pipeFds[0], &message, 4), 4);
         ASSERT_EQ(message, 0xFFFFFFFFu);
         u32 done = previous;  // the last save that returned, or the one found on disk
-        if (round % 2 == 1) {
-            // Every other kill comes after a save has returned, whatever the machine's load.
+        // Every other kill comes after one to three saves have returned, the others inside the
+        // first save; a random number of yields spreads them over a save's steps. What is
+        // checked holds wherever the kill lands.
+        const int returned = round % 2 == 1 ? std::uniform_int_distribution<int>(1, 3)(random) : 0;
+        for (int i = 0; i < returned; ++i) {
             ASSERT_EQ(read(pipeFds[0], &message, 4), 4);
             done = message;
         }
-        // Only spreads the kills over a save's steps; what is checked holds at any moment.
-        usleep(std::uniform_int_distribution<unsigned>(0, 12000)(random));
+        for (int i = std::uniform_int_distribution<int>(0, 2000)(random); i > 0; --i) std::this_thread::yield();
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

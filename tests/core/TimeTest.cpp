@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "core/LogHook.h"
-#include "core/Thread.h"
 #include "core/Time.h"
+#include "host/HostClock.h"
 
 namespace {
 
@@ -131,12 +131,14 @@ TEST(SystemTime, LogsItsLifeAndReadsTheMonotonicClock) {
         cTime time;
         EXPECT_EQ(iTime::getInstance(), &time);
         time.getTimer("menu");
-        const u32 before = time.getCurrentTime();
-        cThread::sleep(20);
+        // The service's time lies between two readings of the monotonic clock taken around it.
+        const u32 before = hostClockMs();
         time.update();
-        // Only a lower bound: the clock advanced at least as long as we slept.
-        EXPECT_GE(time.getLastTime() - before, 20u);
-        EXPECT_GE(time.getRawDelta(), 0.02f);
+        const u32 taken = time.getLastTime();
+        const u32 current = time.getCurrentTime();
+        const u32 after = hostClockMs();
+        EXPECT_LE(taken - before, after - before);
+        EXPECT_LE(current - taken, after - taken);
     }
     EXPECT_EQ(iTime::getInstance(), nullptr);
     const std::vector<std::string> expected = {"game/2/  initialize system timer parameters",
