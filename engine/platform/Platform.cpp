@@ -113,12 +113,12 @@ cPlatform::cPlatform(const LMH::String& commandLine, u16 iconId, const sGameHook
 }
 
 void cPlatform::startUp(const LMH::String& commandLine) {
-    // The event queue runs whatever the switches say, so a run without graphics needs no
-    // display; video starts with the OpenGL check.
-    std::string error;
     // SDL turns SIGINT and SIGTERM into a close request, but only where their action is the
     // default one.
     Host::restoreDefaultStopSignals();
+    // The event queue runs whatever the switches say, so a run without graphics needs no
+    // display; video starts with the OpenGL check.
+    std::string error;
     if (!Host::initEvents(error)) {
         throw Debug::Exception("The event queue could not be started: " + LMH::String::fromUtf8(error));
     }
