@@ -17,6 +17,7 @@ PACKAGES=(
   libexpat1-dev
   libinih-dev
   libsdl2-dev
+  libepoxy-dev
   libgl1
   libegl1
   libgl1-mesa-dri
