@@ -10,9 +10,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # System libraries' own leaks only (SDL's D-Bus, the X client libraries, Mesa).
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-system.supp"
 cd "$ROOT/build/test"
-# Without a desktop the window tests get a virtual X server, so the X11 path runs in CI too.
+# Without a desktop the window tests get a virtual X server, so the X11 path runs in CI too; its
+# screen is a true-colour desktop larger than the game's window (xvfb-run's own is 640x480x8).
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a ctest --output-on-failure -j "$JOBS" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" "$@"
 else
   ctest --output-on-failure -j "$JOBS" "$@"
 fi

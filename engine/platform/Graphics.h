@@ -230,9 +230,11 @@ private:
     void computeScaleAndOffset();
     void buildProjections();
     void preparePresentParams();
-    void prepareSideFillers();
+    // False when the device can't make the bars' vertex buffer.
+    bool prepareSideFillers();
     // Loads the bar textures once the resource manager exists.
     void loadSideFillerTextures();
+    bool writeSideFillerVertices();
     void drawSideFillers();
     void reset();
 

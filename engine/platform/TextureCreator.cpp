@@ -1,0 +1,159 @@
+#include "platform/TextureCreator.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Conversions.h"
+#include "core/Delegate.h"
+#include "core/Exception.h"
+#include "core/LogHook.h"
+#include "core/Settings.h"
+#include "host/HostCursor.h"
+
+namespace {
+
+const u32 kCursorSize = 32;
+
+// The rectangle (x, y, width, height) cut to a target of targetWidth x targetHeight: the columns
+// and rows left to copy, 0 when nothing remains.
+void clip(u32 x, u32 y, u32 width, u32 height, u32 targetWidth, u32 targetHeight, u32& columns, u32& rows) {
+    columns = x < targetWidth ? std::min(width, targetWidth - x) : 0;
+    rows = y < targetHeight ? std::min(height, targetHeight - y) : 0;
+}
+
+}  // namespace
+
+cTextureCreator::cTextureCreator(Host::GraphicsDevice* device, bool powerOfTwo) : m_device(device) {
+    int colorBits = 32;
+    if (iSettings* settings = iSettings::getInstance())
+        LMH::fromString(settings->get(LMH::String("Graphics"), LMH::String("colorbit")), colorBits);
+
+    sImageFormatTables tables;
+    tables.fromDescription[1] = TF_BGRA_8;
+    tables.fromDescription[2] = TF_BGRA_4;
+    tables.fromDescription[3] = TF_BGRA_8;
+    tables.fromDescription[4] = TF_RGB_565;
+    tables.fromSource[TF_RGBA_8] = colorBits == 16 ? TF_BGRA_4 : TF_BGRA_8;
+    tables.fromSource[TF_RGB_8] = colorBits == 16 ? TF_RGB_565 : TF_BGRA_8;
+    tables.powerOfTwo = powerOfTwo;
+    setImageFormatTables(tables);
+}
+
+cTextureCreator::~cTextureCreator() { dropTexture(); }
+
+Host::DeviceFormat cTextureCreator::toDeviceFormat(eTextureFormat format) {
+    switch (format) {
+        case TF_BGRA_8:
+            return Host::DeviceFormat::A8R8G8B8;
+        case TF_BGRA_4:
+            return Host::DeviceFormat::A4R4G4B4;
+        case TF_RGB_565:
+            return Host::DeviceFormat::R5G6B5;
+        default:
+            return Host::DeviceFormat::Unknown;
+    }
+}
+
+void cTextureCreator::dropTexture() {
+    if (m_texture && m_bits) m_texture->unlock();
+    m_texture.reset();
+    m_bits = nullptr;
+    m_pitch = 0;
+}
+
+std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::String& name, sPoint& imageSize,
+                                                                    sPoint& textureSize) {
+    dropTexture();
+    m_format = TF_BGRA_8;
+
+    ImageSizeCallback* size = makeDelegate(this, &cTextureCreator::beginTexture);
+    ImagePixelCallback* pixels = makeDelegate(this, &cTextureCreator::writeRows);
+    try {
+        if (ImageSourceFactory factory = getImageSourceFactory()) {
+            // The factory owns both callbacks from here on.
+            std::unique_ptr<iImageHelper> source(factory(name, size, pixels));
+            if (source) source->decode(imageSize, textureSize);
+        } else {
+            delete size;
+            delete pixels;
+        }
+    } catch (...) {
+        dropTexture();
+        throw;
+    }
+
+    if (!m_texture) {
+        Debug::logLine("game", LEVEL_ERROR, LMH::String("Can't create texture."));
+        return nullptr;
+    }
+    m_texture->unlock();
+    m_bits = nullptr;
+    m_pitch = 0;
+    return std::move(m_texture);
+}
+
+void cTextureCreator::beginTexture(iImageHelper*, u32 width, u32 height, eTextureFormat format) {
+    dropTexture();
+    m_format = format;
+    if (!m_device) return;
+    m_texture = m_device->createTexture(width, height, toDeviceFormat(format));
+    if (!m_texture) return;
+    m_bits = m_texture->lock(m_pitch);
+    if (!m_bits) m_texture.reset();
+}
+
+void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
+    if (!m_bits || !pixels) return;
+    const u32 bytesPerPixel = (m_format == TF_BGRA_4 || m_format == TF_RGB_565) ? 2 : 4;
+    u32 columns = 0, rows = 0;
+    clip(x, y, width, height, m_texture->width(), m_texture->height(), columns, rows);
+    if (columns == 0 || rows == 0) return;
+    const std::size_t sourceStride = std::size_t(width) * bytesPerPixel;
+    const std::size_t rowBytes = std::size_t(columns) * bytesPerPixel;
+    u8* target = m_bits + std::size_t(y) * std::size_t(m_pitch) + std::size_t(x) * bytesPerPixel;
+    for (u32 r = 0; r < rows; ++r, pixels += sourceStride, target += m_pitch) std::memcpy(target, pixels, rowBytes);
+}
+
+void cTextureCreator::beginCursor(iImageHelper*, u32 width, u32 height, eTextureFormat format) {
+    if (format != TF_BGRA_8 || width != kCursorSize || height != kCursorSize)
+        throw Debug::Exception(
+            LMH::String("The cursor texture must be in TF_BGRA_8 format and 32x32 pixels in size."));
+    m_cursorWidth = kCursorSize;
+    m_cursorHeight = kCursorSize;
+    m_cursorByteSize = kCursorSize * kCursorSize * 4;
+    m_cursorImage.assign(m_cursorByteSize, 0);
+}
+
+void cTextureCreator::writeCursorRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
+    if (m_cursorImage.empty() || !pixels) return;
+    u32 columns = 0, rows = 0;
+    clip(x, y, width, height, m_cursorWidth, m_cursorHeight, columns, rows);
+    for (u32 r = 0; r < rows; ++r)
+        std::memcpy(&m_cursorImage[((y + r) * m_cursorWidth + x) * 4], pixels + std::size_t(r) * width * 4,
+                    std::size_t(columns) * 4);
+}
+
+std::vector<u8> cTextureCreator::cursorPixelsWithOneBitAlpha(const std::vector<u8>& bgra) {
+    std::vector<u8> out(bgra.size() / 4 * 4, 0);
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+        if (bgra[i + 3] < 255) continue;  // see-through: stays transparent black
+        out[i] = bgra[i];
+        out[i + 1] = bgra[i + 1];
+        out[i + 2] = bgra[i + 2];
+        out[i + 3] = 255;
+    }
+    return out;
+}
+
+Host::Cursor* cTextureCreator::makeCursor(sPoint hotSpot) {
+    if (m_cursorImage.empty()) return nullptr;
+    // Both images run top to bottom: no row flip.
+    return Host::createColorCursor(m_cursorImage.data(), int(m_cursorWidth), int(m_cursorHeight), hotSpot.x,
+                                   hotSpot.y);
+}
+
+Host::Cursor* cTextureCreator::makeCursorFromBitmaps(sPoint hotSpot) {
+    if (m_cursorImage.empty()) return nullptr;
+    std::vector<u8> pixels = cursorPixelsWithOneBitAlpha(m_cursorImage);
+    return Host::createColorCursor(pixels.data(), int(m_cursorWidth), int(m_cursorHeight), hotSpot.x, hotSpot.y);
+}
