@@ -249,6 +249,10 @@ private:
     void captureFrame();
     // A vertex of the frame would not fit: the rest of the frame's sprites are dropped.
     bool hasRoomForQuad();
+    // The current batch's texture size as floats (1, 1 without texture data), taken once per
+    // batch so that a sprite costs one virtual call for its texture data, not two.
+    f32 m_batchTextureWidth = 1.0f;
+    f32 m_batchTextureHeight = 1.0f;
 
     std::unique_ptr<Host::GraphicsDevice> m_device;
     u32 m_frameWidth = 0;
