@@ -42,10 +42,12 @@ inline bool transformAndCull(sVector2 corners[4], const sMatrix3& m, const f32* 
     f32 minX = kBoxStart, minY = kBoxStart, maxX = -kBoxStart, maxY = -kBoxStart;
     for (int i = 0; i < 4; ++i) {
         corners[i].transform(m);
-        if (corners[i].x < minX) minX = corners[i].x;
-        if (corners[i].x > maxX) maxX = corners[i].x;
-        if (corners[i].y < minY) minY = corners[i].y;
-        if (corners[i].y > maxY) maxY = corners[i].y;
+        // Selects rather than branches (random sprites mispredict); a NaN keeps the old bound.
+        const f32 x = corners[i].x, y = corners[i].y;
+        minX = x < minX ? x : minX;
+        maxX = x > maxX ? x : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y > maxY ? y : maxY;
     }
     return std::min(maxX, area[2]) > std::max(minX, area[0]) && std::min(maxY, area[3]) > std::max(minY, area[1]);
 }
@@ -187,7 +189,7 @@ void cGraphics::switchBatch(iTextureData* key, const sSpriteSource& source) {
     }
 }
 
-void cGraphics::writeQuad(const sVector2 corners[4], const f32 uv[8], u32 color) {
+inline void cGraphics::writeQuad(const sVector2 corners[4], const f32 uv[8], u32 color) {
     Host::SpriteVertex* v = m_lockedVertices + m_vertexCount;
     const f32 half = m_halfPixelLogical;
     for (int i = 0; i < 4; ++i) {
@@ -283,7 +285,7 @@ void cGraphics::drawPolygon(const sSpriteSource& source, const sSpriteInstance* 
     const sPoint& size = texture.getSize();
     const f32 w = static_cast<f32>(size.x), h = static_cast<f32>(size.y);
     bool switched = false;
-    f32 uv[8];
+    f32 uv[8] = {};
     for (u32 i = 0; i < count; ++i) {
         const sSpriteInstance& instance = instances[i];
         if (instance.a == 0.0f) continue;

@@ -1,15 +1,22 @@
 // The sprite batch on the recording device: the vertices written, the batches queued and the
-// states each batch is drawn with; the debug lists and the frame capture.
+// states each batch is drawn with; the debug lists and the frame capture. One frame also goes
+// through OpenGL and is read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GraphicsFixture.h"
+#include "GraphicsLibraries.h"
 #include "TestSupport.h"
 #include "core/Color.h"
 #include "core/Matrix3.h"
+#include "host/GlGraphicsDevice.h"
+#include "host/HostEvents.h"
+#include "host/HostWindow.h"
 #include "platform/Texture.h"
 
 using graphicsfixture::GraphicsTest;
@@ -893,4 +900,112 @@ TEST_F(SpriteBatchTest, CaptureFailures) {
         // Nothing half made is kept: the next call tries again.
         EXPECT_EQ(testsupport::messageOf([&] { graphics->saveTexture(); }), c.message);
     }
+}
+
+// ---- through OpenGL ----
+
+// The batch on the real OpenGL device in a 64 x 48 window, read back with the frame capture.
+// Under X11 when there is a display, else SDL's offscreen driver; skipped when neither can give
+// an OpenGL 3.3 core context.
+class SpriteBatchOpenGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keepGraphicsLibrariesLoaded();
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            m_driverSet = true;
+        }
+        settings.values[{"Graphics", "width"}] = "64";
+        settings.values[{"Graphics", "height"}] = "48";
+        std::string error;
+        ASSERT_TRUE(Host::initEvents(error)) << error;
+        if (!Host::initVideo(error)) GTEST_SKIP() << "no video: " << error;
+        if (!window.create("sprite batch test", 64, 48, error)) GTEST_SKIP() << "no window: " << error;
+        const std::string message = testsupport::messageOf([&] {
+            graphics = std::make_unique<cGraphics>(
+                [this](std::string& why) { return Host::createGlGraphicsDevice(window.native(), why); });
+        });
+        if (!graphics) GTEST_SKIP() << "no OpenGL graphics: " << message;
+        window.show();
+    }
+
+    void TearDown() override {
+        texture.reset();
+        data.reset();
+        graphics.reset();
+        window.destroy();
+        Host::quitSdl();
+        if (m_driverSet) unsetenv("SDL_VIDEODRIVER");
+    }
+
+    testsupport::ScopedLogHook quiet{&testsupport::dropLine};
+    graphicsfixture::cTableSettings settings;
+    Host::Window window;
+    std::unique_ptr<cGraphics> graphics;
+    std::unique_ptr<FakeTextureData> data;
+    std::unique_ptr<cTexture> texture;
+
+private:
+    bool m_driverSet = false;
+};
+
+TEST_F(SpriteBatchOpenGL, OneToOneSpriteReadsBackTexelForTexelAndAdditiveAdds) {
+    ASSERT_EQ(graphics->getWidth(), 64u);
+    ASSERT_EQ(graphics->getBackBufferWidth(), 64u);
+    // A 4 x 4 texture with a colour of its own per texel, each channel at most 100.
+    data = std::make_unique<FakeTextureData>(*graphics->getDevice(), 4, 4);
+    ASSERT_NE(data->getDeviceTexture(), nullptr);
+    auto texel = [](int x, int y) { return std::vector<u8>{u8(10 + 30 * x), u8(10 + 30 * y), u8(100), 255}; };
+    std::int32_t pitch = 0;
+    u8* bits = data->getDeviceTexture()->lock(pitch);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const std::vector<u8> c = texel(x, y);
+            u8* p = bits + y * pitch + x * 4;  // B, G, R, A
+            p[0] = c[2];
+            p[1] = c[1];
+            p[2] = c[0];
+            p[3] = c[3];
+        }
+    data->getDeviceTexture()->unlock();
+    texture = std::make_unique<cTexture>(LMH::String("t"), data.get(), sPoint(4, 4), sVector2(), sVector2(4, 4),
+                                         sVector2(), sVector2(4, 4), false);
+
+    const sMatrix3 plain(sVector2(10, 20));   // covers pixels 8..11 x 18..21
+    const sMatrix3 doubled(sVector2(30, 20));  // 28..31 x 18..21, drawn twice, the second additive
+    sSpriteSource source;
+    source.texture = texture.get();
+    sSpriteGeometry g;
+    g.x1 = g.y1 = 4;
+    graphics->beginFrame();
+    graphics->requestUnscaledFrame();
+    graphics->lockBatch();
+    g.transform = &plain;
+    graphics->drawSprite(source, g);
+    g.transform = &doubled;
+    graphics->drawSprite(source, g);
+    source.flags = DF_ADDITIVE;
+    graphics->drawSprite(source, g);
+    graphics->unlockBatch();
+    graphics->present();
+
+    const sFrameCapture& capture = graphics->saveTexture();
+    ASSERT_EQ(capture.width, 64u);
+    ASSERT_EQ(capture.height, 48u);
+    auto pixel = [&](int x, int y) {
+        const u8* p = capture.pixels.data() + (y * 64 + x) * 4;
+        return std::vector<u8>{p[0], p[1], p[2]};
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::vector<u8> c = texel(x, y);
+            c.pop_back();
+            EXPECT_EQ(pixel(8 + x, 18 + y), c) << "texel " << x << "," << y;
+            for (u8& channel : c) channel = u8(channel * 2);
+            EXPECT_EQ(pixel(28 + x, 18 + y), c) << "added texel " << x << "," << y;
+        }
+    const std::vector<u8> black{0, 0, 0};
+    for (const auto& p : std::vector<std::pair<int, int>>{{7, 18}, {12, 18}, {8, 17}, {8, 22}, {0, 0}, {63, 47}})
+        EXPECT_EQ(pixel(p.first, p.second), black) << p.first << "," << p.second;
 }
