@@ -166,11 +166,11 @@ bool cGraphics::hasRoomForQuad() {
     return false;
 }
 
-void cGraphics::switchBatch(iTextureData* key, const sSpriteSource& source) {
+inline void cGraphics::switchBatch(iTextureData* key, const sSpriteSource& source) {
     if (m_indexCount != 0 && key == m_currentBatch.textureData && source.flags == m_currentBatch.flags &&
         source.addressU == m_currentBatch.addressU && source.addressV == m_currentBatch.addressV)
         return;
-    // A batch that got no quad (its sprites were all dropped) is not worth a draw call.
+    // An empty batch would cost a draw call for nothing.
     if (m_currentBatch.triangleCount != 0) m_batches.push_back(m_currentBatch);
     m_currentBatch.textureData = key;
     m_currentBatch.addressU = source.addressU;
