@@ -186,7 +186,8 @@ public:
     // False while a default-pool object lives, or when the new parameters can't be applied;
     // the device then stays not reset.
     virtual bool reset(const PresentParams& params) = 0;
-    // Shows the back buffer.
+    // Shows the back buffer. A real loss of the device (a driver reset, which takes the textures
+    // with it) throws std::runtime_error.
     virtual DeviceStatus present() = 0;
 
     virtual void beginScene() = 0;

@@ -2,6 +2,7 @@
 #include "platform/Graphics.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/Color.h"
 #include "core/CommandLine.h"
@@ -511,7 +512,9 @@ sPoint cGraphics::logicalToBackBuffer(const sPoint& point) const {
 void cGraphics::beginFrame() {
     if (m_frameBegun) return;
     if (m_resetRequested) reset();
-    if (!m_deviceReady) {
+    // A reset still owed (one that failed part-way) is not answered by the cooperative level: the
+    // device may be fine while the sprite buffers are missing.
+    if (!m_deviceReady && !m_resetRequested) {
         const Host::DeviceStatus status = m_device->testCooperativeLevel();
         if (status == Host::DeviceStatus::NotReset)
             reset();
@@ -547,8 +550,15 @@ void cGraphics::present() {
 
     if (m_skipPresent) {
         m_skipPresent = 0;
-    } else if (m_device->present() != Host::DeviceStatus::Ok) {
-        m_deviceReady = 0;
+    } else {
+        Host::DeviceStatus status;
+        try {
+            status = m_device->present();
+        } catch (const std::runtime_error& lost) {
+            // A driver reset takes every texture with it: there is nothing left to restore.
+            throw Debug::Exception(LMH::String::fromUtf8(lost.what()));
+        }
+        if (status != Host::DeviceStatus::Ok) m_deviceReady = 0;
     }
 
     m_frameBegun = 0;

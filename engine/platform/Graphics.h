@@ -264,8 +264,9 @@ private:
     sMode m_emulated;
 
     u8 m_vSync = 0;
-    f32 m_baseWidth = 0.0f;
-    f32 m_baseHeight = 0.0f;
+    // The window's own default when the settings give no size: a zero-sized back buffer can't be made.
+    f32 m_baseWidth = 800.0f;
+    f32 m_baseHeight = 600.0f;
     u8 m_widescreen = 1;
     i32 m_maxAspect[2] = {0, 0};
     f32 m_forcedScale = 1.0f;

@@ -2,10 +2,14 @@
 
 #include <climits>
 
+#include "core/Exception.h"
 #include "core/LogHook.h"
+#include "host/GlGraphicsDevice.h"
 #include "host/HostClock.h"
 #include "host/HostPriority.h"
 #include "host/HostWindow.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -67,6 +71,13 @@ sPlatformServices makeDefaultPlatformServices() {
     sPlatformServices services;
     services.checkOpenGl = [](std::string& reason) { return Host::initVideo(reason); };
     services.createWindow = []() -> std::unique_ptr<iPlatformWindow> { return std::make_unique<cHostWindow>(); };
+    services.createGraphics = [](cPlatform& platform) -> std::unique_ptr<iPlatformGraphics> {
+        Host::Window* window = platform.getWindow() ? platform.getWindow()->hostWindow() : nullptr;
+        if (!window || !window->isOpen()) throw Debug::Exception(LMH::String("Can't create OpenGL: there is no game window."));
+        return std::make_unique<cGraphics>([window](std::string& error) {
+            return Host::createGlGraphicsDevice(window->native(), error);
+        });
+    };
     services.clock = []() -> u32 { return hostClockMs(); };
     services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };
     std::shared_ptr<cThreadPriority> priority = std::make_shared<cThreadPriority>();

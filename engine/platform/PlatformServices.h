@@ -122,6 +122,6 @@ struct sPlatformServices {
     std::function<void()> instanceLocked;
 };
 
-// What the engine provides today: the OpenGL check, the SDL window, the system clock, sleep
+// What the engine provides today: the OpenGL check, the SDL window, graphics over OpenGL, the system clock, sleep
 // and thread priority; the other factories stay empty until their services exist.
 sPlatformServices makeDefaultPlatformServices();
