@@ -950,7 +950,7 @@ private:
     bool m_driverSet = false;
 };
 
-TEST_F(SpriteBatchOpenGL, OneToOneSpriteReadsBackTexelForTexelAndAdditiveAdds) {
+TEST_F(SpriteBatchOpenGL, AnAdditiveSpriteAddsToTheSameSpriteBelowIt) {
     ASSERT_EQ(graphics->getWidth(), 64u);
     ASSERT_EQ(graphics->getBackBufferWidth(), 64u);
     // A 4 x 4 texture with a colour of its own per texel, each channel at most 100.
