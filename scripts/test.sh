@@ -9,6 +9,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # System libraries' own leaks only (SDL's D-Bus, the X client libraries, Mesa).
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-system.supp"
+# Mesa's software renderer draws on the calling thread: LeakSanitizer's thread stop at exit has
+# crashed on its worker threads under load.
+export LP_NUM_THREADS=0
 cd "$ROOT/build/test"
 # Without a desktop the window tests get a virtual X server, so the X11 path runs in CI too; its
 # screen is a true-colour desktop larger than the game's window (xvfb-run's own is 640x480x8).

@@ -11,18 +11,6 @@ sColor::sColor(u32 argb)
       b(static_cast<f32>(argb & 0xFF) / 255.0f),
       a(static_cast<f32>(argb >> 24) / 255.0f) {}
 
-static u32 packChannel(f32 value) {
-    // Written so that NaN falls to 0 rather than reaching the integer conversion.
-    if (!(value > 0.0f)) return 0;
-    if (value > 1.0f) value = 1.0f;
-    return static_cast<u32>(value * 255.0f);
-}
-
-u32 colorToARGB(const sColor& color) {
-    return (packChannel(color.a) << 24) | (packChannel(color.r) << 16) | (packChannel(color.g) << 8) |
-           packChannel(color.b);
-}
-
 namespace LMH {
 
 bool fromString(const String& text, sColor& target) {

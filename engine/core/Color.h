@@ -15,8 +15,21 @@ struct sColor {
     explicit sColor(u32 argb);
 };
 
+// One channel of a packed colour: clamped to 0..1, times 255, truncated; NaN gives 0. Inline:
+// the sprite batch packs a colour per quad.
+inline u32 packColorChannel(f32 value) {
+    if (!(value > 0.0f)) return 0;
+    if (value > 1.0f) value = 1.0f;
+    return static_cast<u32>(value * 255.0f);
+}
+
+inline u32 packARGB(f32 r, f32 g, f32 b, f32 a) {
+    return (packColorChannel(a) << 24) | (packColorChannel(r) << 16) | (packColorChannel(g) << 8) |
+           packColorChannel(b);
+}
+
 // Packs to 0xAARRGGBB: each channel clamped to 0..1, times 255, truncated.
-u32 colorToARGB(const sColor& color);
+inline u32 colorToARGB(const sColor& color) { return packARGB(color.r, color.g, color.b, color.a); }
 
 namespace LMH {
 // "0x" (or "0X") and hexadecimal digits: a packed 0xAARRGGBB. Otherwise red, green, blue and alpha

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Color.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
 #include "core/Matrix3.h"
@@ -24,17 +25,6 @@ const f32 kUVBias = 0.0001f;
 const f32 kBoxStart = 100500.0f;
 
 const sMatrix3 kIdentity;
-
-// Clamped to 0..1, times 255, truncated (the rounding of colorToARGB); NaN gives 0.
-inline u32 packChannel(f32 value) {
-    if (!(value > 0.0f)) return 0;
-    if (value > 1.0f) value = 1.0f;
-    return static_cast<u32>(value * 255.0f);
-}
-
-inline u32 packColor(f32 r, f32 g, f32 b, f32 a) {
-    return (packChannel(a) << 24) | (packChannel(r) << 16) | (packChannel(g) << 8) | packChannel(b);
-}
 
 // Transforms the four local corners (row vectors) and tells whether their bounding box
 // overlaps the area (x0, y0, x1, y1) with positive area.
@@ -244,7 +234,7 @@ void cGraphics::drawSprite(const sSpriteSource& source, const sSpriteGeometry& g
     switchBatch(texture.getTextureData(), source);
 
     const f32 alpha = m_drawMode != 0 ? geometry.a * 0.5f : geometry.a;
-    const u32 color = packColor(geometry.r, geometry.g, geometry.b, alpha);
+    const u32 color = packARGB(geometry.r, geometry.g, geometry.b, alpha);
     f32 uv[8];
     if (texture.isRotated())
         rotatedUVs(uv, x0, y0, x1, y1, m_batchTextureWidth, m_batchTextureHeight, texture);
@@ -274,7 +264,7 @@ void cGraphics::drawSprites(const sSpriteSource& source, const sSpriteGeometry* 
         }
         f32 uv[8];
         plainUVs(uv, g.x0, g.y0, g.x1, g.y1, m_batchTextureWidth, m_batchTextureHeight);
-        writeQuad(corners, uv, packColor(g.r, g.g, g.b, g.a));
+        writeQuad(corners, uv, packARGB(g.r, g.g, g.b, g.a));
     }
 }
 
@@ -303,7 +293,7 @@ void cGraphics::drawPolygon(const sSpriteSource& source, const sSpriteInstance* 
             uv[6] = uMax;    uv[7] = vMax;
         }
         const f32 alpha = m_drawMode != 0 ? instance.a * 0.5f : instance.a;
-        writeQuad(corners, uv, packColor(instance.r, instance.g, instance.b, alpha));
+        writeQuad(corners, uv, packARGB(instance.r, instance.g, instance.b, alpha));
     }
 }
 
