@@ -29,6 +29,9 @@ public:
     bool create(const std::string& titleUtf8, int width, int height, std::string& error);
     void destroy();
     bool isOpen() const { return m_window != nullptr; }
+    // Windows made from here on ask for a 16-bit colour buffer (5, 6, 5 bits) where the desktop
+    // offers one.
+    void preferSixteenBitColor(bool on) { m_sixteenBitColor = on; }
 
     void show();
     void hide();
@@ -57,6 +60,7 @@ public:
 
 private:
     SDL_Window* m_window = nullptr;
+    bool m_sixteenBitColor = false;
 };
 
 // The desktop's error box: caption "Error", error icon, one OK button, no owner window. Works

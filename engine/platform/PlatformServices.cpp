@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/Conversions.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
 #include "host/GlGraphicsDevice.h"
@@ -20,6 +21,9 @@ public:
             error = "the size is too large";
             return false;
         }
+        u32 colorBits = 32;
+        LMH::fromString(getSetting(LMH::String("Graphics"), LMH::String("colorbit")), colorBits);
+        m_window.preferSixteenBitColor(colorBits == 16);
         return m_window.create(title.toUtf8(), static_cast<int>(width), static_cast<int>(height), error);
     }
     void setIcon(const LMH::String& bmpPath) override { m_window.setIconFromBmp(bmpPath.toUtf8()); }

@@ -106,6 +106,12 @@ void exerciseWindow(const char* driver) {
     window.destroy();
     EXPECT_FALSE(window.isOpen());
     EXPECT_EQ(window.id(), 0u);
+
+    // A 16-bit colour buffer is only a wish: the window opens whatever the desktop offers.
+    window.preferSixteenBitColor(true);
+    ASSERT_TRUE(window.create("sixteen bits", 320, 200, error)) << driver << ": " << error;
+    EXPECT_TRUE(SDL_GetWindowFlags(window.native()) & SDL_WINDOW_OPENGL);
+    window.destroy();
 }
 
 TEST(HostWindow, RealWindowUnderOffscreenAndX11) {
