@@ -109,8 +109,7 @@ public:
     // Start-up: creates every service in order, logging each step on the "game" log. A failure
     // leaves the services created so far alive (the error report uses them) and clears the
     // process-wide platform pointer.
-    cPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks,
-              const sPlatformServices& services = makeDefaultPlatformServices());
+    cPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks, const sPlatformServices& services);
     // Shut-down: releases the services in the reverse order, logging each step.
     ~cPlatform() override;
 
@@ -219,5 +218,4 @@ LMH::String getSetting(const LMH::String& section, const LMH::String& key);
 // deletes the platform. The guard is released on every way out, exceptions included, which
 // pass on to the caller. Returns at once when another copy runs.
 void runPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks,
-                 const sPlatformServices& services = makeDefaultPlatformServices(),
-                 cInstanceGuard* guard = nullptr);
+                 const sPlatformServices& services, cInstanceGuard* guard = nullptr);

@@ -121,7 +121,3 @@ struct sPlatformServices {
     // game (tests stop a run there).
     std::function<void()> instanceLocked;
 };
-
-// What the engine provides today: the OpenGL check, the SDL window, graphics over OpenGL, the system clock, sleep
-// and thread priority; the other factories stay empty until their services exist.
-sPlatformServices makeDefaultPlatformServices();

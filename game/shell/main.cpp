@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "host/HostWindow.h"
 #include "platform/Platform.h"
+#include "services/DefaultServices.h"
 #include "shell/GameHooks.h"
 
 namespace {
@@ -12,7 +13,7 @@ const u16 kIconId = 666;
 
 int main(int argc, char** argv) {
     try {
-        runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks());
+        runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), makeDefaultPlatformServices());
     } catch (const Debug::Exception& exception) {
         // Until crash reports exist: the desktop's error box, or standard error without a desktop.
         Host::showErrorBox(exception.getMessage().toUtf8());

@@ -18,6 +18,7 @@
 #include "host/HostWindow.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PlatformFixture.h"
+#include "services/DefaultServices.h"
 #include "GraphicsLibraries.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PlatformServices.h"
+#include "services/DefaultServices.h"
 
 #include <climits>
 
