@@ -1,0 +1,36 @@
+#pragma once
+// A texture resource (kind 1): an image file loaded by name, its device texture data, one texture
+// for the whole image and one per entry of the atlas file beside it.
+#include <memory>
+#include <vector>
+
+#include "core/Resource.h"
+#include "core/String.h"
+#include "platform/Texture.h"
+
+class cTextureResource : public iResource {
+public:
+    // Decodes the image through the texture creator and reads "<name without extension>.atlas"
+    // when it exists.
+    explicit cTextureResource(const LMH::String& name);
+    // A texture made in code from an image (not available: the texture data throws).
+    cTextureResource(const LMH::String& name, const void* image);
+    ~cTextureResource() override;
+
+    u32 getType() const override { return 1; }
+    const LMH::String& getName() const override { return m_name; }
+    void reload() override;
+    void onDeviceLost() override;
+    void onDeviceReset() override;
+    void replaceImage(const void* image);
+
+    cTexture* getTexture() const { return m_texture.get(); }
+    const std::vector<std::unique_ptr<cTexture>>& getSubTextures() const { return m_subTextures; }
+    iTextureData* getTextureData() const { return m_data.get(); }
+
+private:
+    LMH::String m_name;
+    std::unique_ptr<iTextureData> m_data;
+    std::unique_ptr<cTexture> m_texture;
+    std::vector<std::unique_ptr<cTexture>> m_subTextures;
+};
