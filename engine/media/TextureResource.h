@@ -8,6 +8,8 @@
 #include "core/String.h"
 #include "platform/Texture.h"
 
+class iIni;
+
 class cTextureResource : public iResource {
 public:
     // Decodes the image through the texture creator and reads "<name without extension>.atlas"
@@ -27,6 +29,11 @@ public:
     cTexture* getTexture() const { return m_texture.get(); }
     const std::vector<std::unique_ptr<cTexture>>& getSubTextures() const { return m_subTextures; }
     iTextureData* getTextureData() const { return m_data.get(); }
+
+    // Appends one texture on data per section of an atlas document, in section order, named
+    // after the image's folder + "/" + the section (normalised).
+    static void readAtlas(const iIni& atlas, const LMH::String& imageName, iTextureData* data,
+                          std::vector<std::unique_ptr<cTexture>>& subTextures);
 
 private:
     LMH::String m_name;
