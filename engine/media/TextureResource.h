@@ -10,7 +10,17 @@
 
 class iIni;
 
-class cTextureResource : public iResource {
+// What the resource manager needs of a texture resource: the textures it enters in its name
+// table and the image replacement. Resources made up by tests derive from it too.
+class iTextureResource : public iResource {
+public:
+    u32 getType() const override { return 1; }
+    // The main texture first, then every atlas sub-image; owned by the resource.
+    virtual void getTextures(std::vector<iTexture*>& list) const = 0;
+    virtual void replaceImage(const void* image) = 0;
+};
+
+class cTextureResource : public iTextureResource {
 public:
     // Decodes the image through the texture creator and reads "<name without extension>.atlas"
     // when it exists.
@@ -24,7 +34,11 @@ public:
     void reload() override;
     void onDeviceLost() override;
     void onDeviceReset() override;
-    void replaceImage(const void* image);
+    void replaceImage(const void* image) override;
+    void getTextures(std::vector<iTexture*>& list) const override {
+        list.push_back(m_texture.get());
+        for (const std::unique_ptr<cTexture>& sub : m_subTextures) list.push_back(sub.get());
+    }
 
     cTexture* getTexture() const { return m_texture.get(); }
     const std::vector<std::unique_ptr<cTexture>>& getSubTextures() const { return m_subTextures; }
