@@ -11,6 +11,8 @@
 #include "core/Vector.h"
 #include "platform/ImageHelper.h"
 
+class iIni;
+
 class cTextureDescriptions {
 public:
     // Reads the description file when it exists, checks the cache and installs
@@ -25,6 +27,12 @@ public:
     LMH::String getResizedName(const LMH::String& name) const;
     void enableResize(bool on) { m_resizeEnabled = on; }
     bool isBelowCriteria() const { return m_belowCriteria; }
+    // Whether the name is listed in "Resized" (it has a shipped pre-shrunk copy).
+    bool isResizedName(const LMH::String& name) const;
+
+    // Adds the tables of a description document (every section but "Cache"); entries already
+    // present win over the document's.
+    void parse(const iIni& document);
 
 private:
     void load();
@@ -42,6 +50,23 @@ private:
     LMH::String m_cacheFolder;
 };
 
+// Which image source a texture name gets and with what: the files to read, the cache file to
+// write (empty: none), the description format and the shrink factor (1: none).
+struct sImageSourceChoice {
+    enum eKind { kSimple, kComplex, kPvrtc };
+    eKind kind = kSimple;
+    LMH::String colour;
+    LMH::String mask;
+    LMH::String cache;
+    u32 format = 0;
+    u32 factor = 1;
+};
+
+// The choice for a name under the live texture descriptions (AUTO, no shrinking without them).
+// A name listed in "Resized" whose shipped copy is missing throws "Can't open file: " with the
+// copy's name: that is missing content, and nothing is written into the asset folders.
+sImageSourceChoice chooseImageSource(const LMH::String& name);
+
 // The image source for a texture name (owned by the caller); the callbacks are the texture
-// creator's and belong to the source from here on.
+// creator's and belong to the source from here on, also when this throws.
 iImageHelper* loadImageByExtension(const LMH::String& name, ImageSizeCallback* size, ImagePixelCallback* pixels);

@@ -1,0 +1,27 @@
+// The real texture resources and texture descriptions, apart from the manager so that programs
+// which bring their own factories (the tests) do not link the texture code.
+#include "media/ResourceManager.h"
+#include "media/TextureDescriptions.h"
+#include "media/TextureResource.h"
+
+namespace {
+
+iTextureResource* createTexture(const LMH::String& name) { return new cTextureResource(name); }
+iTextureResource* createTextureFromImage(const LMH::String& name, const void* image) {
+    return new cTextureResource(name, image);
+}
+cTextureDescriptions* createDescriptions() { return new cTextureDescriptions(); }
+void destroyDescriptions(cTextureDescriptions* descriptions) { delete descriptions; }
+
+}  // namespace
+
+sResourceFactories standardResourceFactories() {
+    sResourceFactories factories;
+    factories.createTexture = &createTexture;
+    factories.createTextureFromImage = &createTextureFromImage;
+    factories.createDescriptions = &createDescriptions;
+    factories.destroyDescriptions = &destroyDescriptions;
+    return factories;
+}
+
+cResourceManager::cResourceManager() : cResourceManager(standardResourceFactories()) {}

@@ -1,0 +1,86 @@
+#pragma once
+// A temporary asset folder and user folder under the real file manager, and on demand a graphics
+// service on the recording device (which brings the texture creator) and the texture
+// descriptions. Log lines are kept for the test to read.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TestSupport.h"
+#include "core/FileSystemFixture.h"
+#include "core/Prefs.h"
+#include "core/StartupConfig.h"
+#include "host/RecordingGraphicsDevice.h"
+#include "media/TextureDescriptions.h"
+#include "platform/Graphics.h"
+#include "platform/GraphicsFixture.h"
+
+namespace mediafixture {
+
+class MediaTest : public fsfixture::FileSystemTest {
+protected:
+    void SetUp() override {
+        fsfixture::FileSystemTest::SetUp();
+        testsupport::captureLog();
+        settings = std::make_unique<graphicsfixture::cTableSettings>();
+    }
+    void TearDown() override {
+        descriptions.reset();
+        graphics.reset();
+        prefs.reset();
+        settings.reset();
+        files.reset();
+        fsfixture::FileSystemTest::TearDown();
+    }
+
+    // The file manager over what the test has written so far.
+    void startFiles() {
+        files.reset();
+        files = makeManager();
+    }
+
+    // A windowed graphics service whose back buffer is width x height.
+    void startGraphics(u32 width, u32 height) {
+        settings->values[{"Graphics", "width"}] = std::to_string(width);
+        settings->values[{"Graphics", "height"}] = std::to_string(height);
+        graphics.reset();
+        prefs.reset();
+        prefs = std::make_unique<cPrefs>(false);
+        auto pending = std::make_shared<std::unique_ptr<Host::RecordingGraphicsDevice>>(
+            std::make_unique<Host::RecordingGraphicsDevice>());
+        graphicsfixture::describeDesktop(**pending, 1920, 1080);
+        device = pending->get();
+        graphics = std::make_unique<cGraphics>(
+            [pending](std::string&) -> std::unique_ptr<Host::GraphicsDevice> { return std::move(*pending); });
+    }
+
+    void startDescriptions() { descriptions = std::make_unique<cTextureDescriptions>(); }
+
+    void writeAsset(const std::string& relative, const std::string& bytes) const {
+        writeFile("assets/" + relative, bytes);
+    }
+    void writeUser(const std::string& relative, const std::string& bytes) const {
+        testsupport::writeFileBytes(userFolder() + relative, bytes);
+    }
+    bool userFileExists(const std::string& relative) const {
+        return std::filesystem::exists(userFolder() + relative);
+    }
+    std::string readUser(const std::string& relative) const { return readDisk(userFolder() + relative); }
+
+    // A stored string as the files keep it: a u32 byte count, then the bytes.
+    static std::string storedString(const std::string& text) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) bytes[i] = char((text.size() >> (8 * i)) & 0xFF);
+        return bytes + text;
+    }
+
+    std::unique_ptr<graphicsfixture::cTableSettings> settings;
+    std::unique_ptr<cPrefs> prefs;
+    std::unique_ptr<cFileManager> files;
+    Host::RecordingGraphicsDevice* device = nullptr;
+    std::unique_ptr<cGraphics> graphics;
+    std::unique_ptr<cTextureDescriptions> descriptions;
+};
+
+}  // namespace mediafixture
