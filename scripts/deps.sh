@@ -16,6 +16,9 @@ PACKAGES=(
   libsystemd-dev
   libexpat1-dev
   libinih-dev
+  libpng-dev
+  libjpeg62-turbo-dev
+  zlib1g-dev
   libsdl2-dev
   libepoxy-dev
   libgl1

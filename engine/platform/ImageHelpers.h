@@ -6,7 +6,21 @@
 
 #include "core/String.h"
 #include "core/Types.h"
+#include "core/Vector.h"
 #include "platform/ImageHelper.h"
+
+// How an image of size I becomes a texture: T the device texture, S the shrink per axis, D the
+// decoded size (rows handed over and cached), L and LT the logical image and texture sizes.
+struct sImageSizes {
+    sPoint texture, scale, decoded, logical, logicalTexture;
+    // T exceeds the maximum texture size.
+    bool tooBig = false;
+    // Rows are box-filtered by S: there is a cache name or the texture is too big.
+    bool shrinking = false;
+};
+
+// factor below 2 counts as 1; a maximum side of 0 or less is unlimited.
+sImageSizes computeImageSizes(const sPoint& image, u32 factor, bool cached, bool powerOfTwo, const sPoint& maximum);
 
 // One image file, shrunk by factor (or to the device's maximum texture size) when asked, its
 // shrunk copy written to the cache file when a cache name is given.

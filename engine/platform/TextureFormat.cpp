@@ -85,6 +85,31 @@ void rgb8ToBgra8(u8* p, u32 count) {
     }
 }
 
+// Grey to four bytes (the same for BGRA and RGBA) grows the row: last pixel first.
+void greyToFour(u8* p, u32 count) {
+    for (u32 i = count; i-- > 0;) {
+        const u8 grey = p[i];
+        u8* out = p + i * 4;
+        out[0] = grey;
+        out[1] = grey;
+        out[2] = grey;
+        out[3] = 255;
+    }
+}
+
+// RGB to RGBA grows the row too.
+void rgb8ToRgba8(u8* p, u32 count) {
+    for (u32 i = count; i-- > 0;) {
+        const u8* in = p + i * 3;
+        u8 r = in[0], g = in[1], b = in[2];
+        u8* out = p + i * 4;
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out[3] = 255;
+    }
+}
+
 void rgb8ToRgb565(u8* p, u32 count) {
     for (u32 i = 0; i < count; ++i) {
         const u8* in = p + i * 3;
@@ -96,6 +121,8 @@ void rgb8ToRgb565(u8* p, u32 count) {
 }  // namespace
 
 PixelConverter findPixelConverter(eTextureFormat source, eTextureFormat target) {
+    // Grey images become textures and cache files through these two.
+    if (source == TF_SINGLE_8 && (target == TF_BGRA_8 || target == TF_RGBA_8)) return &greyToFour;
     if (source >= TF_SINGLE_8 || target >= TF_SINGLE_8) return nullptr;
     if (source == target) return &keep;
     switch (source * 8 + target) {
@@ -117,6 +144,8 @@ PixelConverter findPixelConverter(eTextureFormat source, eTextureFormat target) 
             return &toRgba4<0, 1, 2, 3>;
         case TF_RGB_8 * 8 + TF_BGRA_8:
             return &rgb8ToBgra8;
+        case TF_RGB_8 * 8 + TF_RGBA_8:
+            return &rgb8ToRgba8;
         case TF_RGB_8 * 8 + TF_RGB_565:
             return &rgb8ToRgb565;
         default:

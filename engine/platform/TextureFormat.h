@@ -20,6 +20,8 @@ u32 getBytesPerPixel(eTextureFormat format);
 // is in the target layout at the start of the same buffer.
 typedef void (*PixelConverter)(u8* pixels, u32 count);
 
-// Null when either format is TF_SINGLE_8 or beyond; a pair without a conversion gives a converter
+// TF_RGB_8 to TF_RGBA_8 adds alpha 255 (PNG files are written as RGBA).
+// TF_SINGLE_8 to TF_BGRA_8 or TF_RGBA_8 repeats the byte with alpha 255. Otherwise null when
+// either format is TF_SINGLE_8 or beyond; a pair without a conversion gives a converter
 // that throws "Texture format conversion is not implemented".
 PixelConverter findPixelConverter(eTextureFormat source, eTextureFormat target);

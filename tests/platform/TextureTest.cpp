@@ -165,6 +165,10 @@ TEST(TextureFormatTest, EveryDefinedConversionOnARowOfThreePixels) {
         // Grows in place: the row's buffer holds the twelve bytes of the result.
         {TF_RGB_8, TF_BGRA_8, {0x30, 0x20, 0x10, 0xFF, 0x73, 0x62, 0x51, 0xFF, 0xBC, 0xAB, 0x9A, 0xFF}},
         {TF_RGB_8, TF_RGB_565, {0x06, 0x11, 0x0E, 0x53, 0x57, 0x9D}},
+        {TF_RGB_8, TF_RGBA_8, {0x10, 0x20, 0x30, 0xFF, 0x51, 0x62, 0x73, 0xFF, 0x9A, 0xAB, 0xBC, 0xFF}},
+        // Grey repeats its byte, alpha 255; the row grows in place.
+        {TF_SINGLE_8, TF_BGRA_8, {0x11, 0x11, 0x11, 0xFF, 0x22, 0x22, 0x22, 0xFF, 0x33, 0x33, 0x33, 0xFF}},
+        {TF_SINGLE_8, TF_RGBA_8, {0x11, 0x11, 0x11, 0xFF, 0x22, 0x22, 0x22, 0xFF, 0x33, 0x33, 0x33, 0xFF}},
         {TF_BGRA_8, TF_BGRA_8, four},
         {TF_RGBA_8, TF_RGBA_8, four},
         {TF_RGB_8, TF_RGB_8, three},
@@ -189,7 +193,7 @@ TEST(TextureFormatTest, EveryDefinedConversionOnARowOfThreePixels) {
 
 TEST(TextureFormatTest, PairsWithoutAConversionThrowAndSingleByteHasNone) {
     const std::set<std::pair<u32, u32>> defined = {{0, 1}, {1, 0}, {0, 2}, {0, 3}, {1, 2}, {0, 4},
-                                                   {1, 4}, {0, 5}, {1, 5}, {2, 0}, {2, 6}};
+                                                   {1, 4}, {0, 5}, {1, 5}, {2, 0}, {2, 1}, {2, 6}};
     const Debug::LogLineHook previous = Debug::getLogHook();
     Debug::setLogHook(&testsupport::dropLine);
     int undefinedPairs = 0;
@@ -205,8 +209,8 @@ TEST(TextureFormatTest, PairsWithoutAConversionThrowAndSingleByteHasNone) {
         }
     }
     Debug::setLogHook(previous);
-    EXPECT_EQ(undefinedPairs, 7 * 6 - 11);
-    const std::pair<u32, u32> none[] = {{7, 0}, {0, 7}, {7, 7}, {8, 1}, {2, 8}};
+    EXPECT_EQ(undefinedPairs, 7 * 6 - 12);
+    const std::pair<u32, u32> none[] = {{7, 2}, {7, 4}, {0, 7}, {7, 7}, {8, 1}, {2, 8}};
     for (auto pair : none)
         EXPECT_EQ(findPixelConverter(eTextureFormat(pair.first), eTextureFormat(pair.second)), nullptr)
             << pair.first << " to " << pair.second;
