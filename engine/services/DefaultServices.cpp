@@ -9,6 +9,7 @@
 #include "host/HostClock.h"
 #include "host/HostPriority.h"
 #include "host/HostWindow.h"
+#include "media/ResourceManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 
@@ -81,6 +82,11 @@ sPlatformServices makeDefaultPlatformServices() {
         return std::make_unique<cGraphics>([window](std::string& error) {
             return Host::createGlGraphicsDevice(window->native(), error);
         });
+    };
+    services.createResourceManager = []() -> std::unique_ptr<iPlatformService> {
+        std::unique_ptr<cResourceManager> manager(new cResourceManager());
+        manager->registerExtension(LMH::String("pvr"), RK_TEXTURE);
+        return manager;
     };
     services.clock = []() -> u32 { return hostClockMs(); };
     services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };

@@ -4,6 +4,6 @@
 #include "platform/PlatformServices.h"
 
 // What the engine provides today: the OpenGL check, the SDL window, graphics over OpenGL, the
-// system clock, sleep and thread priority; the other factories stay empty until their services
-// exist.
+// resource manager, the system clock, sleep and thread priority; the other factories stay empty
+// until their services exist.
 sPlatformServices makeDefaultPlatformServices();

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileSystemFixture.h"
 #include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/FileManager.h"
+#include "core/FileSystemFixture.h"
 #include "core/OsHelpers.h"
 #include "media/ResourceManager.h"
 #include "media/TextureResource.h"
 #include "platform/Platform.h"
 #include "platform/Texture.h"
 
-namespace mediafixture {
+namespace resourcefixture {
 
 inline std::vector<std::string>& events() {
     static std::vector<std::string> list;
@@ -146,4 +146,4 @@ protected:
     std::unique_ptr<cResourceManager> m_manager;
 };
 
-}  // namespace mediafixture
+}  // namespace resourcefixture

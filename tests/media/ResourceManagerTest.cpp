@@ -10,8 +10,8 @@
 
 namespace {
 
-using mediafixture::cSwitchPlatform;
-using mediafixture::ResourceManagerTest;
+using resourcefixture::cSwitchPlatform;
+using resourcefixture::ResourceManagerTest;
 using testsupport::messageOf;
 
 typedef std::vector<std::string> Lines;
@@ -210,7 +210,7 @@ TEST_F(ResourceManagerTest, RegisteringFollowsThePlatformSwitches) {
     for (const sCase& c : cases) {
         std::unique_ptr<cSwitchPlatform> platform;
         if (c.platform) platform.reset(new cSwitchPlatform(c.graphics, c.text));
-        cResourceManager manager(mediafixture::fakeFactories());
+        cResourceManager manager(resourcefixture::fakeFactories());
         manager.registerExtension("ext", c.kind);
         EXPECT_EQ(manager.getExtensionKind("ext"), c.recorded ? c.kind : 0u)
             << "platform " << c.platform << " graphics " << c.graphics << " text " << c.text << " kind " << c.kind;
@@ -389,14 +389,14 @@ TEST_F(ResourceManagerTest, TexturesMadeInCodeAreNamedOnceAndTakeNewImages) {
 
     manager.addResource("Gen\\Pic.png", &image);
     EXPECT_EQ(takeEvents(), Lines({"create from image gen/pic.png"}));
-    EXPECT_EQ(mediafixture::replacedImage(), &image);
+    EXPECT_EQ(resourcefixture::replacedImage(), &image);
     EXPECT_TRUE(manager.isLoaded("gen/pic.png"));
     EXPECT_EQ(count("gen/pic.png"), 1u);
     EXPECT_EQ(messageOf([&] { manager.addResource("GEN/pic.png", &other); }), "Resource 'GEN/pic.png' already exists");
 
     manager.replaceTextureImage("gen/PIC.png", &other);
     EXPECT_EQ(takeEvents(), Lines({"replace gen/pic.png"}));
-    EXPECT_EQ(mediafixture::replacedImage(), &other);
+    EXPECT_EQ(resourcefixture::replacedImage(), &other);
 
     manager.load("config/game.ini");
     EXPECT_EQ(messageOf([&] { manager.replaceTextureImage("Gen/None.png", &other); }),
@@ -447,7 +447,7 @@ TEST_F(ResourceManagerTest, DestructionFreesEveryResourceWhateverItsCount) {
     manager.load("ui/a.png");
     manager.load("config/game.ini");
     takeEvents();
-    EXPECT_EQ(messageOf([] { cResourceManager second(mediafixture::fakeFactories()); }), "Object already exists.");
+    EXPECT_EQ(messageOf([] { cResourceManager second(resourcefixture::fakeFactories()); }), "Object already exists.");
     EXPECT_EQ(iResourceManager::getInstance(), &manager);
 
     testsupport::captureLog();
