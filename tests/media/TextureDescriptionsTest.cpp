@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MediaFixture.h"
 #include "TestSupport.h"
 #include "core/Ini.h"
+#include "host/RecordingGraphicsDevice.h"
 #include "media/TextureDescriptions.h"
+#include "media/TextureResource.h"
+#include "platform/ImageFiles.h"
 #include "platform/ImageHelper.h"
 #include "platform/ImageHelpers.h"
 
@@ -293,6 +298,187 @@ TEST_F(TextureDescriptionsTest, TheDescriptionsServeTheTextureCreatorWhileTheyLi
     descriptions.reset();
     EXPECT_EQ(cTextureDescriptions::getInstance(), nullptr);
     EXPECT_EQ(getImageSourceFactory(), nullptr);
+}
+
+void ignoreSize(iImageHelper*, u32, u32, eTextureFormat) {}
+void ignoreRows(iImageHelper*, u32, u32, u32, u32, const u8*) {}
+
+TEST_F(TextureDescriptionsTest, EachNameGetsTheSourceOfItsKindWhichOwnsTheCallbacks) {
+    describe("[Resize_2]\r\nui/gone.png\r\n[Resized]\r\nui/gone.png = ui/gone_half.png\r\n");
+    for (const char* name : {"ui/photo.jpg", "ui/photo.alpha.png", "ui/plain.jpg", "ui/a.png", "ui/logo.pvr", "ui/gone.png"})
+        writeAsset(name, "x");
+    startFiles();
+    startDescriptions();
+    descriptions->enableResize(true);
+    auto make = [](const char* name) {
+        return std::unique_ptr<iImageHelper>(
+            loadImageByExtension(str(name), makeDelegate(&ignoreSize), makeDelegate(&ignoreRows)));
+    };
+    EXPECT_NE(dynamic_cast<PvrtcHelper*>(make("ui/logo.pvr").get()), nullptr);
+    EXPECT_NE(dynamic_cast<ComplexHelper*>(make("ui/photo.jpg").get()), nullptr);
+    EXPECT_NE(dynamic_cast<SimpleHelper*>(make("ui/plain.jpg").get()), nullptr);
+    EXPECT_NE(dynamic_cast<SimpleHelper*>(make("ui/a.png").get()), nullptr);
+    // The callbacks go with the failure (the sanitizer sees a leak otherwise).
+    EXPECT_EQ(messageOf([&] { make("ui/gone.png"); }), "Can't open file: ui/gone_half.png");
+}
+
+// ---- loads through the image sources ----
+
+// An RGBA image whose every 2 x 2 block averages to a known colour.
+std::vector<u8> rgbaPattern(u32 width, u32 height) {
+    std::vector<u8> rgba;
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width; ++x) {
+            rgba.push_back(u8(x * 8 + (y & 1) * 4));
+            rgba.push_back(u8(y * 8 + (x & 1) * 2));
+            rgba.push_back(u8(200 - x - y));
+            rgba.push_back(u8(255 - ((x + y) & 1) * 8));
+        }
+    return rgba;
+}
+
+// The same image shrunk by 2 with the sources' box filter, as B, G, R, A.
+std::vector<u8> halvedBgra(const std::vector<u8>& rgba, u32 width, u32 height) {
+    std::vector<u8> bgra;
+    for (u32 y = 0; y + 1 < height; y += 2)
+        for (u32 x = 0; x + 1 < width; x += 2) {
+            u32 sum[4] = {0, 0, 0, 0};
+            for (u32 dy = 0; dy < 2; ++dy)
+                for (u32 dx = 0; dx < 2; ++dx)
+                    for (u32 c = 0; c < 4; ++c) sum[c] += rgba[((y + dy) * width + x + dx) * 4 + c];
+            for (u32 c : {2u, 1u, 0u, 3u}) bgra.push_back(u8(sum[c] / 4));
+        }
+    return bgra;
+}
+
+class TextureLoadTest : public TextureDescriptionsTest {
+protected:
+    void start(const std::string& description) {
+        if (!description.empty()) describe(description);
+        startFiles();
+        startGraphics(1024, 768);
+        startDescriptions();
+    }
+    static Host::RecordingTexture& deviceTexture(const cTextureResource& resource) {
+        return *static_cast<Host::RecordingTexture*>(resource.getTextureData()->getDeviceTexture());
+    }
+    static std::vector<u8> bgraPixels(const cTextureResource& resource) {
+        const Host::RecordingTexture& texture = deviceTexture(resource);
+        return texture.pixels();
+    }
+};
+
+TEST_F(TextureLoadTest, AShrunkTextureIsCachedOnceAndReadBackInTheSameRun) {
+    const std::vector<u8> rgba = rgbaPattern(16, 8);
+    writeAsset("ui/back.png", imagefiles::makeRgbaPng(16, 8, rgba));
+    start("[Resize_2]\r\nui/back.png\r\n[Cache]\r\nversion = 1\r\n");
+    descriptions->enableResize(true);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "decoded and cached" : "read from the cache");
+        std::unique_ptr<cTextureResource> resource(new cTextureResource(LMH::String("ui/back.png")));
+        ASSERT_NE(resource->getTextureData()->getDeviceTexture(), nullptr);
+        EXPECT_EQ(deviceTexture(*resource).width(), 8u);
+        EXPECT_EQ(deviceTexture(*resource).height(), 4u);
+        // Sprites keep their authored size.
+        EXPECT_EQ(resource->getTexture()->getSize().x, 16);
+        EXPECT_EQ(resource->getTexture()->getSize().y, 8);
+        EXPECT_EQ(bgraPixels(*resource), halvedBgra(rgba, 16, 8));
+        EXPECT_TRUE(userFileExists("texcache/ui/back.png"));
+        EXPECT_FALSE(userFileExists("texcache/usage"));
+        // The second pass must not need the full-size image.
+        std::filesystem::remove(path("assets/ui/back.png"));
+    }
+    const imagefiles::Decoded cached = imagefiles::readPngAsRgba(readUser("texcache/ui/back.png"));
+    EXPECT_EQ(cached.width, 8u);
+    EXPECT_EQ(cached.height, 4u);
+}
+
+TEST_F(TextureLoadTest, AJpegWithAMaskIsCachedAsOneMergedImage) {
+    std::vector<u8> rgb;
+    for (u32 i = 0; i < 16 * 16; ++i) rgb.insert(rgb.end(), {u8(i % 16 * 16), u8(i / 16 * 16), 90});
+    const std::string jpeg = imagefiles::makeJpeg(16, 16, 3, rgb);
+    std::vector<u8> grey;
+    for (u32 i = 0; i < 16 * 16; ++i) grey.push_back(u8(i * 7));
+    writeAsset("ui/photo.jpg", jpeg);
+    writeAsset("ui/photo.alpha.png", imagefiles::makeGreyPng(16, 16, grey));
+    start("[Resize_2]\r\nui/photo.jpg\r\n");
+    descriptions->enableResize(true);
+
+    // What the merge gives: libjpeg's colours with the mask as alpha, shrunk by 2.
+    const imagefiles::Decoded colour = imagefiles::readJpegAsRgb(jpeg);
+    ASSERT_TRUE(colour.ok);
+    std::vector<u8> rgba;
+    for (u32 i = 0; i < 16 * 16; ++i)
+        rgba.insert(rgba.end(), {colour.pixels[i * 3], colour.pixels[i * 3 + 1], colour.pixels[i * 3 + 2], grey[i]});
+    const std::vector<u8> expected = halvedBgra(rgba, 16, 16);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "merged and cached" : "read from the cache");
+        cTextureResource resource(LMH::String("ui/photo.jpg"));
+        ASSERT_NE(resource.getTextureData()->getDeviceTexture(), nullptr);
+        EXPECT_EQ(deviceTexture(resource).width(), 8u);
+        EXPECT_EQ(resource.getTexture()->getSize().x, 16);
+        EXPECT_EQ(bgraPixels(resource), expected);
+        EXPECT_TRUE(userFileExists("texcache/ui/photo.jpg.complex.png"));
+        EXPECT_FALSE(userFileExists("texcache/ui/photo.jpg"));
+        // Neither the colour image nor the mask is read again.
+        std::filesystem::remove(path("assets/ui/photo.jpg"));
+        std::filesystem::remove(path("assets/ui/photo.alpha.png"));
+    }
+}
+
+TEST_F(TextureLoadTest, ShippedCopiesAreReadAndNeverWritten) {
+    writeAsset("ui/big.png", imagefiles::makeRgbaPng(16, 16, rgbaPattern(16, 16)));
+    writeAsset("ui/big_half.png", imagefiles::makeRgbaPng(8, 8, rgbaPattern(8, 8)));
+    writeAsset("ui/gone.png", imagefiles::makeRgbaPng(16, 16, rgbaPattern(16, 16)));
+    start("[Resize_2]\r\nui/big.png\r\nui/gone.png\r\n[Resized]\r\nui/big.png = ui/big_half.png\r\n"
+          "ui/gone.png = ui/gone_half.png\r\n");
+    descriptions->enableResize(true);
+
+    cTextureResource shipped(LMH::String("ui/big.png"));
+    EXPECT_EQ(deviceTexture(shipped).width(), 8u);
+    EXPECT_EQ(shipped.getTexture()->getSize().x, 16);
+
+    EXPECT_EQ(messageOf([] { cTextureResource missing(LMH::String("ui/gone.png")); }),
+              "Can't open file: ui/gone_half.png");
+    EXPECT_FALSE(fsfixture::fs::exists(path("assets/ui/gone_half.png")));
+    EXPECT_FALSE(fsfixture::fs::exists(path("assets/ui/gone_half.png.tmp")));
+    EXPECT_FALSE(userFileExists("texcache/ui"));
+    EXPECT_FALSE(userFileExists("texcache/usage"));
+}
+
+TEST_F(TextureLoadTest, WithoutADescriptionFileTexturesLoadWhole) {
+    writeAsset("ui/back.png", imagefiles::makeRgbaPng(16, 8, rgbaPattern(16, 8)));
+    start("");
+    descriptions->enableResize(true);
+    cTextureResource resource(LMH::String("ui/back.png"));
+    EXPECT_EQ(deviceTexture(resource).width(), 16u);
+    EXPECT_EQ(deviceTexture(resource).height(), 8u);
+    EXPECT_FALSE(userFileExists("texcache"));
+}
+
+TEST_F(TextureLoadTest, ACacheWriteThatFailsEmptiesTheCacheAtTheNextStart) {
+    std::string broken = imagefiles::makeRgbaPng(64, 64, rgbaPattern(64, 64));
+    broken.resize(broken.size() / 2);  // the header holds, the rows end early
+    writeAsset("ui/broken.png", broken);
+    writeUser("texcache/ui/older.png", "cached before");
+    const std::string description = "[Resize_2]\r\nui/broken.png\r\n[Cache]\r\nversion = 1\r\n";
+    writeUser("texcache/cache.version", storedString("1"));
+    start(description);
+    ASSERT_TRUE(userFileExists("texcache/ui/older.png"));
+    descriptions->enableResize(true);
+
+    EXPECT_NE(messageOf([] { cTextureResource resource(LMH::String("ui/broken.png")); }), "(nothing thrown)");
+    EXPECT_TRUE(userFileExists("texcache/usage"));
+    EXPECT_FALSE(userFileExists("texcache/ui/broken.png"));
+
+    descriptions.reset();
+    graphics.reset();
+    start(description);
+    EXPECT_FALSE(userFileExists("texcache/usage"));
+    EXPECT_FALSE(userFileExists("texcache/ui/older.png"));
+    EXPECT_EQ(readUser("texcache/cache.version"), storedString("1"));
 }
 
 }  // namespace
