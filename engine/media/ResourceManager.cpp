@@ -11,6 +11,7 @@
 #include "core/LogHook.h"
 #include "core/OsHelpers.h"
 #include "core/Xml.h"
+#include "media/FontMetrics.h"
 #include "media/TextureDescriptions.h"
 #include "media/TextureResource.h"
 #include "platform/Platform.h"
@@ -43,6 +44,7 @@ cResourceManager::cResourceManager(const sResourceFactories& factories) : m_fact
     registerExtension(LMH::String("png"), RK_TEXTURE);
     registerExtension(LMH::String("jpg"), RK_TEXTURE);
     registerExtension(LMH::String("jpeg"), RK_TEXTURE);
+    registerExtension(LMH::String("lnf"), RK_FONT_METRICS);
     registerExtension(LMH::String("ini"), RK_INI);
     registerExtension(LMH::String("xml"), RK_XML);
     if (m_factories.createDescriptions) m_descriptions = m_factories.createDescriptions();
@@ -78,9 +80,7 @@ iResource& cResourceManager::requireResource(const LMH::String& name, u32 kind) 
 }
 
 iFontMetrics* cResourceManager::getFontMetrics(const LMH::String& name) {
-    requireResource(name, RK_FONT_METRICS);
-    // Font metrics are not made by this manager yet, so the look-up above has thrown.
-    return nullptr;
+    return static_cast<cFontMetrics*>(&requireResource(name, RK_FONT_METRICS));
 }
 
 iXml* cResourceManager::getXml(const LMH::String& name) {
@@ -154,8 +154,10 @@ std::unique_ptr<iResource> cResourceManager::createResource(u32 kind, const LMH:
         return std::unique_ptr<iResource>(new cIni(key, true));
     case RK_XML:
         return std::unique_ptr<iResource>(new cXml(key));
+    case RK_FONT_METRICS:
+        return std::unique_ptr<iResource>(new cFontMetrics(key));
     default:
-        // Font metrics and curve sets are not built here yet: as if the extension were unknown.
+        // Curve sets are not built here yet: as if the extension were unknown.
         return nullptr;
     }
 }

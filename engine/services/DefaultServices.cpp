@@ -9,6 +9,7 @@
 #include "host/HostClock.h"
 #include "host/HostPriority.h"
 #include "host/HostWindow.h"
+#include "media/FontManager.h"
 #include "media/ResourceManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
@@ -88,6 +89,7 @@ sPlatformServices makeDefaultPlatformServices() {
         manager->registerExtension(LMH::String("pvr"), RK_TEXTURE);
         return manager;
     };
+    services.createFontManager = []() -> std::unique_ptr<iPlatformService> { return std::make_unique<cFontManager>(); };
     services.clock = []() -> u32 { return hostClockMs(); };
     services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };
     std::shared_ptr<cThreadPriority> priority = std::make_shared<cThreadPriority>();

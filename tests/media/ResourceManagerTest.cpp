@@ -16,6 +16,9 @@ using testsupport::messageOf;
 
 typedef std::vector<std::string> Lines;
 
+// A font file with its header only: no symbols.
+const std::string kEmptyFont("TFML\0\0", 6);
+
 std::vector<std::string> utf8(const std::vector<LMH::String>& list) {
     std::vector<std::string> out;
     for (const LMH::String& item : list) out.push_back(item.toUtf8());
@@ -50,7 +53,7 @@ TEST_F(ResourceManagerTest, OnlyRegisteredExtensionsAsWrittenAreLoaded) {
     writeFile("assets/ui/menu.jpg", "");
     writeFile("assets/ui/menu.alpha.png", "");
     writeFile("assets/ui/notes.txt", "");
-    writeFile("assets/ui/font.lnf", "");
+    writeFile("assets/ui/font.lnf", kEmptyFont);
     writeFile("assets/ui/move.curve", "");
     writeFile("assets/ui/panel.ini", "[COMMON]\r\n");
     writeFile("assets/ui/strings.xml", "<strings/>");
@@ -68,8 +71,8 @@ TEST_F(ResourceManagerTest, OnlyRegisteredExtensionsAsWrittenAreLoaded) {
         {"ui/menu.alpha.png", "ui/menu.alpha.png", 0},  // the mask the texture reads itself
         {"UI/Menu.Alpha.png", "ui/menu.alpha.png", 0},
         {"ui/notes.txt", "ui/notes.txt", 0},
-        {"ui/font.lnf", "ui/font.lnf", 0},  // fonts and curves are not built yet
-        {"ui/move.curve", "ui/move.curve", 0},
+        {"ui/font.lnf", "ui/font.lnf", 1},
+        {"ui/move.curve", "ui/move.curve", 0},  // curves are not built yet
         {"ui/panel.ini", "ui/panel.ini", 1},
         {"ui/strings.xml", "ui/strings.xml", 1},
         {"", "", 0},
@@ -179,7 +182,7 @@ TEST_F(ResourceManagerTest, ASubImageNameTakenOverByALaterAtlasStaysWithIt) {
 
 // ---- extensions and switches ----
 
-TEST_F(ResourceManagerTest, StartsWithTexturesIniAndXmlRegistered) {
+TEST_F(ResourceManagerTest, StartsWithTexturesFontsIniAndXmlRegistered) {
     testsupport::captureLog();
     cResourceManager& manager = start();
 
@@ -189,7 +192,7 @@ TEST_F(ResourceManagerTest, StartsWithTexturesIniAndXmlRegistered) {
         u32 kind;
     };
     const sCase cases[] = {{"png", 1}, {"jpg", 1}, {"jpeg", 1}, {"ini", 3}, {"xml", 4},
-                           {"pvr", 0}, {"lnf", 0}, {"curve", 0}, {"PNG", 0}, {"", 0}};
+                           {"pvr", 0}, {"lnf", 2}, {"curve", 0}, {"PNG", 0}, {"", 0}};
     for (const sCase& c : cases) EXPECT_EQ(manager.getExtensionKind(c.extension), c.kind) << c.extension;
 }
 
@@ -258,14 +261,14 @@ protected:
         writeFile("assets/menu/sub/deep/e.jpg", "");
         writeFile("assets/menu/sub/deep/e.alpha.png", "");
         writeFile("assets/menu/notes.txt", "");
-        writeFile("assets/menu/font.lnf", "");
+        writeFile("assets/menu/font.lnf", kEmptyFont);
         writeFile("assets/menu/b.atlas", "");
         writeFile("assets/menuitems/f.png", "");
     }
 };
 
-const Lines kMenuFiles = {"menu/a.png", "menu/b.ini", "menu/sub/c.xml", "menu/sub/d.png", "menu/sub/deep/e.jpg",
-                          "menu/z.png"};
+const Lines kMenuFiles = {"menu/a.png",     "menu/b.ini",          "menu/font.lnf", "menu/sub/c.xml",
+                          "menu/sub/d.png", "menu/sub/deep/e.jpg", "menu/z.png"};
 
 TEST_F(ResourceGroupTest, AGroupIsEveryRegisteredFileUnderTheFolderInNameOrder) {
     cResourceManager& manager = start();
@@ -294,7 +297,7 @@ TEST_F(ResourceGroupTest, LoadingAGroupReferencesEachFileOnceInNameOrder) {
                                    "create menu/z.png"}));
     EXPECT_EQ(manager.getIni("menu/b.ini")->getName().toUtf8(), "menu/b.ini");
     EXPECT_NE(manager.getXml("Menu/Sub/C.xml"), nullptr);
-    for (const char* other : {"menu/sub/deep/e.alpha.png", "menu/notes.txt", "menu/font.lnf", "menu/b.atlas",
+    for (const char* other : {"menu/sub/deep/e.alpha.png", "menu/notes.txt", "menu/b.atlas",
                               "menuitems/f.png"})
         EXPECT_EQ(count(other), 0u) << other;
 }

@@ -1,0 +1,91 @@
+#include "media/FontMetrics.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/Exception.h"
+#include "core/FileManager.h"
+
+namespace {
+
+[[noreturn]] void throwInvalidFormat() { throw Debug::Exception(LMH::String("Invalid font format.")); }
+
+// Little-endian fields out of a record already read whole.
+u16 getU16(const u8* bytes) { return u16(bytes[0] | (bytes[1] << 8)); }
+u32 getU32(const u8* bytes) {
+    return u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
+}
+f32 getF32(const u8* bytes) {
+    const u32 bits = getU32(bytes);
+    f32 value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+cFontMetrics::cFontMetrics(const LMH::String& fileName) : m_fileName(fileName) { load(); }
+
+cFontMetrics::~cFontMetrics() {}
+
+void cFontMetrics::reload() {
+    m_symbols.clear();
+    m_kernings.clear();
+    load();
+}
+
+void cFontMetrics::load() {
+    // The file closes on every path, also when a read throws.
+    std::unique_ptr<iFile> file = iFileManager::getInstance()->open(m_fileName, 0);
+    read(*file);
+}
+
+void cFontMetrics::read(iFile& file) {
+    u8 header[6];
+    if (file.read(header, 6) != 6 || getU32(header) != kMagic) throwInvalidFormat();
+    const u32 count = getU16(header + 4);
+
+    for (u32 i = 0; i < count; ++i) {
+        u8 record[22];
+        if (file.read(record, 22) != 22) throw Debug::Exception(LMH::String("Error reading symbol."));
+        sFontSymbol& symbol = m_symbols[getU16(record)];
+        symbol.rect = sRect(getF32(record + 2), getF32(record + 6), getF32(record + 10), getF32(record + 14));
+        symbol.advance = getF32(record + 18);
+        symbol.offsetX = 0.0f;
+        symbol.offsetY = 0.0f;
+    }
+
+    // Older files end after the symbols: no offsets and no kernings.
+    u8 block[8];
+    if (file.read(block, 8) != 8) return;
+
+    for (u32 i = 0; i < count; ++i) {
+        u8 record[10];
+        if (file.read(record, 10) != 10) throwInvalidFormat();
+        sFontSymbol& symbol = m_symbols[getU16(record)];
+        symbol.offsetX = getF32(record + 2);
+        symbol.offsetY = getF32(record + 6);
+    }
+
+    u8 record[12];
+    while (file.read(record, 12) == 12) {
+        sFontKerning kerning;
+        kerning.kerning = getF32(record + 4);
+        kerning.second = getF32(record + 8);
+        m_kernings.emplace(std::make_pair(i32(getU16(record)), i32(getU16(record + 2))), kerning);
+    }
+}
+
+const sFontSymbol& cFontMetrics::getSymbol(i32 code) { return m_symbols[code]; }
+
+bool cFontMetrics::hasSymbol(i32 code) const { return m_symbols.count(code) != 0; }
+
+f32 cFontMetrics::getKerning(i32 first, i32 second) const {
+    Kernings::const_iterator found = m_kernings.find(std::make_pair(first, second));
+    return found == m_kernings.end() ? 0.0f : found->second.kerning;
+}
+
+f32 cFontMetrics::getKerningSecond(i32 first, i32 second) const {
+    Kernings::const_iterator found = m_kernings.find(std::make_pair(first, second));
+    return found == m_kernings.end() ? 0.0f : found->second.second;
+}
