@@ -286,6 +286,7 @@ protected:
 
         writeFile("assets/config/app.path", "Plattervale");
         writeFile("assets/config/config.ini", kDefaultConfig);
+        writeFile("assets/config/fonts.ini", "");
         writeFile("assets/config/version.ini", "[UserData]\r\nversion = 1\r\n");
         writeFile("assets/xml/strings.xml", kStrings);
 

@@ -257,6 +257,11 @@ TEST_F(PlatformRun, RealWindowOpensRunsFramesAndClosesOnRequest) {
     for (const auto& entry : runs) {
         std::string reason;
         if (!runWithWindow(entry.first, entry.second, program(), reason)) {
+            // Only a machine without video or OpenGL is a reason to skip; any other start-up
+            // failure is a fault of ours.
+            const bool noVideo = reason.find("OpenGL") != std::string::npos ||
+                                 reason.find("The game window") != std::string::npos;
+            if (!noVideo) ADD_FAILURE() << entry.first << ": " << reason;
             notes += std::string(entry.first) + ": " + reason + "; ";
             continue;
         }
