@@ -32,6 +32,10 @@ iCurve* cCurveSet::getCurve(const LMH::String& name) const {
     return found == m_curves.end() ? nullptr : found->second.get();
 }
 
+void cCurveSet::getCurveNames(std::vector<LMH::String>& names) const {
+    for (const auto& entry : m_curves) names.push_back(entry.first);
+}
+
 void cCurveSet::reload() {
     m_stale.clear();
     for (const auto& entry : m_curves) m_stale.insert(entry.first);

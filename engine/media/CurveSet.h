@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/Resource.h"
 #include "core/String.h"
@@ -30,6 +31,8 @@ public:
     iCurve* getCurve(const LMH::String& name) const;
     u32 getFormat() const { return m_format; }
     u32 getCurveCount() const { return u32(m_curves.size()); }
+    // Appends every full name in name order.
+    void getCurveNames(std::vector<LMH::String>& names) const;
 
     u32 getType() const override { return 5; }
     const LMH::String& getName() const override { return m_name; }
