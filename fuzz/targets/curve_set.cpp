@@ -31,8 +31,8 @@ void checkCurve(const cCurve& curve) {
     for (f32 p : kPositions) {
         const f32 r = curve.evaluate(p);
         if (std::isnan(lo) || std::isnan(hi) || std::isnan(r)) continue;
-        check(!(r < lo));
-        check(r == lo || !(r > hi));
+        // With the minimum above the maximum a result is one of the two.
+        check(r == lo || r == hi || (!(r < lo) && !(r > hi)));
     }
 }
 
