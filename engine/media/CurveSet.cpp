@@ -1,5 +1,6 @@
 #include "media/CurveSet.h"
 
+#include <map>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,22 @@
 namespace {
 
 const char kMagic[4] = {'B', 'C', 'R', 'V'};
+
+// The children stem + i for i = 1 .. count that exist, in order of i, each the first of its
+// name. Found from the children themselves, so a damaged count of billions costs nothing.
+void numberedChildren(const iXml& element, const char* stem, unsigned count, std::vector<const iXml*>& list) {
+    const LMH::String prefix(stem);
+    std::map<unsigned, const iXml*> found;
+    for (const auto& child : element.getChildMap()) {
+        const LMH::String& name = child.first;
+        if (!name.startsWith(prefix)) continue;
+        const LMH::String digits = name.substr(prefix.length());
+        unsigned i = 0;
+        if (!LMH::fromString(digits, i) || i == 0 || i > count || LMH::toString(i) != digits) continue;
+        found.emplace(i, child.second);  // the multimap keeps document order: the first stays
+    }
+    for (const auto& entry : found) list.push_back(entry.second);
+}
 
 }  // namespace
 
@@ -73,9 +90,9 @@ void cCurveSet::readXmlFolders(const iXml& element, const LMH::String& prefix) {
     if (!element.hasAttribute(LMH::String("folder_count"))) return;
     unsigned count = 0;
     LMH::fromString(element.getAttribute(LMH::String("folder_count")), count);
-    for (unsigned i = 1; i <= count; ++i) {
-        const iXml* folder = element.getChild(LMH::String("Folder") + LMH::toString(i));
-        if (!folder) continue;
+    std::vector<const iXml*> folders;
+    numberedChildren(element, "Folder", count, folders);
+    for (const iXml* folder : folders) {
         const LMH::String& name = folder->getAttribute(LMH::String("name"));
         if (name.isEmpty()) continue;
         const LMH::String inner = prefix + name.toLower() + ".";
@@ -87,9 +104,9 @@ void cCurveSet::readXmlFolders(const iXml& element, const LMH::String& prefix) {
 void cCurveSet::readXmlCurves(const iXml& element, const LMH::String& prefix) {
     unsigned count = 0;
     LMH::fromString(element.getAttribute(LMH::String("count")), count);
-    for (unsigned i = 1; i <= count; ++i) {
-        const iXml* child = element.getChild(LMH::String("Curve") + LMH::toString(i));
-        if (!child) continue;
+    std::vector<const iXml*> curves;
+    numberedChildren(element, "Curve", count, curves);
+    for (const iXml* child : curves) {
         const LMH::String& name = child->getAttribute(LMH::String("name"));
         if (name.isEmpty()) continue;
         const LMH::String fullName = prefix + name.toLower();

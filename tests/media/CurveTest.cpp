@@ -408,6 +408,24 @@ TEST_F(CurveTest, FoldersGiveDottedLowerCaseNames) {
     }
 }
 
+TEST_F(CurveTest, XmlEntriesAreTakenByNumberUpToTheCount) {
+    const std::string point = "<Point1 position=\"0,1\" left_anchor=\"0,0\" right_anchor=\"0,0\"/>";
+    auto curve = [&](const std::string& tag, const std::string& name) {
+        return "<" + tag + " name=\"" + name + "\" point_count=\"1\">" + point + "</" + tag + ">";
+    };
+    writeAsset("c/gaps.curve", "<S folder_count=\"2\" count=\"4000000000\">" + curve("Curve3", "Three") +
+                                   curve("Curve1", "One") + curve("Curve07", "Padded") + curve("Curve", "Bare") +
+                                   "<Folder2 name=\"F\" count=\"1\">" + curve("Curve1", "In") + curve("Curve2", "Over") +
+                                   "</Folder2><Folder3 name=\"G\" count=\"1\">" + curve("Curve1", "Out") + "</Folder3></S>");
+    startFiles();
+    cCurveSet set(LMH::String("c/gaps.curve"));
+    std::vector<LMH::String> names;
+    set.getCurveNames(names);
+    std::vector<std::string> texts;
+    for (const LMH::String& name : names) texts.push_back(name.toUtf8());
+    EXPECT_EQ(texts, std::vector<std::string>({"f.in", "one", "three"}));
+}
+
 // ---- errors ----
 
 TEST_F(CurveTest, DamagedFilesThrowTheirMessages) {
