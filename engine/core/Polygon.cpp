@@ -88,11 +88,11 @@ int turn(const sVector2& p, const sVector2& a, const sVector2& b) {
 }
 
 int classify(const sVector2& p, const sVector2& a, const sVector2& b) {
+    // One side test for the polygons and the curve baking alike.
+    const int side = turn(p, a, b);
+    if (side != kSideOnLine) return side;
     sVector2 d = b - a;
     sVector2 e = p - a;
-    f32 c = e.y * d.x - d.y * e.x;
-    if (c > kTolerance) return kSideLeft;
-    if (c < -kTolerance) return kSideRight;
     if (d.x * e.x < -kTolerance || d.y * e.y < -kTolerance) return kSideBehind;
     if (e.x * e.x + e.y * e.y > d.x * d.x + d.y * d.y) return kSideBeyond;
     if (std::fabs(e.x) <= kTolerance && std::fabs(e.y) <= kTolerance) return kSideAtStart;

@@ -11,6 +11,7 @@
 #include "core/LogHook.h"
 #include "core/OsHelpers.h"
 #include "core/Xml.h"
+#include "media/CurveSet.h"
 #include "media/FontMetrics.h"
 #include "media/TextureDescriptions.h"
 #include "media/TextureResource.h"
@@ -47,6 +48,7 @@ cResourceManager::cResourceManager(const sResourceFactories& factories) : m_fact
     registerExtension(LMH::String("lnf"), RK_FONT_METRICS);
     registerExtension(LMH::String("ini"), RK_INI);
     registerExtension(LMH::String("xml"), RK_XML);
+    registerExtension(LMH::String("curve"), RK_CURVE_SET);
     if (m_factories.createDescriptions) m_descriptions = m_factories.createDescriptions();
     iGraphicsResources::set(this);
 }
@@ -91,10 +93,8 @@ iIni* cResourceManager::getIni(const LMH::String& name) {
     return static_cast<cIni*>(&requireResource(name, RK_INI));
 }
 
-iCurve* cResourceManager::getCurveSet(const LMH::String& setName, const LMH::String&) {
-    requireResource(setName, RK_CURVE_SET);
-    // Curve sets are not made by this manager yet, so the look-up above has thrown.
-    return nullptr;
+iCurve* cResourceManager::getCurveSet(const LMH::String& setName, const LMH::String& curveName) {
+    return static_cast<cCurveSet&>(requireResource(setName, RK_CURVE_SET)).getCurve(curveName);
 }
 
 void cResourceManager::registerExtension(const LMH::String& extension, u32 kind) {
@@ -156,8 +156,9 @@ std::unique_ptr<iResource> cResourceManager::createResource(u32 kind, const LMH:
         return std::unique_ptr<iResource>(new cXml(key));
     case RK_FONT_METRICS:
         return std::unique_ptr<iResource>(new cFontMetrics(key));
+    case RK_CURVE_SET:
+        return std::unique_ptr<iResource>(new cCurveSet(key));
     default:
-        // Curve sets are not built here yet: as if the extension were unknown.
         return nullptr;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The resource manager: every texture, bitmap font, ini and xml document (later also curve
-// set) is loaded by name, kept with a reference count and released by name. The kind of a
+// The resource manager: every texture, bitmap font, ini and xml document and curve set is
+// loaded by name, kept with a reference count and released by name. The kind of a
 // resource follows from its file extension. A name without an extension that names a folder of
 // the file index is a resource group: it stands for every file under the folder, recursively,
 // that has a registered extension. Textures, including the sub-images of atlases, are also

@@ -54,7 +54,7 @@ TEST_F(ResourceManagerTest, OnlyRegisteredExtensionsAsWrittenAreLoaded) {
     writeFile("assets/ui/menu.alpha.png", "");
     writeFile("assets/ui/notes.txt", "");
     writeFile("assets/ui/font.lnf", kEmptyFont);
-    writeFile("assets/ui/move.curve", "");
+    writeFile("assets/ui/move.curve", "<curves count=\"0\"/>");
     writeFile("assets/ui/panel.ini", "[COMMON]\r\n");
     writeFile("assets/ui/strings.xml", "<strings/>");
     cResourceManager& manager = start();
@@ -72,7 +72,7 @@ TEST_F(ResourceManagerTest, OnlyRegisteredExtensionsAsWrittenAreLoaded) {
         {"UI/Menu.Alpha.png", "ui/menu.alpha.png", 0},
         {"ui/notes.txt", "ui/notes.txt", 0},
         {"ui/font.lnf", "ui/font.lnf", 1},
-        {"ui/move.curve", "ui/move.curve", 0},  // curves are not built yet
+        {"ui/move.curve", "ui/move.curve", 1},
         {"ui/panel.ini", "ui/panel.ini", 1},
         {"ui/strings.xml", "ui/strings.xml", 1},
         {"", "", 0},
@@ -192,7 +192,7 @@ TEST_F(ResourceManagerTest, StartsWithTexturesFontsIniAndXmlRegistered) {
         u32 kind;
     };
     const sCase cases[] = {{"png", 1}, {"jpg", 1}, {"jpeg", 1}, {"ini", 3}, {"xml", 4},
-                           {"pvr", 0}, {"lnf", 2}, {"curve", 0}, {"PNG", 0}, {"", 0}};
+                           {"pvr", 0}, {"lnf", 2}, {"curve", 5}, {"PNG", 0}, {"", 0}};
     for (const sCase& c : cases) EXPECT_EQ(manager.getExtensionKind(c.extension), c.kind) << c.extension;
 }
 
