@@ -207,25 +207,6 @@ void reportPerSprite(benchmark::State& state, double seconds, double batches) {
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
-void describeDesktop(Host::RecordingGraphicsDevice& device) {
-    Host::DisplayMode desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    desktop.refreshRate = 60;
-    desktop.format = Host::DeviceFormat::X8R8G8B8;
-    desktop.bitsPerPixel = 32;
-    device.setDesktopMode(desktop);
-    Host::DesktopMetrics metrics;
-    metrics.maximizedWidth = 1920;
-    metrics.maximizedHeight = 1040;
-    metrics.caption = 20;
-    device.setDesktopMetrics(metrics);
-    Host::DeviceCaps caps;
-    caps.maxTextureWidth = caps.maxTextureHeight = 4096;
-    caps.vertexShaderMajor = 1;
-    device.setCaps(caps);
-}
-
 void Batch_Recording(benchmark::State& state) {
     const std::vector<SceneSprite> scene = makeScene(int(state.range(0)), state.range(1) != 0);
     Host::RecordingGraphicsDevice* device = nullptr;
@@ -234,7 +215,7 @@ void Batch_Recording(benchmark::State& state) {
     const bool built = batch.build(
         [&device](std::string&) -> std::unique_ptr<Host::GraphicsDevice> {
             auto made = std::make_unique<Host::RecordingGraphicsDevice>();
-            describeDesktop(*made);
+            made->describeDesktop(1920, 1080);
             device = made.get();
             return made;
         },

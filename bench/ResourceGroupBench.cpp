@@ -78,25 +78,6 @@ public:
     std::map<std::string, std::string> m_values = {{"Graphics/width", "800"}, {"Graphics/height", "600"}};
 };
 
-void describeDesktop(Host::RecordingGraphicsDevice& device) {
-    Host::DisplayMode desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    desktop.refreshRate = 60;
-    desktop.format = Host::DeviceFormat::X8R8G8B8;
-    desktop.bitsPerPixel = 32;
-    device.setDesktopMode(desktop);
-    Host::DesktopMetrics metrics;
-    metrics.maximizedWidth = 1920;
-    metrics.maximizedHeight = 1040;
-    metrics.caption = 20;
-    device.setDesktopMetrics(metrics);
-    Host::DeviceCaps caps;
-    caps.maxTextureWidth = caps.maxTextureHeight = 4096;
-    caps.vertexShaderMajor = 1;
-    device.setCaps(caps);
-}
-
 void dropLine(const char*, eLogLevel, const LMH::String&) {}
 
 // The asset folder with the 200 files, and the services that load them.
@@ -126,7 +107,7 @@ struct sWorld {
         files = std::make_unique<cFileManager>(LMH::String("fqk"), LMH::String(root.c_str()));
         graphics = std::make_unique<cGraphics>([this](std::string&) -> std::unique_ptr<Host::GraphicsDevice> {
             auto made = std::make_unique<Host::RecordingGraphicsDevice>();
-            describeDesktop(*made);
+            made->describeDesktop(1920, 1080);
             device = made.get();
             return made;
         });

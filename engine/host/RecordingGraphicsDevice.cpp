@@ -148,6 +148,27 @@ void RecordingGraphicsDevice::setDisplayModes(DeviceFormat format, const std::ve
         m_modes32 = modes;
 }
 
+void RecordingGraphicsDevice::describeDesktop(std::uint32_t width, std::uint32_t height) {
+    DisplayMode desktop;
+    desktop.width = width;
+    desktop.height = height;
+    desktop.refreshRate = 60;
+    desktop.format = DeviceFormat::X8R8G8B8;
+    desktop.bitsPerPixel = 32;
+    m_desktopMode = desktop;
+    DesktopMetrics metrics;
+    metrics.maximizedWidth = width;
+    metrics.maximizedHeight = height > 40 ? height - 40 : 0;
+    metrics.edgeX = metrics.edgeY = 2;
+    metrics.borderX = metrics.borderY = 1;
+    metrics.caption = 20;
+    m_metrics = metrics;
+    DeviceCaps caps;
+    caps.maxTextureWidth = caps.maxTextureHeight = 4096;
+    caps.vertexShaderMajor = 1;
+    m_caps = caps;
+}
+
 void RecordingGraphicsDevice::setWindowFrameSize(std::uint32_t width, std::uint32_t height) {
     m_frameWidth = width;
     m_frameHeight = height;
@@ -278,17 +299,11 @@ void RecordingGraphicsDevice::setTransform(TransformKind kind, const Matrix4& ma
 }
 
 void RecordingGraphicsDevice::setAlphaBlendEnable(bool on) {
-    record(CallKind::SetAlphaBlendEnable);
-    event("setAlphaBlendEnable");
-    countSet(m_state.alphaBlend != on);
-    m_state.alphaBlend = on;
+    setState(CallKind::SetAlphaBlendEnable, "setAlphaBlendEnable", m_state.alphaBlend, on);
 }
 
 void RecordingGraphicsDevice::setAlphaTestEnable(bool on) {
-    record(CallKind::SetAlphaTestEnable);
-    event("setAlphaTestEnable");
-    countSet(m_state.alphaTest != on);
-    m_state.alphaTest = on;
+    setState(CallKind::SetAlphaTestEnable, "setAlphaTestEnable", m_state.alphaTest, on);
 }
 
 void RecordingGraphicsDevice::setBlendFunc(Blend source, Blend destination) {
@@ -300,10 +315,7 @@ void RecordingGraphicsDevice::setBlendFunc(Blend source, Blend destination) {
 }
 
 void RecordingGraphicsDevice::setFillMode(FillMode mode) {
-    record(CallKind::SetFillMode);
-    event("setFillMode");
-    countSet(m_state.fillMode != mode);
-    m_state.fillMode = mode;
+    setState(CallKind::SetFillMode, "setFillMode", m_state.fillMode, mode);
 }
 
 void RecordingGraphicsDevice::setDepthEnable(bool test, bool write) {
@@ -315,10 +327,7 @@ void RecordingGraphicsDevice::setDepthEnable(bool test, bool write) {
 }
 
 void RecordingGraphicsDevice::setColorOp(ColorOp op) {
-    record(CallKind::SetColorOp);
-    event("setColorOp");
-    countSet(m_state.colorOp != op);
-    m_state.colorOp = op;
+    setState(CallKind::SetColorOp, "setColorOp", m_state.colorOp, op);
 }
 
 void RecordingGraphicsDevice::setAddress(Address u, Address v) {
@@ -330,10 +339,7 @@ void RecordingGraphicsDevice::setAddress(Address u, Address v) {
 }
 
 void RecordingGraphicsDevice::setFilter(Filter filter) {
-    record(CallKind::SetFilter);
-    event("setFilter");
-    countSet(m_state.filter != filter);
-    m_state.filter = filter;
+    setState(CallKind::SetFilter, "setFilter", m_state.filter, filter);
 }
 
 void RecordingGraphicsDevice::setTexture(DeviceTexture* texture) {

@@ -199,6 +199,9 @@ public:
     ~RecordingGraphicsDevice() override;
 
     // ---- set up by tests ----
+    // A desktop of width x height with 32-bit colour at 60 Hz, a work area 40 pixels short of
+    // it, window borders of 2 + 1 pixels and a 20-pixel caption, and 4096-pixel textures.
+    void describeDesktop(std::uint32_t width, std::uint32_t height);
     void setDesktopMode(const DisplayMode& mode) { m_desktopMode = mode; }
     void setDisplayModes(DeviceFormat format, const std::vector<DisplayMode>& modes);
     void setCaps(const DeviceCaps& caps) { m_caps = caps; }
@@ -318,6 +321,14 @@ private:
         else
             ++m_redundantStateSets;
         return changed;
+    }
+    // Records a set of one shadowed state.
+    template <class T>
+    void setState(CallKind kind, const char* name, T& field, T value) {
+        record(kind);
+        event(name);
+        countSet(field != value);
+        field = value;
     }
     DrawState snapshot() const;
 

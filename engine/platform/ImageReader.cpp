@@ -370,6 +370,12 @@ struct PngReader::sState {
     void check() const {
         if (failed) throwPngJump();
     }
+    // Opened on the first question; a reader that failed keeps failing.
+    sState& ready() {
+        if (!opened) open();
+        check();
+        return *this;
+    }
 };
 
 void PngReader::sState::open() {
@@ -439,27 +445,19 @@ std::unique_ptr<iImageWriter> PngReader::createWriter(const LMH::String& name, e
 }
 
 u32 PngReader::getRowBytes() {
-    if (!m_state->opened) m_state->open();
-    m_state->check();
-    return m_state->rowBytes;
+    return m_state->ready().rowBytes;
 }
 
 sPoint PngReader::getSize() {
-    if (!m_state->opened) m_state->open();
-    m_state->check();
-    return m_state->size;
+    return m_state->ready().size;
 }
 
 eTextureFormat PngReader::getFormat() {
-    if (!m_state->opened) m_state->open();
-    m_state->check();
-    return m_state->format;
+    return m_state->ready().format;
 }
 
 u32 PngReader::readRow(u8* destination) {
-    sState& s = *m_state;
-    if (!s.opened) s.open();
-    s.check();
+    sState& s = m_state->ready();
     const u32 height = u32(s.size.y);
     if (s.rowsRead >= height) return height;
     const u32 index = s.rowsRead;
@@ -496,6 +494,12 @@ struct JpgReader::sState {
     void start();
     void check() const {
         if (failed) throwJpeg(errors);
+    }
+    // Opened on the first question; a reader that failed keeps failing.
+    sState& ready() {
+        if (!opened) open();
+        check();
+        return *this;
     }
 };
 
@@ -546,27 +550,19 @@ std::unique_ptr<iImageWriter> JpgReader::createWriter(const LMH::String& name, e
 }
 
 u32 JpgReader::getRowBytes() {
-    if (!m_state->opened) m_state->open();
-    m_state->check();
-    return m_state->rowBytes;
+    return m_state->ready().rowBytes;
 }
 
 sPoint JpgReader::getSize() {
-    if (!m_state->opened) m_state->open();
-    m_state->check();
-    return m_state->size;
+    return m_state->ready().size;
 }
 
 eTextureFormat JpgReader::getFormat() {
-    if (!m_state->opened) m_state->open();
-    m_state->check();
-    return m_state->format;
+    return m_state->ready().format;
 }
 
 bool JpgReader::setOutputFormat(eTextureFormat format) {
-    sState& s = *m_state;
-    if (!s.opened) s.open();
-    s.check();
+    sState& s = m_state->ready();
     if (format == s.format) return true;
     if (s.started) return false;
     J_COLOR_SPACE space = JCS_RGB;
@@ -593,9 +589,7 @@ bool JpgReader::setOutputFormat(eTextureFormat format) {
 }
 
 u32 JpgReader::readRow(u8* destination) {
-    sState& s = *m_state;
-    if (!s.opened) s.open();
-    s.check();
+    sState& s = m_state->ready();
     if (!s.started) s.start();
     const u32 height = u32(s.size.y);
     if (s.rowsRead >= height) return height;

@@ -49,7 +49,7 @@ protected:
         prefs = std::make_unique<cPrefs>(false);
         auto pending = std::make_shared<std::unique_ptr<Host::RecordingGraphicsDevice>>(
             std::make_unique<Host::RecordingGraphicsDevice>());
-        graphicsfixture::describeDesktop(**pending, 1920, 1080);
+        (*pending)->describeDesktop(1920, 1080);
         device = pending->get();
         graphics = std::make_unique<cGraphics>(
             [pending](std::string&) -> std::unique_ptr<Host::GraphicsDevice> { return std::move(*pending); });

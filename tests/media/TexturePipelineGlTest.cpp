@@ -50,13 +50,8 @@ class TexturePipelineGlTest : public fsfixture::FileSystemTest {
 protected:
     void SetUp() override {
         FileSystemTest::SetUp();
-        keepGraphicsLibrariesLoaded();
         std::string error;
-        if (!Host::initEvents(error)) GTEST_SKIP() << "no SDL: " << error;
-        if (!Host::initVideo(error)) {
-            Host::quitSdl();
-            GTEST_SKIP() << "no display: " << error;
-        }
+        if (!startTestVideo(error)) GTEST_SKIP() << "no display: " << error;
         m_videoStarted = true;
     }
     void TearDown() override {

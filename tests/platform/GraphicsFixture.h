@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "host/RecordingGraphicsDevice.h"
 #include "platform/Graphics.h"
+#include "platform/Texture.h"
 
 namespace graphicsfixture {
 
@@ -26,27 +27,28 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> values;
 };
 
-// A desktop of the given size with a roomy work area, 32-bit colour and a few display modes.
-inline void describeDesktop(Host::RecordingGraphicsDevice& device, u32 width, u32 height) {
-    Host::DisplayMode desktop;
-    desktop.width = width;
-    desktop.height = height;
-    desktop.refreshRate = 60;
-    desktop.format = Host::DeviceFormat::X8R8G8B8;
-    desktop.bitsPerPixel = 32;
-    device.setDesktopMode(desktop);
-    Host::DesktopMetrics metrics;
-    metrics.maximizedWidth = width;
-    metrics.maximizedHeight = height - 40;
-    metrics.edgeX = metrics.edgeY = 2;
-    metrics.borderX = metrics.borderY = 1;
-    metrics.caption = 20;
-    device.setDesktopMetrics(metrics);
-    Host::DeviceCaps caps;
-    caps.maxTextureWidth = caps.maxTextureHeight = 4096;
-    caps.vertexShaderMajor = 1;
-    device.setCaps(caps);
-}
+// Texture data made in code: a device texture of its own; the texture size is what the batch
+// divides by, the u/v scale what the side fillers use.
+class cCodeTextureData : public iTextureData {
+public:
+    cCodeTextureData(Host::GraphicsDevice& device, i32 width, i32 height, sVector2 uvScale = sVector2(1.0f, 1.0f))
+        : m_texture(device.createTexture(u32(width), u32(height), Host::DeviceFormat::A8R8G8B8)),
+          m_size(width, height),
+          m_uvScale(uvScale) {}
+    const sPoint& getImageSize() const override { return m_size; }
+    const sPoint& getTextureSize() const override { return m_size; }
+    const sVector2& getUVScale() const override { return m_uvScale; }
+    void reload() override {}
+    void rebuild(const void*) override {}
+    void onDeviceLost() override {}
+    void onDeviceReset() override {}
+    Host::DeviceTexture* getDeviceTexture() const override { return m_texture.get(); }
+
+private:
+    std::unique_ptr<Host::DeviceTexture> m_texture;
+    sPoint m_size;
+    sVector2 m_uvScale;
+};
 
 class GraphicsTest : public ::testing::Test {
 protected:
@@ -56,8 +58,7 @@ protected:
         set("Graphics", "width", "800");
         set("Graphics", "height", "600");
         prefs = std::make_unique<cPrefs>(false);
-        pendingDevice = std::make_unique<Host::RecordingGraphicsDevice>();
-        describeDesktop(*pendingDevice, 1920, 1080);
+        startOver();
     }
     void TearDown() override {
         graphics.reset();
@@ -67,6 +68,12 @@ protected:
         logHook.reset();
     }
 
+    // Drops the service; the next create() makes one on a fresh device with a 1920 x 1080 desktop.
+    void startOver() {
+        graphics.reset();
+        pendingDevice = std::make_unique<Host::RecordingGraphicsDevice>();
+        pendingDevice->describeDesktop(1920, 1080);
+    }
     void set(const std::string& section, const std::string& key, const std::string& value) {
         settings->values[std::make_pair(section, key)] = value;
     }

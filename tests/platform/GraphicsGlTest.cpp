@@ -61,13 +61,8 @@ class GraphicsGlTest : public graphicsfixture::GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
-        keepGraphicsLibrariesLoaded();
         std::string error;
-        if (!Host::initEvents(error)) GTEST_SKIP() << "no SDL: " << error;
-        if (!Host::initVideo(error)) {
-            Host::quitSdl();
-            GTEST_SKIP() << "no display: " << error;
-        }
+        if (!startTestVideo(error)) GTEST_SKIP() << "no display: " << error;
         m_videoStarted = true;
         setImageSourceFactory(&makeCodeImage);
     }

@@ -13,28 +13,6 @@ using Host::RecordingGraphicsDevice;
 
 namespace {
 
-// A texture made in code: one device texture of the given size.
-class cCodeTextureData : public iTextureData {
-public:
-    cCodeTextureData(Host::GraphicsDevice& device, i32 width, i32 height, sVector2 uvScale)
-        : m_size(width, height), m_uv(uvScale) {
-        m_texture = device.createTexture(static_cast<u32>(width), static_cast<u32>(height), Host::DeviceFormat::A8R8G8B8);
-    }
-    const sPoint& getImageSize() const override { return m_size; }
-    const sPoint& getTextureSize() const override { return m_size; }
-    const sVector2& getUVScale() const override { return m_uv; }
-    void reload() override {}
-    void rebuild(const void*) override {}
-    void onDeviceLost() override {}
-    void onDeviceReset() override {}
-    Host::DeviceTexture* getDeviceTexture() const override { return m_texture.get(); }
-
-private:
-    sPoint m_size;
-    sVector2 m_uv;
-    std::unique_ptr<Host::DeviceTexture> m_texture;
-};
-
 // The resource manager's side: device events in order, textures by name.
 class cFakeResources : public iGraphicsResources {
 public:
@@ -54,13 +32,13 @@ public:
     void unloadTexture(const LMH::String& name) override { m_log.push_back("unload " + name.toUtf8()); }
 
     void add(Host::GraphicsDevice& device, const std::string& name, sVector2 uvScale) {
-        datas.push_back(std::make_unique<cCodeTextureData>(device, 2, 2, uvScale));
+        datas.push_back(std::make_unique<graphicsfixture::cCodeTextureData>(device, 2, 2, uvScale));
         textures.push_back(std::make_unique<cTexture>(LMH::String::fromUtf8(name.c_str()), datas.back().get(),
                                                       sPoint(2, 2), sVector2(), sVector2(2, 2), sVector2(),
                                                       sVector2(2, 2), false));
     }
 
-    std::vector<std::unique_ptr<cCodeTextureData>> datas;
+    std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> datas;
     std::vector<std::unique_ptr<cTexture>> textures;
 
 private:
@@ -94,7 +72,7 @@ class GraphicsModeTest : public GraphicsTest, public ::testing::WithParamInterfa
 
 TEST_P(GraphicsModeTest, ComputesLogicalSizeBackBufferScaleOffsetAndLetterbox) {
     const ModeCase& c = GetParam();
-    graphicsfixture::describeDesktop(*pendingDevice, c.desktopWidth, c.desktopHeight);
+    pendingDevice->describeDesktop(c.desktopWidth, c.desktopHeight);
     set("Graphics", "fullscreen", c.fullscreen);
     if (*c.maxAspect) set("Graphics", "max_aspect_ratio", c.maxAspect);
     if (*c.commandLine) useCommandLine(c.commandLine);
@@ -226,8 +204,7 @@ TEST_F(GraphicsTest, ThePreferenceOverridesTheSettingAndIsStoredWhenAbsent) {
     graphics.reset();
 
     prefs->removeKey(LMH::String("Graphics::fullscreen"), -1);
-    pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-    graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+    startOver();
     create();
     EXPECT_FALSE(graphics->isFullscreen());
     EXPECT_EQ(prefs->getString(LMH::String("Graphics::fullscreen"), -1).toUtf8(), "0");
@@ -249,8 +226,7 @@ TEST_F(GraphicsTest, DebugKeysAreReadOnlyWithDebugFeatures) {
     graphics.reset();
 
     set("Debug", "enable_debug_features", "1");
-    pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-    graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+    startOver();
     create();
     EXPECT_EQ(graphics->getDrawMode(), 2);
 }
@@ -267,9 +243,7 @@ TEST_F(GraphicsTest, FillerTypeAndColourFromTheSideFillerSection) {
         create();
         EXPECT_EQ(graphics->getFillerType(), c.expected) << c.type;
         EXPECT_EQ(graphics->getFillerColor(), colorToARGB(sColor(0x80102030u)));
-        graphics.reset();
-        pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+        startOver();
     }
 }
 
@@ -287,9 +261,7 @@ TEST_F(GraphicsTest, SpriteCapacityIsClampedToSixteenBitIndicesWithAWarning) {
         create();
         EXPECT_EQ(graphics->getSpriteCapacity(), c.expected) << c.value;
         EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING).size(), c.warned ? 1u : 0u) << c.value;
-        graphics.reset();
-        pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+        startOver();
     }
 }
 
@@ -317,8 +289,7 @@ TEST_F(GraphicsTest, DeviceFailuresThrowClearMessages) {
               "Can't create OpenGL.");
     pendingDevice->failDeviceCreation();
     EXPECT_EQ(testsupport::messageOf([&] { create(); }), "Can't create the OpenGL device.");
-    pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-    graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+    startOver();
     pendingDevice->failBufferCreation();
     EXPECT_EQ(testsupport::messageOf([&] { create(); }), "Can't create the sprite buffers.");
 }
@@ -330,7 +301,7 @@ protected:
     // 1680 x 1050 fullscreen capped to 4:3: scale 1.75, bars of 140 pixels left and right.
     void SetUp() override {
         GraphicsTest::SetUp();
-        graphicsfixture::describeDesktop(*pendingDevice, 1680, 1050);
+        pendingDevice->describeDesktop(1680, 1050);
         set("Graphics", "fullscreen", "1");
         set("Graphics", "max_aspect_ratio", "4:3");
         set("SideFiller", "color", "0xFF112233");
@@ -355,7 +326,7 @@ TEST_F(SideFillerTest, ColourBarsAreClearedBesideThePicture) {
 
 TEST_F(SideFillerTest, BarsAboveAndBelowOnATallDesktop) {
     pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-    graphicsfixture::describeDesktop(*pendingDevice, 1280, 1024);
+    pendingDevice->describeDesktop(1280, 1024);
     create();
     const Host::ClearRect* rects = graphics->getClearRects();
     EXPECT_EQ((std::vector<i32>{rects[0].x1, rects[0].y1, rects[0].x2, rects[0].y2}), (std::vector<i32>{0, 0, 1280, 32}));
@@ -477,7 +448,7 @@ TEST_F(GraphicsTest, ALostPresentStopsFramesUntilTheDeviceCanBeReset) {
 
 TEST_F(GraphicsTest, ResetReleasesAndRestoresInOrder) {
     set("SideFiller", "filler_type", "texture");
-    graphicsfixture::describeDesktop(*pendingDevice, 1680, 1050);
+    pendingDevice->describeDesktop(1680, 1050);
     set("Graphics", "fullscreen", "1");
     set("Graphics", "max_aspect_ratio", "4:3");
     create();
@@ -555,9 +526,7 @@ TEST_F(GraphicsTest, AResetThatFailsPartWayIsTriedAgainAtTheNextFrameBegin) {
         EXPECT_TRUE(graphics->isFrameBegun()) << c.name;
         EXPECT_EQ(device->liveVertexBuffers(), 1u) << c.name;
         EXPECT_EQ(device->liveIndexBuffers(), 1u) << c.name;
-        graphics.reset();
-        pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+        startOver();
     }
 }
 

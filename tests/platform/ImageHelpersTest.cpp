@@ -430,7 +430,7 @@ protected:
         m_settings->values[{"Graphics", "width"}] = "800";
         m_settings->values[{"Graphics", "height"}] = "600";
         auto device = std::make_unique<Host::RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*device, 1920, 1080);
+        device->describeDesktop(1920, 1080);
         Host::DeviceCaps caps;
         caps.maxTextureWidth = maxWidth;
         caps.maxTextureHeight = maxHeight;

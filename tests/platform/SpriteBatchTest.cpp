@@ -24,27 +24,6 @@ using Host::RecordingGraphicsDevice;
 
 namespace {
 
-// Texture data over a device texture of its own; the texture size is what the batch divides by.
-class FakeTextureData : public iTextureData {
-public:
-    FakeTextureData(Host::GraphicsDevice& device, i32 width, i32 height)
-        : m_texture(device.createTexture(u32(width), u32(height), Host::DeviceFormat::A8R8G8B8)),
-          m_size(width, height) {}
-    const sPoint& getImageSize() const override { return m_size; }
-    const sPoint& getTextureSize() const override { return m_size; }
-    const sVector2& getUVScale() const override { return m_uvScale; }
-    void reload() override {}
-    void rebuild(const void*) override {}
-    void onDeviceLost() override {}
-    void onDeviceReset() override {}
-    Host::DeviceTexture* getDeviceTexture() const override { return m_texture.get(); }
-
-private:
-    std::unique_ptr<Host::DeviceTexture> m_texture;
-    sPoint m_size;
-    sVector2 m_uvScale{1.0f, 1.0f};
-};
-
 struct Vertex {
     f32 x, y, u, v;
 };
@@ -80,13 +59,13 @@ protected:
     // Fullscreen on a 1280 x 1024 desktop: logical 800 x 600 at scale 1.6 (half pixel 0.3125).
     void startScaled() {
         set("Graphics", "fullscreen", "1");
-        graphicsfixture::describeDesktop(*pendingDevice, 1280, 1024);
+        pendingDevice->describeDesktop(1280, 1024);
         start();
     }
 
     // A texture data of the given size and an image placed in it.
     iTextureData* textureData(i32 width = 256, i32 height = 128) {
-        datas.push_back(std::make_unique<FakeTextureData>(*device, width, height));
+        datas.push_back(std::make_unique<graphicsfixture::cCodeTextureData>(*device, width, height));
         return datas.back().get();
     }
     const cTexture* texture(iTextureData* data, sPoint size = sPoint(32, 32), sVector2 origin = sVector2(),
@@ -164,7 +143,7 @@ protected:
 
     const Host::RecordingVertexBuffer* vertexBuffer = nullptr;
     const Host::RecordingIndexBuffer* indexBuffer = nullptr;
-    std::vector<std::unique_ptr<FakeTextureData>> datas;
+    std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> datas;
     std::vector<std::unique_ptr<cTexture>> textures;
 };
 
@@ -716,8 +695,7 @@ TEST_F(SpriteBatchTest, IndexPatternAndCapacityBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         set("Graphics", "reserve_sprite_count", c.setting);
-        pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+        startOver();
         graphics.reset();
         start();
         EXPECT_EQ(graphics->getSpriteCapacity(), c.capacity);
@@ -758,8 +736,7 @@ TEST_F(SpriteBatchTest, DebugLinesAndPointsAreDrawnOnlyWhenSwitchedOn) {
         SCOPED_TRACE(on ? "on" : "off");
         set("Debug", "enable_debug_features", "1");
         set("Debug", "draw_debug_graphics", on ? "1" : "0");
-        pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*pendingDevice, 1920, 1080);
+        startOver();
         graphics.reset();
         start();
         const cTexture* t = texture(textureData());
@@ -847,7 +824,7 @@ TEST_F(SpriteBatchTest, CaptureTakesTheTopLeftLogicalAreaAsRgbaRowsTopDown) {
         SCOPED_TRACE(c.name);
         set("Graphics", "fullscreen", "1");
         pendingDevice = std::make_unique<RecordingGraphicsDevice>();
-        graphicsfixture::describeDesktop(*pendingDevice, c.desktopW, c.desktopH);
+        pendingDevice->describeDesktop(c.desktopW, c.desktopH);
         graphics.reset();
         start();
         device->setBackBufferCopy(patternedCopy(c.desktopW, c.desktopH, c.format));
@@ -943,7 +920,7 @@ protected:
     graphicsfixture::cTableSettings settings;
     Host::Window window;
     std::unique_ptr<cGraphics> graphics;
-    std::unique_ptr<FakeTextureData> data;
+    std::unique_ptr<graphicsfixture::cCodeTextureData> data;
     std::unique_ptr<cTexture> texture;
 
 private:
@@ -954,7 +931,7 @@ TEST_F(SpriteBatchOpenGL, AnAdditiveSpriteAddsToTheSameSpriteBelowIt) {
     ASSERT_EQ(graphics->getWidth(), 64u);
     ASSERT_EQ(graphics->getBackBufferWidth(), 64u);
     // A 4 x 4 texture with a colour of its own per texel, each channel at most 100.
-    data = std::make_unique<FakeTextureData>(*graphics->getDevice(), 4, 4);
+    data = std::make_unique<graphicsfixture::cCodeTextureData>(*graphics->getDevice(), 4, 4);
     ASSERT_NE(data->getDeviceTexture(), nullptr);
     auto texel = [](int x, int y) { return std::vector<u8>{u8(10 + 30 * x), u8(10 + 30 * y), u8(100), 255}; };
     std::int32_t pitch = 0;

@@ -473,12 +473,9 @@ TEST_F(TextureFixture, OneBitCursorKeepsOnlyOpaquePixels) {
 
 TEST_F(TextureFixture, CursorsAreMadeWithADisplay) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-    keepGraphicsLibrariesLoaded();
     setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
-    bool video = Host::initEvents(error) && Host::initVideo(error);
-    if (!video) {
-        Host::quitSdl();
+    if (!startTestVideo(error)) {
         unsetenv("SDL_VIDEODRIVER");
         GTEST_SKIP() << "no video: " << error;
     }
