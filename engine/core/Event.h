@@ -81,6 +81,9 @@ public:
         }
     }
 
+    // True when no handler is subscribed (counting those still waiting in a firing under way).
+    bool empty() const { return m_handlers.empty() && m_next >= m_work.size(); }
+
     // Deletes every delegate of both lists.
     void clear() {
         for (Delegate* handler : m_handlers) delete handler;

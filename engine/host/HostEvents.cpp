@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "host/HostWindow.h"
 
@@ -184,14 +185,18 @@ void EventPump::translate(const SDL_Event& event) {
                event.button.timestamp);
         break;
     case SDL_MOUSEWHEEL: {
-        const std::int32_t notches =
-            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (notches != 0) record(InputKind::Wheel, 0, notches, event.wheel.timestamp);
+        // Smooth-scrolling devices report fractions of a notch in preciseY only.
+        const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                              : event.wheel.preciseY;
+        const float units = notches * static_cast<float>(kWheelUnitsPerNotch);
+        if (std::isfinite(units) && std::fabs(units) < 1e9f) {
+            const std::int32_t rounded = static_cast<std::int32_t>(std::lround(units));
+            if (rounded != 0) record(InputKind::Wheel, 0, rounded, event.wheel.timestamp);
+        }
         break;
     }
     case SDL_MOUSEMOTION:
-        if (event.motion.xrel != 0) record(InputKind::Motion, 0, event.motion.xrel, event.motion.timestamp);
-        if (event.motion.yrel != 0) record(InputKind::Motion, 1, event.motion.yrel, event.motion.timestamp);
+        recordMotion(event);
         queue(EventKind::MouseMove, 0, event.motion.x, event.motion.y);
         break;
     default:
@@ -215,7 +220,7 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
             m_gainWhileMinimized = false;
             SDL_Window* window = windowFromId(event.window.windowID);
             if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) {
-                queue(EventKind::FocusGained);
+                queueFocus(true, event.window.timestamp);
                 if (desktopChanged()) queue(EventKind::DisplayChanged);
             }
         }
@@ -229,13 +234,13 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
             break;
         }
         m_gainWhileMinimized = false;
-        queue(EventKind::FocusGained);
+        queueFocus(true, event.window.timestamp);
         if (desktopChanged()) queue(EventKind::DisplayChanged);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_gainWhileMinimized = false;
         m_leftAltHeld = false;
-        queue(EventKind::FocusLost);
+        queueFocus(false, event.window.timestamp);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         queue(EventKind::Close);
@@ -286,6 +291,30 @@ void EventPump::record(InputKind kind, std::uint32_t code, std::int32_t value, s
     r.kind = kind;
     r.code = code;
     r.value = value;
+    r.timestamp = timestamp;
+    m_input.push_back(r);
+}
+
+void EventPump::recordMotion(const SDL_Event& event) {
+    if (m_input.size() >= kMaxInputRecords) return;
+    InputRecord r;
+    r.kind = InputKind::Motion;
+    r.x = event.motion.x;
+    r.y = event.motion.y;
+    r.dx = event.motion.xrel;
+    r.dy = event.motion.yrel;
+    r.timestamp = event.motion.timestamp;
+    m_input.push_back(r);
+}
+
+void EventPump::queueFocus(bool gained, std::uint32_t timestamp) {
+    queue(gained ? EventKind::FocusGained : EventKind::FocusLost);
+    // Kept beyond the cap for device records: without it the devices would take input from the
+    // background for their own. Still bounded for a run that never takes the records.
+    if (m_input.size() >= 2 * kMaxInputRecords) return;
+    InputRecord r;
+    r.kind = InputKind::Focus;
+    r.value = gained ? 1 : 0;
     r.timestamp = timestamp;
     m_input.push_back(r);
 }

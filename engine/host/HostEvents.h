@@ -46,16 +46,24 @@ struct Event {
 enum class InputKind {
     Key,     // code: SDL scancode; value 1 down, 0 up (key repeats are not recorded)
     Button,  // code: SDL button (1 left, 2 middle, 3 right, 4, 5); value 1 down, 0 up
-    Wheel,   // value: notches, positive away from the user
-    Motion,  // code: 0 horizontal, 1 vertical; value: relative movement in pixels
+    Wheel,   // value: 1/120 of a notch (so fractions of a notch survive), positive away from the user
+    Motion,  // x, y: the pointer in the window's client area; dx, dy: relative movement in pixels
+    Focus,   // value 1 the window gained the keyboard focus, 0 it lost it
 };
 
 struct InputRecord {
     InputKind kind = InputKind::Key;
     std::uint32_t code = 0;
     std::int32_t value = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
     std::uint32_t timestamp = 0;  // milliseconds of SDL's clock
 };
+
+// Units of InputKind::Wheel per notch.
+constexpr std::int32_t kWheelUnitsPerNotch = 120;
 
 // One display's desktop mode, compared to notice resolution changes that SDL reports no event for.
 struct DesktopMode {
@@ -72,8 +80,9 @@ typedef std::vector<DesktopMode> (*DesktopModeReader)();
 std::vector<DesktopMode> readDesktopModes();
 
 // Drains SDL's queue and hands out translated events one by one. Key, button, wheel and motion
-// events are also appended to the input buffer, which holds at most kMaxInputRecords (later
-// ones are dropped until the buffer is taken).
+// events are also appended to the input buffer, which holds at most kMaxInputRecords of them
+// (later ones are dropped until the buffer is taken); focus changes are always appended, in
+// order with the others, so the input devices know which records came before a focus loss.
 class EventPump {
 public:
     static constexpr std::size_t kMaxInputRecords = 4096;
@@ -101,6 +110,8 @@ private:
     void queueText(const char* utf8);
     void queue(EventKind kind, std::uint32_t code = 0, int x = 0, int y = 0);
     void record(InputKind kind, std::uint32_t code, std::int32_t value, std::uint32_t timestamp);
+    void recordMotion(const SDL_Event& event);
+    void queueFocus(bool gained, std::uint32_t timestamp);
     bool isMinimized(std::uint32_t windowId) const;
     bool desktopChanged();
 

@@ -75,6 +75,8 @@ bool Window::create(const std::string& titleUtf8, int width, int height, std::st
         error = SDL_GetError();
         return false;
     }
+    // Typed text arrives as text events; SDL starts them by default on desktops, but not on all.
+    SDL_StartTextInput();
     return true;
 }
 
@@ -104,6 +106,10 @@ void Window::raise() {
 }
 
 bool Window::isMinimized() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED); }
+
+bool Window::hasInputFocus() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS);
+}
 
 bool Window::isVisible() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN); }
 

@@ -43,6 +43,7 @@ public:
     void raise();
     bool isMinimized() const;
     bool isVisible() const;
+    bool hasInputFocus() const;
     // Fullscreen over the desktop at its own resolution, or back to the window; false (with
     // SDL's reason in error) when the switch fails.
     bool setFullscreen(bool on, std::string& error);

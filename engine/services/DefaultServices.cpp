@@ -11,7 +11,9 @@
 #include "host/HostWindow.h"
 #include "media/FontManager.h"
 #include "media/ResourceManager.h"
+#include "host/InputDevices.h"
 #include "platform/Graphics.h"
+#include "platform/Input.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -90,6 +92,15 @@ sPlatformServices makeDefaultPlatformServices() {
         return manager;
     };
     services.createFontManager = []() -> std::unique_ptr<iPlatformService> { return std::make_unique<cFontManager>(); };
+    services.createInput = [](cPlatform& platform) -> std::unique_ptr<iPlatformInput> {
+        Host::Window* window = platform.getWindow() ? platform.getWindow()->hostWindow() : nullptr;
+        const bool focused = window && window->hasInputFocus();
+        Host::EventPump* pump = &platform.getEventPump();
+        return std::make_unique<cInput>(platform.deactivateEvent, [pump, focused] {
+            return Host::createPumpInputDevices(
+                [pump](std::vector<Host::InputRecord>& records) { pump->takeInput(records); }, focused);
+        });
+    };
     services.clock = []() -> u32 { return hostClockMs(); };
     services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };
     std::shared_ptr<cThreadPriority> priority = std::make_shared<cThreadPriority>();

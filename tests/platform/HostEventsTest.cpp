@@ -197,15 +197,21 @@ TEST_F(EventQueue, InputEventsAreKeptForTheInputService) {
     Host::EventPump pump;
     SDL_Event wheelUp = typeOnly(SDL_MOUSEWHEEL);
     wheelUp.wheel.y = 2;
+    wheelUp.wheel.preciseY = 2.0f;
     SDL_Event wheelFlipped = wheelUp;
     wheelFlipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_Event wheelHalf = typeOnly(SDL_MOUSEWHEEL);
+    wheelHalf.wheel.preciseY = -0.5f;  // a smooth-scrolling device: y stays 0
+    SDL_Event wheelTiny = typeOnly(SDL_MOUSEWHEEL);
+    wheelTiny.wheel.preciseY = 0.001f;  // under 1/120 of a notch: nothing
     SDL_Event buttonDown = typeOnly(SDL_MOUSEBUTTONDOWN);
     buttonDown.button.button = SDL_BUTTON_RIGHT;
     SDL_Event buttonUp = typeOnly(SDL_MOUSEBUTTONUP);
     buttonUp.button.button = SDL_BUTTON_RIGHT;
     push({keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 0, 1),
-          keyEvent(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A), buttonDown, buttonUp, wheelUp, wheelFlipped,
-          motion(5, 5, 3, 0), motion(6, 4, -1, -2), textEvent("x")});
+          keyEvent(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A), buttonDown, buttonUp, wheelUp, wheelFlipped, wheelHalf,
+          wheelTiny, motion(5, 5, 3, 0), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), motion(6, 4, -1, -2),
+          textEvent("x"), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
     drain(pump);
 
     std::vector<Host::InputRecord> records;
@@ -213,18 +219,20 @@ TEST_F(EventQueue, InputEventsAreKeptForTheInputService) {
     struct Expected {
         Host::InputKind kind;
         std::uint32_t code;
-        std::int32_t value;
+        std::int32_t value, x, y, dx, dy;
     };
     const Expected expected[] = {
-        {Host::InputKind::Key, SDL_SCANCODE_A, 1},  // the repeat is not a change of state
-        {Host::InputKind::Key, SDL_SCANCODE_A, 0},
-        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 1},
-        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 0},
-        {Host::InputKind::Wheel, 0, 2},
-        {Host::InputKind::Wheel, 0, -2},
-        {Host::InputKind::Motion, 0, 3},
-        {Host::InputKind::Motion, 0, -1},
-        {Host::InputKind::Motion, 1, -2},
+        {Host::InputKind::Key, SDL_SCANCODE_A, 1, 0, 0, 0, 0},  // the repeat is not a change of state
+        {Host::InputKind::Key, SDL_SCANCODE_A, 0, 0, 0, 0, 0},
+        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 1, 0, 0, 0, 0},
+        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 0, 0, 0, 0, 0},
+        {Host::InputKind::Wheel, 0, 240, 0, 0, 0, 0},
+        {Host::InputKind::Wheel, 0, -240, 0, 0, 0, 0},
+        {Host::InputKind::Wheel, 0, -60, 0, 0, 0, 0},
+        {Host::InputKind::Motion, 0, 0, 5, 5, 3, 0},
+        {Host::InputKind::Focus, 0, 0, 0, 0, 0, 0},
+        {Host::InputKind::Motion, 0, 0, 6, 4, -1, -2},
+        {Host::InputKind::Focus, 0, 1, 0, 0, 0, 0},
     };
     ASSERT_EQ(records.size(), sizeof expected / sizeof expected[0]);
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -232,10 +240,36 @@ TEST_F(EventQueue, InputEventsAreKeptForTheInputService) {
         EXPECT_EQ(records[i].kind, expected[i].kind);
         EXPECT_EQ(records[i].code, expected[i].code);
         EXPECT_EQ(records[i].value, expected[i].value);
+        EXPECT_EQ(records[i].x, expected[i].x);
+        EXPECT_EQ(records[i].y, expected[i].y);
+        EXPECT_EQ(records[i].dx, expected[i].dx);
+        EXPECT_EQ(records[i].dy, expected[i].dy);
     }
 
     pump.takeInput(records);
     EXPECT_TRUE(records.empty()) << "taking the records clears the buffer";
+}
+
+TEST_F(EventQueue, FocusChangesAreKeptWhenTheInputBufferIsFull) {
+    Host::EventPump pump;
+    std::vector<SDL_Event> burst;
+    for (std::size_t i = 0; i < Host::EventPump::kMaxInputRecords + 5; ++i) {
+        burst.push_back(keyEvent(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B));
+        if (burst.size() == 500) {
+            push(burst);
+            drain(pump);
+            burst.clear();
+        }
+    }
+    burst.push_back(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(burst);
+    drain(pump);
+
+    std::vector<Host::InputRecord> records;
+    pump.takeInput(records);
+    ASSERT_EQ(records.size(), Host::EventPump::kMaxInputRecords + 1);
+    EXPECT_EQ(records.back().kind, Host::InputKind::Focus);
+    EXPECT_EQ(records.back().value, 0);
 }
 
 // Desktop modes as a test sets them; counts the reads.
