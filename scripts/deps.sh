@@ -26,6 +26,7 @@ PACKAGES=(
   libgl1-mesa-dri
   xvfb
   xauth
+  xdotool
 )
 
 missing=()

@@ -4,6 +4,8 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "core/FileManager.h"
+#include "core/Ini.h"
 #include "core/LogHook.h"
 #include "host/GlGraphicsDevice.h"
 #include "host/HostClock.h"
@@ -14,6 +16,7 @@
 #include "host/InputDevices.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/KeyboardLayout.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -73,6 +76,21 @@ private:
     int m_previousNice = 0;
 };
 
+// "COMMON"/"input_language" of config/language.ini; empty when the file is missing.
+LMH::String readInputLanguage() {
+    const LMH::String name("config/language.ini");
+    iFileManager* files = iFileManager::getInstance();
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (!files || !resources || !files->exists(name)) return LMH::String();
+    resources->load(name);
+    struct Release {
+        iResourceManager* resources;
+        const LMH::String& name;
+        ~Release() { resources->unload(name); }
+    } release{resources, name};
+    return resources->getIni(name)->getValue(LMH::String("COMMON"), LMH::String("input_language"));
+}
+
 }  // namespace
 
 sPlatformServices makeDefaultPlatformServices() {
@@ -100,6 +118,9 @@ sPlatformServices makeDefaultPlatformServices() {
             return Host::createPumpInputDevices(
                 [pump](std::vector<Host::InputRecord>& records) { pump->takeInput(records); }, focused);
         });
+    };
+    services.createKeyboardLayout = []() -> std::unique_ptr<iPlatformKeyboardLayout> {
+        return std::make_unique<cKeyboardLayout>(&readInputLanguage);
     };
     services.clock = []() -> u32 { return hostClockMs(); };
     services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };
