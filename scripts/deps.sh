@@ -21,6 +21,9 @@ PACKAGES=(
   zlib1g-dev
   libsdl2-dev
   libepoxy-dev
+  libopenal-dev
+  libvorbis-dev
+  libogg-dev
   libgl1
   libegl1
   libgl1-mesa-dri
