@@ -39,7 +39,8 @@ public:
 private:
     std::unique_ptr<sDataReader> m_reader;
     sSoundFormat m_format;
-    u32 m_dataLeft = 0;
+    u32 m_dataLeft = 0;         // sample bytes not yet read
+    bool m_headerRead = false;  // open reads the header once
 };
 
 class OggVorbisDecoder : public iSoundDecoder {
