@@ -1,6 +1,8 @@
 // Data sources, the data reader and the WAV and Ogg Vorbis decoders over files the tests make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -95,8 +97,8 @@ TEST_F(DecoderWavTest, GoodHeadersGiveTheFormatAndTheSamples) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.channels) + "ch " + std::to_string(c.rate) + " Hz " + std::to_string(c.bits));
         loggedLines().clear();
-        const std::string file =
-            soundfiles::makeWav(c.channels, c.rate, c.bits, c.frames, [](u32 f, u32 ch) { return int((f * 7 + ch) % 200); });
+        const std::string file = soundfiles::makeWav(c.channels, c.rate, c.bits, c.frames,
+                                                     [](u32 f, u32 ch) { return int((f * 7 + ch) % 200); });
         WavPcmDecoder decoder(memoryReader(file));
         const sSoundFormat f = decoder.open();
         EXPECT_EQ(f.channels, c.channels);
@@ -196,6 +198,31 @@ TEST_F(DecoderOggTest, FormatAndReadingToTheEnd) {
     }
 }
 
+TEST_F(DecoderOggTest, AHugeClaimedLengthSaturatesThePcmSize) {
+    // The last page's granule position says how many frames the stream holds; claim 2^40. (The
+    // stream needs more than one audio page, or the start would move with it.)
+    std::string ogg = soundfiles::makeToneOgg(1, 22050, 4.0f);
+    const size_t last = ogg.rfind("OggS");
+    ASSERT_NE(last, std::string::npos);
+    u8* header = reinterpret_cast<u8*>(&ogg[last]);
+    const u64 frames = u64(1) << 40;
+    for (int i = 0; i < 8; ++i) header[6 + i] = u8(frames >> (8 * i));
+    ogg_page page;
+    page.header = header;
+    page.header_len = 27 + header[26];
+    page.body = header + page.header_len;
+    page.body_len = long(ogg.size() - last) - page.header_len;
+    ogg_page_checksum_set(&page);
+
+    OggVorbisDecoder decoder(memoryReader(ogg));
+    const sSoundFormat f = decoder.open();
+    EXPECT_EQ(f.channels, 1u);
+    EXPECT_EQ(f.pcmSize, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(f.length, f32(double(frames) / 22050.0));
+    char buffer[4096];
+    EXPECT_EQ(decoder.read(buffer, sizeof buffer), sizeof buffer);
+}
+
 TEST_F(DecoderOggTest, DataThatIsNotOggGivesZeroFormat) {
     std::mt19937 random(7);
     std::string noise(5000, '\0');
@@ -226,8 +253,8 @@ TEST_F(DecoderFactoryTest, ChoosesByTheExactExtension) {
         const char* name;
         int kind;  // 0 none, 1 WAV, 2 Ogg
     };
-    const Case cases[] = {{"sounds/click.wav", 1}, {"music/a.b.ogg", 2},   {"click.mp3", 0}, {"click.WAV", 0},
-                          {"click.Ogg", 0},        {"click", 0},           {"click.wav.bak", 0}, {"click.", 0}};
+    const Case cases[] = {{"sounds/click.wav", 1}, {"music/a.b.ogg", 2}, {"click.mp3", 0}, {"click.WAV", 0},
+                          {"click.Ogg", 0},        {"click", 0},         {"click.wav.bak", 0}, {"click.", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loggedLines().clear();
@@ -359,7 +386,8 @@ TEST_F(DataReaderTest, MissingFilesThrow) {
     std::unique_ptr<cFileManager> files = makeManager();
     const LMH::String name("sounds/missing.wav");
     EXPECT_EQ(testsupport::messageOf([&] { DataSourceFile source(name); }), "File 'sounds/missing.wav' has not found.");
-    EXPECT_EQ(testsupport::messageOf([&] { DataSourceMemory source(name); }), "File 'sounds/missing.wav' has not found.");
+    EXPECT_EQ(testsupport::messageOf([&] { DataSourceMemory source(name); }),
+              "File 'sounds/missing.wav' has not found.");
 }
 
 }  // namespace
