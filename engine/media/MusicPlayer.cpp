@@ -191,7 +191,12 @@ void cMusicSetFiles::play(bool smooth) {
     if (m_state == STOPPED) enterState(smooth ? FADING_IN : PLAYING);
 }
 
-void cMusicSetFiles::stop(bool smooth) { enterState(smooth ? FADING_TO_STOP : STOPPED); }
+void cMusicSetFiles::stop(bool smooth) {
+    // A stopped set stays as it is (no second stop event), and a fade-out asked for again goes
+    // on where it is instead of jumping back to full volume.
+    if (m_state == STOPPED || (smooth && m_state == FADING_TO_STOP)) return;
+    enterState(smooth ? FADING_TO_STOP : STOPPED);
+}
 
 void cMusicSetFiles::pause(bool smooth) {
     if (m_state == FADING_IN || m_state == PLAYING) enterState(smooth ? FADING_TO_PAUSE : PAUSED);

@@ -90,7 +90,10 @@ TEST_F(MusicPlayerTest, SetTransitions) {
         {1, STOP, false, 6, {"stop"}, -1.0f, 1},
         {3, STOP, false, 6, {"stop"}, -1.0f, 1},
         {0, STOP, true, 5, {}, 1.0f, 0},
-        {6, STOP, false, 6, {"stop"}, -1.0f, 1},
+        {6, STOP, false, 6, {}, -1.0f, 0},  // already stopped: no second stop event
+        {6, STOP, true, 6, {}, -1.0f, 0},
+        {5, STOP, true, 5, {}, -1.0f, 0},   // the fade-out goes on, no jump back to full volume
+        {5, STOP, false, 6, {"stop"}, -1.0f, 1},
         {0, PAUSE, true, 2, {}, 1.0f, 0},
         {1, PAUSE, false, 3, {"pause"}, -1.0f, 0},
         {5, PAUSE, true, 5, {}, -1.0f, 0},
