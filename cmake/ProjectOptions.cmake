@@ -12,6 +12,15 @@ if(PV_SANITIZE)
   add_link_options(-fsanitize=${PV_SANITIZERS})
 endif()
 
+# ThreadSanitizer can't be combined with AddressSanitizer.
+if(PV_TSAN)
+  if(PV_SANITIZE OR PV_FUZZ)
+    message(FATAL_ERROR "PV_TSAN can't be combined with PV_SANITIZE or PV_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(PV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PV_FUZZ needs clang")

@@ -13,6 +13,7 @@
 #include "host/HostWindow.h"
 #include "media/FontManager.h"
 #include "media/ResourceManager.h"
+#include "media/SoundManager.h"
 #include "host/InputDevices.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -109,6 +110,7 @@ sPlatformServices makeDefaultPlatformServices() {
         manager->registerExtension(LMH::String("pvr"), RK_TEXTURE);
         return manager;
     };
+    services.createSound = []() -> std::unique_ptr<iPlatformSound> { return std::make_unique<SoundManager>(); };
     services.createFontManager = []() -> std::unique_ptr<iPlatformService> { return std::make_unique<cFontManager>(); };
     services.createInput = [](cPlatform& platform) -> std::unique_ptr<iPlatformInput> {
         Host::Window* window = platform.getWindow() ? platform.getWindow()->hostWindow() : nullptr;
