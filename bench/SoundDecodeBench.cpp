@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/media/sound/SoundFiles.h"
+#include "SoundFiles.h"
 #include "media/DataSource.h"
 #include "media/SoundDecoder.h"
 

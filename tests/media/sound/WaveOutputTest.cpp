@@ -1,4 +1,4 @@
-// What is played reaches OpenAL's output: an effect and a streamed Ogg track played through its
+// What is played reaches OpenAL's output: a named effect and a streamed Ogg track played through its
 // wave-file writer leave audible samples in the file. OpenAL reads its configuration once per
 // process, so this runs as a CTest entry of its own (PV_WAVE_OUTPUT=1) and is skipped otherwise.
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 
 #include "SoundFixture.h"
 #include "media/Music.h"
+#include "media/ResourceManager.h"
+#include "media/SoundPlayer.h"
 
 using soundfixture::NameList;
 using soundfixture::SoundTest;
@@ -58,13 +60,22 @@ TEST_F(SoundTest, WaveOutputEffectAndStreamedMusicAreAudible) {
 
     writeAsset("effect.wav", soundfiles::makeToneWav(1, 44100, 16, 0.3f));
     writeAsset("music.ogg", soundfiles::makeToneOgg(2, 44100, 3.0f, 330.0f));
+    writeAsset("config/audio/stereo_scheme.ini", "[STEREO_SCHEME]\ndefault_radius = 400\nlistener_offset = 500\n");
+    writeAsset("config/audio/sounds.ini", "[chime]\npath1 = effect.wav\nvolume = 100\n");
     start(true);
-    iSound* effect = manager->createSound(LMH::String("effect.wav"));
-    ASSERT_NE(effect, nullptr);
-    soundfixture::FinishedCounter counter;
-    effect->addFinishedHandler(counter.handler());
-    ASSERT_TRUE(effect->play());  // deletes itself when finished
-    ASSERT_TRUE(waitFor([&] { return counter.count == 1; }, false));
+    {
+        // The effect is played by name, as the game plays it.
+        cResourceManager resources;
+        resources.load(LMH::String("config/audio/stereo_scheme.ini"));
+        resources.load(LMH::String("config/audio/sounds.ini"));
+        cSoundPlayer player;
+        player.load(LMH::String("config/audio/sounds.ini"));
+        player.update(sVector2(0.0f, 0.0f));
+        ASSERT_GT(player.play(LMH::String("chime")), 0.29f);
+        cExtendedSound* chime = player.getSound(LMH::String("chime"));
+        ASSERT_NE(chime, nullptr);
+        ASSERT_TRUE(waitFor([&] { return chime->getInstances().empty(); }, false));
+    }
 
     NameList names({"music.ogg"});
     iMusic* music = manager->createMusic(names.provider());
