@@ -48,6 +48,9 @@ TEST_F(GameProgram, TerminatedAfterStartUpClosesCleanly) {
     const pid_t game = fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
+        // Sound goes nowhere: an audio server client would leave its own files in the runtime
+        // folder, which the test expects empty.
+        setenv("ALSOFT_DRIVERS", "null", 1);
         // The log's copy on standard error is what the test reads.
         dup2(output[1], STDERR_FILENO);
         dup2(output[1], STDOUT_FILENO);
