@@ -27,13 +27,7 @@ cAmbientPlayer::~cAmbientPlayer() {
 }
 
 void cAmbientPlayer::load(const LMH::String& file) {
-    const iIni* ini = iResourceManager::getInstance()->getIni(file);
-    std::vector<LMH::String> sections;
-    ini->getSectionNames(sections);
-    for (const LMH::String& name : sections) {
-        if (m_sounds.count(name)) continue;
-        m_sounds[name] = new cExtendedSound(*ini, name, kRadiusDefault, m_defaultRadius, &m_effectiveVolume);
-    }
+    loadExtendedSounds(file, m_sounds, kRadiusDefault, m_defaultRadius, &m_effectiveVolume);
 }
 
 void cAmbientPlayer::update() {

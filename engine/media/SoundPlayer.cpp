@@ -187,14 +187,19 @@ cSoundPlayer::~cSoundPlayer() {
     m_sounds.clear();
 }
 
-void cSoundPlayer::load(const LMH::String& file) {
+void loadExtendedSounds(const LMH::String& file, std::map<LMH::String, cExtendedSound*>& sounds, f32 radiusDefault,
+                        f32 referenceDefault, const f32* effectiveVolume) {
     const iIni* ini = iResourceManager::getInstance()->getIni(file);
     std::vector<LMH::String> sections;
     ini->getSectionNames(sections);
     for (const LMH::String& name : sections) {
-        if (m_sounds.count(name)) continue;
-        m_sounds[name] = new cExtendedSound(*ini, name, m_listenerOffset, m_defaultRadius, &m_effectiveVolume);
+        if (sounds.count(name)) continue;
+        sounds[name] = new cExtendedSound(*ini, name, radiusDefault, referenceDefault, effectiveVolume);
     }
+}
+
+void cSoundPlayer::load(const LMH::String& file) {
+    loadExtendedSounds(file, m_sounds, m_listenerOffset, m_defaultRadius, &m_effectiveVolume);
 }
 
 void cSoundPlayer::update(const sVector2& point) {

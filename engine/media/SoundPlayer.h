@@ -89,6 +89,10 @@ private:
 };
 
 // The game's sound effects by name.
+// One effect per section of the loaded ini file, for the sections not in the map yet.
+void loadExtendedSounds(const LMH::String& file, std::map<LMH::String, cExtendedSound*>& sounds, f32 radiusDefault,
+                        f32 referenceDefault, const f32* effectiveVolume);
+
 class cSoundPlayer : public Singleton<cSoundPlayer> {
 public:
     // Reads the stereo scheme (the ini document must be loaded), sets the linear clamped

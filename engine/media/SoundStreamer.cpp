@@ -38,14 +38,7 @@ SoundStreamer::SoundStreamer(SoundManager* manager, iSoundDecoder* decoder) : m_
 
 SoundStreamer::~SoundStreamer() {
     cScopedLock lock(m_lock);
-    for (u32& buffer : m_buffers) {
-        if (!buffer) continue;
-        ALuint name = buffer;
-        alDeleteBuffers(1, &name);
-        // Refused only while still queued on a source; the manager retries it later.
-        if (alIsBuffer(name)) m_manager->queueBufferDeletion(buffer);
-        buffer = 0;
-    }
+    deleteBuffers();
     delete m_decoder;
     m_decoder = nullptr;
 }
@@ -152,10 +145,15 @@ void SoundStreamer::stop() {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(m_source, 1, &buffer);
     }
+    deleteBuffers();
+}
+
+void SoundStreamer::deleteBuffers() {
     for (u32& buffer : m_buffers) {
         if (!buffer) continue;
         ALuint name = buffer;
         alDeleteBuffers(1, &name);
+        // Refused only while still queued on a source; the manager retries it later.
         if (alIsBuffer(name)) m_manager->queueBufferDeletion(buffer);
         // Never deleted a second time: OpenAL hands freed names out again.
         buffer = 0;

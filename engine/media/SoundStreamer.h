@@ -31,6 +31,9 @@ public:
     bool hasEnded();
 
 private:
+    // Deletes the buffers still held (under the streamer's lock); one still queued goes to the
+    // manager's deletion queue.
+    void deleteBuffers();
     // Opens the decoder and takes block size, rate and format from it; false for a zero format.
     bool takeFormat(u32& blockSize, u32& rate, u32& format);
     // Fills one block from the decoder, switching tracks at each end; the bytes read.

@@ -94,15 +94,11 @@ inline sResourceFactories fakeFactories() {
     return factories;
 }
 
-// Just enough of a platform for its start-up record's switches.
-class cSwitchPlatform : public iPlatform {
+// A platform that does nothing; tests switch its window's activity.
+class cTestPlatform : public iPlatform {
 public:
-    cSwitchPlatform(bool graphics, bool text) {
-        getStartupConfig().enableGraphics = graphics ? 1 : 0;
-        getStartupConfig().enableText = text ? 1 : 0;
-    }
     void quit() override {}
-    bool isActive() override { return true; }
+    bool isActive() override { return active; }
     void openUrl(const LMH::String&) override {}
     iPlatformCursor* createCursor() override { return nullptr; }
     bool hasOption(const LMH::String&) override { return false; }
@@ -110,6 +106,17 @@ public:
     void enableBackgroundThrottle() override {}
     void disableBackgroundThrottle() override {}
     void setLanguage(const LMH::String&) override {}
+
+    bool active = true;
+};
+
+// A platform with the graphics and text switches as given.
+class cSwitchPlatform : public cTestPlatform {
+public:
+    cSwitchPlatform(bool graphics, bool text) {
+        getStartupConfig().enableGraphics = graphics ? 1 : 0;
+        getStartupConfig().enableText = text ? 1 : 0;
+    }
 };
 
 class ResourceManagerTest : public fsfixture::FileSystemTest {

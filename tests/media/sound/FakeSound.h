@@ -284,20 +284,7 @@ private:
 };
 
 // A platform whose window the test activates and deactivates.
-class cFakePlatform : public iPlatform {
-public:
-    void quit() override {}
-    bool isActive() override { return active; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
-    bool hasOption(const LMH::String&) override { return false; }
-    LMH::String getOption(const LMH::String&) override { return LMH::String(); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
-
-    bool active = true;
-};
+typedef resourcefixture::cTestPlatform cFakePlatform;
 
 // The sound manager, time (10 s on the clock), preferences and, once started, the resource
 // manager over the asset files written so far. Players the test keeps in the members are
