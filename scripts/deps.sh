@@ -24,6 +24,8 @@ PACKAGES=(
   libopenal-dev
   libvorbis-dev
   libogg-dev
+  libdw-dev
+  libminizip-dev
   libgl1
   libegl1
   libgl1-mesa-dri
