@@ -7,6 +7,8 @@ cmake -S "$ROOT" -B "$ROOT/build/test" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Debu
 cmake --build "$ROOT/build/test" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# An error report is written but never shown: a report box would wait for a click under Xvfb.
+export PV_NO_CRASH_DIALOG=1
 # System libraries' own leaks only (SDL's D-Bus, the X client libraries, Mesa).
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-system.supp"
 # Mesa's software renderer draws on the calling thread: LeakSanitizer's thread stop at exit has
