@@ -318,7 +318,12 @@ void copyMaps(Out& out) {
 void startHelper() {
     State& s = state();
     if (s.arguments.size() < 2) return;  // no program: tests
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+    // Without the fork handlers (and sanitizer fork hooks), which take locks a crash may hold.
+    const pid_t child = ::_Fork();
+#else
     const pid_t child = ::fork();
+#endif
     if (child == 0) {
         sigset_t none;
         sigemptyset(&none);

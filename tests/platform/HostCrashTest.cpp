@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -362,6 +364,32 @@ TEST(HostCrashHandler, UncaughtForeignExceptionLeavesOneTerminateDump) {
     EXPECT_EQ(dump.exceptionType, typeid(int).name());
     EXPECT_FALSE(dump.frames.empty());
     EXPECT_FALSE(dump.maps.empty());
+}
+
+// echo plays the helper: it prints its arguments, the folder's one included, to the crashed
+// child's standard output, which the child pointed at a file.
+TEST(HostCrashHandler, HelperIsStartedWithTheFolderAsItsLastArgument) {
+    if (::access("/bin/echo", X_OK) != 0) GTEST_SKIP() << "no /bin/echo";
+    TempParent parent;
+    const std::string output = parent.path() + "/helper.txt";
+    const int status = runInChild([&] {
+        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(5);
+        Host::CrashSetup setup;
+        setup.temporaryParent = parent.path();
+        setup.helperArguments = {"/bin/echo", "helper with spaces"};
+        std::string error;
+        if (!Host::installCrashHandler(setup, error)) ::_exit(3);
+        ::raise(SIGFPE);
+        ::_exit(4);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE) << describe(status);
+    const auto folders = parent.folders();
+    ASSERT_EQ(folders.size(), 1u);
+    std::ifstream file(output);
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, "helper with spaces -crash-report=" + folders[0]);
 }
 
 TEST(HostCrashHandler, PrivateFolderIsOwnerOnlyAndGoesAtANormalExit) {
