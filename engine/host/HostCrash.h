@@ -18,7 +18,8 @@ struct CrashSetup {
     // local time as "%Y%m%d_%H%M%S" and ".dmp".
     std::string baseNamePrefix;
     // The helper's argument vector without the folder; the handler appends
-    // "-crash-report=<folder>". Empty: no helper is started (tests).
+    // "-crash-report=<folder>". The first element is also the file executed (no search, no
+    // shell), e.g. "/proc/self/exe". Empty: no helper is started (tests).
     std::vector<std::string> helperArguments;
 };
 
@@ -46,6 +47,7 @@ struct CrashDump {
     bool stackOverflow = false;    // the fault address lies in the thread's stack guard area
     std::vector<std::pair<std::string, std::uint64_t>> registers;
     std::vector<std::uint64_t> frames;  // innermost first, starting at the faulting instruction
+    std::string exceptionType;          // terminate: the mangled type of the exception, if known
     std::string maps;                   // /proc/self/maps at the time of the crash
     std::string dumpPath;               // the file it was read from
 };
@@ -54,6 +56,8 @@ struct CrashDump {
 bool readCrashDump(const std::string& folder, CrashDump& out);
 // Parses a dump's text (outside bytes: a damaged file gives false, never a crash).
 bool parseCrashDump(const std::string& text, CrashDump& out);
+// The text the handler writes for such a dump (for tests and tools; dumpPath is not part of it).
+std::string formatCrashDump(const CrashDump& dump);
 
 // A frame named from the debug information of the module it lies in.
 struct FrameSymbol {
@@ -64,8 +68,10 @@ struct FrameSymbol {
     std::uint64_t offset = 0;  // the address's offset in the module
 };
 // Names an address through a maps text (of a dead process, or /proc/self/maps for this one) and
-// the module files' DWARF (libdw); false when the address lies in no mapped file.
-bool symbolize(const std::string& maps, std::uint64_t address, FrameSymbol& out);
+// the module files' DWARF (libdw); false when the address lies in no mapped file. Module and
+// offset are filled even when no name is found. returnAddress: the address follows a call (every
+// frame but the faulting one), so the name and line are looked up one byte earlier.
+bool symbolize(const std::string& maps, std::uint64_t address, FrameSymbol& out, bool returnAddress = false);
 // /proc/self/maps now.
 std::string readOwnMaps();
 
