@@ -9,7 +9,16 @@ namespace Host {
 namespace {
 // SDL counts loads of the OpenGL library; ours is given back once.
 bool g_glLoaded = false;
+// The game window for an error report; outlives a platform object that failed half-way.
+SDL_Window* g_reportWindow = nullptr;
 }  // namespace
+
+void minimizeGameWindowForReport() {
+    if (!g_reportWindow) return;
+    // A message box would sit behind a fullscreen window.
+    SDL_SetWindowFullscreen(g_reportWindow, 0);
+    SDL_MinimizeWindow(g_reportWindow);
+}
 
 bool initVideo(std::string& error) {
     // An exclusive fullscreen gave the desktop back when the game lost the focus.
@@ -75,12 +84,14 @@ bool Window::create(const std::string& titleUtf8, int width, int height, std::st
         error = SDL_GetError();
         return false;
     }
+    g_reportWindow = m_window;
     // Typed text arrives as text events; SDL starts them by default on desktops, but not on all.
     SDL_StartTextInput();
     return true;
 }
 
 void Window::destroy() {
+    if (m_window && g_reportWindow == m_window) g_reportWindow = nullptr;
     if (m_window) SDL_DestroyWindow(m_window);
     m_window = nullptr;
 }

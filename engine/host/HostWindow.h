@@ -68,4 +68,8 @@ private:
 // before SDL is started; with no desktop to show it on, the text goes to standard error.
 void showErrorBox(const std::string& textUtf8);
 
+// Leaves fullscreen and minimizes the newest game window still open, so an error report's
+// boxes are seen; nothing when there is none.
+void minimizeGameWindowForReport();
+
 }  // namespace Host
