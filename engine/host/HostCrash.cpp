@@ -717,7 +717,7 @@ bool parseCrashDump(const std::string& text, CrashDump& out) {
         switch (index) {
             case kKind:
                 dump.kind = value;
-                good = value == "signal" || value == "terminate";
+                good = value == "signal" || value == "terminate" || value == "exception";
                 break;
             case kSignal: good = parseInt(value, dump.signal) && dump.signal >= 0 && dump.signal < 65; break;
             case kCode: good = parseInt(value, dump.code); break;

@@ -36,7 +36,8 @@ void uninstallCrashHandler();
 // installCrashHandler (or one earlier call) has loaded the unwinder.
 int captureStack(std::uintptr_t* addresses, int limit);
 
-// A dump read back. kind: "signal" or "terminate" (an exception nobody caught).
+// A dump read back. kind: "signal", "terminate" (an exception nobody caught) or "exception"
+// (an engine exception's report: frames and maps only).
 struct CrashDump {
     std::string kind;
     int signal = 0;

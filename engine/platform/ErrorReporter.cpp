@@ -498,10 +498,11 @@ void ErrorReporter::prepare() {
 
 bool ErrorReporter::writeStackDump(const LMH::String& path) const {
     // No process dump exists here: the raw frames and the module map name them offline.
-    std::string text = "kind: exception\nframes:\n";
-    for (u64 address : m_frames) text += formatHex64(address, true).toUtf8() + "\n";
-    text += "maps:\n" + Host::readOwnMaps();
-    return writePrivateFile(path, text);
+    Host::CrashDump dump;
+    dump.kind = "exception";
+    dump.frames.assign(m_frames.begin(), m_frames.end());
+    dump.maps = Host::readOwnMaps();
+    return writePrivateFile(path, Host::formatCrashDump(dump));
 }
 
 bool ErrorReporter::writeInfoFile(const LMH::String& path) const {
@@ -525,10 +526,14 @@ bool ErrorReporter::writeInfoFile(const LMH::String& path) const {
     return writePrivateFile(path, bytes);
 }
 
+bool areReportsHidden() {
+    const char* quiet = std::getenv("PV_NO_CRASH_DIALOG");
+    return quiet && std::string(quiet) == "1";
+}
+
 void ErrorReporter::show() {
     prepare();
-    const char* quiet = std::getenv("PV_NO_CRASH_DIALOG");
-    if (quiet && std::string(quiet) == "1") {
+    if (areReportsHidden()) {
         std::fprintf(stderr, "Error report written: %s\n", m_infoPath.toUtf8().c_str());
         std::fflush(stderr);
         return;
@@ -671,6 +676,21 @@ void installCrashReports(const LMH::String& userFolder) {
     setErrorReporterFactory(&makeExceptionReporter);
 }
 
+namespace {
+const char kUserFolderFile[] = "/user-folder";
+}
+
+void setReportUserFolder(const LMH::String& userFolder) {
+    ErrorReporter::setUserFolder(userFolder);
+    if (Host::crashFolder().empty()) return;
+    const int file = createPrivateFile(LMH::String::fromUtf8(Host::crashFolder() + kUserFolderFile));
+    if (file < 0) return;
+    const std::string bytes = userFolder.toUtf8();
+    const bool whole = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(file);
+    (void)whole;  // a helper that can't read it saves no user files, nothing worse
+}
+
 void reportException(const Exception& exception) noexcept {
     try {
         std::shared_ptr<ErrorReporter> reporter = exception.getReporter();
@@ -691,6 +711,12 @@ int runCrashReportHelper(const std::string& folder) {
         if (!Host::readCrashDump(folder, dump)) {
             std::fprintf(stderr, "No crash dump could be read in %s\n", folder.c_str());
             return 1;
+        }
+        std::ifstream userFolder(folder + kUserFolderFile, std::ios::binary);
+        if (userFolder) {
+            std::ostringstream text;
+            text << userFolder.rdbuf();
+            ErrorReporter::setUserFolder(LMH::String::fromUtf8(text.str()));
         }
         ErrorReporter reporter(crashRecordFromDump(dump));
         FrameDescriber describer;

@@ -207,6 +207,11 @@ std::shared_ptr<ErrorReporter> makeExceptionReporter(const Exception& exception)
 // Installs the report factory for Debug::Exception and records the user folder's disk path
 // (empty: none) that saved reports take along. The crash handler itself is Host's.
 void installCrashReports(const LMH::String& userFolder);
+// True with PV_NO_CRASH_DIALOG=1: reports are written and kept, never shown.
+bool areReportsHidden();
+// Records the user folder's disk path once it is known; with the crash handler installed it is
+// also left in its private folder ("user-folder"), where the report helper finds it.
+void setReportUserFolder(const LMH::String& userFolder);
 // Shows the exception's report (a fresh one from its message when it has none, and none is
 // current) and lets it go. Never throws.
 void reportException(const Exception& exception) noexcept;

@@ -19,6 +19,7 @@
 #include "host/HostClock.h"
 #include "host/HostInstance.h"
 #include "host/HostUrl.h"
+#include "platform/ErrorReporter.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ void cPlatform::startUp(const LMH::String& commandLine) {
     if (m_hooks.getAssetFolders) m_hooks.getAssetFolders(getStartupConfig());
 
     m_fileManager = new cFileManager(LMH::String("fqk"));
+    // A saved error report takes the user's data files along.
+    Debug::setReportUserFolder(m_fileManager->getUserFolder());
     m_logManager = new cLogManager();
     m_logManager->getLog(LMH::String("game"), true);
     logLine("File manager & log manager have been created.\r\n");

@@ -1,7 +1,12 @@
 // The game's entry point.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "core/CommandLine.h"
 #include "core/Exception.h"
-#include "host/HostWindow.h"
+#include "host/HostCrash.h"
+#include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
 #include "shell/GameHooks.h"
@@ -9,14 +14,38 @@
 namespace {
 // The window icon's number; the image is "icon.bmp" in the asset folders.
 const u16 kIconId = 666;
+// A crashed run starts this program again with this argument to show its report.
+const char kCrashReportOption[] = "-crash-report=";
+
+// Faults end in a report shown by a helper: this program again, started by the handler.
+void installCrashHandler() {
+    Host::CrashSetup setup;
+    const char* temporary = std::getenv("TMPDIR");
+    setup.temporaryParent = temporary && *temporary ? temporary : "/tmp";
+    Debug::sCrashNameParts parts;
+    // The string manager doesn't exist yet, so the title part is the default one.
+    if (Debug::gatherCrashNameParts(parts))
+        setup.baseNamePrefix = (Debug::crashTitlePart(LMH::String()) + "_crash_").toUtf8() + parts.host + "_";
+    setup.helperArguments = {"/proc/self/exe"};
+    std::string error;
+    if (!Host::installCrashHandler(setup, error)) std::fprintf(stderr, "No crash reports: %s\n", error.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], kCrashReportOption, sizeof kCrashReportOption - 1) == 0)
+            return Debug::runCrashReportHelper(argv[i] + sizeof kCrashReportOption - 1);
+
+    installCrashHandler();
+    Debug::installCrashReports(LMH::String());
     try {
         runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), makeDefaultPlatformServices());
     } catch (const Debug::Exception& exception) {
-        // Until crash reports exist: the desktop's error box, or standard error without a desktop.
-        Host::showErrorBox(exception.getMessage().toUtf8());
+        Debug::reportException(exception);
+        // A report written but not shown stays in the private folder for whoever wanted it.
+        if (Debug::areReportsHidden()) return 0;
     }
+    Host::uninstallCrashHandler();
     return 0;
 }

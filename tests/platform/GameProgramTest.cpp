@@ -10,10 +10,27 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "host/HostCrash.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+__attribute__((noinline, no_sanitize("null"))) void crashThroughANullPointer() {
+    volatile int* volatile pointer = nullptr;
+    *pointer = 1;
+}
+
+// The ".info" file's UTF-16 text as UTF-8, for the ASCII the checks look for.
+std::string readInfoText(const std::string& path) {
+    const std::string bytes = testsupport::readFileBytes(path);
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
 
 // The whole game program as a player starts it, on the shipped assets, on the X display, with
 // its own user folders. It is a sanitized build in the test suite, so its exit status also says
@@ -85,6 +102,42 @@ TEST_F(GameProgram, TerminatedAfterStartUpClosesCleanly) {
     EXPECT_NE(everything.find("Release command line data..."), std::string::npos) << everything;
     EXPECT_EQ(everything.find("Sanitizer"), std::string::npos) << everything;
     EXPECT_TRUE(fs::is_empty(m_root + "/runtime")) << "the instance lock's socket file was left behind";
+}
+
+// A fault in a running program: the handler writes the dump and starts the game program as the
+// report helper, which names the frames and writes the report beside the dump (the dialogs are
+// off, as in all tests); the faulting process then ends by its signal.
+TEST_F(GameProgram, CrashIsReportedByTheHelper) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("PV_NO_CRASH_DIALOG", "1", 1);
+        Host::CrashSetup setup;
+        setup.temporaryParent = m_root;
+        setup.baseNamePrefix = "lh_crash_test_";
+        setup.helperArguments = {PV_GAME_PROGRAM};
+        std::string error;
+        if (!Host::installCrashHandler(setup, error)) _exit(3);
+        crashThroughANullPointer();
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+
+    std::string info;
+    for (const fs::directory_entry& folder : fs::directory_iterator(m_root))
+        if (folder.is_directory())
+            for (const fs::directory_entry& file : fs::directory_iterator(folder.path()))
+                if (file.path().extension() == ".info") info = file.path().string();
+    ASSERT_FALSE(info.empty()) << "the helper wrote no report";
+    EXPECT_EQ((fs::status(info).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text = readInfoText(info);
+    EXPECT_NE(text.find("Exception: Access Violation\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Operation: writing\r\n"), std::string::npos) << text;
+    const std::size_t stack = text.find("Call stack: \r\n\r\n");
+    ASSERT_NE(stack, std::string::npos) << text;
+    EXPECT_NE(text.find("crashThroughANullPointer", stack), std::string::npos) << "the faulting frame is named:\n" << text;
 }
 
 }  // namespace
