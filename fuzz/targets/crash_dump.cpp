@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     Host::CrashDump dump;
     if (!Host::parseCrashDump(text, dump)) return 0;
-    fuzzsupport::check(dump.kind == "signal" || dump.kind == "terminate");
+    fuzzsupport::check(dump.kind == "signal" || dump.kind == "terminate" || dump.kind == "exception");
     fuzzsupport::check(dump.frames.size() <= 256 && dump.registers.size() <= 256);
     fuzzsupport::check(dump.maps.size() <= (4u << 20));
 
