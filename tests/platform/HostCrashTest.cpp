@@ -145,7 +145,12 @@ TEST(HostCrashDump, WrittenDumpsReadBackWhole) {
     Host::CrashDump terminate;
     terminate.kind = "terminate";
     terminate.exceptionType = "N4Game5ErrorE";
-    for (const Host::CrashDump& dump : {sampleDump(), terminate}) {
+    // An engine exception's report keeps its stack in the same format.
+    Host::CrashDump exception;
+    exception.kind = "exception";
+    exception.frames = {0x401000, 0x402000};
+    exception.maps = "00400000-00500000 r-xp 00000000 08:01 42 /opt/game\n";
+    for (const Host::CrashDump& dump : {sampleDump(), terminate, exception}) {
         const std::string text = Host::formatCrashDump(dump);
         Host::CrashDump back;
         ASSERT_TRUE(Host::parseCrashDump(text, back)) << text;
