@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, only when missing.
+# With --content also the tools that rebuild assets/ from content/ (scripts/content.sh).
 set -euo pipefail
+
+content=0
+for arg in "$@"; do
+  case "$arg" in
+    --content) content=1 ;;
+    *) echo "usage: deps.sh [--content]" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   build-essential
@@ -33,6 +42,22 @@ PACKAGES=(
   xauth
   xdotool
 )
+
+# The content tools. Each content area adds what its step needs in a block of its own.
+CONTENT_PACKAGES=(
+  # Pipeline, configuration, cursors: SVG rendering, templating, the compare tool.
+  librsvg2-bin
+  python3
+  libpng-dev
+  libvorbis-dev
+  # Fonts.
+  libfreetype-dev
+  fonts-dejavu-core
+  # Sounds.
+)
+if [ "$content" -eq 1 ]; then
+  PACKAGES+=("${CONTENT_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

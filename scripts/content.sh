@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Rebuilds assets/ from the sources in content/.
+#   content.sh          run every step into assets/
+#   content.sh --check  run every step into an empty scratch folder and compare it with assets/:
+#                       PNG by decoded pixels, Ogg by decoded length and peak, the rest byte for
+#                       byte. Exits non-zero on any difference.
+# A step is content/<area>/build.sh <assets-root> <tool-build-dir>; steps run in sorted order.
+# Files in assets/ that no step makes must be listed in content/static.txt.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$ROOT"
+
+check=0
+for arg in "$@"; do
+  case "$arg" in
+    --check) check=1 ;;
+    *) echo "usage: content.sh [--check]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/deps.sh --content
+
+# One Release build of the content tools, kept between runs.
+TOOLS="$ROOT/build/content"
+if [ ! -f "$TOOLS/CMakeCache.txt" ]; then
+  cmake -S "$ROOT" -B "$TOOLS" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF -DPV_BENCH=OFF >/dev/null
+fi
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
+
+if [ "$check" -eq 1 ]; then
+  OUT="$ROOT/build/content-check/assets"
+  rm -rf "$OUT"
+else
+  OUT="$ROOT/assets"
+fi
+mkdir -p "$OUT"
+
+mapfile -t steps < <(LC_ALL=C ls -1 content/*/build.sh 2>/dev/null | LC_ALL=C sort)
+for step in "${steps[@]}"; do
+  area="$(basename "$(dirname "$step")")"
+  echo "content: $area"
+  bash "$step" "$OUT" "$TOOLS"
+done
+
+# The second asset folder is kept present and empty: a name in both folders stops start-up.
+if [ "$check" -eq 0 ]; then
+  mkdir -p assets-pc
+  : > assets-pc/.keep
+  echo "content: done"
+  exit 0
+fi
+
+if ! cmake --build "$TOOLS" --target contentdiff >"$TOOLS/contentdiff.log" 2>&1; then
+  cat "$TOOLS/contentdiff.log" >&2
+  exit 1
+fi
+DIFF="$TOOLS/tools/content/contentdiff/contentdiff"
+
+failures=0
+fail() {
+  echo "content: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Every file a step made must be shipped, and the same.
+while IFS= read -r -d '' made; do
+  name="${made#"$OUT"/}"
+  shipped="assets/$name"
+  if [ ! -f "$shipped" ]; then
+    fail "missing from assets/: $name"
+    continue
+  fi
+  case "$name" in
+    *.png) "$DIFF" png "$made" "$shipped" || fail "differs: $name" ;;
+    *.ogg) "$DIFF" ogg "$made" "$shipped" || fail "differs: $name" ;;
+    *) cmp -s "$made" "$shipped" || fail "differs: $name" ;;
+  esac
+done < <(find "$OUT" -type f -print0 | LC_ALL=C sort -z)
+
+# Every shipped file comes from a step, or is listed as static.
+declare -A static=()
+if [ -f content/static.txt ]; then
+  while IFS= read -r line; do
+    line="${line%%#*}"
+    line="$(echo "$line" | tr -d '[:space:]')"
+    [ -n "$line" ] && static["$line"]=1
+  done < content/static.txt
+fi
+for name in "${!static[@]}"; do
+  [ -f "assets/$name" ] || fail "listed in content/static.txt but not in assets/: $name"
+done
+while IFS= read -r -d '' shipped; do
+  name="${shipped#assets/}"
+  [ -f "$OUT/$name" ] && continue
+  [ -n "${static[$name]:-}" ] && continue
+  fail "made by no step and not in content/static.txt: $name"
+done < <(find assets -type f -print0 | LC_ALL=C sort -z)
+
+# assets-pc/ holds only its marker.
+if [ -f assets-pc/.keep ]; then
+  extra="$(find assets-pc -mindepth 1 ! -name .keep -printf '%P ')"
+  [ -z "$extra" ] || fail "assets-pc/ holds more than .keep: $extra"
+else
+  fail "assets-pc/.keep is missing"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "content: $failures difference(s); run scripts/content.sh and commit assets/" >&2
+  exit 1
+fi
+echo "content: assets/ matches content/"

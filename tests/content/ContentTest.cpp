@@ -1,0 +1,507 @@
+// The shipped content, read through the engine's own readers from the real asset folders: every
+// document loads, every name a document gives exists, every file has a format the engine takes,
+// and the folder layout keeps the rules of the file index. Later content adds rows to the tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/FileManager.h"
+#include "core/FileSystemFixture.h"
+#include "core/Ini.h"
+#include "core/StartupConfig.h"
+#include "core/StringManager.h"
+#include "core/Xml.h"
+#include "media/CurveSet.h"
+#include "media/DataSource.h"
+#include "media/FontMetrics.h"
+#include "media/SoundDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The asset folders of the game on this platform, in search order.
+const char* const kAssetFolders[] = {"assets", "assets-pc"};
+
+std::string sourcePath(const std::string& relative) { return std::string(PV_SOURCE_DIR) + "/" + relative; }
+
+// What a value names.
+enum eNameKind {
+    kTexture,   // a picture file
+    kFile,      // any file (a hardware cursor image, a font's metrics)
+    kFont,      // a section of config/fonts.ini
+    kCurveSet,  // a curve set holding the curve given by the rule
+    kSound,     // a sound file the engine decodes
+};
+
+// A value that names something: section "*" means every section of the document; a key ending
+// in '#' is numbered from 1 until the first missing number.
+struct sNameRule {
+    const char* document;
+    const char* section;
+    const char* key;
+    eNameKind kind;
+    const char* curve;  // kCurveSet: the curve the set must hold
+};
+
+const sNameRule kNameRules[] = {
+    {"config/common/cursor.ini", "normal", "software_picture_normal", kTexture, nullptr},
+    {"config/common/cursor.ini", "normal", "software_picture_active", kTexture, nullptr},
+    {"config/common/cursor.ini", "normal", "software_picture_pressed", kTexture, nullptr},
+    {"config/common/cursor.ini", "normal", "hardware_picture_normal", kFile, nullptr},
+    {"config/common/cursor.ini", "normal", "hardware_picture_active", kFile, nullptr},
+    {"config/common/cursor.ini", "normal", "hardware_picture_pressed", kFile, nullptr},
+    {"config/common/debug_text.ini", "BACK", "picture", kTexture, nullptr},
+    {"config/common/debug_text.ini", "TEXT", "font", kFont, nullptr},
+    {"config/fonts.ini", "*", "font_regular", kFile, nullptr},
+    {"config/fonts.ini", "*", "font_bold", kFile, nullptr},
+    {"config/fonts.ini", "*", "texture_regular", kTexture, nullptr},
+    {"config/fonts.ini", "*", "texture_bold", kTexture, nullptr},
+    {"config/audio/sounds.ini", "*", "path#", kSound, nullptr},
+    {"config/audio/ambient.ini", "*", "path#", kSound, nullptr},
+    {"config/audio/music.ini", "*", "track_#", kSound, nullptr},
+    {"config/audio/music.ini", "*", "smooth", kCurveSet, "smooth"},
+};
+
+// Documents the engine opens by name at start-up or by a fixed name later: they must be shipped.
+const char* const kRequiredFiles[] = {
+    "config/app.path",
+    "config/config.ini",
+    "config/version.ini",
+    "config/language.ini",
+    "config/fonts.ini",
+    "config/texture.description",
+    "config/common/cursor.ini",
+    "config/common/debug_text.ini",
+    "xml/strings.xml",
+    "xml/strings_marketing.xml",
+};
+
+// Sections and keys the engine reads and that must hold a value.
+struct sRequiredValue {
+    const char* document;
+    const char* section;
+    const char* key;
+    const char* value;  // null: any value that is not empty
+};
+
+const sRequiredValue kRequiredValues[] = {
+    {"config/config.ini", "Game", "language", "en"},
+    {"config/config.ini", "Game", "str_mode", "1"},
+    {"config/config.ini", "game", "show_logo", "1"},
+    {"config/config.ini", "Graphics", "width", "1024"},
+    {"config/config.ini", "Graphics", "height", "768"},
+    {"config/config.ini", "Graphics", "base_width", "1024"},
+    {"config/config.ini", "Graphics", "base_height", "768"},
+    {"config/config.ini", "Graphics", "colorbit", "32"},
+    {"config/config.ini", "Graphics", "widescreen", "0"},
+    {"config/config.ini", "Statistics", "use", "0"},
+    {"config/version.ini", "UserData", "version", "1"},
+    {"config/texture.description", "Criteria_1", "resolution", "1024x768"},
+    {"config/texture.description", "Cache", "version", nullptr},
+    {"config/common/debug_text.ini", "TEXT", "font", "system"},
+};
+
+// String keys that code asks for.
+const char* const kRequiredStrings[] = {"window_title"};
+
+// Pictures with a size of their own; every other picture is at most kMaxTextureSide a side.
+struct sPictureSize {
+    const char* prefix;  // a file name or a folder ending in '/'
+    u32 width;
+    u32 height;
+};
+
+const sPictureSize kPictureSizes[] = {
+    {"cursor/", 32, 32},
+    {"common/debug_back.png", 8, 8},
+};
+const u32 kMaxTextureSide = 2048;
+
+// Sound ids that code plays at a position: they must be mono (only mono is spatialised).
+const char* const kPositionalSoundIds[] = {"CAT"};
+
+// The font that draws the string tables' texts.
+const char* const kTextFont = "main";
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// Code points of UTF-8 text; a broken sequence gives 0xFFFD.
+std::vector<u32> codePoints(const std::string& text) {
+    std::vector<u32> codes;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        u32 code = lead;
+        std::size_t extra = 0;
+        if (lead >= 0xF0) {
+            code = lead & 0x07;
+            extra = 3;
+        } else if (lead >= 0xE0) {
+            code = lead & 0x0F;
+            extra = 2;
+        } else if (lead >= 0xC0) {
+            code = lead & 0x1F;
+            extra = 1;
+        } else if (lead >= 0x80) {
+            code = 0xFFFD;
+        }
+        ++i;
+        for (std::size_t k = 0; k < extra; ++k, ++i) {
+            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                code = 0xFFFD;
+                break;
+            }
+            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        }
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+// The header of a PNG file: size, bit depth, colour type, interlace method.
+struct sPngHeader {
+    bool valid = false;
+    u32 width = 0;
+    u32 height = 0;
+    int depth = 0;
+    int colour = 0;
+    int interlace = 0;
+};
+
+sPngHeader readPngHeader(const std::string& bytes) {
+    sPngHeader header;
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return header;
+    auto be32 = [&](std::size_t at) {
+        u32 value = 0;
+        for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    header.valid = true;
+    header.width = be32(16);
+    header.height = be32(20);
+    header.depth = static_cast<unsigned char>(bytes[24]);
+    header.colour = static_cast<unsigned char>(bytes[25]);
+    header.interlace = static_cast<unsigned char>(bytes[28]);
+    return header;
+}
+
+class ContentTest : public fsfixture::FileSystemTest {
+protected:
+    void SetUp() override {
+        fsfixture::FileSystemTest::SetUp();
+        Debug::setLogHook(&testsupport::dropLine);
+        std::string folders;
+        for (const char* folder : kAssetFolders) {
+            if (!folders.empty()) folders += ",";
+            folders += sourcePath(folder);
+        }
+        cPlatformConfig::getStartupConfig().assetFolders = LMH::String(folders.c_str());
+        ASSERT_NO_THROW(files = makeManager()) << "the shipped asset folders make a valid file index";
+        std::vector<LMH::String> list;
+        files->getFileList(list, LMH::String(), true);
+        for (const LMH::String& name : list) names.push_back(name.toUtf8());
+        std::sort(names.begin(), names.end());
+    }
+    void TearDown() override {
+        files.reset();
+        fsfixture::FileSystemTest::TearDown();
+    }
+
+    bool exists(const std::string& name) const { return files->exists(LMH::String(name.c_str())); }
+
+    std::vector<std::string> withExtension(const std::string& extension) const {
+        std::vector<std::string> found;
+        for (const std::string& name : names)
+            if (endsWith(name, extension)) found.push_back(name);
+        return found;
+    }
+
+    std::string readFile(const std::string& name) const {
+        std::unique_ptr<iFile> file = files->open(LMH::String(name.c_str()), 0);
+        return readAll(*file);
+    }
+
+    // Null when the document is not shipped; a document that does not parse fails the test.
+    std::unique_ptr<cIni> loadIni(const std::string& name) const {
+        if (!exists(name)) return nullptr;
+        std::unique_ptr<cIni> ini;
+        EXPECT_NO_THROW(ini = std::make_unique<cIni>(LMH::String(name.c_str()), true)) << name;
+        return ini;
+    }
+
+    // Every text of every string table, by key.
+    cStringManager::Table loadStringTables() const {
+        cStringManager::Table table;
+        for (const std::string& name : names) {
+            if (!startsWith(name, "xml/") || !endsWith(name, ".xml")) continue;
+            // The marketing table may repeat keys of the main one: it is added over it.
+            const bool override = name != "xml/strings.xml";
+            EXPECT_NO_THROW({
+                cXml document(LMH::String(name.c_str()));
+                cStringManager::readSpreadsheet(document, LMH::String(name.c_str()), override, LMH::String("en"),
+                                                table);
+            }) << name;
+        }
+        return table;
+    }
+
+    std::unique_ptr<cFileManager> files;
+    std::vector<std::string> names;
+};
+
+// ---- Layout ----
+
+TEST_F(ContentTest, EveryFileAndFolderNameIsLowerCase) {
+    for (const char* folder : kAssetFolders) {
+        const fs::path root = sourcePath(folder);
+        if (!fs::exists(root)) continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            const std::string name = entry.path().filename().string();
+            const bool lower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            EXPECT_TRUE(lower) << fs::relative(entry.path(), root).string() << " in " << folder;
+        }
+    }
+}
+
+TEST_F(ContentTest, NoNameIsInTwoAssetFolders) {
+    std::map<std::string, std::string> seen;
+    for (const char* folder : kAssetFolders) {
+        const fs::path root = sourcePath(folder);
+        ASSERT_TRUE(fs::is_directory(root)) << folder << " must exist (an empty one holds a .keep)";
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
+            const std::string name = fs::relative(entry.path(), root).string();
+            const auto inserted = seen.emplace(name, folder);
+            EXPECT_TRUE(inserted.second) << name << " is in " << inserted.first->second << " and in " << folder;
+        }
+    }
+}
+
+TEST_F(ContentTest, TheFilesTheEngineOpensByNameAreShipped) {
+    for (const char* name : kRequiredFiles) EXPECT_TRUE(exists(name)) << name;
+    EXPECT_NE(readFile("config/app.path"), "") << "an empty folder name stops start-up";
+}
+
+// ---- Documents load ----
+
+TEST_F(ContentTest, EveryIniLoads) {
+    std::vector<std::string> documents = withExtension(".ini");
+    const std::vector<std::string> descriptions = withExtension(".description");
+    documents.insert(documents.end(), descriptions.begin(), descriptions.end());
+    ASSERT_FALSE(documents.empty());
+    for (const std::string& name : documents) loadIni(name);
+}
+
+TEST_F(ContentTest, RequiredValuesAreSet) {
+    for (const sRequiredValue& rule : kRequiredValues) {
+        SCOPED_TRACE(std::string(rule.document) + " [" + rule.section + "] " + rule.key);
+        std::unique_ptr<cIni> ini = loadIni(rule.document);
+        ASSERT_TRUE(ini);
+        const std::string value = ini->getValue(LMH::String(rule.section), LMH::String(rule.key)).toUtf8();
+        if (rule.value)
+            EXPECT_EQ(value, rule.value);
+        else
+            EXPECT_NE(value, "");
+    }
+}
+
+TEST_F(ContentTest, EveryCurveSetLoads) {
+    for (const std::string& name : withExtension(".curve")) {
+        std::unique_ptr<cCurveSet> set;
+        EXPECT_NO_THROW(set = std::make_unique<cCurveSet>(LMH::String(name.c_str()))) << name;
+        if (set) EXPECT_GT(set->getCurveCount(), 0u) << name;
+    }
+}
+
+TEST_F(ContentTest, EveryFontLoadsWithSymbols) {
+    for (const std::string& name : withExtension(".lnf")) {
+        std::unique_ptr<cFontMetrics> font;
+        EXPECT_NO_THROW(font = std::make_unique<cFontMetrics>(LMH::String(name.c_str()))) << name;
+        if (font) EXPECT_TRUE(font->hasSymbol('A') || font->hasSymbol('0')) << name;
+    }
+}
+
+TEST_F(ContentTest, StringTablesLoadAndHoldTheKeysCodeAsksFor) {
+    const cStringManager::Table table = loadStringTables();
+    for (const char* key : kRequiredStrings) EXPECT_EQ(table.count(LMH::String(key)), 1u) << key;
+    // The window title comes from the key the configuration names.
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    ASSERT_TRUE(config);
+    LMH::String titleKey = config->getValue(LMH::String("Game"), LMH::String("window_title_id"));
+    if (titleKey.isEmpty()) titleKey = LMH::String("window_title");
+    EXPECT_EQ(table.count(titleKey), 1u) << titleKey.toUtf8();
+}
+
+// ---- Names ----
+
+TEST_F(ContentTest, EveryNameADocumentGivesExists) {
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(fonts);
+    std::vector<LMH::String> fontNames;
+    fonts->getSectionNames(fontNames);
+    // The fonts come with their own step; until config/fonts.ini names one, font names wait.
+    const bool fontsShipped = !fontNames.empty();
+    for (const sNameRule& rule : kNameRules) {
+        std::unique_ptr<cIni> ini = loadIni(rule.document);
+        // Documents of content that is not shipped yet are checked once they are.
+        if (!ini) continue;
+        std::vector<LMH::String> sections;
+        if (std::string(rule.section) == "*")
+            ini->getSectionNames(sections);
+        else
+            sections.push_back(LMH::String(rule.section));
+        const std::string key = rule.key;
+        const bool numbered = endsWith(key, "#");
+        for (const LMH::String& section : sections) {
+            EXPECT_TRUE(ini->hasSection(section)) << rule.document << " [" << section.toUtf8() << "]";
+            for (int number = 1;; ++number) {
+                const std::string name = numbered ? key.substr(0, key.size() - 1) + std::to_string(number) : key;
+                if (numbered && !ini->hasKey(section, LMH::String(name.c_str()))) break;
+                const std::string value = ini->getValue(section, LMH::String(name.c_str())).toUtf8();
+                SCOPED_TRACE(std::string(rule.document) + " [" + section.toUtf8() + "] " + name + " = " + value);
+                EXPECT_NE(value, "");
+                switch (rule.kind) {
+                case kTexture:
+                    EXPECT_TRUE(endsWith(value, ".png") || endsWith(value, ".jpg") || endsWith(value, ".jpeg"));
+                    EXPECT_TRUE(exists(value));
+                    break;
+                case kFile:
+                case kSound:
+                    EXPECT_TRUE(exists(value));
+                    break;
+                case kFont:
+                    if (!fontsShipped) break;
+                    EXPECT_TRUE(fonts->hasSection(LMH::String(value.c_str()).toLower()) ||
+                                fonts->hasSection(LMH::String(value.c_str())))
+                        << "no such section in config/fonts.ini";
+                    break;
+                case kCurveSet:
+                    ASSERT_TRUE(exists(value));
+                    {
+                        cCurveSet set{LMH::String(value.c_str())};
+                        EXPECT_NE(set.getCurve(LMH::String(rule.curve)), nullptr) << "curve " << rule.curve;
+                    }
+                    break;
+                }
+                if (!numbered) break;
+            }
+        }
+    }
+}
+
+// ---- Formats ----
+
+TEST_F(ContentTest, PicturesAreRgbaNonInterlacedOfTheirSize) {
+    const std::vector<std::string> pictures = withExtension(".png");
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& name : pictures) {
+        SCOPED_TRACE(name);
+        const sPngHeader header = readPngHeader(readFile(name));
+        ASSERT_TRUE(header.valid);
+        EXPECT_EQ(header.depth, 8);
+        EXPECT_EQ(header.colour, 6) << "8-bit RGBA only: grey and palette pictures are not converted";
+        EXPECT_EQ(header.interlace, 0);
+        EXPECT_LE(header.width, kMaxTextureSide);
+        EXPECT_LE(header.height, kMaxTextureSide);
+        for (const sPictureSize& size : kPictureSizes) {
+            const bool folder = endsWith(size.prefix, "/");
+            if (folder ? startsWith(name, size.prefix) : name == size.prefix) {
+                EXPECT_EQ(header.width, size.width);
+                EXPECT_EQ(header.height, size.height);
+            }
+        }
+    }
+    for (const sPictureSize& size : kPictureSizes) {
+        const bool folder = endsWith(size.prefix, "/");
+        const bool any = std::any_of(pictures.begin(), pictures.end(), [&](const std::string& name) {
+            return folder ? startsWith(name, size.prefix) : name == size.prefix;
+        });
+        EXPECT_TRUE(any) << size.prefix;
+    }
+}
+
+TEST_F(ContentTest, SoundsAreAtMostStereoAt44100) {
+    std::vector<std::string> sounds = withExtension(".ogg");
+    const std::vector<std::string> waves = withExtension(".wav");
+    sounds.insert(sounds.end(), waves.begin(), waves.end());
+    std::set<std::string> mono;
+    if (std::unique_ptr<cIni> ini = loadIni("config/audio/sounds.ini")) {
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        for (const LMH::String& section : sections) {
+            const std::string id = section.toUtf8();
+            const bool positional =
+                ini->hasKey(section, LMH::String("position")) ||
+                std::any_of(std::begin(kPositionalSoundIds), std::end(kPositionalSoundIds),
+                            [&](const char* positionalId) { return id == positionalId; });
+            if (!positional) continue;
+            for (int number = 1;; ++number) {
+                const LMH::String key(("path" + std::to_string(number)).c_str());
+                if (!ini->hasKey(section, key)) break;
+                mono.insert(ini->getValue(section, key).toUtf8());
+            }
+        }
+    }
+    for (const std::string& name : sounds) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<iSoundDecoder> decoder(createSoundDecoder(
+            LMH::String(name.c_str()), new sDataReader(new DataSourceMemory(LMH::String(name.c_str())), true)));
+        ASSERT_TRUE(decoder);
+        const sSoundFormat format = decoder->open();
+        EXPECT_GE(format.channels, 1u);
+        EXPECT_LE(format.channels, 2u);
+        EXPECT_GT(format.sampleRate, 0u);
+        EXPECT_LE(format.sampleRate, 44100u);
+        EXPECT_GT(format.length, 0.0f);
+        if (mono.count(name)) EXPECT_EQ(format.channels, 1u) << "played at a position";
+    }
+}
+
+TEST_F(ContentTest, TheTextFontCoversEveryStringTableText) {
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(fonts);
+    std::vector<LMH::String> fontNames;
+    fonts->getSectionNames(fontNames);
+    // The fonts come with their own step; until then config/fonts.ini names none.
+    if (fontNames.empty()) GTEST_SKIP() << "config/fonts.ini names no font yet";
+    const LMH::String section(kTextFont);
+    ASSERT_TRUE(fonts->hasSection(section)) << "config/fonts.ini has no font \"" << kTextFont << "\"";
+    std::vector<std::unique_ptr<cFontMetrics>> styles;
+    for (const char* key : {"font_regular", "font_bold"}) {
+        const LMH::String file = fonts->getValue(section, LMH::String(key));
+        ASSERT_TRUE(exists(file.toUtf8())) << key;
+        styles.push_back(std::make_unique<cFontMetrics>(file));
+    }
+    const cStringManager::Table table = loadStringTables();
+    ASSERT_FALSE(table.empty());
+    for (const auto& entry : table) {
+        const std::string text = entry.second.toUtf8();
+        for (u32 code : codePoints(text)) {
+            if (code < 0x20) continue;  // line breaks
+            for (std::size_t style = 0; style < styles.size(); ++style) {
+                EXPECT_TRUE(code <= 0xFFFF && styles[style]->hasSymbol(i32(code)))
+                    << "U+" << std::hex << std::uppercase << code << " of \"" << entry.first.toUtf8() << "\" in "
+                    << styles[style]->getName().toUtf8();
+            }
+        }
+    }
+}
+
+}  // namespace
