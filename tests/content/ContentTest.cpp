@@ -213,7 +213,8 @@ protected:
             folders += sourcePath(folder);
         }
         cPlatformConfig::getStartupConfig().assetFolders = LMH::String(folders.c_str());
-        ASSERT_NO_THROW(files = makeManager()) << "the shipped asset folders make a valid file index";
+        ASSERT_EQ(testsupport::messageOf([&] { files = makeManager(); }), "(nothing thrown)")
+            << "the shipped asset folders make a valid file index";
         std::vector<LMH::String> list;
         files->getFileList(list, LMH::String(), true);
         for (const LMH::String& name : list) names.push_back(name.toUtf8());
@@ -242,7 +243,9 @@ protected:
     std::unique_ptr<cIni> loadIni(const std::string& name) const {
         if (!exists(name)) return nullptr;
         std::unique_ptr<cIni> ini;
-        EXPECT_NO_THROW(ini = std::make_unique<cIni>(LMH::String(name.c_str()), true)) << name;
+        EXPECT_EQ(testsupport::messageOf([&] { ini = std::make_unique<cIni>(LMH::String(name.c_str()), true); }),
+                  "(nothing thrown)")
+            << name;
         return ini;
     }
 
@@ -253,11 +256,12 @@ protected:
             if (!startsWith(name, "xml/") || !endsWith(name, ".xml")) continue;
             // The marketing table may repeat keys of the main one: it is added over it.
             const bool override = name != "xml/strings.xml";
-            EXPECT_NO_THROW({
+            const std::string error = testsupport::messageOf([&] {
                 cXml document(LMH::String(name.c_str()));
                 cStringManager::readSpreadsheet(document, LMH::String(name.c_str()), override, LMH::String("en"),
                                                 table);
-            }) << name;
+            });
+            EXPECT_EQ(error, "(nothing thrown)") << name;
         }
         return table;
     }
@@ -325,16 +329,24 @@ TEST_F(ContentTest, RequiredValuesAreSet) {
 TEST_F(ContentTest, EveryCurveSetLoads) {
     for (const std::string& name : withExtension(".curve")) {
         std::unique_ptr<cCurveSet> set;
-        EXPECT_NO_THROW(set = std::make_unique<cCurveSet>(LMH::String(name.c_str()))) << name;
-        if (set) EXPECT_GT(set->getCurveCount(), 0u) << name;
+        EXPECT_EQ(testsupport::messageOf([&] { set = std::make_unique<cCurveSet>(LMH::String(name.c_str())); }),
+                  "(nothing thrown)")
+            << name;
+        if (set) {
+            EXPECT_GT(set->getCurveCount(), 0u) << name;
+        }
     }
 }
 
 TEST_F(ContentTest, EveryFontLoadsWithSymbols) {
     for (const std::string& name : withExtension(".lnf")) {
         std::unique_ptr<cFontMetrics> font;
-        EXPECT_NO_THROW(font = std::make_unique<cFontMetrics>(LMH::String(name.c_str()))) << name;
-        if (font) EXPECT_TRUE(font->hasSymbol('A') || font->hasSymbol('0')) << name;
+        EXPECT_EQ(testsupport::messageOf([&] { font = std::make_unique<cFontMetrics>(LMH::String(name.c_str())); }),
+                  "(nothing thrown)")
+            << name;
+        if (font) {
+            EXPECT_TRUE(font->hasSymbol('A') || font->hasSymbol('0')) << name;
+        }
     }
 }
 
@@ -470,7 +482,9 @@ TEST_F(ContentTest, SoundsAreAtMostStereoAt44100) {
         EXPECT_GT(format.sampleRate, 0u);
         EXPECT_LE(format.sampleRate, 44100u);
         EXPECT_GT(format.length, 0.0f);
-        if (mono.count(name)) EXPECT_EQ(format.channels, 1u) << "played at a position";
+        if (mono.count(name)) {
+            EXPECT_EQ(format.channels, 1u) << "played at a position";
+        }
     }
 }
 
