@@ -19,6 +19,8 @@ for arg in "$@"; do
 done
 
 bash scripts/deps.sh --content
+# The steps run Debian's tools (python3 among them), whatever else the PATH offers first.
+export PATH="/usr/bin:/bin:$PATH"
 
 # One Release build of the content tools, kept between runs.
 TOOLS="$ROOT/build/content"
