@@ -22,6 +22,24 @@ f32 getF32(const u8* bytes) {
     return value;
 }
 
+void putU16(std::vector<u8>& out, u32 value) {
+    out.push_back(u8(value));
+    out.push_back(u8(value >> 8));
+}
+void putU32(std::vector<u8>& out, u32 value) {
+    putU16(out, value & 0xffff);
+    putU16(out, value >> 16);
+}
+void putF32(std::vector<u8>& out, f32 value) {
+    u32 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    putU32(out, bits);
+}
+void putCode(std::vector<u8>& out, i32 code) {
+    if (code < 0 || code > 0xffff) throwInvalidFormat();
+    putU16(out, u32(code));
+}
+
 }  // namespace
 
 cFontMetrics::cFontMetrics(const LMH::String& fileName) : m_fileName(fileName) { load(); }
@@ -88,4 +106,31 @@ f32 cFontMetrics::getKerning(i32 first, i32 second) const {
 f32 cFontMetrics::getKerningSecond(i32 first, i32 second) const {
     Kernings::const_iterator found = m_kernings.find(std::make_pair(first, second));
     return found == m_kernings.end() ? 0.0f : found->second.second;
+}
+
+std::vector<u8> writeFontMetrics(const cFontMetrics::Symbols& symbols, const cFontMetrics::Kernings& kernings) {
+    if (symbols.size() > 0xffff) throwInvalidFormat();
+    std::vector<u8> out;
+    putU32(out, cFontMetrics::kMagic);
+    putU16(out, u32(symbols.size()));
+    for (const auto& entry : symbols) {
+        putCode(out, entry.first);
+        const sFontSymbol& symbol = entry.second;
+        for (f32 value : {symbol.rect.left, symbol.rect.top, symbol.rect.right, symbol.rect.bottom, symbol.advance})
+            putF32(out, value);
+    }
+    // The block the reader skips; zeros keep the files reproducible.
+    out.insert(out.end(), 8, u8(0));
+    for (const auto& entry : symbols) {
+        putCode(out, entry.first);
+        putF32(out, entry.second.offsetX);
+        putF32(out, entry.second.offsetY);
+    }
+    for (const auto& entry : kernings) {
+        putCode(out, entry.first.first);
+        putCode(out, entry.first.second);
+        putF32(out, entry.second.kerning);
+        putF32(out, entry.second.second);
+    }
+    return out;
 }

@@ -4,6 +4,7 @@
 // stored as the file gives them; text layout scales them.
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/File.h"
 #include "core/Rect.h"
@@ -74,3 +75,8 @@ private:
     Symbols m_symbols;
     Kernings m_kernings;
 };
+
+// The bytes of a ".lnf" file holding the given tables, in the layout read() takes: symbols and
+// then offsets in code order, kernings in pair order. The content tools write fonts with this so
+// the format has one definition. A code outside 0..0xffff throws "Invalid font format.".
+std::vector<u8> writeFontMetrics(const cFontMetrics::Symbols& symbols, const cFontMetrics::Kernings& kernings);

@@ -292,6 +292,59 @@ TEST_F(FontMetricsTest, ReloadReplacesBothTablesInPlace) {
     EXPECT_EQ(files.open_, 0);
 }
 
+// ---- writing ----
+
+TEST_F(FontMetricsTest, WrittenTablesReadBackTheSame) {
+    cFontMetrics::Symbols symbols;
+    symbols[0] = sFontSymbol{sRect(0.0f, 0.0f, 0.0f, 0.0f), 0.0f, 0.0f, 0.0f};
+    symbols[32] = sFontSymbol{sRect(0.25f, 0.5f, 0.0f, 0.0f), 0.0078125f, 0.0f, 0.0f};
+    symbols[0x416] = sFontSymbol{sRect(0.1f, 0.2f, 0.03f, 0.04f), 0.05f, -0.001f, 0.3f};
+    symbols[0xffff] = sFontSymbol{sRect(1.0f, 1.0f, -2.5f, 1e-7f), -1.0f, 3.0f, -4.0f};
+    cFontMetrics::Kernings kernings;
+    kernings[{32, 0x416}] = sFontKerning{-0.5f, 0.25f};
+    kernings[{0x416, 32}] = sFontKerning{0.125f, 0.0f};
+    kernings[{0xffff, 0}] = sFontKerning{1e-6f, -1e-6f};
+
+    const std::vector<u8> bytes = writeFontMetrics(symbols, kernings);
+    EXPECT_EQ(bytes.size(), 6u + 4u * 22u + 8u + 4u * 10u + 3u * 12u);
+    std::unique_ptr<cFontMetrics> font = read(std::string(bytes.begin(), bytes.end()));
+
+    ASSERT_EQ(font->getSymbols().size(), symbols.size());
+    for (const auto& entry : symbols) {
+        const sFontSymbol& want = entry.second;
+        const sFontSymbol& got = font->getSymbols().at(entry.first);
+        EXPECT_EQ(got.rect.left, want.rect.left) << entry.first;
+        EXPECT_EQ(got.rect.top, want.rect.top) << entry.first;
+        EXPECT_EQ(got.rect.right, want.rect.right) << entry.first;
+        EXPECT_EQ(got.rect.bottom, want.rect.bottom) << entry.first;
+        EXPECT_EQ(got.advance, want.advance) << entry.first;
+        EXPECT_EQ(got.offsetX, want.offsetX) << entry.first;
+        EXPECT_EQ(got.offsetY, want.offsetY) << entry.first;
+    }
+    ASSERT_EQ(font->getKernings().size(), kernings.size());
+    for (const auto& entry : kernings) {
+        EXPECT_EQ(font->getKerning(entry.first.first, entry.first.second), entry.second.kerning);
+        EXPECT_EQ(font->getKerningSecond(entry.first.first, entry.first.second), entry.second.second);
+    }
+    // The same tables give the same bytes, so baked fonts can be compared byte for byte.
+    EXPECT_EQ(writeFontMetrics(font->getSymbols(), font->getKernings()), bytes);
+}
+
+TEST_F(FontMetricsTest, WritingEmptyTablesAndCodesOutsideSixteenBits) {
+    const std::vector<u8> empty = writeFontMetrics({}, {});
+    EXPECT_EQ(std::string(empty.begin(), empty.end()), std::string("TFML\0\0", 6) + std::string(8, '\0'));
+    EXPECT_TRUE(read(std::string(empty.begin(), empty.end()))->getSymbols().empty());
+
+    for (i32 code : {-1, 0x10000}) {
+        cFontMetrics::Symbols symbols;
+        symbols[code] = sFontSymbol{};
+        EXPECT_EQ(messageOf([&] { writeFontMetrics(symbols, {}); }), "Invalid font format.") << code;
+        cFontMetrics::Kernings kernings;
+        kernings[{65, code}] = sFontKerning{1.0f, 0.0f};
+        EXPECT_EQ(messageOf([&] { writeFontMetrics({}, kernings); }), "Invalid font format.") << code;
+    }
+}
+
 // ---- the font manager ----
 
 std::unique_ptr<cFontManager> managerOver(const char* text, std::unique_ptr<cIni>& document) {
