@@ -15,7 +15,8 @@
 #include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/FileManager.h"
-#include "core/RealFile.h"
+#include "core/FileSystemFixture.h"
+#include "core/StartupConfig.h"
 #include "media/FontManager.h"
 #include "media/FontMetrics.h"
 
@@ -45,36 +46,21 @@ u32 bigEndian(const std::string& bytes, size_t at) {
            u32(u8(bytes[at + 3]));
 }
 
-// Serves files of the shipped asset folder by their virtual names.
-class cAssetFiles : public iFileManager {
-public:
-    void refresh() override {}
-    const std::vector<LMH::String>& getAssetFolders() const override { return m_folders; }
-    const LMH::String& getCommonFolder() const override { return m_none; }
-    const LMH::String& getUserFolder() const override { return m_none; }
-    const LMH::String& getDocsFolder() const override { return m_none; }
-    const LMH::String& getDesktopFolder() const override { return m_none; }
-    std::unique_ptr<iFile> open(const LMH::String& name, int) override {
-        return std::make_unique<cRealFile>(LMH::String::fromUtf8(kAssets + "/" + name.toUtf8()), 0);
-    }
-    void remove(const LMH::String&) override {}
-    bool copy(const LMH::String&, const LMH::String&, bool) override { return false; }
-    bool exists(const LMH::String& name) override {
-        return std::filesystem::is_regular_file(kAssets + "/" + name.toUtf8());
-    }
-    void getFileList(std::vector<LMH::String>&, const LMH::String&, bool) override {}
-    bool move(const LMH::String&, const LMH::String&, bool) override { return false; }
-    LMH::String localizeName(const LMH::String& name) override { return name; }
-
-private:
-    std::vector<LMH::String> m_folders;
-    LMH::String m_none;
-};
-
-class FontShippedTest : public ::testing::Test {
+// The engine's file manager over the shipped asset folder; the user folders stay temporary.
+class FontShippedTest : public fsfixture::FileSystemTest {
 protected:
-    void SetUp() override { Debug::setLogHook(&testsupport::dropLine); }
-    cAssetFiles files;
+    void SetUp() override {
+        fsfixture::FileSystemTest::SetUp();
+        Debug::setLogHook(&testsupport::dropLine);
+        cPlatformConfig::getStartupConfig().assetFolders = LMH::String(kAssets.c_str());
+        fileManager = makeManager();
+    }
+    void TearDown() override {
+        fileManager.reset();
+        fsfixture::FileSystemTest::TearDown();
+    }
+
+    std::unique_ptr<cFileManager> fileManager;
 };
 
 TEST_F(FontShippedTest, EveryMetricsFileReadsWithRectanglesInsideTheTexture) {
@@ -128,8 +114,8 @@ TEST_F(FontShippedTest, TheFontsIniNamesEveryFontWithBothStylesAndTheMainFontsCo
         const sFontInfo& info = manager.getFont(LMH::String(name));
         for (u32 style = 0; style < FONT_STYLE_COUNT; ++style) {
             EXPECT_GT(info.heights[style], 0u);
-            ASSERT_TRUE(files.exists(info.metrics[style])) << info.metrics[style].toUtf8();
-            EXPECT_TRUE(files.exists(info.textures[style])) << info.textures[style].toUtf8();
+            ASSERT_TRUE(fileManager->exists(info.metrics[style])) << info.metrics[style].toUtf8();
+            EXPECT_TRUE(fileManager->exists(info.textures[style])) << info.textures[style].toUtf8();
             cFontMetrics font(info.metrics[style]);
             const std::vector<i32> codes = coverage();
             const bool full = std::string(name) == "main";
