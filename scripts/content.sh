@@ -4,7 +4,8 @@
 #   content.sh --check  run every step into an empty scratch folder and compare it with assets/:
 #                       PNG by decoded pixels, Ogg by decoded length and peak, the rest byte for
 #                       byte. Exits non-zero on any difference.
-# A step is content/<area>/build.sh <assets-root> <tool-build-dir>; steps run in sorted order.
+# A step is content/<area>/build.sh <assets-root> <tool-build-dir>; steps run in sorted order,
+# except placeholders, which runs last because it fills in what the others did not make.
 # Files in assets/ that no step makes must be listed in content/static.txt.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -37,7 +38,10 @@ else
 fi
 mkdir -p "$OUT"
 
-mapfile -t steps < <(LC_ALL=C ls -1 content/*/build.sh 2>/dev/null | LC_ALL=C sort)
+mapfile -t steps < <(LC_ALL=C ls -1 content/*/build.sh 2>/dev/null | grep -vx 'content/placeholders/build.sh' | LC_ALL=C sort)
+if [ -f content/placeholders/build.sh ]; then
+  steps+=(content/placeholders/build.sh)
+fi
 for step in "${steps[@]}"; do
   area="$(basename "$(dirname "$step")")"
   echo "content: $area"
