@@ -268,6 +268,12 @@ LMH::String crashTitlePart(const LMH::String& windowTitle) {
     return part;
 }
 
+std::string crashHostName() {
+    char host[256] = {0};
+    if (::gethostname(host, sizeof host - 1) != 0) return std::string();
+    return host;
+}
+
 bool gatherCrashNameParts(sCrashNameParts& parts) {
     {
         std::lock_guard<std::mutex> lock(g_settingsMutex);
@@ -283,9 +289,8 @@ bool gatherCrashNameParts(sCrashNameParts& parts) {
             parts.title = LMH::String();
         }
     }
-    char host[256] = {0};
-    if (::gethostname(host, sizeof host - 1) != 0) return false;
-    parts.host = host;
+    parts.host = crashHostName();
+    if (parts.host.empty()) return false;
     const std::time_t now = std::time(nullptr);
     return ::localtime_r(&now, &parts.time) != nullptr;
 }

@@ -84,6 +84,8 @@ LMH::String recordReportText(const sCrashRecord& record, const LMH::String& call
 
 // The title part of a file name: \ / : ? * > < ' " and blanks become "_"; "lh" when empty.
 LMH::String crashTitlePart(const LMH::String& windowTitle);
+// The computer's name, taken whole; empty when it can't be had.
+std::string crashHostName();
 // The window title of the string manager (empty without one), the host name, the local time
 // and the report folder; false when the host name or time can't be had.
 bool gatherCrashNameParts(sCrashNameParts& parts);

@@ -99,14 +99,6 @@ const KeyRow kKeyRows[] = {
     {KEY_SPACE, " ", {0x39}},
 };
 
-// Keyboard number to key code.
-void fillKeyTable(u32* table) {
-    for (u32 i = 0; i < 256; ++i) table[i] = KEY_NONE;
-    for (const KeyRow& row : kKeyRows)
-        for (u8 number : row.numbers)
-            if (number != 0) table[number] = row.keyCode;
-}
-
 }  // namespace
 
 cInput::cInput(cEvent& deactivateEvent, const DeviceFactoryMaker& makeDevices) : m_deactivateEvent(deactivateEvent) {
@@ -114,7 +106,6 @@ cInput::cInput(cEvent& deactivateEvent, const DeviceFactoryMaker& makeDevices) :
     if (iGraphics* graphics = iGraphics::getInstance())
         m_mousePosition = sVector2(f32(graphics->getWidth()) * 0.5f, f32(graphics->getHeight()) * 0.5f);
 
-    fillKeyTable(m_keyTable);
     logStep("  prepare key names");
     for (const KeyRow& row : kKeyRows) m_keyNames[row.keyCode] = LMH::String(row.name);
 
@@ -143,9 +134,13 @@ cInput::~cInput() {
 }
 
 u32 cInput::translateKey(u32 keyNumber) {
+    // Keyboard number to key code, built once.
     static const std::array<u32, 256> table = [] {
         std::array<u32, 256> t;
-        fillKeyTable(t.data());
+        t.fill(KEY_NONE);
+        for (const KeyRow& row : kKeyRows)
+            for (u8 number : row.numbers)
+                if (number != 0) t[number] = row.keyCode;
         return t;
     }();
     return table[keyNumber & 0xFF];
@@ -292,7 +287,7 @@ void cInput::readKeyboard() {
     if (!readRecords(m_keyboard.get(), m_keyboardRecords, count)) return;
     for (u32 i = 0; i < count; ++i) {
         const Host::DeviceRecord& record = m_keyboardRecords[i];
-        const u32 key = m_keyTable[record.offset & 0xFF];
+        const u32 key = translateKey(record.offset);
         const bool down = (record.data & Host::kDownBit) != 0;
         const u32 code = down ? key : CONTROL_KEY_UP + key;
         m_buttonEvents[code].fire();

@@ -212,7 +212,6 @@ private:
     Host::DeviceRecord m_mouseRecords[Host::kDeviceBufferSize];
     u32 m_chars[kCharQueueSize];
     u32 m_charCount = 0;
-    u32 m_keyTable[256];
     cEvent m_buttonEvents[CONTROL_COUNT];
     cEvent1<eControl> m_keyEvent;
     cEvent2<eMouseAxis, int> m_axisEvent;

@@ -22,10 +22,8 @@ void installCrashHandler() {
     Host::CrashSetup setup;
     const char* temporary = std::getenv("TMPDIR");
     setup.temporaryParent = temporary && *temporary ? temporary : "/tmp";
-    Debug::sCrashNameParts parts;
     // The string manager doesn't exist yet, so the title part is the default one.
-    if (Debug::gatherCrashNameParts(parts))
-        setup.baseNamePrefix = (Debug::crashTitlePart(LMH::String()) + "_crash_").toUtf8() + parts.host + "_";
+    setup.baseNamePrefix = (Debug::crashTitlePart(LMH::String()) + "_crash_").toUtf8() + Debug::crashHostName() + "_";
     setup.helperArguments = {"/proc/self/exe"};
     std::string error;
     if (!Host::installCrashHandler(setup, error)) std::fprintf(stderr, "No crash reports: %s\n", error.c_str());

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/FileSystemFixture.h"
@@ -14,9 +15,47 @@
 #include "host/RecordingGraphicsDevice.h"
 #include "media/TextureDescriptions.h"
 #include "platform/Graphics.h"
+#include "platform/ImageHelper.h"
 #include "platform/GraphicsFixture.h"
 
 namespace mediafixture {
+
+// An image source that hands over one blank image of blankImageSize() and records which names
+// it was asked for (set it with setImageSourceFactory(&makeBlankImage)).
+inline sPoint& blankImageSize() {
+    static sPoint size(64, 32);
+    return size;
+}
+inline std::vector<std::string>& blankImageNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+class BlankImage : public iImageHelper {
+public:
+    BlankImage(ImageSizeCallback* size, ImagePixelCallback* pixels) : m_size(size), m_pixels(pixels) {}
+    ~BlankImage() override {
+        delete m_size;
+        delete m_pixels;
+    }
+    void decode(sPoint& imageSize, sPoint& textureSize) override {
+        const sPoint image = blankImageSize();
+        const u32 width = u32(image.x), height = u32(image.y);
+        m_size->invoke(this, width, height, TF_BGRA_8);
+        std::vector<u8> row(width * 4, 0x7F);
+        for (u32 y = 0; y < height; ++y) m_pixels->invoke(this, 0, y, width, 1, row.data());
+        imageSize = textureSize = image;
+    }
+
+private:
+    ImageSizeCallback* m_size;
+    ImagePixelCallback* m_pixels;
+};
+
+inline iImageHelper* makeBlankImage(const LMH::String& name, ImageSizeCallback* size, ImagePixelCallback* pixels) {
+    blankImageNames().push_back(name.toUtf8());
+    return new BlankImage(size, pixels);
+}
 
 class MediaTest : public fsfixture::FileSystemTest {
 protected:

@@ -21,29 +21,6 @@ namespace {
 
 typedef std::vector<std::string> Lines;
 
-// Every image decodes to a blank 64 x 32 picture.
-class BlankImage : public iImageHelper {
-public:
-    BlankImage(ImageSizeCallback* size, ImagePixelCallback* pixels) : m_size(size), m_pixels(pixels) {}
-    ~BlankImage() override {
-        delete m_size;
-        delete m_pixels;
-    }
-    void decode(sPoint& imageSize, sPoint& textureSize) override {
-        m_size->invoke(this, 64, 32, TF_BGRA_8);
-        std::vector<u8> row(64 * 4, 0x7F);
-        for (u32 y = 0; y < 32; ++y) m_pixels->invoke(this, 0, y, 64, 1, row.data());
-        imageSize = textureSize = sPoint(64, 32);
-    }
-
-private:
-    ImageSizeCallback* m_size;
-    ImagePixelCallback* m_pixels;
-};
-
-iImageHelper* makeBlankImage(const LMH::String&, ImageSizeCallback* size, ImagePixelCallback* pixels) {
-    return new BlankImage(size, pixels);
-}
 
 class StandardResourceManagerTest : public mediafixture::MediaTest {};
 
@@ -89,7 +66,8 @@ TEST_F(StandardResourceManagerTest, RealTexturesEnterTheirAtlasImagesByName) {
     {
         cResourceManager manager;
         // The descriptions installed the image readers; this test's images are made up.
-        setImageSourceFactory(&makeBlankImage);
+        mediafixture::blankImageSize() = sPoint(64, 32);
+        setImageSourceFactory(&mediafixture::makeBlankImage);
 
         manager.load("UI/Menu.png");
         iTexture* main = manager.getResource("ui/menu.png");

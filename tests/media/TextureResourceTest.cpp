@@ -17,44 +17,15 @@ using testsupport::messageOf;
 
 namespace {
 
-// An image source that hands over one blank image of the size the test chose, and counts how
-// often it was asked for which name.
-sPoint g_imageSize(0, 0);
-std::vector<std::string> g_decodedNames;
-
-class BlankImage : public iImageHelper {
-public:
-    BlankImage(ImageSizeCallback* size, ImagePixelCallback* pixels) : m_size(size), m_pixels(pixels) {}
-    ~BlankImage() override {
-        delete m_size;
-        delete m_pixels;
-    }
-    void decode(sPoint& imageSize, sPoint& textureSize) override {
-        const u32 width = u32(g_imageSize.x), height = u32(g_imageSize.y);
-        m_size->invoke(this, width, height, TF_BGRA_8);
-        std::vector<u8> row(width * 4, 0x7F);
-        for (u32 y = 0; y < height; ++y) m_pixels->invoke(this, 0, y, width, 1, row.data());
-        imageSize = textureSize = g_imageSize;
-    }
-
-private:
-    ImageSizeCallback* m_size;
-    ImagePixelCallback* m_pixels;
-};
-
-iImageHelper* makeBlankImage(const LMH::String& name, ImageSizeCallback* size, ImagePixelCallback* pixels) {
-    g_decodedNames.push_back(name.toUtf8());
-    return new BlankImage(size, pixels);
-}
 
 class TextureResourceTest : public mediafixture::MediaTest {
 protected:
     void SetUp() override {
         mediafixture::MediaTest::SetUp();
-        g_imageSize = sPoint(64, 32);
-        g_decodedNames.clear();
+        mediafixture::blankImageSize() = sPoint(64, 32);
+        mediafixture::blankImageNames().clear();
         creator = std::make_unique<cTextureCreator>(&recorder, false);
-        setImageSourceFactory(&makeBlankImage);
+        setImageSourceFactory(&mediafixture::makeBlankImage);
     }
     void TearDown() override {
         setImageSourceFactory(nullptr);
@@ -78,7 +49,7 @@ TEST_F(TextureResourceTest, TheMainTextureCoversTheWholeImage) {
 
     EXPECT_EQ(resource.getType(), 1u);
     EXPECT_EQ(resource.getName().toUtf8(), "ui/back.png");
-    EXPECT_EQ(g_decodedNames, std::vector<std::string>{"ui/back.png"});
+    EXPECT_EQ(mediafixture::blankImageNames(), std::vector<std::string>{"ui/back.png"});
     ASSERT_NE(resource.getTextureData()->getDeviceTexture(), nullptr);
     const cTexture& main = *resource.getTexture();
     EXPECT_EQ(main.getName().toUtf8(), "ui/back.png");
@@ -129,7 +100,7 @@ TEST_F(TextureResourceTest, EveryAtlasSectionBecomesATextureOnTheSameImage) {
     EXPECT_EQ(button.getSize().x, 8);
     EXPECT_EQ(button.getSize().y, 9);
     EXPECT_TRUE(subs[0]->isRotated());
-    EXPECT_EQ(g_decodedNames.size(), 1u);
+    EXPECT_EQ(mediafixture::blankImageNames().size(), 1u);
 }
 
 TEST_F(TextureResourceTest, AtlasNamesTakeTheImageFolderOnly) {
@@ -176,9 +147,9 @@ TEST_F(TextureResourceTest, ReloadDecodesAgainAndTheMainTextureFollowsInPlace) {
     startFiles();
     cTextureResource resource(LMH::String("ui/back.png"));
     const cTexture* main = resource.getTexture();
-    g_imageSize = sPoint(16, 8);
+    mediafixture::blankImageSize() = sPoint(16, 8);
     resource.reload();
-    EXPECT_EQ(g_decodedNames.size(), 2u);
+    EXPECT_EQ(mediafixture::blankImageNames().size(), 2u);
     EXPECT_EQ(resource.getTexture(), main);
     EXPECT_EQ(main->getSize().x, 16);
     expectVector(main->getLogicalSize(), 16, 8, "logical size");
