@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "TestSupport.h"
+#include "platform/GraphicsFakes.h"
 #include "core/CommandLine.h"
 #include "core/Prefs.h"
 #include "core/Settings.h"
@@ -17,38 +18,6 @@
 #include "platform/Texture.h"
 
 namespace graphicsfixture {
-
-class cTableSettings : public iSettings {
-public:
-    LMH::String get(const LMH::String& section, const LMH::String& key) override {
-        auto found = values.find(std::make_pair(section.toUtf8(), key.toUtf8()));
-        return found == values.end() ? LMH::String() : LMH::String::fromUtf8(found->second.c_str());
-    }
-    std::map<std::pair<std::string, std::string>, std::string> values;
-};
-
-// Texture data made in code: a device texture of its own; the texture size is what the batch
-// divides by, the u/v scale what the side fillers use.
-class cCodeTextureData : public iTextureData {
-public:
-    cCodeTextureData(Host::GraphicsDevice& device, i32 width, i32 height, sVector2 uvScale = sVector2(1.0f, 1.0f))
-        : m_texture(device.createTexture(u32(width), u32(height), Host::DeviceFormat::A8R8G8B8)),
-          m_size(width, height),
-          m_uvScale(uvScale) {}
-    const sPoint& getImageSize() const override { return m_size; }
-    const sPoint& getTextureSize() const override { return m_size; }
-    const sVector2& getUVScale() const override { return m_uvScale; }
-    void reload() override {}
-    void rebuild(const void*) override {}
-    void onDeviceLost() override {}
-    void onDeviceReset() override {}
-    Host::DeviceTexture* getDeviceTexture() const override { return m_texture.get(); }
-
-private:
-    std::unique_ptr<Host::DeviceTexture> m_texture;
-    sPoint m_size;
-    sVector2 m_uvScale;
-};
 
 class GraphicsTest : public ::testing::Test {
 protected:
