@@ -166,6 +166,8 @@ void cPicture::setAnimationOrigin(const Animation& animation, eAnimationOrigin o
 
 void cPicture::advanceAnimation(f32 dt) {
     m_animationTime += dt;
+    // Moving away from where it stopped, the animation may stop there again.
+    if ((m_stoppedAt == 1 && dt < 0.0f) || (m_stoppedAt == 2 && dt > 0.0f)) m_stoppedAt = 0;
     m_rectDirty = true;
 }
 
@@ -176,12 +178,14 @@ void cPicture::setAnimationLength(f32 length) {
 
 void cPicture::setAnimationTime(f32 time) {
     m_animationTime = time;
+    m_stoppedAt = 0;
     m_rectDirty = true;
 }
 
 void cPicture::setCurrentFrameIndex(u32 index) {
     const u32 n = u32(m_animation.getSequence().size());
     m_animationTime = n != 0 ? (f32(index) - 1.0f) * m_animation.getLength() / f32(n) : 0.0f;
+    m_stoppedAt = 0;
     m_rectDirty = true;
     invalidateLocalTransform();
 }
@@ -210,10 +214,14 @@ void cPicture::updateTextureRect() {
             const f32 end = length > 0.0f ? length : 0.0f;
             if (m_animationTime > end) {
                 m_animationTime = end;
-                ended = true;
+                ended = m_stoppedAt != 1;
+                m_stoppedAt = 1;
             } else if (m_animationTime < 0.0f) {
                 m_animationTime = 0.0f;
-                ended = true;
+                ended = m_stoppedAt != 2;
+                m_stoppedAt = 2;
+            } else if (m_animationTime > 0.0f && m_animationTime < end) {
+                m_stoppedAt = 0;
             }
         }
         // Resolving a sheet may rewrite the sequence: first resolve, then pick the frame.

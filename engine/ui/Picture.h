@@ -87,6 +87,9 @@ protected:
     bool m_autoFilteringExplicit = false;
     bool m_rectDirty = false;
     bool m_filterDirty = true;
+    // Where a non-looped animation was last stopped: 0 nowhere, 1 at its end, 2 at its start.
+    // It reports each stop once, however often its owner keeps advancing it.
+    u8 m_stoppedAt = 0;
 };
 
 // The factory's creator for "picture".

@@ -150,6 +150,9 @@ TEST_F(PictureTest, TimeBringsTheFrameIntoRange) {
         {false, 1.0f, {0.6f, 0.3f}, 0.9f, 4, 0},
         {false, 1.0f, {-0.5f}, 0.0f, 1, 1},
         {false, 1.0f, {2.0f, -3.0f}, 0.0f, 1, 2},
+        // An owner that keeps advancing a finished animation hears of the end once.
+        {false, 1.0f, {1.5f, 0.5f, 0.5f}, 1.0f, 4, 1},
+        {false, 1.0f, {1.5f, -0.5f, 0.7f}, 1.0f, 4, 2},
         // Zero length: a still first frame when looped, an animation over at once when not.
         {true, 0.0f, {0.7f}, 0.7f, 1, 0},
         {false, 0.0f, {0.7f}, 0.0f, 1, 1},
