@@ -221,6 +221,7 @@ private:
     void recomputeMatrices();
 
     friend void fileInDrawSet(cControl* control, bool in);
+    friend class PassState;
 
     cControl* m_parent;
     std::vector<cControl*> m_children;
@@ -256,6 +257,7 @@ private:
     bool m_localDirty = true;
     bool m_worldDirty = true;
     bool m_inDrawSet = false;
+    u8 m_releaseState = 0;  // queued for deletion: 0 no, 1 pending, 2 late, 3 doomed
     u64 m_drawSerial;
 };
 

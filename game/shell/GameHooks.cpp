@@ -1,6 +1,7 @@
 #include "shell/GameHooks.h"
 
 #include "core/Device.h"
+#include "ui/UIPasses.h"
 
 void getAssetFolders(sStartupConfig& config) {
     const Device* device = Device::getInstance();
@@ -22,11 +23,11 @@ void getAssetFolders(sStartupConfig& config) {
     if (platform && platform->hasOption(option)) config.assetFolders = platform->getOption(option);
 }
 
-// Nothing to start, update or draw until the game's screens exist.
+// Nothing to start or stop until the game's screens exist; the frame runs the toolkit's passes.
 void gameInit() {}
 void gameShutdown() {}
-void gameUpdate() {}
-void gameDraw() {}
+void gameUpdate() { UI::updateAll(); }
+void gameDraw() { UI::drawAll(); }
 
 void onWindowClose() {
     if (iPlatform* platform = iPlatform::getInstance()) platform->quit();

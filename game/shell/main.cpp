@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
 #include "shell/GameHooks.h"
+#include "ui/UIPlatformServices.h"
 
 namespace {
 // The window icon's number; the image is "icon.bmp" in the asset folders.
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
     installCrashHandler();
     Debug::installCrashReports(LMH::String());
     try {
-        runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), makeDefaultPlatformServices());
+        sPlatformServices services = makeDefaultPlatformServices();
+        UI::installPlatformServices(services);
+        runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
         Debug::reportException(exception);
         // A report written but not shown stays in the private folder for whoever wanted it.

@@ -17,6 +17,7 @@
 #include "core/Format.h"
 #include "core/Ini.h"
 #include "core/Matrix3.h"
+#include "core/Rect.h"
 #include "core/Time.h"
 #include "media/ResourceManager.h"
 #include "platform/Graphics.h"
@@ -287,6 +288,8 @@ protected:
     }
 
     UI::cControl* root() { return rootControl; }
+    // The draw set's size without the root, which the fixture keeps shown.
+    std::size_t filedBelowRoot() const { return UI::getDrawSetSize() - (rootControl->isInDrawSet() ? 1 : 0); }
     // One frame: the clock moves, the update pass runs, the recorded sprites are cleared and the
     // draw pass runs.
     void frame(u32 milliseconds = 16) {
