@@ -1,8 +1,5 @@
 #include <string>
 
-// Before the fixture, which uses sRect without including it.
-#include "core/Rect.h"
-
 #include "UiFixture.h"
 #include "ui/ControlFactory.h"
 #include "ui/UISettings.h"

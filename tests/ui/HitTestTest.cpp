@@ -1,10 +1,8 @@
 #include <string>
 
-// Before the fixture, which uses sRect without including it.
-#include "core/Rect.h"
-
 #include "UiFixture.h"
 #include "core/Polygon.h"
+#include "core/Rect.h"
 #include "ui/ControlFactory.h"
 
 namespace {
