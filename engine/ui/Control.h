@@ -177,7 +177,7 @@ public:
     bool isActiveInherited() const { return m_activeInherited; }
     bool isReleased() const { return m_released; }
 
-    // ---- hit tests (ControlFactory.cpp) ----
+    // ---- hit tests (HitTest.cpp) ----
     // Is the mouse over the rectangle (left, top, right, bottom) of this control, or over the
     // polygon; eHitTestFlags choose the tolerance and the space.
     bool hitTestRect(const sRect& rect, u32 flags);

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "platform/Graphics.h"
 #include "ui/Control.h"
+#include "ui/Picture.h"
 #include "ui/UISettings.h"
 
 namespace UI {
@@ -30,10 +31,10 @@ struct sBuiltinControl {
     ControlCreator creator;
 };
 
-// The toolkit's widgets in registration order; each joins once its class exists.
+// The toolkit's widgets in registration order.
 const std::vector<sBuiltinControl>& builtinControls() {
     static const std::vector<sBuiltinControl> table = {
-        // "picture" (UI::createPicture, ui/Picture.h) comes first, once UI::cPicture is in.
+        {"picture", &createPicture},
     };
     return table;
 }

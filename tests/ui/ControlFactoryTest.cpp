@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "ui/ControlFactory.h"
+#include "ui/Picture.h"
 #include "ui/UISettings.h"
 
 namespace {
@@ -172,6 +173,23 @@ TEST_F(ControlFactoryTest, BuiltinRegistrationSetsTheDefaultAutoFiltering) {
         UI::registerBuiltinControls();
         EXPECT_EQ(UI::getDefaultAutoFiltering(), c.expected);
     }
+}
+
+TEST_F(ControlFactoryTest, BuiltinPicturesAreMadeFromAnIniAndTheirIdIsTaken) {
+    UI::registerBuiltinControls();
+    EXPECT_EQ(messageOf([&] { UI::registerControlCreator("picture", &UI::createPicture); }),
+              "Cannot register the control creator: a class id 'picture' was already used.");
+    resources->addTexture("a.png", 16, 8);
+    iIni* ini = resources->addIni("screen.ini", "[pic]\ncontrol=picture\npicture=a.png\nposition=5,6\n");
+    const UI::cControlMap map = UI::loadControls(root(), *ini);
+    UI::cControl* picture = map.find("pic");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isType(UI::CONTROL_TYPE_PICTURE));
+    EXPECT_EQ(picture->getParent(), root());
+    frame();
+    ASSERT_EQ(graphics->sprites.size(), 1u);
+    EXPECT_EQ(graphics->sprites[0].rect.right, 16.0f);
+    EXPECT_EQ(graphics->sprites[0].matrix.m6, 5.0f);
 }
 
 }  // namespace
