@@ -47,8 +47,8 @@ struct Scene {
     Host::RecordingGraphicsDevice* device = nullptr;
     std::unique_ptr<cGraphics> graphics;
     uifixture::cManualTime time;
+    // After the graphics service: its textures go before their device.
     uifixture::cFakeResources resources;
-    std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> data;
     UI::cControl* root = nullptr;
     std::vector<UI::cControl*> panels;
 
@@ -57,13 +57,7 @@ struct Scene {
         settings.values[{"Graphics", "height"}] = "768";
         settings.values[{"Graphics", "reserve_sprite_count"}] = "4000";
         prefs = std::make_unique<cPrefs>(false);
-        std::unique_ptr<Host::RecordingGraphicsDevice> made(new Host::RecordingGraphicsDevice());
-        made->describeDesktop(1920, 1080);
-        device = made.get();
-        std::shared_ptr<std::unique_ptr<Host::RecordingGraphicsDevice>> handOver =
-            std::make_shared<std::unique_ptr<Host::RecordingGraphicsDevice>>(std::move(made));
-        graphics = std::make_unique<cGraphics>(
-            [handOver](std::string&) -> std::unique_ptr<Host::GraphicsDevice> { return std::move(*handOver); });
+        graphics = graphicsfixture::makeRecordingGraphics(&device);
         for (int t = 0; t < kTextures; ++t) addTexture("t" + std::to_string(t) + ".png", 64, 64);
         addTexture("sheet.png", 128, 32);
         iIni* ini = resources.addIni("anim.ini",
@@ -108,16 +102,9 @@ struct Scene {
         UI::setRootControl(nullptr);
         UI::releaseControl(root);
         UI::flushPendingReleases();
-        resources.textures.clear();
-        data.clear();  // device textures before their device
-        graphics.reset();
     }
     void addTexture(const std::string& name, int width, int height) {
-        data.emplace_back(new graphicsfixture::cCodeTextureData(*graphics->getDevice(), width, height));
-        resources.adoptTexture(name, std::unique_ptr<cTexture>(new cTexture(
-                                         LMH::String::fromUtf8(name), data.back().get(), sPoint(width, height),
-                                         sVector2(0, 0), sVector2(f32(width), f32(height)), sVector2(0, 0),
-                                         sVector2(f32(width), f32(height)), false)));
+        resources.addDeviceTexture(name, *graphics->getDevice(), width, height);
     }
     void present() {
         graphics->setSkipPresent();

@@ -24,6 +24,13 @@ bool pointHitsPolygon(const sVector2& point, const cPolygon& polygon, bool toler
     return distanceToPolygon(point, polygon) <= tolerance;
 }
 
+// The mapped shape of one test; kept to reuse its room (buttons test every frame; main thread only).
+cPolygon& scratchShape() {
+    static cPolygon shape;
+    shape.clear();
+    return shape;
+}
+
 }  // namespace
 
 bool cControl::hitTestRect(const sRect& rect, u32 flags) {
@@ -38,7 +45,7 @@ bool cControl::hitTestRect(const sRect& rect, u32 flags) {
     }
 
     const sMatrix3& world = getWorldMatrix();
-    cPolygon shape;
+    cPolygon& shape = scratchShape();
     shape.addPoint(sVector2(rect.left, rect.top) * world);
     shape.addPoint(sVector2(rect.right, rect.top) * world);
     shape.addPoint(sVector2(rect.right, rect.bottom) * world);
@@ -51,7 +58,7 @@ bool cControl::hitTestPolygon(const cPolygon& polygon, u32 flags) {
     const bool tolerant = isTolerant(flags);
     const sVector2 mouse = getMousePosition();
 
-    cPolygon shape;
+    cPolygon& shape = scratchShape();
     if (flags & HIT_SCREEN_SPACE) {
         if (polygon.isBoundsValid()) return pointHitsPolygon(mouse, polygon, tolerant);
         for (const sVector2& point : polygon.getPoints()) shape.addPoint(point);  // its box went stale

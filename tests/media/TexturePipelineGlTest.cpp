@@ -16,6 +16,7 @@
 #include "media/ResourceManager.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/GraphicsLibraries.h"
+#include "platform/VideoFilesFixture.h"
 #include "platform/Texture.h"
 
 namespace {
@@ -46,20 +47,7 @@ std::string encodePng(const std::array<u8, 64>& rgba) {
     return bytes;
 }
 
-class TexturePipelineGlTest : public fsfixture::FileSystemTest {
-protected:
-    void SetUp() override {
-        FileSystemTest::SetUp();
-        std::string error;
-        if (!startTestVideo(error)) GTEST_SKIP() << "no display: " << error;
-        m_videoStarted = true;
-    }
-    void TearDown() override {
-        if (m_videoStarted) Host::quitSdl();
-        FileSystemTest::TearDown();
-    }
-    bool m_videoStarted = false;
-};
+typedef graphicsfixture::VideoFilesTest TexturePipelineGlTest;
 
 TEST_F(TexturePipelineGlTest, APngInAPackFileIsDrawnPixelExact) {
     const std::array<u8, 64> rgba = texels();

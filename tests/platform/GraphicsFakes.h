@@ -10,6 +10,8 @@
 #include "core/String.h"
 #include "core/Vector.h"
 #include "host/GraphicsDevice.h"
+#include "host/RecordingGraphicsDevice.h"
+#include "platform/Graphics.h"
 #include "platform/Texture.h"
 
 namespace graphicsfixture {
@@ -45,5 +47,16 @@ private:
     sPoint m_size;
     sVector2 m_uvScale;
 };
+
+// The graphics service on a new recording device with a 1920 x 1080 desktop. The service owns
+// the device; device (when given) receives it.
+inline std::unique_ptr<cGraphics> makeRecordingGraphics(Host::RecordingGraphicsDevice** device = nullptr) {
+    std::shared_ptr<std::unique_ptr<Host::RecordingGraphicsDevice>> made =
+        std::make_shared<std::unique_ptr<Host::RecordingGraphicsDevice>>(new Host::RecordingGraphicsDevice());
+    (*made)->describeDesktop(1920, 1080);
+    if (device) *device = made->get();
+    return std::make_unique<cGraphics>(
+        [made](std::string&) -> std::unique_ptr<Host::GraphicsDevice> { return std::move(*made); });
+}
 
 }  // namespace graphicsfixture

@@ -249,6 +249,16 @@ TEST_F(PictureTest, FolderWithoutSequenceDrawsNothing) {
 
 // ---- animation origins ----
 
+// Frames 5 to 8 of the sheet over 2 seconds.
+UI::Animation secondRowOfTheSheet() {
+    UI::Animation animation;
+    animation.setSource("sheet.png");
+    animation.setFrameSize(sVector2(64, 64));
+    animation.setSequence({5, 6, 7, 8});
+    animation.setLength(2.0f);
+    return animation;
+}
+
 TEST_F(PictureTest, OriginChoosesTheStartTime) {
     struct sCase {
         UI::eAnimationOrigin origin;
@@ -262,11 +272,7 @@ TEST_F(PictureTest, OriginChoosesTheStartTime) {
         {UI::ANIM_ORIGIN_PERCENT, 50.0f, true, 1.0f},  {UI::ANIM_ORIGIN_TIME, 0.7f, true, 0.7f},
     };
     addSheet();
-    UI::Animation next;
-    next.setSource("sheet.png");
-    next.setFrameSize(sVector2(64, 64));
-    next.setSequence({5, 6, 7, 8});
-    next.setLength(2.0f);
+    const UI::Animation next = secondRowOfTheSheet();
     for (const sCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "origin " << u32(c.origin) << " looped " << c.currentLooped);
         UI::cPicture* picture = loaded("picture = sheet.png\nanim_frame_size = 64,64\nanim_frame_count = 2");
@@ -283,11 +289,7 @@ TEST_F(PictureTest, OriginChoosesTheStartTime) {
 
 TEST_F(PictureTest, PercentOriginShowsTheMiddleFrame) {
     addSheet();
-    UI::Animation next;
-    next.setSource("sheet.png");
-    next.setFrameSize(sVector2(64, 64));
-    next.setSequence({5, 6, 7, 8});
-    next.setLength(2.0f);
+    const UI::Animation next = secondRowOfTheSheet();
     UI::cPicture* picture = loaded("picture = sheet.png");
     picture->setAnimationOrigin(next, UI::ANIM_ORIGIN_PERCENT, 50.0f);
     expectRect(drawOne().rect, 128, 64, 192, 128);  // frame 7

@@ -19,23 +19,11 @@ protected:
         settings->values[{"Graphics", "width"}] = "1024";
         settings->values[{"Graphics", "height"}] = "768";
         prefs = std::make_unique<cPrefs>(false);
-        std::unique_ptr<Host::RecordingGraphicsDevice> device(new Host::RecordingGraphicsDevice());
-        device->describeDesktop(1920, 1080);
-        device_ = device.get();
-        std::shared_ptr<std::unique_ptr<Host::RecordingGraphicsDevice>> handOver =
-            std::make_shared<std::unique_ptr<Host::RecordingGraphicsDevice>>(std::move(device));
-        real = std::make_unique<cGraphics>(
-            [handOver](std::string&) -> std::unique_ptr<Host::GraphicsDevice> { return std::move(*handOver); });
-        for (const char* name : {"a.png", "b.png", "c.png"}) {
-            data.emplace_back(new graphicsfixture::cCodeTextureData(*device_, 32, 32));
-            resources->adoptTexture(name, std::unique_ptr<cTexture>(new cTexture(
-                                              name, data.back().get(), sPoint(32, 32), sVector2(0, 0),
-                                              sVector2(32, 32), sVector2(0, 0), sVector2(32, 32), false)));
-        }
+        real = graphicsfixture::makeRecordingGraphics(&device_);
+        for (const char* name : {"a.png", "b.png", "c.png"}) resources->addDeviceTexture(name, *device_, 32, 32);
     }
     void TearDown() override {
-        UiTest::TearDown();
-        data.clear();  // device textures before their device
+        UiTest::TearDown();  // the resources go first, then their device
         real.reset();
         prefs.reset();
     }
@@ -53,7 +41,6 @@ protected:
     std::unique_ptr<cPrefs> prefs;
     Host::RecordingGraphicsDevice* device_ = nullptr;
     std::unique_ptr<cGraphics> real;
-    std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> data;
 };
 
 // Texture and additive flag of one picture, at a depth.

@@ -16,6 +16,7 @@
 #include "media/ResourceManager.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/GraphicsLibraries.h"
+#include "platform/VideoFilesFixture.h"
 #include "platform/ImageFiles.h"
 #include "ui/ControlFactory.h"
 #include "ui/UIPasses.h"
@@ -44,20 +45,7 @@ const char kScreen[] =
     "[faded]\ncontrol=picture\nparent=PANEL\npicture=ui/white.png\nposition=500,100\nalpha=128\n"
     "[hidden]\ncontrol=picture\nparent=PANEL\npicture=ui/white.png\nposition=500,300\nvisible=0\n";
 
-class UiDrawGlTest : public fsfixture::FileSystemTest {
-protected:
-    void SetUp() override {
-        FileSystemTest::SetUp();
-        std::string error;
-        if (!startTestVideo(error)) GTEST_SKIP() << "no display: " << error;
-        m_videoStarted = true;
-    }
-    void TearDown() override {
-        if (m_videoStarted) Host::quitSdl();
-        FileSystemTest::TearDown();
-    }
-    bool m_videoStarted = false;
-};
+typedef graphicsfixture::VideoFilesTest UiDrawGlTest;
 
 struct sRgb {
     int r, g, b;

@@ -13,6 +13,7 @@
 #include "core/Ini.h"
 #include "core/Time.h"
 #include "media/ResourceManager.h"
+#include "platform/GraphicsFakes.h"
 #include "platform/Texture.h"
 
 namespace uifixture {
@@ -42,8 +43,14 @@ public:
         textures[key(name)] = std::move(texture);
         return result;
     }
-    // A texture made by the test (with device data, for the real batch).
-    iTexture* adoptTexture(const std::string& name, std::unique_ptr<cTexture> texture) {
+    // A texture with data on the device, for the real sprite batch. Drop the resources before the
+    // device goes.
+    iTexture* addDeviceTexture(const std::string& name, Host::GraphicsDevice& device, i32 width, i32 height) {
+        textureData.emplace_back(new graphicsfixture::cCodeTextureData(device, width, height));
+        std::unique_ptr<cTexture> texture(new cTexture(LMH::String::fromUtf8(name), textureData.back().get(),
+                                                       sPoint(width, height), sVector2(0, 0),
+                                                       sVector2(f32(width), f32(height)), sVector2(0, 0),
+                                                       sVector2(f32(width), f32(height)), false));
         iTexture* result = texture.get();
         textures[key(name)] = std::move(texture);
         return result;
@@ -84,6 +91,7 @@ public:
     u32 getExtensionKind(const LMH::String&) const override { return 0; }
 
     std::map<std::string, std::unique_ptr<cTexture>> textures;
+    std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> textureData;
     std::map<std::string, std::unique_ptr<cIni>> inis;
 
 private:
