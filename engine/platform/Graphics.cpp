@@ -11,6 +11,7 @@
 #include "core/LogHook.h"
 #include "core/Prefs.h"
 #include "core/Settings.h"
+#include "platform/Platform.h"
 #include "platform/Texture.h"
 #include "platform/TextureCreator.h"
 
@@ -533,6 +534,10 @@ void cGraphics::present() {
 
     m_frameBatchCount = static_cast<u32>(m_batches.size());
     m_frameTriangleCount = m_indexCount / 3;
+    if (cPlatform* platform = cPlatform::getPlatformObject()) {
+        if (iPlatformDebugText* debugText = platform->getDebugText())
+            debugText->setFrameCounts(m_frameTriangleCount, m_frameBatchCount);
+    }
 
     drawBatches();
     if (m_drawMode == 1) {

@@ -152,6 +152,8 @@ public:
     u32 getPeriod(ePeriod which) const { return m_periods[which]; }
     iPlatformWindow* getWindow() const { return m_window; }
     iPlatformGraphics* getGraphics() const { return m_graphics; }
+    // Null when the debug text is switched off or not made yet.
+    iPlatformDebugText* getDebugText() const { return m_debugText; }
     // The translated window messages and the raw input records of the frame.
     Host::EventPump& getEventPump() { return m_pump; }
     const sGameHooks& getGameHooks() const { return m_hooks; }

@@ -61,7 +61,14 @@ public:
 
 class iPlatformDebugText : public iPlatformService {
 public:
+    // Once per frame, after the game's update hook.
     virtual void updateText() = 0;
+    // What the graphics service drew in the frame it presents: triangles (index count / 3) and
+    // batches.
+    virtual void setFrameCounts(u32 triangles, u32 batches) {
+        (void)triangles;
+        (void)batches;
+    }
 };
 
 // The mouse cursor. It belongs to the control tree: the platform never deletes it.
