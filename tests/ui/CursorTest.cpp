@@ -22,7 +22,8 @@ namespace {
 // ---- the recording back end ----
 
 struct sFakeCursor : Host::Cursor {
-    sFakeCursor(std::string cursorName, int x, int y, int& live) : name(std::move(cursorName)), hotX(x), hotY(y), m_live(live) {
+    sFakeCursor(std::string cursorName, int x, int y, int& live)
+        : name(std::move(cursorName)), hotX(x), hotY(y), m_live(live) {
         ++m_live;
     }
     ~sFakeCursor() override { --m_live; }
@@ -279,7 +280,7 @@ TEST_F(CursorTest, EachFrameShowsTheLookOfTheWantedStateInBothModes) {
         i32 set;
         bool press, release, hover;
         sVector2 arrow;
-        const char* normal;  // the set's look in state terms: "normal", "active", ... or a full name
+        const char* look;  // "arrow" for the standard arrow, else the image under "cursor/"
     };
     const sStep steps[] = {
         {"no set: the standard arrow", -1, false, false, false, sVector2(), "arrow"},
@@ -307,8 +308,8 @@ TEST_F(CursorTest, EachFrameShowsTheLookOfTheWantedStateInBothModes) {
             if (step.hover) input->setCursorActive(true);
             cursor->setArrowDirection(step.arrow);
             frame();
-            const std::string want = std::string(step.normal) == "arrow" ? "arrow"
-                                                                         : "cursor/" + std::string(step.normal) + ".png";
+            const std::string look = step.look;
+            const std::string want = look == "arrow" ? look : "cursor/" + look + ".png";
             EXPECT_EQ(seen(), want) << step.what;
             EXPECT_FALSE(input->cursorActive) << "cleared after each update: " << step.what;
             EXPECT_EQ(cursor->getArrowDirection(), sVector2()) << step.what;
