@@ -69,8 +69,15 @@ cText::cText(cControl* parent) : cControl(parent) {
     m_debugRect = readSettingFlag("Debug", "enable_debug_features") && readSettingFlag("Debug", "draw_text_rect");
 }
 
-// The glyph pictures are children: the release flush deletes them with this control.
-cText::~cText() {}
+cText::~cText() {
+    // The release flush detaches the children before it deletes anything, and deletes the glyph
+    // pictures itself. A text deleted directly (a parentless one) still holds them: delete them
+    // here, or they would stay in the draw set with a dangling parent.
+    const std::vector<cControl*>& children = getChildren();
+    for (cPicture* picture : m_pool) {
+        if (std::find(children.begin(), children.end(), picture) != children.end()) delete picture;
+    }
+}
 
 cControl* cText::clone(cControl* parent) {
     cText* copy = new cText(parent);
@@ -262,6 +269,7 @@ void cText::loadFonts() {
         m_metrics[style] = nullptr;
         m_textureNames[style] = LMH::String();
         m_lineHeights[style] = 0;
+        m_textureSizes[style] = sPoint(0, 0);
     }
     if (m_fontName.isEmpty()) return;
     iFontManager* fonts = iFontManager::getInstance();
@@ -274,6 +282,8 @@ void cText::loadFonts() {
         m_metrics[style] = resourceManager(info.metrics[from]).getFontMetrics(info.metrics[from]);
         m_textureNames[style] = info.textures[from];
         m_lineHeights[style] = info.heights[from];
+        // Advances are in texture widths.
+        if (!m_textureNames[style].isEmpty()) m_textureSizes[style] = textureSize(m_textureNames[style]);
     }
 }
 
@@ -394,19 +404,18 @@ void cText::parseText() {
 
 // ---- layout ----
 
-void cText::layout() {
-    if (!m_metrics[FONT_REGULAR] || m_textureNames[FONT_REGULAR].isEmpty()) return;
-    ++m_layoutCount;
-    // Always from the text: a layout turns break spaces into line breaks in the items.
-    parseText();
-    for (u32 style = 0; style < FONT_STYLE_COUNT; ++style) {
-        m_textureSizes[style] =
-            m_textureNames[style].isEmpty() ? sPoint(0, 0) : textureSize(m_textureNames[style]);
-    }
+bool cText::hasFont() const { return m_metrics[FONT_REGULAR] && !m_textureNames[FONT_REGULAR].isEmpty(); }
 
+void cText::layout() {
     m_layoutWidth = 0.0f;
     m_layoutHeight = 0.0f;
     m_lines.clear();
+    // Without a font the text stays empty (and waits for one).
+    if (!hasFont()) return;
+    ++m_layoutCount;
+    // Always from the text: a layout turns break spaces into line breaks in the items.
+    parseText();
+
     const f32 smallerHeight = f32(std::min(m_lineHeights[FONT_REGULAR], m_lineHeights[FONT_BOLD]));
     const i32 regularHeight = i32(m_lineHeights[FONT_REGULAR]);
     f32 penX = 0.0f;
@@ -416,6 +425,8 @@ void cText::layout() {
     u32 previous = 0;
     u32 lastBreak = kNoBreak;
     f32 penAtBreak = 0.0f;
+    f32 heightAtBreak = 0.0f;
+    f32 dropAtBreak = 0.0f;
     bool hardEnd = true;
     f32 widest = 0.0f;
 
@@ -457,6 +468,8 @@ void cText::layout() {
                 ++spaceCount;
                 lastBreak = i;
                 penAtBreak = penX;
+                heightAtBreak = lineHeight;
+                dropAtBreak = baselineDrop;
             } else {
                 item.code = 10;
                 hardEnd = false;
@@ -477,9 +490,12 @@ void cText::layout() {
             continue;
         }
         // Break at the last space: it ends this line, and the words after it are walked again.
+        // What they added to the line's height goes with them to the next line.
         --spaceCount;
         m_items[lastBreak].code = 10;
         penX = penAtBreak;
+        lineHeight = heightAtBreak;
+        baselineDrop = dropAtBreak;
         hardEnd = false;
         i = lastBreak - 1;  // the loop's step (unsigned, also from 0) lands on the break item
     }
@@ -521,7 +537,11 @@ cPicture* cText::takePicture(u32 index) {
 }
 
 void cText::rebuildGlyphs() {
-    if (!m_metrics[FONT_REGULAR] || m_textureNames[FONT_REGULAR].isEmpty()) return;
+    if (!hasFont()) {
+        hideUnused(0);
+        m_glyphsDirty = false;
+        return;
+    }
     if (m_layoutDirty) layout();
     ++m_rebuildCount;
 
@@ -602,7 +622,12 @@ void cText::rebuildGlyphs() {
         previous = item.code;
     }
 
-    // Pictures the text no longer needs are hidden; the pool keeps them for the next change.
+    hideUnused(used);
+    m_glyphsDirty = false;
+}
+
+// Pictures the text no longer needs are hidden; the pool keeps them for the next change.
+void cText::hideUnused(u32 used) {
     for (u32 i = used; i < u32(m_pool.size()); ++i) {
         cPicture* picture = m_pool[i];
         if (picture->isVisibleOwn()) picture->hide();
@@ -610,7 +635,6 @@ void cText::rebuildGlyphs() {
         if (picture->isActiveOwn()) picture->deactivate();
     }
     m_picturesInUse = used;
-    m_glyphsDirty = false;
 }
 
 cControl* createText(cControl* parent) {

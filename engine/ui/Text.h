@@ -129,6 +129,9 @@ private:
     f32 getAdvance(u32 style, u32 code) const;
     // Pool entry index, shown, enabled and activated.
     cPicture* takePicture(u32 index);
+    void hideUnused(u32 used);
+    // Regular metrics and texture: without them the text stays empty.
+    bool hasFont() const;
 
     LMH::String m_fontName;
     LMH::String m_shownText;
@@ -154,7 +157,7 @@ private:
     iFontMetrics* m_metrics[2] = {nullptr, nullptr};
     LMH::String m_textureNames[2];
     u32 m_lineHeights[2] = {0, 0};
-    sPoint m_textureSizes[2];   // of the font textures, taken at layout
+    sPoint m_textureSizes[2];    // of the font textures
     bool m_deferLayout = false;  // load and clone set many values, then lay out once
     u32 m_parseCount = 0;
     u32 m_layoutCount = 0;

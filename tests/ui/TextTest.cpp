@@ -191,6 +191,10 @@ TEST_F(TextTest, LinesBreakAtSpacesAndCountKerning) {
         {"Wa", 0.0f, {{30.0f, 22.0f, 0.0f, 0.0f, 0, true}}},
         // the bold style's height and advance
         {"a<b>b</b>", 0.0f, {{22.0f, 26.0f, 0.0f, 0.0f, 0, true}}},
+        // a wrapped bold word takes its height to the next line
+        {"aa <b>bb</b>", 30.0f, {{20.0f, 22.0f, 0.0f, 0.0f, 0, false}, {24.0f, 26.0f, 0.0f, 22.0f, 0, true}}},
+        {"aa <img src=icon.png valign=bottom>b", 30.0f,
+         {{20.0f, 22.0f, 0.0f, 0.0f, 0, false}, {26.0f, 32.0f, 10.0f, 22.0f, 0, true}}},
         // a bottom-aligned picture raises the line by how far it reaches above the font's height
         {"a<img src=icon.png valign=bottom>", 0.0f, {{26.0f, 32.0f, 10.0f, 0.0f, 0, true}}},
         {"<img src=icon.png valign=center>", 0.0f, {{16.0f, 32.0f, 5.0f, 0.0f, 0, true}}},
@@ -422,6 +426,26 @@ TEST_F(TextTest, AnUnknownFontThrowsAndATextWithoutFontStaysEmpty) {
     EXPECT_EQ(text->getTextSize(), sVector2(0.0f, 0.0f));
     EXPECT_EQ(text->getPoolSize(), 0u);
     EXPECT_EQ(messageOf([&] { text->setFont("nope"); }), "Invalid font name: 'nope'");
+
+    // Taking the font away empties a text that was drawn.
+    UI::cText* shown = makeText("abc");
+    frame();
+    EXPECT_EQ(graphics->sprites.size(), 3u);
+    shown->setFont("");
+    frame();
+    EXPECT_EQ(graphics->sprites.size(), 0u);
+    EXPECT_EQ(shown->getTextSize(), sVector2(0.0f, 0.0f));
+}
+
+TEST_F(TextTest, ATextDeletedDirectlyTakesItsGlyphsWithIt) {
+    const std::size_t before = UI::getDrawSetSize();
+    UI::cText* text = static_cast<UI::cText*>(UI::createText(nullptr));
+    text->show();
+    text->setFont("main");
+    text->setText("abc");
+    EXPECT_EQ(UI::getDrawSetSize(), before + 4);
+    delete text;  // what an owner of a parentless text does; LeakSanitizer sees the glyphs
+    EXPECT_EQ(UI::getDrawSetSize(), before);
 }
 
 TEST_F(TextTest, TheDebugRectangleFollowsTheAlignment) {
