@@ -129,7 +129,8 @@ protected:
         return button;
     }
 
-    // Runs the words of a script: "in" and "out" move the pointer (and let a frame pass), "down",
+    // Runs the words of a script: "in" and "out" move the pointer (and let a frame pass), "jump"
+    // puts it outside with neither a move event nor a frame (a touch lifted elsewhere), "down",
     // "up" and "cancel" are the left button's codes, "wheel" turns the wheel, "frame" lets a
     // frame pass.
     void run(const std::string& script) {
@@ -140,6 +141,8 @@ protected:
                 input->mouse = word == "in" ? sVector2(kX, kY) : sVector2(400.0f, 400.0f);
                 input->fireAxis(MOUSE_AXIS_X, 1);
                 frame();
+            } else if (word == "jump") {
+                input->mouse = sVector2(400.0f, 400.0f);
             } else if (word == "down") {
                 input->fire(CONTROL_LEFT_DOWN);
             } else if (word == "up") {

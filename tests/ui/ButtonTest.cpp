@@ -43,6 +43,8 @@ TEST_F(ButtonStateTest, ScriptedSequences) {
     const sScript scripts[] = {
         // A press taken away and let go outside: no click.
         {"in down out up", "press release", "hover press", UI::BUTTON_STATE_NORMAL},
+        // Still showing pressed, but the pointer is no longer over it at the release.
+        {"in down jump up", "press release", "hover press", UI::BUTTON_STATE_NORMAL},
         // Back over the button the press shows again (with its sound) and the release clicks;
         // the hover after it is silent.
         {"in down out in up", "press release click", "hover press press", UI::BUTTON_STATE_HOVER},
