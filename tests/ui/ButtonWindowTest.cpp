@@ -89,7 +89,8 @@ protected:
     }
 
     // One frame of the main loop: the window's events handed out (waiting up to 100 ms for one,
-    // which bounds a failing test only), the input service's step, then the update pass.
+    // which bounds a failing test only), the input service's step, then the update and draw
+    // passes.
     void frame() {
         SDL_WaitEventTimeout(nullptr, 100);
         Host::Event event;
@@ -99,6 +100,7 @@ protected:
         }
         m_input->update();
         UI::updateAll();
+        UI::drawAll();
     }
 
     testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
