@@ -7,8 +7,10 @@
 #include "core/Delegate.h"
 #include "core/Exception.h"
 #include "core/LogHook.h"
+#include "core/Format.h"
 #include "core/Settings.h"
 #include "host/HostCursor.h"
+#include "platform/ImageHelpers.h"
 
 namespace {
 
@@ -115,6 +117,7 @@ void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 heig
 }
 
 void cTextureCreator::beginCursor(iImageHelper*, u32 width, u32 height, eTextureFormat format) {
+    m_cursorAsked = true;
     if (format != TF_BGRA_8 || width != kCursorSize || height != kCursorSize)
         throw Debug::Exception(
             LMH::String("The cursor texture must be in TF_BGRA_8 format and 32x32 pixels in size."));
@@ -156,4 +159,33 @@ Host::Cursor* cTextureCreator::makeCursorFromBitmaps(sPoint hotSpot) {
     if (m_cursorImage.empty()) return nullptr;
     std::vector<u8> pixels = cursorPixelsWithOneBitAlpha(m_cursorImage);
     return Host::createColorCursor(pixels.data(), int(m_cursorWidth), int(m_cursorHeight), hotSpot.x, hotSpot.y);
+}
+
+Host::Cursor* cTextureCreator::loadCursor(const LMH::String& path, sPoint hotSpot, bool alpha) {
+    const LMH::String sizeMessage("The cursor texture must be in TF_BGRA_8 format and 32x32 pixels in size.");
+    m_cursorImage.clear();
+    m_cursorWidth = m_cursorHeight = m_cursorByteSize = 0;
+    m_cursorAsked = false;
+    sPoint imageSize, textureSize;
+    try {
+        // A 16-bit colour setting or a shrink factor for the name would make the cursor unusable.
+        const u32 descriptionA8R8G8B8 = 1;
+        SimpleHelper source(path, LMH::String(), descriptionA8R8G8B8, 1,
+                            makeDelegate(this, &cTextureCreator::beginCursor),
+                            makeDelegate(this, &cTextureCreator::writeCursorRows));
+        source.decode(imageSize, textureSize);
+    } catch (...) {
+        // The size check speaks for itself; anything else is an unreadable file.
+        if (m_cursorAsked && m_cursorImage.empty()) throw;
+        m_cursorImage.clear();
+        throw Debug::Exception(LMH::format(LMH::String("Can't load the cursor from file '%1%'"), path));
+    }
+    // With power-of-two textures a smaller image arrives padded to 32 x 32.
+    if (imageSize != sPoint(i32(kCursorSize), i32(kCursorSize))) {
+        m_cursorImage.clear();
+        throw Debug::Exception(sizeMessage);
+    }
+    Host::Cursor* cursor = alpha ? makeCursor(hotSpot) : makeCursorFromBitmaps(hotSpot);
+    if (!cursor) throw Debug::Exception(LMH::format(LMH::String("Can't convert the cursor from file '%1%'"), path));
+    return cursor;
 }

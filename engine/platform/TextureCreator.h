@@ -42,6 +42,11 @@ public:
     Host::Cursor* makeCursor(sPoint hotSpot);
     // The same with one-bit transparency (see cursorPixelsWithOneBitAlpha).
     Host::Cursor* makeCursorFromBitmaps(sPoint hotSpot);
+    // Decodes the image file into the cursor image, always as 8-bit BGRA at full size whatever
+    // the texture descriptions say, and makes a cursor of it: with alpha, or else with one-bit
+    // transparency. Throws when the file can't be decoded ("Can't load the cursor from file
+    // '<path>'"), is not 32 x 32, or gives no cursor ("Can't convert the cursor from file '<path>'").
+    Host::Cursor* loadCursor(const LMH::String& path, sPoint hotSpot, bool alpha);
 
     // The collected cursor image, 4 bytes (B, G, R, A) per pixel; empty before beginCursor.
     const std::vector<u8>& getCursorImage() const { return m_cursorImage; }
@@ -62,5 +67,6 @@ private:
     u32 m_cursorWidth = 0;
     u32 m_cursorHeight = 0;
     u32 m_cursorByteSize = 0;
+    bool m_cursorAsked = false;  // beginCursor was called in the running loadCursor
     std::vector<u8> m_cursorImage;
 };

@@ -14,6 +14,7 @@
 #include "platform/Graphics.h"
 #include "ui/Control.h"
 #include "ui/Picture.h"
+#include "ui/Text.h"
 #include "ui/UISettings.h"
 
 namespace UI {
@@ -35,6 +36,7 @@ struct sBuiltinControl {
 const std::vector<sBuiltinControl>& builtinControls() {
     static const std::vector<sBuiltinControl> table = {
         {"picture", &createPicture},
+        {"text", &createText},
     };
     return table;
 }

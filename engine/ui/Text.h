@@ -13,6 +13,7 @@
 #include "ui/Control.h"
 
 class iFontMetrics;
+struct sFontSymbol;
 
 namespace UI {
 
@@ -117,7 +118,20 @@ private:
     // Relative to the control's position.
     sVector2 getLineOrigin(u32 line) const;
     f32 getJustifiedSpaceWidth(u32 line) const;
+    // Parse, layout and rebuild (text, font, width, spacing, tags).
     void changed();
+    // Rebuild only (alignment, justify).
+    void glyphsChanged();
+    void applyFiltering(cPicture* picture) const;
+    // Null for a code the style's font lacks.
+    const sFontSymbol* findSymbol(u32 style, u32 code) const;
+    // In pixels.
+    f32 getAdvance(u32 style, u32 code) const;
+    // Pool entry index, shown, enabled and activated.
+    cPicture* takePicture(u32 index);
+    void hideUnused(u32 used);
+    // Regular metrics and texture: without them the text stays empty.
+    bool hasFont() const;
 
     LMH::String m_fontName;
     LMH::String m_shownText;
@@ -143,6 +157,8 @@ private:
     iFontMetrics* m_metrics[2] = {nullptr, nullptr};
     LMH::String m_textureNames[2];
     u32 m_lineHeights[2] = {0, 0};
+    sPoint m_textureSizes[2];    // of the font textures
+    bool m_deferLayout = false;  // load and clone set many values, then lay out once
     u32 m_parseCount = 0;
     u32 m_layoutCount = 0;
     u32 m_rebuildCount = 0;

@@ -1,5 +1,6 @@
 #include "ui/UIPlatformServices.h"
 
+#include "ui/Cursor.h"
 #include "ui/UIPasses.h"
 
 namespace UI {
@@ -18,6 +19,9 @@ void flushAtShutdown() {
 
 }  // namespace
 
-void installPlatformServices(sPlatformServices& services) { services.flushPendingReleases = &flushAtShutdown; }
+void installPlatformServices(sPlatformServices& services) {
+    services.flushPendingReleases = &flushAtShutdown;
+    services.createCursor = &createPlatformCursor;
+}
 
 }  // namespace UI

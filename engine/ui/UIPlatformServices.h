@@ -6,8 +6,9 @@
 
 namespace UI {
 
-// Fills flushPendingReleases: at shut-down it flushes until no release is left queued, since
-// the deletions themselves may release more controls.
+// Fills flushPendingReleases (at shut-down it flushes until no release is left queued, since the
+// deletions themselves may release more controls) and createCursor (the cursor, a child of the
+// root control).
 void installPlatformServices(sPlatformServices& services);
 
 }  // namespace UI
