@@ -1,7 +1,7 @@
 #pragma once
 // What the button tests share: buttons built from ini text, a recorder of their listeners and of
 // the UI sounds, scripted pointer sequences over the fake input, and a font of fixed advance
-// (every glyph 8 x 12 pixels) for captions of known size.
+// ("fixed": every glyph 8 x 12 pixels, the space 4) for captions of known size.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,62 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "TextFakes.h"
 #include "UiFixture.h"
 #include "core/Delegate.h"
-#include "media/FontManager.h"
-#include "media/FontMetrics.h"
 #include "ui/Button.h"
 #include "ui/UISettings.h"
 
 namespace buttonfixture {
-
-// Every glyph of the printable ASCII range is 8 pixels wide on a 100 x 100 texture.
-class cFixedFontMetrics : public iFontMetrics {
-public:
-    cFixedFontMetrics() {
-        m_symbol.rect = sRect(0.0f, 0.0f, 0.08f, 0.12f);
-        m_symbol.advance = 0.08f;
-    }
-    const LMH::String& getName() const override { return m_name; }
-    const sFontSymbol& getSymbol(i32 code) override { return hasSymbol(code) ? m_symbol : m_none; }
-    bool hasSymbol(i32 code) const override { return code >= 32 && code < 127; }
-    f32 getKerning(i32, i32) const override { return 0.0f; }
-    f32 getKerningSecond(i32, i32) const override { return 0.0f; }
-
-private:
-    LMH::String m_name{"fixed.lnf"};
-    sFontSymbol m_symbol;
-    sFontSymbol m_none;
-};
-
-// The font "fixed" in both styles, 12 pixels high.
-class cFixedFonts : public iFontManager {
-public:
-    cFixedFonts() {
-        for (u32 style = 0; style < FONT_STYLE_COUNT; ++style) {
-            m_info.metrics[style] = LMH::String("fixed.lnf");
-            m_info.textures[style] = LMH::String("fixed_font.png");
-            m_info.heights[style] = 12;
-        }
-    }
-    const sFontInfo& getFont(const LMH::String& name) const override {
-        if (name.compare(LMH::String("fixed"), true) != 0)
-            throw Debug::Exception(LMH::String("Invalid font name: '") + name + "'");
-        return m_info;
-    }
-
-private:
-    sFontInfo m_info;
-};
-
-class cFontResources : public uifixture::cFakeResources {
-public:
-    iFontMetrics* getFontMetrics(const LMH::String& name) override {
-        if (name == LMH::String("fixed.lnf")) return &metrics;
-        return uifixture::cFakeResources::getFontMetrics(name);
-    }
-    cFixedFontMetrics metrics;
-};
 
 // What the listeners and the sound hook saw, in order.
 struct sRecorder {
@@ -100,10 +51,14 @@ protected:
 
     void SetUp() override {
         uifixture::UiTest::SetUp();
-        resources.reset();
-        resources.reset(new cFontResources);
-        fonts.reset(new cFixedFonts);
+        metrics.fillGrid(0.08f, 0.12f, 0.08f);
+        resources.reset();  // one resource manager at a time
+        textfakes::cFontResources* withFonts = new textfakes::cFontResources;
+        resources.reset(withFonts);
+        withFonts->metrics["fixed.lnf"] = &metrics;
         resources->addTexture("fixed_font.png", 100, 100);
+        fonts.reset(new textfakes::cFakeFontManager);
+        fonts->add("fixed", "fixed.lnf", "fixed_font.png", 12, "fixed.lnf", "fixed_font.png", 12);
         playedSounds().clear();
         UI::setSoundHook(&recordSound);
         input->mouse = sVector2(-500.0f, -500.0f);
@@ -159,7 +114,8 @@ protected:
         }
     }
 
-    std::unique_ptr<cFixedFonts> fonts;
+    textfakes::cFakeFontMetrics metrics{"fixed.lnf"};
+    std::unique_ptr<textfakes::cFakeFontManager> fonts;
     sRecorder recorder;
 
 private:
