@@ -13,7 +13,10 @@
 #include "core/Settings.h"
 #include "platform/Graphics.h"
 #include "ui/Control.h"
+#include "ui/CheckButton.h"
+#include "ui/CloudButton.h"
 #include "ui/Picture.h"
+#include "ui/PictureButton.h"
 #include "ui/Text.h"
 #include "ui/UISettings.h"
 
@@ -36,6 +39,9 @@ struct sBuiltinControl {
 const std::vector<sBuiltinControl>& builtinControls() {
     static const std::vector<sBuiltinControl> table = {
         {"picture", &createPicture},
+        {"button", &createButtonControl},
+        {"cloud_button", &createCloudButtonControl},
+        {"check_button", &createCheckButtonControl},
         {"text", &createText},
     };
     return table;
