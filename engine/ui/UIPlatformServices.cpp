@@ -1,6 +1,7 @@
 #include "ui/UIPlatformServices.h"
 
 #include "ui/Cursor.h"
+#include "ui/DebugText.h"
 #include "ui/UIPasses.h"
 
 namespace UI {
@@ -22,6 +23,7 @@ void flushAtShutdown() {
 void installPlatformServices(sPlatformServices& services) {
     services.flushPendingReleases = &flushAtShutdown;
     services.createCursor = &createPlatformCursor;
+    services.createDebugText = &createPlatformDebugText;
 }
 
 }  // namespace UI

@@ -7,8 +7,8 @@
 namespace UI {
 
 // Fills flushPendingReleases (at shut-down it flushes until no release is left queued, since the
-// deletions themselves may release more controls) and createCursor (the cursor, a child of the
-// root control).
+// deletions themselves may release more controls), createCursor (the cursor, a child of the
+// root control) and createDebugText (the debug overlay).
 void installPlatformServices(sPlatformServices& services);
 
 }  // namespace UI
