@@ -13,15 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Prefs.h"
-#include "host/RecordingGraphicsDevice.h"
-#include "platform/Graphics.h"
-#include "platform/GraphicsFakes.h"
-#include "ui/Picture.h"
+#include "UiBenchStage.h"
 #include "ui/Text.h"
 #include "ui/TextFakes.h"
-#include "ui/UIPasses.h"
-#include "ui/UiFakes.h"
 
 namespace {
 
@@ -48,26 +42,15 @@ std::string taggedText() {
     return text;
 }
 
-struct Scene {
-    graphicsfixture::cTableSettings settings;
-    std::unique_ptr<cPrefs> prefs;
-    Host::RecordingGraphicsDevice* device = nullptr;
-    std::unique_ptr<cGraphics> graphics;
-    uifixture::cManualTime time;
+struct Scene : cUiBenchStage {
     // After the graphics service: its textures go before their device.
     textfakes::cFontResources resources;
     textfakes::cFakeFontManager fonts;
     textfakes::cFakeFontMetrics regular{"regular.lnf"};
     textfakes::cFakeFontMetrics bold{"bold.lnf"};
-    UI::cControl* root = nullptr;
     UI::cText* text = nullptr;
 
     Scene() {
-        settings.values[{"Graphics", "width"}] = "1024";
-        settings.values[{"Graphics", "height"}] = "768";
-        settings.values[{"Graphics", "reserve_sprite_count"}] = "4000";
-        prefs = std::make_unique<cPrefs>(false);
-        graphics = graphicsfixture::makeRecordingGraphics(&device);
         resources.addDeviceTexture("regular.png", *graphics->getDevice(), 256, 256);
         resources.addDeviceTexture("bold.png", *graphics->getDevice(), 256, 256);
         resources.addDeviceTexture("icon.png", *graphics->getDevice(), 24, 24);
@@ -77,10 +60,6 @@ struct Scene {
         resources.metrics["bold.lnf"] = &bold;
         fonts.add("body", "regular.lnf", "regular.png", 18, "bold.lnf", "bold.png", 18);
 
-        root = new UI::cControl(nullptr);
-        root->show();
-        root->activate();
-        UI::setRootControl(root);
         text = static_cast<UI::cText*>(UI::createText(root));
         text->show();
         text->enable();
@@ -90,32 +69,15 @@ struct Scene {
         text->setFont("body");
         text->setText(LMH::String::fromUtf8(taggedText()));
     }
-    ~Scene() {
-        UI::setRootControl(nullptr);
-        UI::releaseControl(root);
-        UI::flushPendingReleases();
-    }
+    ~Scene() override { releaseRoot(); }
     u32 work() const { return text->getParseCount() + text->getLayoutCount() + text->getRebuildCount(); }
-    void present() {
-        graphics->setSkipPresent();
-        graphics->present();
-        device->clearRecords();
-    }
 };
 
 void TextFrame(benchmark::State& state) {
     Scene scene;
     UI::updateAll();
     const u32 before = scene.work();
-    for (auto _ : state) {
-        scene.time.step(16);
-        UI::updateAll();
-        scene.graphics->beginFrame();
-        scene.graphics->lockBatch();
-        UI::drawAll();
-        scene.graphics->unlockBatch();
-        scene.present();
-    }
+    for (auto _ : state) scene.uiFrame();
     state.counters["per_glyph"] = benchmark::Counter(double(scene.text->getPicturesInUse()),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
@@ -129,47 +91,13 @@ BENCHMARK(TextFrame)->Unit(benchmark::kMicrosecond);
 void PlainGlyphs(benchmark::State& state) {
     Scene scene;
     UI::updateAll();
-    // What the draw pass hands over, captured once: the text's quads in draw order.
-    std::vector<sSpriteSource> sources;
-    std::vector<sSpriteGeometry> quads;
-    std::vector<sMatrix3> matrices;
-    const std::size_t count = UI::getDrawSetSize();
-    matrices.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        UI::cPicture* picture = dynamic_cast<UI::cPicture*>(UI::getDrawSetEntry(i));
-        if (!picture || !picture->getTexture()) continue;
-        picture->updateTransform();
-        sSpriteSource source;
-        source.texture = static_cast<const cTexture*>(picture->getTexture());
-        source.addressU = source.addressV = 1;
-        sources.push_back(source);
-        matrices.push_back(picture->getWorldMatrix());
-        const sRect rect = picture->getTextureRect();
-        sSpriteGeometry quad;
-        quad.x0 = rect.left;
-        quad.y0 = rect.top;
-        quad.x1 = rect.right;
-        quad.y1 = rect.bottom;
-        const sColor& color = picture->getResultColor();
-        quad.r = color.r;
-        quad.g = color.g;
-        quad.b = color.b;
-        quad.a = color.a;
-        quads.push_back(quad);
-    }
-    for (std::size_t i = 0; i < quads.size(); ++i) quads[i].transform = &matrices[i];
-    iGraphics& graphics = *scene.graphics;
-    for (auto _ : state) {
-        scene.time.step(16);
-        graphics.beginFrame();
-        graphics.lockBatch();
-        for (std::size_t i = 0; i < quads.size(); ++i) graphics.drawSprite(sources[i], quads[i]);
-        graphics.unlockBatch();
-        scene.present();
-    }
-    state.counters["per_glyph"] = benchmark::Counter(double(quads.size()), benchmark::Counter::kIsIterationInvariantRate |
+    // What the draw pass hands over, recorded once: the text's quads in draw order.
+    cRecordedSprites sprites;
+    sprites.record();
+    for (auto _ : state) sprites.drawFrame(scene);
+    state.counters["per_glyph"] = benchmark::Counter(double(sprites.size()), benchmark::Counter::kIsIterationInvariantRate |
                                                                                 benchmark::Counter::kInvert);
-    state.counters["quads"] = double(quads.size());
+    state.counters["quads"] = double(sprites.size());
     state.counters["batches"] = double(scene.graphics->getBatchCount());
 }
 BENCHMARK(PlainGlyphs)->Unit(benchmark::kMicrosecond);

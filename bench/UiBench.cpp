@@ -15,13 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Prefs.h"
-#include "host/RecordingGraphicsDevice.h"
-#include "platform/Graphics.h"
-#include "platform/GraphicsFakes.h"
+#include "UiBenchStage.h"
 #include "ui/Picture.h"
-#include "ui/UIPasses.h"
-#include "ui/UiFakes.h"
 
 namespace {
 
@@ -41,33 +36,18 @@ public:
     }
 };
 
-struct Scene {
-    graphicsfixture::cTableSettings settings;
-    std::unique_ptr<cPrefs> prefs;
-    Host::RecordingGraphicsDevice* device = nullptr;
-    std::unique_ptr<cGraphics> graphics;
-    uifixture::cManualTime time;
+struct Scene : cUiBenchStage {
     // After the graphics service: its textures go before their device.
     uifixture::cFakeResources resources;
-    UI::cControl* root = nullptr;
     std::vector<UI::cControl*> panels;
 
     Scene() {
-        settings.values[{"Graphics", "width"}] = "1024";
-        settings.values[{"Graphics", "height"}] = "768";
-        settings.values[{"Graphics", "reserve_sprite_count"}] = "4000";
-        prefs = std::make_unique<cPrefs>(false);
-        graphics = graphicsfixture::makeRecordingGraphics(&device);
-        for (int t = 0; t < kTextures; ++t) addTexture("t" + std::to_string(t) + ".png", 64, 64);
-        addTexture("sheet.png", 128, 32);
+        for (int t = 0; t < kTextures; ++t)
+            resources.addDeviceTexture("t" + std::to_string(t) + ".png", *graphics->getDevice(), 64, 64);
+        resources.addDeviceTexture("sheet.png", *graphics->getDevice(), 128, 32);
         iIni* ini = resources.addIni("anim.ini",
                                      "[ANIM]\npicture=sheet.png\nanim_frame_size=32,32\nanim_frame_count=4\n"
                                      "anim_frame_delay=0.1\n");
-
-        root = new UI::cControl(nullptr);
-        root->show();
-        root->activate();
-        UI::setRootControl(root);
         for (int p = 0; p < kPanels; ++p) {
             UI::cControl* panel = new UI::cControl(root);
             panel->setDeep(f32(p * 10));
@@ -98,34 +78,16 @@ struct Scene {
             }
         }
     }
-    ~Scene() {
-        UI::setRootControl(nullptr);
-        UI::releaseControl(root);
-        UI::flushPendingReleases();
-    }
-    void addTexture(const std::string& name, int width, int height) {
-        resources.addDeviceTexture(name, *graphics->getDevice(), width, height);
-    }
-    void present() {
-        graphics->setSkipPresent();
-        graphics->present();
-        device->clearRecords();
-    }
+    ~Scene() override { releaseRoot(); }
 };
 
 void UiFrame(benchmark::State& state) {
     Scene scene;
     u32 frame = 0;
     for (auto _ : state) {
-        scene.time.step(16);
         ++frame;
         for (UI::cControl* panel : scene.panels) panel->setPosition(sVector2(f32(frame % 50), 0));
-        UI::updateAll();
-        scene.graphics->beginFrame();
-        scene.graphics->lockBatch();
-        UI::drawAll();
-        scene.graphics->unlockBatch();
-        scene.present();
+        scene.uiFrame();
     }
     state.counters["per_control"] =
         benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -135,41 +97,11 @@ BENCHMARK(UiFrame)->Unit(benchmark::kMicrosecond);
 
 void BatchOnly(benchmark::State& state) {
     Scene scene;
-    // What the draw pass hands over, captured once: the sprites in depth order.
-    std::vector<sSpriteSource> sources;
-    std::vector<sSpriteGeometry> quads;
-    std::vector<sMatrix3> matrices;
-    const std::size_t count = UI::getDrawSetSize();
-    matrices.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        UI::cControl* control = UI::getDrawSetEntry(i);
-        UI::cPicture* picture = dynamic_cast<UI::cPicture*>(control);
-        if (!picture || !picture->getTexture()) continue;
-        control->updateTransform();
-        sSpriteSource source;
-        source.texture = static_cast<const cTexture*>(picture->getTexture());
-        source.addressU = source.addressV = 1;
-        sources.push_back(source);
-        matrices.push_back(control->getWorldMatrix());
-        const sRect rect = picture->getTextureRect();
-        sSpriteGeometry quad;
-        quad.x0 = rect.left;
-        quad.y0 = rect.top;
-        quad.x1 = rect.right;
-        quad.y1 = rect.bottom;
-        quads.push_back(quad);
-    }
-    for (std::size_t i = 0; i < quads.size(); ++i) quads[i].transform = &matrices[i];
-    iGraphics& graphics = *scene.graphics;
-    for (auto _ : state) {
-        scene.time.step(16);
-        graphics.beginFrame();
-        graphics.lockBatch();
-        for (std::size_t i = 0; i < quads.size(); ++i) graphics.drawSprite(sources[i], quads[i]);
-        graphics.unlockBatch();
-        scene.present();
-    }
-    state.counters["per_control"] = benchmark::Counter(double(quads.size()), benchmark::Counter::kIsIterationInvariantRate |
+    // What the draw pass hands over, recorded once.
+    cRecordedSprites sprites;
+    sprites.record();
+    for (auto _ : state) sprites.drawFrame(scene);
+    state.counters["per_control"] = benchmark::Counter(double(sprites.size()), benchmark::Counter::kIsIterationInvariantRate |
                                                                                    benchmark::Counter::kInvert);
     state.counters["batches"] = double(scene.graphics->getBatchCount());
 }

@@ -17,6 +17,7 @@
 #include "ui/CloudButton.h"
 #include "ui/ControlFactory.h"
 #include "ui/PictureButton.h"
+#include "ui/Picture.h"
 #include "ui/Text.h"
 #include "ui/UIPasses.h"
 #include "ui/UISettings.h"
@@ -270,6 +271,31 @@ void iButton::refreshState() {
         setState(BUTTON_STATE_NORMAL);
     }
     m_needsRefresh = false;
+}
+
+void iButton::makeCaptionAndPicture(cText*& caption, cPicture*& picture) {
+    caption = new cText(this);
+    caption->init();
+    picture = new cPicture(this);
+    picture->init();
+    for (cControl* child : {static_cast<cControl*>(caption), static_cast<cControl*>(picture)}) {
+        child->show();
+        child->enable();
+        child->activate();
+    }
+}
+
+void iButton::placeCaptionAndPicture(cText* caption, cPicture* picture) {
+    caption->setDeep(kCaptionOverPictureDeep);
+    caption->setPosition(m_textOffsets[BUTTON_STATE_NORMAL]);
+    caption->setColor(m_textColors[BUTTON_STATE_NORMAL]);
+    picture->setPosition(sVector2());
+    picture->setDeep(0.0f);
+    caption->setScale(sVector2(1.0f, 1.0f));
+    caption->setAngle(0.0f);
+    caption->show();
+    caption->enable();
+    caption->activate();
 }
 
 void iButton::applyCaptionState(cText* caption, u32 state) {

@@ -16,6 +16,7 @@ class iIni;
 
 namespace UI {
 
+class cPicture;
 class cText;
 
 enum eButtonState : u32 {
@@ -123,6 +124,13 @@ protected:
     u32 getShownState() const { return m_state < kButtonStateCount ? m_state : u32(BUTTON_STATE_NORMAL); }
     // The caption takes the font (when one is named), offset, scale and colour of a state.
     void applyCaptionState(cText* caption, u32 state);
+    // The caption's depth above the picture, inside the button.
+    static constexpr f32 kCaptionOverPictureDeep = 0.5f;
+    // A caption and a picture as children of the button, switched on (from init).
+    void makeCaptionAndPicture(cText*& caption, cPicture*& picture);
+    // After a load: the caption over the picture at the normal state's offset and colour, at
+    // its natural size; the picture at the button's origin.
+    void placeCaptionAndPicture(cText* caption, cPicture* picture);
     // Copies the per-state data, the size and the hit polygon of another button.
     void copyButtonData(const iButton& other);
     // Set while the state is re-evaluated right after a completed click.

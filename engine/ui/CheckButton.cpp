@@ -6,48 +6,22 @@
 #include "ui/Text.h"
 
 namespace UI {
-namespace {
-
-const f32 kCaptionDeep = 0.5f;
-
-}  // namespace
-
 cCheckButton::cCheckButton(cControl* parent) : iButton(parent) {}
 
 cCheckButton::~cCheckButton() {}
 
-void cCheckButton::init() {
-    m_text = new cText(this);
-    m_text->init();
-    m_picture = new cPicture(this);
-    m_picture->init();
-    m_text->show();
-    m_text->enable();
-    m_text->activate();
-    m_picture->show();
-    m_picture->enable();
-    m_picture->activate();
-}
+void cCheckButton::init() { makeCaptionAndPicture(m_text, m_picture); }
 
 void cCheckButton::load(const iIni& ini, const LMH::String& section) {
     iButton::load(ini, section);
     const LMH::String& text = ini.getValue(section, LMH::String("text"));
     if (!text.isEmpty()) m_text->setLocalizedText(text);
     m_text->load(ini, section);
-    m_text->setDeep(kCaptionDeep);
-    m_text->setPosition(m_textOffsets[BUTTON_STATE_NORMAL]);
-    m_text->setColor(m_textColors[BUTTON_STATE_NORMAL]);
+    placeCaptionAndPicture(m_text, m_picture);
     for (u32 s = 0; s < kButtonStateCount; ++s) {
         LMH::assignIfNotEmpty(m_checkedTextures[s],
                               ini.getValue(section, LMH::String("texture_") + getButtonStateSuffix(s) + "_checked"));
     }
-    m_picture->setPosition(sVector2());
-    m_picture->setDeep(0.0f);
-    m_text->setScale(sVector2(1.0f, 1.0f));
-    m_text->setAngle(0.0f);
-    m_text->show();
-    m_text->enable();
-    m_text->activate();
     LMH::fromString(ini.getValue(section, LMH::String("checked")), checked);
     m_needsRefresh = true;
     refreshState();

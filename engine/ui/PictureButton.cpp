@@ -9,25 +9,11 @@
 #include "ui/UIPasses.h"
 
 namespace UI {
-namespace {
-
-const f32 kCaptionDeep = 0.5f;
-
-}  // namespace
-
 cButton::cButton(cControl* parent) : iButton(parent) {}
 
 cButton::~cButton() {}
 
-void cButton::init() {
-    m_text = new cText(this);
-    m_text->init();
-    m_picture = new cPicture(this);
-    m_picture->init();
-    m_picture->show();
-    m_picture->enable();
-    m_picture->activate();
-}
+void cButton::init() { makeCaptionAndPicture(m_text, m_picture); }
 
 cControl* cButton::clone(cControl* parent) {
     cButton* copy = static_cast<cButton*>(createButtonControl(parent));
@@ -44,7 +30,7 @@ cControl* cButton::clone(cControl* parent) {
         throw;
     }
     copy->m_picture->setDeep(0.0f);
-    copy->m_text->setDeep(kCaptionDeep);
+    copy->m_text->setDeep(kCaptionOverPictureDeep);
     // Copies come hidden; inside the copy they show with it, as this button's children do.
     for (cControl* child : {static_cast<cControl*>(copy->m_picture), static_cast<cControl*>(copy->m_text)}) {
         child->show();
@@ -58,16 +44,7 @@ cControl* cButton::clone(cControl* parent) {
 void cButton::load(const iIni& ini, const LMH::String& section) {
     iButton::load(ini, section);
     m_text->load(ini, section);
-    m_text->setDeep(kCaptionDeep);
-    m_text->setPosition(m_textOffsets[BUTTON_STATE_NORMAL]);
-    m_text->setColor(m_textColors[BUTTON_STATE_NORMAL]);
-    m_picture->setPosition(sVector2());
-    m_picture->setDeep(0.0f);
-    m_text->setScale(sVector2(1.0f, 1.0f));
-    m_text->setAngle(0.0f);
-    m_text->show();
-    m_text->enable();
-    m_text->activate();
+    placeCaptionAndPicture(m_text, m_picture);
 
     const LMH::String& text = ini.getValue(section, LMH::String("text"));
     if (!text.isEmpty()) m_text->setLocalizedText(text);

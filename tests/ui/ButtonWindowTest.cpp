@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <memory>
 #include <string>
@@ -18,27 +16,14 @@
 #include "host/HostWindow.h"
 #include "host/InputDevices.h"
 #include "platform/GraphicsLibraries.h"
+#include "platform/XdoTool.h"
 #include "platform/Input.h"
 #include "ui/Button.h"
 #include "ui/UIPasses.h"
 
-extern char** environ;
-
 namespace {
 
-// Runs xdotool with the arguments; its exit status, or -1 when it can't be started.
-int xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all = {"xdotool"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using graphicsfixture::xdotool;
 
 struct sCounter {
     int presses = 0;

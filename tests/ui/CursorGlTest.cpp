@@ -21,15 +21,15 @@
 #include "platform/GraphicsFixture.h"
 #include "platform/ImageFiles.h"
 #include "platform/VideoFilesFixture.h"
+#include "UiGlStage.h"
 #include "ui/Cursor.h"
 #include "ui/Picture.h"
 #include "ui/UIPasses.h"
 
 namespace {
 
-struct sRgb {
-    int r, g, b;
-};
+using uifixture::pixelAt;
+using uifixture::sRgb;
 
 std::string solidPng(u32 size, sRgb colour) {
     std::vector<u8> rgba(std::size_t(size) * size * 4);
@@ -190,10 +190,6 @@ protected:
     std::unique_ptr<cWatchedSdlCursors> watched;
 };
 
-sRgb pixelAt(const sFrameCapture& capture, int x, int y) {
-    const u8* p = &capture.pixels[(std::size_t(y) * capture.width + std::size_t(x)) * 4];
-    return sRgb{p[0], p[1], p[2]};
-}
 
 bool near(sRgb a, sRgb b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; }
 

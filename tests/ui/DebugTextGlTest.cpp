@@ -16,6 +16,7 @@
 #include "media/ResourceManager.h"
 #include "platform/GraphicsFixture.h"
 #include "platform/VideoFilesFixture.h"
+#include "UiGlStage.h"
 #include "ui/DebugText.h"
 #include "ui/Text.h"
 #include "ui/UIPasses.h"
@@ -44,20 +45,12 @@ TEST_F(DebugTextGlTest, ShippedOverlayDrawsItsTextOnTheBackground) {
     }
     std::unique_ptr<cFileManager> files = makeManager();
 
-    graphicsfixture::cTableSettings settings;
-    settings.values[{"Graphics", "width"}] = "800";
-    settings.values[{"Graphics", "height"}] = "600";
-    settings.values[{"Debug", "enable_debug_features"}] = "1";
-    settings.values[{"Debug", "show_custom_info"}] = "1";
-    cPrefs prefs(false);
-    cDevice device;
-    Host::Window window;
+    uifixture::cUiGlStage stage;
+    stage.settings.values[{"Debug", "enable_debug_features"}] = "1";
+    stage.settings.values[{"Debug", "show_custom_info"}] = "1";
     std::string error;
-    ASSERT_TRUE(window.create("debug text", 800, 600, error)) << error;
-    window.show();
+    ASSERT_TRUE(stage.open("debug text", error)) << error;
     {
-        SDL_Window* native = window.native();
-        cGraphics graphics([native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
         cResourceManager resources;
         cFontManager fonts;
         Debug::DebugText overlay;
@@ -67,13 +60,7 @@ TEST_F(DebugTextGlTest, ShippedOverlayDrawsItsTextOnTheBackground) {
 
         auto drawFrame = [&]() -> const sFrameCapture& {
             overlay.updateText(&Debug::DebugText::updateControl);
-            graphics.beginFrame();
-            graphics.lockBatch();
-            UI::drawAll();
-            graphics.unlockBatch();
-            graphics.setSkipPresent();
-            graphics.present();
-            return graphics.saveTexture();
+            return stage.drawFrame();
         };
         // The lines are only there for one frame: keep them for the second.
         const sFrameCapture& translucent = drawFrame();
@@ -108,7 +95,6 @@ TEST_F(DebugTextGlTest, ShippedOverlayDrawsItsTextOnTheBackground) {
         EXPECT_EQ(greyAt(none, 2, 2), 0);
     }
     UI::flushPendingReleases();
-    window.destroy();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/GraphicsFixture.h"
 #include "platform/ImageFiles.h"
 #include "platform/VideoFilesFixture.h"
+#include "UiGlStage.h"
 #include "ui/Text.h"
 #include "ui/UIPasses.h"
 
@@ -48,16 +49,8 @@ std::string metricsFile(f32 cell, f32 advance) {
 
 typedef graphicsfixture::VideoFilesTest TextGlTest;
 
-struct sRgb {
-    int r, g, b;
-};
-
-void expectColour(const sFrameCapture& capture, int x, int y, sRgb want, const char* what) {
-    const u8* p = &capture.pixels[(std::size_t(y) * capture.width + std::size_t(x)) * 4];
-    EXPECT_LE(std::abs(p[0] - want.r), 2) << what << " at " << x << ", " << y;
-    EXPECT_LE(std::abs(p[1] - want.g), 2) << what << " at " << x << ", " << y;
-    EXPECT_LE(std::abs(p[2] - want.b), 2) << what << " at " << x << ", " << y;
-}
+using uifixture::expectColour;
+using uifixture::sRgb;
 
 TEST_F(TextGlTest, ATaggedTextIsDrawnGlyphByGlyphInItsColours) {
     writeFile("assets/fonts/test.png", atlasPng(8));
@@ -69,27 +62,17 @@ TEST_F(TextGlTest, ATaggedTextIsDrawnGlyphByGlyphInItsColours) {
               "font_bold=fonts/testb.lnf\ntexture_bold=fonts/testb.png\nheight=20\n");
     std::unique_ptr<cFileManager> files = makeManager();
 
-    graphicsfixture::cTableSettings settings;
-    settings.values[{"Graphics", "width"}] = "800";
-    settings.values[{"Graphics", "height"}] = "600";
-    cPrefs prefs(false);
-    cDevice device;
-    Host::Window window;
+    uifixture::cUiGlStage stage;
     std::string error;
-    ASSERT_TRUE(window.create("text", 800, 600, error)) << error;
-    window.show();
+    ASSERT_TRUE(stage.open("text", error)) << error;
     {
-        SDL_Window* native = window.native();
-        cGraphics graphics([native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
         cResourceManager resources;
         resources.load(LMH::String("fonts"));
         resources.load(LMH::String("config/fonts.ini"));
         cFontManager fonts(*resources.getIni(LMH::String("config/fonts.ini")));
 
-        UI::cControl* root = new UI::cControl(nullptr);
-        root->show();
-        root->activate();
-        UI::setRootControl(root);
+        uifixture::cScopedRoot scopedRoot;
+        UI::cControl* root = scopedRoot.control;
         UI::cText* text = static_cast<UI::cText*>(UI::createText(root));
         text->show();
         text->enable();
@@ -102,13 +85,7 @@ TEST_F(TextGlTest, ATaggedTextIsDrawnGlyphByGlyphInItsColours) {
         ASSERT_EQ(text->getTextSize(), sVector2(39.0f, 40.0f));
 
         UI::updateAll();
-        graphics.beginFrame();
-        graphics.lockBatch();
-        UI::drawAll();
-        graphics.unlockBatch();
-        graphics.setSkipPresent();
-        graphics.present();
-        const sFrameCapture& capture = graphics.saveTexture();
+        const sFrameCapture& capture = stage.drawFrame();
         ASSERT_EQ(capture.width, 800u);
 
         const sRgb black{0, 0, 0}, white{255, 255, 255}, red{255, 0, 0};
@@ -130,13 +107,7 @@ TEST_F(TextGlTest, ATaggedTextIsDrawnGlyphByGlyphInItsColours) {
         expectColour(capture, 112, 128, black, "second line, after its only glyph");
         expectColour(capture, 400, 300, black, "far from the text");
 
-        UI::setRootControl(nullptr);
-        UI::releaseControl(root);
-        UI::flushPendingReleases();
-        resources.unload(LMH::String("config/fonts.ini"));
-        resources.unload(LMH::String("fonts"));
     }
-    window.destroy();
 }
 
 }  // namespace

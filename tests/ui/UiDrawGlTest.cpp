@@ -17,6 +17,7 @@
 #include "platform/GraphicsFixture.h"
 #include "platform/GraphicsLibraries.h"
 #include "platform/VideoFilesFixture.h"
+#include "UiGlStage.h"
 #include "platform/ImageFiles.h"
 #include "ui/ControlFactory.h"
 #include "ui/UIPasses.h"
@@ -47,21 +48,8 @@ const char kScreen[] =
 
 typedef graphicsfixture::VideoFilesTest UiDrawGlTest;
 
-struct sRgb {
-    int r, g, b;
-};
-
-sRgb pixelAt(const sFrameCapture& capture, int x, int y) {
-    const u8* p = &capture.pixels[(std::size_t(y) * capture.width + std::size_t(x)) * 4];
-    return sRgb{p[0], p[1], p[2]};
-}
-
-void expectColour(const sFrameCapture& capture, int x, int y, sRgb want, const char* what) {
-    const sRgb got = pixelAt(capture, x, y);
-    EXPECT_LE(std::abs(got.r - want.r), 2) << what << " at " << x << ", " << y;
-    EXPECT_LE(std::abs(got.g - want.g), 2) << what << " at " << x << ", " << y;
-    EXPECT_LE(std::abs(got.b - want.b), 2) << what << " at " << x << ", " << y;
-}
+using uifixture::expectColour;
+using uifixture::sRgb;
 
 TEST_F(UiDrawGlTest, AScreenFromAnIniFileIsDrawnWhereItsKeysSay) {
     writeFile("assets/ui/red.png", solidPng(40, 255, 0, 0));
@@ -71,40 +59,24 @@ TEST_F(UiDrawGlTest, AScreenFromAnIniFileIsDrawnWhereItsKeysSay) {
     writeFile("assets/config/screen.ini", kScreen);
     std::unique_ptr<cFileManager> files = makeManager();
 
-    graphicsfixture::cTableSettings settings;
-    settings.values[{"Graphics", "width"}] = "800";
-    settings.values[{"Graphics", "height"}] = "600";
-    cPrefs prefs(false);
-    cDevice device;
-    Host::Window window;
+    uifixture::cUiGlStage stage;
     std::string error;
-    ASSERT_TRUE(window.create("ui", 800, 600, error)) << error;
-    window.show();
+    ASSERT_TRUE(stage.open("ui", error)) << error;
     {
-        SDL_Window* native = window.native();
-        cGraphics graphics([native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
         cResourceManager resources;
         resources.load(LMH::String("ui"));
         resources.load(LMH::String("config/screen.ini"));
         UI::clearControlCreators();
         UI::registerBuiltinControls();
 
-        UI::cControl* root = new UI::cControl(nullptr);
-        root->show();
-        root->activate();
-        UI::setRootControl(root);
+        uifixture::cScopedRoot scopedRoot;
+        UI::cControl* root = scopedRoot.control;
         const UI::cControlMap map = UI::loadControls(root, *resources.getIni(LMH::String("config/screen.ini")));
         ASSERT_EQ(map.size(), 6u);
         ASSERT_NE(map.find(LMH::String("turned")), nullptr);
 
         UI::updateAll();
-        graphics.beginFrame();
-        graphics.lockBatch();
-        UI::drawAll();
-        graphics.unlockBatch();
-        graphics.setSkipPresent();
-        graphics.present();
-        const sFrameCapture& capture = graphics.saveTexture();
+        const sFrameCapture& capture = stage.drawFrame();
         ASSERT_EQ(capture.width, 800u);
 
         const sRgb black{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
@@ -124,13 +96,7 @@ TEST_F(UiDrawGlTest, AScreenFromAnIniFileIsDrawnWhereItsKeysSay) {
         expectColour(capture, 600, 100, sRgb{128, 128, 128}, "faded");
         expectColour(capture, 600, 300, black, "hidden");
 
-        UI::setRootControl(nullptr);
-        UI::releaseControl(root);
-        UI::flushPendingReleases();
-        resources.unload(LMH::String("config/screen.ini"));
-        resources.unload(LMH::String("ui"));
     }
-    window.destroy();
 }
 
 }  // namespace
