@@ -1,0 +1,157 @@
+// A list box in a real window, scrolled with the wheel through the X server's test extension: each
+// wheel click travels the event pump, the input service and the axis handlers, and moves the list
+// one step.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/Delegate.h"
+#include "core/Ini.h"
+#include "host/HostEvents.h"
+#include "host/HostWindow.h"
+#include "host/InputDevices.h"
+#include "platform/GraphicsLibraries.h"
+#include "platform/XdoTool.h"
+#include "platform/Input.h"
+#include "ui/ListBox.h"
+#include "ui/ScrollBar.h"
+#include "ui/UIPasses.h"
+
+namespace {
+
+using graphicsfixture::xdotool;
+
+class cRow : public UI::cListBox::iItem {
+public:
+    explicit cRow(UI::cControl* parent) : iItem(parent) {}
+    void select() override { selected = true; }
+    void deselect() override { selected = false; }
+    bool isSelected() const override { return selected; }
+    bool selected = false;
+};
+
+struct sChanges {
+    int count = 0;
+    void onChanged(UI::cScrollBar*) { ++count; }
+};
+
+// Rounds of frame() before a test gives up: far more than a working run takes.
+const int kPatience = 300;
+
+class ListBoxWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
+        m_videoStarted = true;
+        if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "the X test extension needs X11";
+        ASSERT_TRUE(m_window.create("list", 320, 240, why)) << why;
+        m_window.show();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(m_window.native(), &info)) << SDL_GetError();
+        m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
+
+        Host::EventPump* pump = &m_pump;
+        m_input.reset(new cInput(m_deactivate, [pump] {
+            return Host::createPumpInputDevices(
+                [pump](std::vector<Host::InputRecord>& records) { pump->takeInput(records); }, false);
+        }));
+        m_root = new UI::cControl(nullptr);
+        m_root->show();
+        m_root->enable();
+        m_root->activate();
+        UI::setRootControl(m_root);
+    }
+    void TearDown() override {
+        if (m_root) {
+            UI::setRootControl(nullptr);
+            UI::releaseControl(m_root);
+            UI::flushPendingReleases();
+        }
+        m_input.reset();
+        m_window.destroy();
+        if (m_videoStarted) Host::quitSdl();
+    }
+
+    // One frame of the main loop: the window's events handed out (waiting up to 100 ms for one,
+    // which bounds a failing test only), the input service's step, then the update and draw
+    // passes.
+    void frame() {
+        SDL_WaitEventTimeout(nullptr, 100);
+        Host::Event event;
+        while (m_pump.poll(event)) {
+            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
+            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
+        }
+        m_input->update();
+        UI::updateAll();
+        UI::drawAll();
+    }
+
+    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
+    bool m_videoStarted = false;
+    Host::Window m_window;
+    std::string m_windowId;
+    Host::EventPump m_pump;
+    cEvent m_deactivate;
+    std::unique_ptr<cInput> m_input;
+    UI::cControl* m_root = nullptr;
+    bool m_focused = false;
+};
+
+TEST_F(ListBoxWindow, EachWheelClickScrollsOneStep) {
+    cIni ini(LMH::String("window_list.ini"), false);
+    // Ten rows of 20 pixels, two shown: values 0..8.
+    const std::string text =
+        "[LIST]\ncontainer_pos = 10, 10\ncontainer_size = 300, 40\nitem_size = 300, 20\nwheel_move = 1\n"
+        "scroll_section = SCROLL\n"
+        "[SCROLL]\n[BACKGROUND]\n[COMMON]\n[BUTTON_SLIDER]\nposition_begin = 0, 0\nposition_end = 0, 100\n";
+    ini.parse(text.data(), text.size());
+    UI::cListBox* list = static_cast<UI::cListBox*>(UI::createListBoxControl(m_root));
+    list->load(ini, "LIST");
+    list->show();
+    list->enable();
+    list->activate();
+    for (int i = 0; i < 10; ++i) list->addItem(new cRow(m_root));
+    frame();
+    UI::cScrollBar* bar = list->getScrollBar();
+    ASSERT_EQ(bar->getMaximum(), 8);
+    bar->setValue(4);
+    sChanges changes;
+    bar->changed.subscribe(makeDelegate(&changes, &sChanges::onChanged));
+
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", m_windowId}), 0) << "xdotool is needed (scripts/deps.sh installs it)";
+    for (int i = 0; i < kPatience && !m_focused; ++i) frame();
+    ASSERT_TRUE(m_focused) << "the window never got the focus";
+    // The wheel scrolls only over the container: the pointer is seen there first.
+    ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, "--sync", "100", "30"}), 0);
+    for (int i = 0; i < kPatience && m_input->getMousePosition().x != 100.0f; ++i) frame();
+    ASSERT_EQ(m_input->getMousePosition().x, 100.0f);
+
+    // Button 4 turns the wheel away from the user (back toward the first row), 5 toward.
+    const struct {
+        const char* button;
+        i32 expected;
+    } clicks[] = {{"4", 3}, {"5", 4}, {"5", 5}, {"5", 6}, {"4", 5}};
+    int expectedChanges = 0;
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.button);
+        ASSERT_EQ(xdotool({"click", click.button}), 0);
+        ++expectedChanges;
+        for (int i = 0; i < kPatience && changes.count < expectedChanges; ++i) frame();
+        // A few more frames: nothing may come late or twice.
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(bar->getValue(), click.expected);
+        EXPECT_EQ(changes.count, expectedChanges);
+        EXPECT_EQ(list->getFirstVisible(), click.expected);
+    }
+}
+
+}  // namespace
