@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <stdlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,8 +35,10 @@ namespace {
 // Rounds of frame() before a test gives up: far more than a working run takes.
 const int kPatience = 300;
 
-// xdotool with a UTF-8 locale, so it sends 'é' as that character.
-int xdotoolUtf8(const std::vector<std::string>& arguments) {
+// Starts xdotool with a UTF-8 locale, so it sends 'é' as that character; -1 when it can't start.
+// It runs while the window keeps taking events: xdotool binds a spare key to 'é' only while it
+// types it, and a window that reads its events late would find the key unbound.
+pid_t startXdotoolUtf8(const std::vector<std::string>& arguments) {
     std::vector<std::string> all = {"env", "LC_ALL=C.UTF-8", "xdotool"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -43,9 +46,15 @@ int xdotoolUtf8(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, "env", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pid;
+}
+
+// Whether the process has ended; its exit status then goes to status.
+bool hasEnded(pid_t pid, int& status) {
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return true;
 }
 
 struct sAccepts {
@@ -60,6 +69,8 @@ struct sAccepts {
 class EditBoxWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The game runs with a UTF-8 locale: the X input method then hands SDL 'é' as UTF-8.
+        setenv("LC_ALL", "C.UTF-8", 1);
         std::string why;
         if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
         m_videoStarted = true;
@@ -152,17 +163,34 @@ TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
     for (int i = 0; i < kPatience && !m_focused; ++i) frame();
     ASSERT_TRUE(m_focused) << "the window never got the focus";
 
-    const LMH::String typed = LMH::String::fromUtf8("Zoéx");
-    ASSERT_EQ(xdotoolUtf8({"type", "--delay", "100", "Zoéx"}), 0);
-    for (int i = 0; i < kPatience && box->getText() != typed; ++i) frame();
-    ASSERT_EQ(box->getText().toUtf8(), "Zoéx");
-
-    const LMH::String name = LMH::String::fromUtf8("Zoé");
-    ASSERT_EQ(xdotoolUtf8({"key", "BackSpace"}), 0);
-    for (int i = 0; i < kPatience && box->getText() != name; ++i) frame();
-    ASSERT_EQ(box->getText().toUtf8(), "Zoé");
-
-    ASSERT_EQ(xdotoolUtf8({"key", "Return"}), 0);
+    // Each step runs until xdotool has ended and the box shows the expected result.
+    struct sStep {
+        std::vector<std::string> arguments;
+        const char* text;
+    };
+    const sStep steps[] = {
+        {{"type", "--delay", "100", "Zoéx"}, "Zoéx"},
+        {{"key", "BackSpace"}, "Zoé"},
+        {{"key", "Return"}, "Zoé"},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(step.arguments.back());
+        const pid_t pid = startXdotoolUtf8(step.arguments);
+        ASSERT_GT(pid, 0);
+        int status = -1;
+        bool ended = false;
+        const LMH::String expected = LMH::String::fromUtf8(step.text);
+        for (int i = 0; i < kPatience && !(ended && box->getText() == expected); ++i) {
+            frame();
+            if (!ended) ended = hasEnded(pid, status);
+        }
+        if (!ended) {
+            waitpid(pid, nullptr, 0);
+            FAIL() << "xdotool did not end";
+        }
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(box->getText().toUtf8(), step.text);
+    }
     for (int i = 0; i < kPatience && accepts.count == 0; ++i) frame();
     // A few more frames: nothing may come late or twice.
     for (int i = 0; i < 5; ++i) frame();
