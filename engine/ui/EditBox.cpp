@@ -95,7 +95,7 @@ void cEditBox::load(const iIni& ini, const LMH::String& section) {
     LMH::assignIfNotEmpty(m_cursorGlyph, ini.getValue(section, LMH::String("cursor")));
     m_cursorText->setText(m_cursorGlyph);
     sColor cursorColor = m_cursorText->getColor();
-    readIfGiven(ini, section, "cursor_color", cursorColor);
+    const bool cursorColorGiven = LMH::fromString(ini.getValue(section, LMH::String("cursor_color")), cursorColor);
     m_cursorText->setColor(cursorColor);
 
     readIfGiven(ini, section, "text_offset", m_textOffset);
@@ -109,7 +109,8 @@ void cEditBox::load(const iIni& ini, const LMH::String& section) {
     u32 alpha = m_textAlpha;
     if (LMH::fromString(ini.getValue(section, LMH::String("text_alpha")), alpha)) m_textAlpha = u8(alpha & 0xFFu);
     for (cText* text : {m_mainText, m_cursorText, m_measureText}) {
-        text->setColor(m_textColor);
+        // A cursor of its own colour keeps it: the text colour would make the key pointless.
+        text->setColor(text == m_cursorText && cursorColorGiven ? cursorColor : m_textColor);
         text->setAlpha(f32(m_textAlpha) / 255.0f);
         text->setScale(m_textScale);
     }

@@ -282,6 +282,22 @@ TEST_F(EditBoxTest, TheCursorStandsAfterTheTextLeftOfItByAlignment) {
     }
 }
 
+TEST_F(EditBoxTest, LoadSetsTheTextsColourAlphaScaleAndTheCursorItsOwnColour) {
+    // Only the low 8 bits of "text_alpha" count: 384 is 128.
+    UI::cEditBox* box = makeBox("text_color = 0, 1, 0, 1\ntext_alpha = 384\ntext_scale = 2, 3\n"
+                                "cursor_color = 1, 0, 0, 1\ntext = Name");
+    EXPECT_EQ(colorToARGB(box->getMainText()->getColor()) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(colorToARGB(box->getMeasureText()->getColor()) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(colorToARGB(box->getCursorText()->getColor()) & 0xFFFFFFu, 0xFF0000u);
+    for (UI::cText* text : {box->getMainText(), box->getCursorText(), box->getMeasureText()})
+        EXPECT_FLOAT_EQ(text->getAlpha(), 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(box->getMainText()->getScale().y, 3.0f);
+    // "text" only shows; the edited text is the owner's to set.
+    EXPECT_EQ(utf8(box->getMainText()->getText()), "Name");
+    EXPECT_EQ(box->getText().length(), 0u);
+    EXPECT_FALSE(box->isFocused());
+}
+
 // ---- names are text ----
 
 TEST_F(EditBoxTest, ANameThatLooksLikeMarkupShowsAsTypedAndLoadsNothing) {
