@@ -184,6 +184,33 @@ TEST_F(EditBoxTest, AClickFocusesAndTakesTheCharacterHandlerAndAnotherBoxTakesIt
     EXPECT_EQ(input->focusedChar, nullptr);
 }
 
+TEST_F(EditBoxTest, TheClickAreaIsTheSizeAtTheBoxOwnScaleOrThePolygon) {
+    struct sCase {
+        const char* keys;
+        f32 scaleX;
+        f32 x, y;
+        bool over;
+    };
+    // The box stands at (100, 100), 200 x 40.
+    const sCase cases[] = {
+        {"", 1.0f, 200.0f, 120.0f, true},    // a corner: edges count
+        {"", 1.0f, 201.0f, 100.0f, false},
+        {"", 2.0f, 300.0f, 100.0f, true},    // its own scale widens it
+        {"", 2.0f, 301.0f, 100.0f, false},
+        {"v1 = 0, 0\nv2 = 50, 0\nv3 = 0, 50", 1.0f, 110.0f, 110.0f, true},
+        {"v1 = 0, 0\nv2 = 50, 0\nv3 = 0, 50", 1.0f, 90.0f, 100.0f, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.x));
+        UI::cEditBox* box = makeBox(c.keys);
+        box->setScale(sVector2(c.scaleX, 1.0f));
+        input->mouse = sVector2(c.x, c.y);
+        EXPECT_EQ(box->isMouseOver(), c.over);
+        UI::releaseControl(box);
+        frame();
+    }
+}
+
 struct sKeyCase {
     const char* name;
     u32 key;
