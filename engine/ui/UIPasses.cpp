@@ -1,6 +1,8 @@
 #include "ui/UIPasses.h"
 
+#include <cstddef>
 #include <iterator>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,10 +20,49 @@ struct DrawOrder {
     }
 };
 
+// Keeps the set's freed nodes for reuse (main thread only): showing and hiding controls (a blinking
+// cursor, the glyphs of a text being typed) allocates nothing once the set has been as large.
+template <class T>
+struct RecyclingAllocator {
+    typedef T value_type;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void*& head = freeList();
+        if (n == 1 && head) {
+            void* node = head;
+            head = *static_cast<void**>(node);
+            return static_cast<T*>(node);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1 && sizeof(T) >= sizeof(void*)) {
+            *reinterpret_cast<void**>(p) = freeList();
+            freeList() = p;
+            return;
+        }
+        ::operator delete(p);
+    }
+    static void*& freeList() {
+        static void* head = nullptr;
+        return head;
+    }
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const RecyclingAllocator<U>&) const {
+        return false;
+    }
+};
+
 enum eReleaseState : u8 { NOT_QUEUED = 0, PENDING = 1, LATE = 2, DOOMED = 3 };
 
 cControl* s_root = nullptr;
-std::set<cControl*, DrawOrder> s_drawSet;
+std::set<cControl*, DrawOrder, RecyclingAllocator<cControl*>> s_drawSet;
 // In request order; one entry per control.
 std::vector<std::pair<cControl*, cControl*>> s_pendingMoves;
 std::vector<cControl*> s_pending;

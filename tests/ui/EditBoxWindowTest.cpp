@@ -1,0 +1,203 @@
+// An edit box in a real window, typed into through the X server's test extension: the text travels
+// the event pump (UTF-8 decoded into UTF-16 units, Backspace made up as character 8), the input
+// service's character queue and the focused box's filter, and Enter reaches the accept listeners
+// once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <stdlib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "TextFakes.h"
+#include "core/Delegate.h"
+#include "core/Ini.h"
+#include "host/HostEvents.h"
+#include "host/HostWindow.h"
+#include "host/InputDevices.h"
+#include "platform/GraphicsLibraries.h"
+#include "platform/Input.h"
+#include "platform/XdoTool.h"
+#include "ui/EditBox.h"
+#include "ui/Text.h"
+#include "ui/UIPasses.h"
+
+extern char** environ;
+
+namespace {
+
+// Rounds of frame() before a test gives up: far more than a working run takes.
+const int kPatience = 300;
+
+// Starts xdotool with a UTF-8 locale, so it sends 'é' as that character; -1 when it can't start.
+// It runs while the window keeps taking events: xdotool binds a spare key to 'é' only while it
+// types it, and a window that reads its events late would find the key unbound.
+pid_t startXdotoolUtf8(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {"env", "LC_ALL=C.UTF-8", "xdotool"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "env", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+// Whether the process has ended; its exit status then goes to status.
+bool hasEnded(pid_t pid, int& status) {
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return true;
+}
+
+struct sAccepts {
+    int count = 0;
+    LMH::String text;
+    void onAccept(UI::cEditBox* box) {
+        ++count;
+        text = box->getText();
+    }
+};
+
+class EditBoxWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The game runs with a UTF-8 locale: the X input method then hands SDL 'é' as UTF-8.
+        setenv("LC_ALL", "C.UTF-8", 1);
+        std::string why;
+        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
+        m_videoStarted = true;
+        if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "the X test extension needs X11";
+        ASSERT_TRUE(m_window.create("edit box", 320, 240, why)) << why;
+        m_window.show();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(m_window.native(), &info)) << SDL_GetError();
+        m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
+
+        Host::EventPump* pump = &m_pump;
+        m_input.reset(new cInput(m_deactivate, [pump] {
+            return Host::createPumpInputDevices(
+                [pump](std::vector<Host::InputRecord>& records) { pump->takeInput(records); }, false);
+        }));
+        // A font of printable ASCII and 'é', 10 px a letter.
+        m_resources.reset(new textfakes::cFontResources());
+        m_resources->addTexture("font.png", 100, 50);
+        m_metrics.fillGrid(0.1f, 0.4f, 0.1f);
+        m_metrics.symbols[0xE9].advance = 0.1f;
+        m_metrics.symbols[0xE9].rect = sRect(0.0f, 0.0f, 0.1f, 0.4f);
+        m_resources->metrics["main.lnf"] = &m_metrics;
+        m_fonts.add("main", "main.lnf", "font.png", 20, "", "", 0);
+
+        m_root = new UI::cControl(nullptr);
+        m_root->show();
+        m_root->enable();
+        m_root->activate();
+        UI::setRootControl(m_root);
+    }
+    void TearDown() override {
+        if (m_root) {
+            UI::setRootControl(nullptr);
+            UI::releaseControl(m_root);
+            UI::flushPendingReleases();
+        }
+        m_input.reset();
+        m_resources.reset();
+        m_window.destroy();
+        if (m_videoStarted) Host::quitSdl();
+    }
+
+    // One frame of the main loop: the window's events handed out (waiting up to 100 ms for one,
+    // which bounds a failing test only), typed units queued as the platform does, the input
+    // service's step, then the update and draw passes.
+    void frame() {
+        SDL_WaitEventTimeout(nullptr, 100);
+        Host::Event event;
+        while (m_pump.poll(event)) {
+            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
+            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
+            if (event.kind == Host::EventKind::Char) m_input->queueChar(event.code);
+        }
+        m_input->update();
+        UI::updateAll();
+        UI::drawAll();
+    }
+
+    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
+    bool m_videoStarted = false;
+    Host::Window m_window;
+    std::string m_windowId;
+    Host::EventPump m_pump;
+    cEvent m_deactivate;
+    std::unique_ptr<cInput> m_input;
+    std::unique_ptr<textfakes::cFontResources> m_resources;
+    textfakes::cFakeFontMetrics m_metrics{"main.lnf"};
+    textfakes::cFakeFontManager m_fonts;
+    UI::cControl* m_root = nullptr;
+    bool m_focused = false;
+};
+
+TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
+    cIni ini(LMH::String("window_edit_box.ini"), false);
+    const std::string text =
+        "[NAME]\nfont = main\nposition = 160, 120\nsize = 200, 40\nmax_text_size = 190\nadd_letters = 1\n";
+    ini.parse(text.data(), text.size());
+    UI::cEditBox* box = static_cast<UI::cEditBox*>(UI::createEditBoxControl(m_root));
+    box->load(ini, LMH::String("NAME"));
+    box->show();
+    box->enable();
+    box->activate();
+    box->setFocus();
+    sAccepts accepts;
+    box->acceptListeners.subscribe(makeDelegate(&accepts, &sAccepts::onAccept));
+
+    ASSERT_EQ(graphicsfixture::xdotool({"windowfocus", "--sync", m_windowId}), 0)
+        << "xdotool is needed (scripts/deps.sh installs it)";
+    for (int i = 0; i < kPatience && !m_focused; ++i) frame();
+    ASSERT_TRUE(m_focused) << "the window never got the focus";
+
+    // Each step runs until xdotool has ended and the box shows the expected result.
+    struct sStep {
+        std::vector<std::string> arguments;
+        const char* text;
+    };
+    const sStep steps[] = {
+        {{"type", "--delay", "100", "Zoéx"}, "Zoéx"},
+        {{"key", "BackSpace"}, "Zoé"},
+        {{"key", "Return"}, "Zoé"},
+    };
+    for (const sStep& step : steps) {
+        SCOPED_TRACE(step.arguments.back());
+        const pid_t pid = startXdotoolUtf8(step.arguments);
+        ASSERT_GT(pid, 0);
+        int status = -1;
+        bool ended = false;
+        const LMH::String expected = LMH::String::fromUtf8(step.text);
+        for (int i = 0; i < kPatience && !(ended && box->getText() == expected); ++i) {
+            frame();
+            if (!ended) ended = hasEnded(pid, status);
+        }
+        if (!ended) {
+            waitpid(pid, nullptr, 0);
+            FAIL() << "xdotool did not end";
+        }
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(box->getText().toUtf8(), step.text);
+    }
+    for (int i = 0; i < kPatience && accepts.count == 0; ++i) frame();
+    // A few more frames: nothing may come late or twice.
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(accepts.count, 1);
+    EXPECT_EQ(accepts.text.toUtf8(), "Zoé");
+    EXPECT_FALSE(box->isFocused());
+    EXPECT_EQ(box->getText().toUtf8(), "Zoé");
+}
+
+}  // namespace
