@@ -15,8 +15,11 @@
 #include "ui/Control.h"
 #include "ui/CheckButton.h"
 #include "ui/CloudButton.h"
+#include "ui/EditBox.h"
+#include "ui/ListBox.h"
 #include "ui/Picture.h"
 #include "ui/PictureButton.h"
+#include "ui/ScrollBar.h"
 #include "ui/Text.h"
 #include "ui/UISettings.h"
 
@@ -42,6 +45,9 @@ const std::vector<sBuiltinControl>& builtinControls() {
         {"button", &createButtonControl},
         {"cloud_button", &createCloudButtonControl},
         {"check_button", &createCheckButtonControl},
+        {"edit_box", &createEditBoxControl},
+        {"list_box", &createListBoxControl},
+        {"scroll_bar", &createScrollBarControl},
         {"text", &createText},
     };
     return table;

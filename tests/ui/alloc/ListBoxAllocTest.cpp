@@ -63,7 +63,7 @@ TEST_F(ListBoxAllocTest, RelayoutWithTheSameCellsAllocatesNothing) {
     EXPECT_FALSE(list->isLayoutDirty());
 }
 
-TEST_F(ListBoxAllocTest, ScrollingAllocatesOnlyTheDrawEntriesOfItemsComingIntoView) {
+TEST_F(ListBoxAllocTest, ScrollingBackAndForthAllocatesNothing) {
     UI::cScrollBar* bar = list->getScrollBar();
     bar->setValue(1);
     frame();
@@ -76,7 +76,8 @@ TEST_F(ListBoxAllocTest, ScrollingAllocatesOnlyTheDrawEntriesOfItemsComingIntoVi
         bar->setValue(0);  // items 0 and 1
         frame();
     }
-    EXPECT_EQ(alloccount::allocations(), before + 5 * 4);
+    // The draw set reuses the entries of the items that left the view.
+    EXPECT_EQ(alloccount::allocations(), before);
     EXPECT_TRUE(items[0]->isVisible());
     EXPECT_FALSE(items[4]->isVisible());
 }
