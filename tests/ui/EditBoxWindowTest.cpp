@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "UiWindowFixture.h"
 #include "TextFakes.h"
 #include "core/Delegate.h"
 #include "core/Ini.h"
@@ -32,8 +32,7 @@ extern char** environ;
 
 namespace {
 
-// Rounds of frame() before a test gives up: far more than a working run takes.
-const int kPatience = 300;
+using uifixture::kPatience;
 
 // Starts xdotool with a UTF-8 locale, so it sends 'é' as that character; -1 when it can't start.
 // It runs while the window keeps taking events: xdotool binds a spare key to 'é' only while it
@@ -66,27 +65,11 @@ struct sAccepts {
     }
 };
 
-class EditBoxWindow : public ::testing::Test {
+class EditBoxWindow : public uifixture::UiWindowTest {
 protected:
     void SetUp() override {
         // The game runs with a UTF-8 locale: the X input method then hands SDL 'é' as UTF-8.
         setenv("LC_ALL", "C.UTF-8", 1);
-        std::string why;
-        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
-        m_videoStarted = true;
-        if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "the X test extension needs X11";
-        ASSERT_TRUE(m_window.create("edit box", 320, 240, why)) << why;
-        m_window.show();
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(m_window.native(), &info)) << SDL_GetError();
-        m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
-
-        Host::EventPump* pump = &m_pump;
-        m_input.reset(new cInput(m_deactivate, [pump] {
-            return Host::createPumpInputDevices(
-                [pump](std::vector<Host::InputRecord>& records) { pump->takeInput(records); }, false);
-        }));
         // A font of printable ASCII and 'é', 10 px a letter.
         m_resources.reset(new textfakes::cFontResources());
         m_resources->addTexture("font.png", 100, 50);
@@ -95,53 +78,16 @@ protected:
         m_metrics.symbols[0xE9].rect = sRect(0.0f, 0.0f, 0.1f, 0.4f);
         m_resources->metrics["main.lnf"] = &m_metrics;
         m_fonts.add("main", "main.lnf", "font.png", 20, "", "", 0);
-
-        m_root = new UI::cControl(nullptr);
-        m_root->show();
-        m_root->enable();
-        m_root->activate();
-        UI::setRootControl(m_root);
+        UiWindowTest::SetUp();
     }
     void TearDown() override {
-        if (m_root) {
-            UI::setRootControl(nullptr);
-            UI::releaseControl(m_root);
-            UI::flushPendingReleases();
-        }
-        m_input.reset();
+        UiWindowTest::TearDown();
         m_resources.reset();
-        m_window.destroy();
-        if (m_videoStarted) Host::quitSdl();
     }
 
-    // One frame of the main loop: the window's events handed out (waiting up to 100 ms for one,
-    // which bounds a failing test only), typed units queued as the platform does, the input
-    // service's step, then the update and draw passes.
-    void frame() {
-        SDL_WaitEventTimeout(nullptr, 100);
-        Host::Event event;
-        while (m_pump.poll(event)) {
-            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
-            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
-            if (event.kind == Host::EventKind::Char) m_input->queueChar(event.code);
-        }
-        m_input->update();
-        UI::updateAll();
-        UI::drawAll();
-    }
-
-    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
-    bool m_videoStarted = false;
-    Host::Window m_window;
-    std::string m_windowId;
-    Host::EventPump m_pump;
-    cEvent m_deactivate;
-    std::unique_ptr<cInput> m_input;
     std::unique_ptr<textfakes::cFontResources> m_resources;
     textfakes::cFakeFontMetrics m_metrics{"main.lnf"};
     textfakes::cFakeFontManager m_fonts;
-    UI::cControl* m_root = nullptr;
-    bool m_focused = false;
 };
 
 TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
@@ -158,10 +104,8 @@ TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
     sAccepts accepts;
     box->acceptListeners.subscribe(makeDelegate(&accepts, &sAccepts::onAccept));
 
-    ASSERT_EQ(graphicsfixture::xdotool({"windowfocus", "--sync", m_windowId}), 0)
-        << "xdotool is needed (scripts/deps.sh installs it)";
-    for (int i = 0; i < kPatience && !m_focused; ++i) frame();
-    ASSERT_TRUE(m_focused) << "the window never got the focus";
+    focusWindow();
+    if (HasFatalFailure()) return;
 
     // Each step runs until xdotool has ended and the box shows the expected result.
     struct sStep {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "UiWindowFixture.h"
 #include "core/Delegate.h"
 #include "core/Ini.h"
 #include "host/HostEvents.h"
@@ -26,6 +26,7 @@
 namespace {
 
 using graphicsfixture::xdotool;
+using uifixture::kPatience;
 
 class cRow : public UI::cListBox::iItem {
 public:
@@ -41,70 +42,7 @@ struct sChanges {
     void onChanged(UI::cScrollBar*) { ++count; }
 };
 
-// Rounds of frame() before a test gives up: far more than a working run takes.
-const int kPatience = 300;
-
-class ListBoxWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
-        m_videoStarted = true;
-        if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "the X test extension needs X11";
-        ASSERT_TRUE(m_window.create("list", 320, 240, why)) << why;
-        m_window.show();
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(m_window.native(), &info)) << SDL_GetError();
-        m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
-
-        Host::EventPump* pump = &m_pump;
-        m_input.reset(new cInput(m_deactivate, [pump] {
-            return Host::createPumpInputDevices(
-                [pump](std::vector<Host::InputRecord>& records) { pump->takeInput(records); }, false);
-        }));
-        m_root = new UI::cControl(nullptr);
-        m_root->show();
-        m_root->enable();
-        m_root->activate();
-        UI::setRootControl(m_root);
-    }
-    void TearDown() override {
-        if (m_root) {
-            UI::setRootControl(nullptr);
-            UI::releaseControl(m_root);
-            UI::flushPendingReleases();
-        }
-        m_input.reset();
-        m_window.destroy();
-        if (m_videoStarted) Host::quitSdl();
-    }
-
-    // One frame of the main loop: the window's events handed out (waiting up to 100 ms for one,
-    // which bounds a failing test only), the input service's step, then the update and draw
-    // passes.
-    void frame() {
-        SDL_WaitEventTimeout(nullptr, 100);
-        Host::Event event;
-        while (m_pump.poll(event)) {
-            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
-            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
-        }
-        m_input->update();
-        UI::updateAll();
-        UI::drawAll();
-    }
-
-    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
-    bool m_videoStarted = false;
-    Host::Window m_window;
-    std::string m_windowId;
-    Host::EventPump m_pump;
-    cEvent m_deactivate;
-    std::unique_ptr<cInput> m_input;
-    UI::cControl* m_root = nullptr;
-    bool m_focused = false;
-};
+typedef uifixture::UiWindowTest ListBoxWindow;
 
 TEST_F(ListBoxWindow, EachWheelClickScrollsOneStep) {
     cIni ini(LMH::String("window_list.ini"), false);
@@ -127,9 +65,8 @@ TEST_F(ListBoxWindow, EachWheelClickScrollsOneStep) {
     sChanges changes;
     bar->changed.subscribe(makeDelegate(&changes, &sChanges::onChanged));
 
-    ASSERT_EQ(xdotool({"windowfocus", "--sync", m_windowId}), 0) << "xdotool is needed (scripts/deps.sh installs it)";
-    for (int i = 0; i < kPatience && !m_focused; ++i) frame();
-    ASSERT_TRUE(m_focused) << "the window never got the focus";
+    focusWindow();
+    if (HasFatalFailure()) return;
     // The wheel scrolls only over the container: the pointer is seen there first.
     ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, "--sync", "100", "30"}), 0);
     for (int i = 0; i < kPatience && m_input->getMousePosition().x != 100.0f; ++i) frame();
