@@ -93,6 +93,18 @@ inline std::string makeRgbaPng(u32 width, u32 height, const std::vector<u8>& rgb
     return makePng(layout);
 }
 
+// An opaque square PNG of one colour.
+inline std::string makeSolidPng(u32 size, u8 r, u8 g, u8 b) {
+    std::vector<u8> rgba(std::size_t(size) * size * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = 255;
+    }
+    return makeRgbaPng(size, size, rgba);
+}
+
 // An 8-bit grey PNG.
 inline std::string makeGreyPng(u32 width, u32 height, const std::vector<u8>& grey) {
     PngLayout layout;

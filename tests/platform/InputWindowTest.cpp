@@ -2,20 +2,11 @@
 // reach the input service as engine codes, by way of the event pump.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "GraphicsLibraries.h"
-#include "TestSupport.h"
-#include "host/HostEvents.h"
-#include "host/HostWindow.h"
-#include "host/InputDevices.h"
-#include "platform/Input.h"
-#include "platform/XdoTool.h"
+#include "platform/InputWindowFixture.h"
 
 namespace {
 
@@ -31,66 +22,18 @@ struct Recorder {
     bool has(u32 code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 };
 
-class InputWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
-        m_videoStarted = true;
-        if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "the X test extension needs X11";
-        ASSERT_TRUE(m_window.create("input", 320, 240, why)) << why;
-        m_window.show();
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(m_window.native(), &info)) << SDL_GetError();
-        m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
-    }
-    void TearDown() override {
-        m_input.reset();
-        m_window.destroy();
-        if (m_videoStarted) Host::quitSdl();
-    }
-
-    // Hands the window's events out as the main loop does: characters to the service, focus
-    // changes noted. Waits up to 100 ms for one to come; this bounds a failing test only.
-    void pump() {
-        SDL_WaitEventTimeout(nullptr, 100);
-        Host::Event event;
-        while (m_pump.poll(event)) {
-            if (event.kind == Host::EventKind::Char && m_input) m_input->queueChar(event.code);
-            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
-            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
-        }
-    }
-
-    testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
-    bool m_videoStarted = false;
-    Host::Window m_window;
-    std::string m_windowId;
-    Host::EventPump m_pump;
-    cEvent m_deactivate;
-    std::unique_ptr<cInput> m_input;
-    bool m_focused = false;
-};
-
-// Rounds of pump() before a test gives up: far more than a working run takes.
-const int kPatience = 300;
+typedef graphicsfixture::InputWindowTest InputWindow;
+using graphicsfixture::kPatience;
 
 TEST_F(InputWindow, KeyAndClickArriveAsEngineCodes) {
-    Host::EventPump* pumpPointer = &m_pump;
-    m_input.reset(new cInput(m_deactivate, [pumpPointer] {
-        return Host::createPumpInputDevices(
-            [pumpPointer](std::vector<Host::InputRecord>& records) { pumpPointer->takeInput(records); }, false);
-    }));
     Recorder recorder;
     m_input->addKeyHandler(new MethodDelegate1<Recorder, void, eControl>(&recorder, &Recorder::onKey));
     m_input->addCharHandler(new MethodDelegate1<Recorder, void, int>(&recorder, &Recorder::onChar), true);
     m_input->addButtonHandler(CONTROL_LEFT_DOWN, new MethodDelegate0<Recorder, void>(&recorder, &Recorder::onLeftDown));
     m_input->addButtonHandler(CONTROL_LEFT_UP, new MethodDelegate0<Recorder, void>(&recorder, &Recorder::onLeftUp));
 
-    ASSERT_EQ(xdotool({"windowfocus", "--sync", m_windowId}), 0) << "xdotool is needed (scripts/deps.sh installs it)";
-    for (int i = 0; i < kPatience && !m_focused; ++i) pump();
-    ASSERT_TRUE(m_focused) << "the window never got the focus";
+    focusWindow([this] { pump(); });
+    if (HasFatalFailure()) return;
     m_input->update();  // acquires the devices now that the window has the focus
 
     ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, "--sync", "60", "40"}), 0);

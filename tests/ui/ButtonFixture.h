@@ -52,9 +52,7 @@ protected:
     void SetUp() override {
         uifixture::UiTest::SetUp();
         metrics.fillGrid(0.08f, 0.12f, 0.08f);
-        resources.reset();  // one resource manager at a time
-        textfakes::cFontResources* withFonts = new textfakes::cFontResources;
-        resources.reset(withFonts);
+        textfakes::cFontResources* withFonts = textfakes::replaceWithFontResources(resources);
         withFonts->metrics["fixed.lnf"] = &metrics;
         resources->addTexture("fixed_font.png", 100, 100);
         fonts.reset(new textfakes::cFakeFontManager);

@@ -32,14 +32,7 @@ using uifixture::pixelAt;
 using uifixture::sRgb;
 
 std::string solidPng(u32 size, sRgb colour) {
-    std::vector<u8> rgba(std::size_t(size) * size * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = u8(colour.r);
-        rgba[i + 1] = u8(colour.g);
-        rgba[i + 2] = u8(colour.b);
-        rgba[i + 3] = 255;
-    }
-    return imagefiles::makeRgbaPng(size, size, rgba);
+    return imagefiles::makeSolidPng(size, u8(colour.r), u8(colour.g), u8(colour.b));
 }
 
 const sRgb kNormal{255, 0, 0}, kActive{0, 255, 0}, kPressed{0, 0, 255}, kButton{128, 128, 128}, kBlack{0, 0, 0};

@@ -10,7 +10,8 @@
 #include "core/FileManager.h"
 #include "core/Prefs.h"
 #include "host/HostCursor.h"
-#include "packwriter/MemoryFile.h"
+#include "MemoryFileManager.h"
+#include "media/ResourceManagerFixture.h"
 #include "platform/ImageFiles.h"
 #include "platform/Platform.h"
 #include "platform/TextureCreator.h"
@@ -82,51 +83,13 @@ public:
 
 // ---- services around it ----
 
-class cMemoryFiles : public iFileManager {
+// Switches the window's activity as the window procedure does.
+class cTestPlatform : public resourcefixture::cTestPlatform {
 public:
-    void refresh() override {}
-    const std::vector<LMH::String>& getAssetFolders() const override { return m_folders; }
-    const LMH::String& getCommonFolder() const override { return m_none; }
-    const LMH::String& getUserFolder() const override { return m_none; }
-    const LMH::String& getDocsFolder() const override { return m_none; }
-    const LMH::String& getDesktopFolder() const override { return m_none; }
-    std::unique_ptr<iFile> open(const LMH::String& name, int) override {
-        auto found = files.find(name.toUtf8());
-        if (found == files.end()) throw Debug::Exception(LMH::String("No such file."));
-        return std::make_unique<cMemoryFile>(std::vector<u8>(found->second.begin(), found->second.end()));
-    }
-    void remove(const LMH::String& name) override { files.erase(name.toUtf8()); }
-    bool copy(const LMH::String&, const LMH::String&, bool) override { return false; }
-    bool exists(const LMH::String& name) override { return files.count(name.toUtf8()) != 0; }
-    void getFileList(std::vector<LMH::String>&, const LMH::String&, bool) override {}
-    bool move(const LMH::String&, const LMH::String&, bool) override { return false; }
-    LMH::String localizeName(const LMH::String& name) override { return name; }
-
-    std::map<std::string, std::string> files;
-
-private:
-    std::vector<LMH::String> m_folders;
-    LMH::String m_none;
-};
-
-class cTestPlatform : public iPlatform {
-public:
-    void quit() override {}
-    bool isActive() override { return active; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
-    bool hasOption(const LMH::String&) override { return false; }
-    LMH::String getOption(const LMH::String&) override { return LMH::String(); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
-
-    // Switches the window's activity as the window procedure does.
     void setActive(bool on) {
         active = on;
         (on ? activateEvent : deactivateEvent).fire();
     }
-    bool active = true;
 };
 
 class cLetterboxGraphics : public uifixture::cRecordingGraphics {
@@ -176,7 +139,7 @@ protected:
         graphics.reset(letterbox);
         platform = std::make_unique<cTestPlatform>();
         prefs = std::make_unique<cPrefs>(false);
-        files = std::make_unique<cMemoryFiles>();
+        files = std::make_unique<fuzzsupport::cMemoryFileManager>();
         creator = std::make_unique<cTextureCreator>(nullptr, false);
         Host::setCursorBackend(&backend);
         settings->values[{"Graphics", "fullscreen"}] = "0";
@@ -185,7 +148,7 @@ protected:
         addImage("cursor/b_active.png", 33, 21);
         for (const char* name : UI::kCursorArrowNames) addImage(std::string("cursor/arrow_") + name + ".png", 32, 32);
         addImage("cursor/small.png", 20, 20, 20);
-        files->files["cursor/broken.png"] = "not an image";
+        putFile("cursor/broken.png", "not an image");
         resources->addTexture("cursor/broken.png", 32, 32);
     }
     void TearDown() override {
@@ -198,19 +161,15 @@ protected:
         platform.reset();
     }
 
+    void putFile(const std::string& name, const std::string& bytes) {
+        files->files[LMH::String::fromUtf8(name)] = std::vector<u8>(bytes.begin(), bytes.end());
+    }
     // A 32 x 32 file of one colour of its own; the texture resource of that name gets the size
     // given (the software look only reads the resource).
     void addImage(const std::string& name, i32 width, i32 height, u32 fileSize = 32) {
         const u8 n = u8(backend.namesByColour.size());
         const u8 r = u8(1 + n * 3), g = u8(200 - n * 5), b = u8(10 + n * 7);
-        std::vector<u8> rgba(std::size_t(fileSize) * fileSize * 4);
-        for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            rgba[i] = r;
-            rgba[i + 1] = g;
-            rgba[i + 2] = b;
-            rgba[i + 3] = 255;
-        }
-        files->files[name] = imagefiles::makeRgbaPng(fileSize, fileSize, rgba);
+        putFile(name, imagefiles::makeSolidPng(fileSize, r, g, b));
         backend.namesByColour[std::make_tuple(r, g, b)] = name;
         resources->addTexture(name, width, height);
     }
@@ -235,7 +194,7 @@ protected:
     cLetterboxGraphics* letterbox = nullptr;
     std::unique_ptr<cTestPlatform> platform;
     std::unique_ptr<cPrefs> prefs;
-    std::unique_ptr<cMemoryFiles> files;
+    std::unique_ptr<fuzzsupport::cMemoryFileManager> files;
     std::unique_ptr<cTextureCreator> creator;
     cRecordingCursors backend;
     UI::cCursor* cursor = nullptr;

@@ -43,10 +43,7 @@ class DebugTextTest : public uifixture::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        resources.reset();
-        std::unique_ptr<textfakes::cFontResources> fontResources = std::make_unique<textfakes::cFontResources>();
-        files = fontResources.get();
-        resources = std::move(fontResources);
+        files = textfakes::replaceWithFontResources(resources);
         metrics = std::make_unique<textfakes::cFakeFontMetrics>("fonts/system.lnf");
         metrics->fillGrid(0.0625f, 0.0625f, 0.0625f);
         files->metrics["fonts/system.lnf"] = metrics.get();

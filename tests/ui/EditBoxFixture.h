@@ -17,10 +17,7 @@ class EditBoxTest : public uifixture::UiTest {
 protected:
     void SetUp() override {
         uifixture::UiTest::SetUp();
-        resources.reset();
-        auto fontResources = std::make_unique<textfakes::cFontResources>();
-        m_resources = fontResources.get();
-        resources = std::move(fontResources);
+        m_resources = textfakes::replaceWithFontResources(resources);
         resources->addTexture("font.png", 100, 50);
         resources->addTexture("box_normal.png", 200, 40);
         resources->addTexture("box_active.png", 200, 40);

@@ -85,6 +85,14 @@ public:
     std::map<std::string, iFontMetrics*> metrics;
 };
 
+// Puts font resources in the slot in place of the plain ones (one resource manager at a time).
+inline cFontResources* replaceWithFontResources(std::unique_ptr<uifixture::cFakeResources>& slot) {
+    slot.reset();
+    cFontResources* fonts = new cFontResources;
+    slot.reset(fonts);
+    return fonts;
+}
+
 // A strict string table.
 class cFakeStrings : public iStringManager {
 public:

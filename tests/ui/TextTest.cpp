@@ -30,10 +30,7 @@ class TextTest : public uifixture::UiTest {
 protected:
     void SetUp() override {
         uifixture::UiTest::SetUp();
-        resources.reset();
-        auto fontResources = std::make_unique<textfakes::cFontResources>();
-        m_resources = fontResources.get();
-        resources = std::move(fontResources);
+        m_resources = textfakes::replaceWithFontResources(resources);
         m_regularTexture = resources->addTexture("font.png", 100, 50);
         m_boldTexture = resources->addTexture("bold.png", 100, 50);
         resources->addTexture("icon.png", 16, 30);

@@ -24,16 +24,7 @@
 
 namespace {
 
-std::string solidPng(u32 size, u8 r, u8 g, u8 b) {
-    std::vector<u8> rgba(std::size_t(size) * size * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = r;
-        rgba[i + 1] = g;
-        rgba[i + 2] = b;
-        rgba[i + 3] = 255;
-    }
-    return imagefiles::makeRgbaPng(size, size, rgba);
-}
+using imagefiles::makeSolidPng;
 
 // Positions are the controls' centres (pictures are centred by default). The panel moves its
 // children by (100, 0) and halves their alpha only for "faded" (which sets its own alpha).
@@ -52,10 +43,10 @@ using uifixture::expectColour;
 using uifixture::sRgb;
 
 TEST_F(UiDrawGlTest, AScreenFromAnIniFileIsDrawnWhereItsKeysSay) {
-    writeFile("assets/ui/red.png", solidPng(40, 255, 0, 0));
-    writeFile("assets/ui/blue.png", solidPng(40, 0, 0, 255));
-    writeFile("assets/ui/green.png", solidPng(40, 0, 255, 0));
-    writeFile("assets/ui/white.png", solidPng(40, 255, 255, 255));
+    writeFile("assets/ui/red.png", makeSolidPng(40, 255, 0, 0));
+    writeFile("assets/ui/blue.png", makeSolidPng(40, 0, 0, 255));
+    writeFile("assets/ui/green.png", makeSolidPng(40, 0, 255, 0));
+    writeFile("assets/ui/white.png", makeSolidPng(40, 255, 255, 255));
     writeFile("assets/config/screen.ini", kScreen);
     std::unique_ptr<cFileManager> files = makeManager();
 
