@@ -3,6 +3,8 @@
 // too): a clock the caller moves, and resources (textures of given sizes, ini documents from text).
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,11 +14,34 @@
 #include "core/Format.h"
 #include "core/Ini.h"
 #include "core/Time.h"
+#include "media/Curve.h"
 #include "media/ResourceManager.h"
 #include "platform/GraphicsFakes.h"
 #include "platform/Texture.h"
 
 namespace uifixture {
+
+// A curve through points, straight between them and flat beyond the ends.
+class cLineCurve : public iCurve {
+public:
+    explicit cLineCurve(std::vector<sVector2> points) : m_points(std::move(points)) {}
+    f32 evaluate(f32 position) const override {
+        if (m_points.empty()) return 0.0f;
+        if (position <= m_points.front().x) return m_points.front().y;
+        for (std::size_t i = 1; i < m_points.size(); ++i) {
+            const sVector2& a = m_points[i - 1];
+            const sVector2& b = m_points[i];
+            if (position <= b.x) return b.x > a.x ? a.y + (b.y - a.y) * (position - a.x) / (b.x - a.x) : b.y;
+        }
+        return m_points.back().y;
+    }
+    f32 getStart() const override { return m_points.empty() ? 0.0f : m_points.front().x; }
+    f32 getEnd() const override { return m_points.empty() ? 0.0f : m_points.back().x; }
+    sVector2 getRange() const override { return sVector2(getStart(), getEnd()); }
+
+private:
+    std::vector<sVector2> m_points;
+};
 
 // The time service over a clock the test moves: advance(ms) then update().
 class cManualTime : public iTime {
@@ -76,10 +101,31 @@ public:
         if (found == inis.end()) throw notLoaded(name);
         return found->second.get();
     }
-    iCurve* getCurveSet(const LMH::String&, const LMH::String&) override { return nullptr; }
+    // A curve of the set under its full name ("appear.pos_x"), both compared without case.
+    iCurve* addCurve(const std::string& set, const std::string& name, std::vector<sVector2> points) {
+        std::unique_ptr<iCurve>& slot = curves[key(set) + "|" + key(name)];
+        slot.reset(new cLineCurve(std::move(points)));
+        return slot.get();
+    }
+    // The files a group name stands for.
+    void addGroup(const std::string& name, std::vector<std::string> files) { groups[key(name)] = std::move(files); }
+
+    iCurve* getCurveSet(const LMH::String& set, const LMH::String& name) override {
+        auto found = curves.find(key(set.toUtf8()) + "|" + key(name.toUtf8()));
+        return found == curves.end() ? nullptr : found->second.get();
+    }
     void registerExtension(const LMH::String&, u32) override {}
-    void load(const LMH::String&) override {}
-    void unload(const LMH::String&) override {}
+    // Every call is recorded; counts follows the references (a name that reaches 0 is dropped).
+    void load(const LMH::String& name) override {
+        loads.push_back(name.toUtf8());
+        ++counts[key(name.toUtf8())];
+        if (onLoad) onLoad(name.toUtf8());
+    }
+    void unload(const LMH::String& name) override {
+        unloads.push_back(name.toUtf8());
+        auto found = counts.find(key(name.toUtf8()));
+        if (found != counts.end() && --found->second <= 0) counts.erase(found);
+    }
     void reload(const LMH::String&) override {}
     void addResource(const LMH::String&, const void*) override {}
     void replaceTextureImage(const LMH::String&, const void*) override {}
@@ -87,12 +133,23 @@ public:
     void onDeviceLost() override {}
     void onDeviceReset() override {}
     void enableTextureResize(bool) override {}
-    void getGroupFiles(const LMH::String&, std::vector<LMH::String>&) override {}
+    void getGroupFiles(const LMH::String& name, std::vector<LMH::String>& list) override {
+        auto found = groups.find(key(name.toUtf8()));
+        if (found == groups.end()) return;
+        for (const std::string& file : found->second) list.push_back(LMH::String::fromUtf8(file));
+    }
     u32 getExtensionKind(const LMH::String&) const override { return 0; }
 
     std::map<std::string, std::unique_ptr<cTexture>> textures;
     std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> textureData;
     std::map<std::string, std::unique_ptr<cIni>> inis;
+    std::map<std::string, std::unique_ptr<iCurve>> curves;
+    std::map<std::string, std::vector<std::string>> groups;
+    std::vector<std::string> loads;
+    std::vector<std::string> unloads;
+    std::map<std::string, int> counts;
+    // Called by every load with the name, when set (a test's clock can move here).
+    std::function<void(const std::string&)> onLoad;
 
 private:
     static std::string key(std::string name) {
