@@ -1,5 +1,6 @@
 // The resource loader walked frame by frame on the manual clock, with a loading screen that
 // records what it is told; then the real loading screen built from its ini document.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +308,160 @@ TEST_F(ResourceLoaderTest, GroupsAreLoadedAsTheirFiles) {
     EXPECT_EQ(resources->loads, std::vector<std::string>({"levels/one/back.png", "levels/one/layout.ini",
                                                           "levels/one/moves.curve", "extra.png", "common/button.png"}));
     EXPECT_EQ(screen.loadedReports, std::vector<u32>({2, 4, 5}));
+}
+
+// ---- the loading screen of "config/common/loader.ini" ----
+
+const char kLoaderIniName[] = "config/common/loader.ini";
+const char kPanelSection[] =
+    "[COMMON]\nvisible=0\nposition=0,0\n";
+const char kCurveKeys[] = "curve=panels\nappear_folder=appear\ndisappear_folder=disappear\n";
+const char kBarSection[] =
+    "[PROGRESS_LOADING]\ncontrol=progress_bar\npic_background=loader/bar_back.png\n"
+    "pic_progress=loader/bar_fill.png\nrect=10,5,110,25\n";
+
+class LoadVisualizerTest : public ResourceLoaderTest {
+protected:
+    void SetUp() override {
+        ResourceLoaderTest::SetUp();
+        UI::unregisterBuiltinControls();
+        UI::clearControlCreators();
+        UI::registerBuiltinControls();
+        if (!UI::findControlCreator(LMH::String("progress_bar")))
+            UI::registerControlCreator(LMH::String("progress_bar"), &UI::createProgressBarControl);
+        resources->addTexture("loader/bar_back.png", 120, 30);
+        resources->addTexture("loader/bar_fill.png", 120, 30);
+        // Opening and closing take 0.1 s each.
+        resources->addCurve("panels", "appear.alpha", {{0.0f, 0.0f}, {0.1f, 255.0f}});
+        resources->addCurve("panels", "disappear.alpha", {{0.0f, 255.0f}, {0.1f, 0.0f}});
+    }
+    void TearDown() override {
+        ResourceLoaderTest::TearDown();
+        UI::unregisterBuiltinControls();
+        UI::clearControlCreators();
+    }
+
+    cLoadVisualizer* makeScreen(const std::string& ini) {
+        resources->addIni(kLoaderIniName, ini);
+        cLoadVisualizer* made = new cLoadVisualizer(loader);
+        made->init();
+        return made;
+    }
+    int countOf(const std::vector<std::string>& list, const std::string& name) {
+        return int(std::count(list.begin(), list.end(), name));
+    }
+};
+
+TEST_F(LoadVisualizerTest, ProgressIsTheLoadedShareInFloatingPoint) {
+    cLoadVisualizer* visualizer = makeScreen(std::string(kPanelSection) + kBarSection);
+    UI::cProgressBar* bar = visualizer->getProgressBar();
+    ASSERT_NE(bar, nullptr);
+    struct sCase {
+        u32 loaded, total;
+        f32 value;
+    };
+    const sCase cases[] = {{1, 4, 0.25f}, {3, 4, 0.75f}, {0, 5, 0.0f}, {4, 4, 1.0f}, {0, 0, 1.0f}};
+    for (const sCase& c : cases) {
+        visualizer->setProgress(c.loaded, c.total);
+        EXPECT_FLOAT_EQ(bar->getValue(), c.value) << c.loaded << " of " << c.total;
+    }
+    visualizer->show();
+    EXPECT_FLOAT_EQ(bar->getValue(), 0.0f) << "a screen that comes up starts empty";
+}
+
+TEST_F(LoadVisualizerTest, AMissingOrWrongProgressBarNamesTheIniFile) {
+    struct sCase {
+        const char* what;
+        std::string ini;
+        const char* message;
+    };
+    const sCase cases[] = {
+        {"missing", std::string(kPanelSection) + "[PROGRESS_LOADING]\npic_background=loader/bar_back.png\n"
+                    "pic_progress=loader/bar_fill.png\n",
+         "Error in file 'config/common/loader.ini'.\r\nCan't find the control with name 'PROGRESS_LOADING'."},
+        {"a picture", std::string(kPanelSection) + "[PROGRESS_LOADING]\ncontrol=picture\n"
+                      "pic_background=loader/bar_back.png\npic_progress=loader/bar_fill.png\n",
+         "Error in file 'config/common/loader.ini'.\r\nCan't cast the control 'PROGRESS_LOADING' to the desired type."},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        resources->addIni(kLoaderIniName, c.ini);
+        cLoadVisualizer* visualizer = new cLoadVisualizer(root());
+        EXPECT_EQ(testsupport::messageOf([&] { visualizer->init(); }), c.message);
+        // What init loaded before it threw goes with the screen.
+        UI::releaseControl(visualizer);
+        UI::flushPendingReleases();
+        EXPECT_TRUE(resources->counts.empty());
+    }
+}
+
+TEST_F(LoadVisualizerTest, ItsPicturesStayLoadedUntilItIsReleased) {
+    cLoadVisualizer* visualizer = makeScreen(std::string(kPanelSection) + kBarSection);
+    EXPECT_EQ(resources->counts["loader/bar_back.png"], 1);
+    EXPECT_EQ(resources->counts["loader/bar_fill.png"], 1);
+    visualizer->release();
+    visualizer->release();
+    EXPECT_EQ(countOf(resources->unloads, "loader/bar_back.png"), 1);
+    EXPECT_EQ(countOf(resources->unloads, "loader/bar_fill.png"), 1);
+    EXPECT_TRUE(resources->counts.empty());
+    UI::releaseControl(visualizer);
+    UI::flushPendingReleases();
+    EXPECT_EQ(resources->unloads.size(), 2u);
+}
+
+TEST_F(LoadVisualizerTest, ComingUpMakesTheFadeFullyBright) {
+    cLoadVisualizer* visualizer = makeScreen(std::string(kPanelSection) + kBarSection);
+    visualizer->show();  // no fade: nothing to brighten
+    visualizer->hide();
+    Fade* fade = new Fade(root());
+    fade->setBrightness(0.0f);
+    visualizer->show();
+    EXPECT_FLOAT_EQ(fade->getBrightness(), 255.0f);
+    EXPECT_TRUE(visualizer->isVisible());
+}
+
+TEST_F(LoadVisualizerTest, TheLoaderWaitsForItsOwnScreenToOpenAndClose) {
+    resources->addIni(kLoaderIniName, std::string(kPanelSection) + kCurveKeys + kBarSection);
+    loader->init();
+    cLoadVisualizer* own = loader->getOwnVisualizer();
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->isVisible());
+    EXPECT_TRUE(own->isHidden());
+
+    loader->setPacing(cResourceLoader::PACING_COUNT, 2);
+    loader->addGroups(namesOf(numberedFiles(4)), true);
+    EXPECT_EQ(loader->getVisualizer(), own);
+    frame();
+    EXPECT_EQ(loader->getState(), cResourceLoader::STATE_SHOWING);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_FALSE(own->isShown()) << "the appear curve runs";
+    int frames = 1;
+    while (loader->getState() == cResourceLoader::STATE_SHOWING && frames < 50) {
+        frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 6) << "0.1 s of appear curve at 16 ms a frame";
+    EXPECT_EQ(loader->getState(), cResourceLoader::STATE_WAITING);
+    EXPECT_TRUE(own->isShown());
+
+    loader->startLoading();
+    frame();
+    EXPECT_FLOAT_EQ(own->getProgressBar()->getValue(), 0.5f);
+    frame();
+    EXPECT_FLOAT_EQ(own->getProgressBar()->getValue(), 1.0f);
+    frame();
+    EXPECT_EQ(loader->getState(), cResourceLoader::STATE_HIDING);
+    EXPECT_FALSE(own->isHidden()) << "the disappear curve runs";
+    frames = 0;
+    while (loader->getState() == cResourceLoader::STATE_HIDING && frames < 50) {
+        frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 6);
+    EXPECT_EQ(loader->getState(), cResourceLoader::STATE_IDLE);
+    EXPECT_TRUE(own->isHidden());
+    EXPECT_FALSE(own->isVisible());
+    EXPECT_EQ(loader->getVisualizer(), nullptr);
 }
 
 }  // namespace
