@@ -27,8 +27,8 @@ cLoadVisualizer::cLoadVisualizer(UI::cControl* parent) : cGamePanel(parent) {}
 cLoadVisualizer::~cLoadVisualizer() {}
 
 void cLoadVisualizer::init() {
+    // Aligned-panel init and not finished.
     cGamePanel::init();
-    setFinished(false);
 
     iResourceManager* resources = iResourceManager::getInstance();
     const iIni& ini = *resources->getIni(LMH::String(kLoaderIni));
