@@ -31,7 +31,8 @@ const sKitControl kKitControls[] = {
 }  // namespace
 
 void registerPanelKitControls() {
-    for (const sKitControl& control : kKitControls) registerControlCreator(LMH::String(control.classId), control.creator);
+    for (const sKitControl& control : kKitControls)
+        registerControlCreator(LMH::String(control.classId), control.creator);
 }
 
 void unregisterPanelKitControls() {
