@@ -20,6 +20,7 @@
 #include "core/FileManager.h"
 #include "core/FileSystemFixture.h"
 #include "core/Ini.h"
+#include "core/Polygon.h"
 #include "core/StartupConfig.h"
 #include "core/StringManager.h"
 #include "core/Xml.h"
@@ -544,6 +545,29 @@ TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
         }
     }
     EXPECT_GE(checked, 6) << "the dialogs and the hint template name their folders";
+}
+
+// A panel's "bounds" is a whole polygon: a broken pair or fewer than three points would make a
+// panel that no click reaches.
+TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
+    int checked = 0;
+    for (const std::string& name : withExtension(".ini")) {
+        std::unique_ptr<cIni> ini = loadIni(name);
+        if (!ini) continue;
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        for (const LMH::String& section : sections) {
+            const LMH::String& text = ini->getValue(section, LMH::String("bounds"));
+            if (text.isEmpty()) continue;
+            SCOPED_TRACE(name + " [" + section.toUtf8() + "] bounds = " + text.toUtf8());
+            cPolygon bounds;
+            EXPECT_TRUE(LMH::fromString(text, bounds));
+            EXPECT_GE(bounds.getPointCount(), 3u);
+            EXPECT_TRUE(pointInPolygon(sVector2(0.0f, 0.0f), bounds)) << "a panel's centre is inside it";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 2) << "the confirm and message dialogs give their bounds";
 }
 
 // The fade covers every window the manager can stack, and the overlays stay above it.
