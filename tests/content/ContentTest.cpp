@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "core/FileSystemFixture.h"
 #include "core/Ini.h"
 #include "core/Polygon.h"
+#include "core/Rect.h"
 #include "core/StartupConfig.h"
 #include "core/StringManager.h"
 #include "core/Xml.h"
@@ -568,6 +570,72 @@ TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
         }
     }
     EXPECT_GE(checked, 2) << "the confirm and message dialogs give their bounds";
+}
+
+// The dialogs' buttons and texts lie inside the background picture, whose centre is the panel's
+// origin; the bar's fill and the cloud's centre lie inside their pictures.
+TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
+    auto pictureSize = [&](const std::string& name) {
+        const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
+        EXPECT_TRUE(header.valid) << name;
+        return sVector2(f32(header.width), f32(header.height));
+    };
+    auto value = [](const cIni& ini, const char* section, const char* key) {
+        return ini.getValue(LMH::String(section), LMH::String(key));
+    };
+    for (const char* document : {"config/common/panel_confirm.ini", "config/common/panel_message.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << document;
+        const sVector2 half = pictureSize(value(*ini, "COMMON", "picture").toUtf8()) * 0.5f;
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        int placed = 0;
+        for (const LMH::String& section : sections) {
+            if (section == LMH::String("COMMON")) continue;
+            SCOPED_TRACE(std::string(document) + " [" + section.toUtf8() + "]");
+            sVector2 position;
+            ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("position")), position));
+            const LMH::String& texture = ini->getValue(section, LMH::String("texture_normal"));
+            f32 textWidth = 0.0f;
+            if (!texture.isEmpty()) {
+                const sVector2 size = pictureSize(texture.toUtf8());
+                EXPECT_LE(std::abs(position.x) + size.x * 0.5f, half.x);
+                EXPECT_LE(std::abs(position.y) + size.y * 0.5f, half.y);
+                ++placed;
+            } else if (LMH::fromString(ini->getValue(section, LMH::String("text_width")), textWidth)) {
+                EXPECT_GT(textWidth, 0.0f);
+                EXPECT_LE(std::abs(position.x) + textWidth * 0.5f, half.x);
+                EXPECT_LT(std::abs(position.y), half.y);
+                ++placed;
+            }
+        }
+        EXPECT_GE(placed, 2) << document << ": a text and a button at least";
+    }
+
+    struct sInner {
+        const char* document;
+        const char* section;
+        const char* rectKey;
+        const char* pictureKey;
+    };
+    const sInner kInner[] = {
+        {"config/common/loader.ini", "PROGRESS_LOADING", "rect", "pic_progress"},
+        {"config/common/hint_popup.ini", "HINT", "rect_center", "texture_normal"},
+    };
+    for (const sInner& inner : kInner) {
+        SCOPED_TRACE(std::string(inner.document) + " [" + inner.section + "] " + inner.rectKey);
+        std::unique_ptr<cIni> ini = loadIni(inner.document);
+        ASSERT_TRUE(ini);
+        sRect rect;
+        ASSERT_TRUE(LMH::fromString(value(*ini, inner.section, inner.rectKey), rect));
+        const sVector2 size = pictureSize(value(*ini, inner.section, inner.pictureKey).toUtf8());
+        EXPECT_GE(rect.left, 0.0f);
+        EXPECT_GE(rect.top, 0.0f);
+        EXPECT_LT(rect.left, rect.right);
+        EXPECT_LT(rect.top, rect.bottom);
+        EXPECT_LE(rect.right, size.x);
+        EXPECT_LE(rect.bottom, size.y);
+    }
 }
 
 // The fade covers every window the manager can stack, and the overlays stay above it.
