@@ -638,13 +638,15 @@ TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
     }
 }
 
-// The fade covers every window the manager can stack, and the overlays stay above it.
+// The fade covers every window the manager can stack and the loading screen, and the overlays
+// stay above it.
 TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     std::unique_ptr<cIni> windows = loadIni("config/common/window_manager.ini");
     std::unique_ptr<cIni> fade = loadIni("config/common/fade.ini");
+    std::unique_ptr<cIni> loader = loadIni("config/common/loader.ini");
     std::unique_ptr<cIni> debugText = loadIni("config/common/debug_text.ini");
     std::unique_ptr<cIni> cursor = loadIni("config/common/cursor.ini");
-    ASSERT_TRUE(windows && fade && debugText && cursor);
+    ASSERT_TRUE(windows && fade && loader && debugText && cursor);
     auto number = [](const cIni& ini, const char* section, const char* key) {
         f32 value = 0.0f;
         EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
@@ -657,6 +659,9 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
         number(*windows, "COMMON", "start_deep") + kWindowLevels * number(*windows, "COMMON", "deep_step");
     const f32 fadeDeep = number(*fade, "COMMON", "deep");
     EXPECT_GT(fadeDeep, highestWindow);
+    const f32 loaderDeep = number(*loader, "COMMON", "deep");
+    EXPECT_GT(loaderDeep, highestWindow) << "the loading screen covers the windows";
+    EXPECT_LT(loaderDeep, fadeDeep);
     EXPECT_LT(fadeDeep, number(*debugText, "BACK", "deep"));
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
