@@ -103,7 +103,7 @@ TEST_F(HintPopupTest, TheBubbleOpensInTheFirstFrameTheCountdownFallsBelowZero) {
     // The cloud's centre is drawn at the offset from the area.
     bool centreAtOffset = false;
     for (const uifixture::sDrawnSprite& sprite : graphics->sprites)
-        centreAtOffset |= sprite.matrix.m6 == 200.0f && sprite.matrix.m7 == 50.0f;
+        centreAtOffset |= sprite.texture && sprite.matrix.m6 == 200.0f && sprite.matrix.m7 == 50.0f;
     EXPECT_TRUE(centreAtOffset);
 }
 
