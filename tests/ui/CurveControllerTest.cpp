@@ -297,6 +297,7 @@ TEST_F(CurveControllerTest, AutoDestroyReleasesAfterTheListeners) {
 
     // Reaching its end inside the update pass: gone when the pass is over.
     log = sFinishLog();
+    target->setPosition(sVector2(0, 0));
     makeMove(CURVE_AUTO_DESTROY | CURVE_SET_END, 0.1f);
     ASSERT_EQ(target->getChildren().size(), 1u);
     for (int i = 0; i < 4; ++i) frame(30);

@@ -38,6 +38,16 @@ public:
     bool visibleWhenDisappeared = true;
 };
 
+// Closes itself as soon as it has opened.
+class cSelfClosingPanel : public cRecordingPanel {
+public:
+    explicit cSelfClosingPanel(UI::cControl* parent) : cRecordingPanel(parent) {}
+    void onAppeared() override {
+        cRecordingPanel::onAppeared();
+        hide(true);
+    }
+};
+
 const char kPanels[] =
     "[PLAIN]\nvisible = 0\nposition = 100, 200\nappear_sound = snd_in\ndisappear_sound = snd_out\n"
     "[NO_FOLDER]\nvisible = 0\ncurve = fx\nappear_sound = snd_in\n"
@@ -345,6 +355,25 @@ TEST_F(GamePanelTest, HideWithoutDisappearCurveClosesAtOnce) {
     EXPECT_FALSE(panel->isActiveOwn());
     EXPECT_TRUE(panel->isIdle());
     EXPECT_TRUE(panel->isFinished());
+}
+
+TEST_F(GamePanelTest, APanelMayCloseFromOnAppeared) {
+    cSelfClosingPanel* panel = new cSelfClosingPanel(root());
+    panel->init();
+    panel->load(*ini, "CURVED");
+    panel->show(true);
+    runCurve();
+    EXPECT_EQ(panel->appeared, 1);
+    EXPECT_FALSE(panel->isIdle());
+    EXPECT_FALSE(panel->isEnabled());
+    EXPECT_NE(panel->getRunningCurve(), nullptr);
+    EXPECT_EQ(panel->getChildren().size(), 1u);  // the appear controller has gone
+    EXPECT_EQ(sounds, (std::vector<std::string>{"snd_in", "snd_out"}));
+    runCurve();
+    EXPECT_EQ(panel->disappeared, 1);
+    EXPECT_TRUE(panel->isFinished());
+    EXPECT_FALSE(panel->isVisibleOwn());
+    EXPECT_TRUE(panel->getChildren().empty());
 }
 
 TEST_F(GamePanelTest, StopCurveJumpsToTheEnd) {
