@@ -44,7 +44,11 @@ void cWindowManager::assignDeeps() {
         }
         // The base class's hide: a covered window is only put away, it has not been closed (a
         // message panel keeps its closed listeners for when it really closes).
-        if (entry.hideWhileCovered && i != top) window->cGamePanel::hide(entry.playSoundOnHide);
+        if (entry.hideWhileCovered && i != top) {
+            // One still opening would refuse to hide and stay on screen under the new top.
+            if (!window->isIdle()) window->stopCurve();
+            window->cGamePanel::hide(entry.playSoundOnHide);
+        }
         if (i == top && window->isIdle()) {
             window->enable();
         } else {

@@ -146,18 +146,23 @@ TEST_F(WindowManagerTest, ClosingTheUpperReopensTheLowerAndTheLastCloseEmptiesTh
     EXPECT_FALSE(lower->isVisible());
 }
 
-TEST_F(WindowManagerTest, AtMostOneWindowIsTakenOffPerFrame) {
+TEST_F(WindowManagerTest, AWindowCoveredWhileStillOpeningIsPutAwayAndOpensAgainLater) {
     cGamePanel* lower = makePanel(0.0f);
     cGamePanel* upper = makePanel(0.0f);
     manager->showWindow(lower);
+    frame(16);
+    ASSERT_FALSE(lower->isIdle());
     manager->showWindow(upper);
     ASSERT_TRUE(opened(upper));
-    // Both finished and idle at once.
-    lower->setFinished(true);
-    upper->setFinished(true);
-    frame(16);
-    EXPECT_EQ(manager->getTopWindow(), lower);
-    EXPECT_FALSE(lower->isFinished()) << "shown again, so not finished any more";
+    ASSERT_TRUE(runUntil([&] { return !lower->isVisible(); })) << "not left on screen under the top";
+    EXPECT_FALSE(lower->isEnabled());
+    EXPECT_EQ(manager->getStack().size(), 2u);
+
+    upper->hide(false);
+    ASSERT_TRUE(runUntil([&] { return manager->getTopWindow() == lower; }));
+    ASSERT_TRUE(opened(lower));
+    EXPECT_TRUE(lower->isEnabled());
+    EXPECT_FALSE(lower->isFinished());
 }
 
 TEST_F(WindowManagerTest, ALowerWindowStillClosingWhenUncoveredOpensAgain) {
@@ -228,6 +233,12 @@ protected:
         Fade::setRateOverride(0.0f);
         UiTest::TearDown();
     }
+    // One frame whose interface step is the given seconds (the clock's own step stops at 0.1 s).
+    void interfaceFrame(f32 seconds) {
+        time->setSecondSpeed(seconds / 0.1f);
+        frame(100);
+        time->setSecondSpeed(1.0f);
+    }
     Fade* makeFade(const std::string& keys) {
         resources->addIni("config/common/fade.ini", "[COMMON]\nvisible = 1\n" + keys);
         Fade* fade = new Fade(root());
@@ -288,7 +299,7 @@ TEST_F(FadeTest, AStepRunsAtTheDurationsRateOrAtFadeTimesForADurationOfZero) {
             fade->startBrighten(c.duration);
         }
         EXPECT_TRUE(fade->isFading());
-        frame(500);
+        interfaceFrame(0.5f);
         EXPECT_NEAR(fade->getBrightness(), c.afterHalfASecond, 0.01f);
     }
 }
@@ -297,7 +308,7 @@ TEST_F(FadeTest, AStepEndsAtItsLimitInTheFrameThatReachesIt) {
     Fade* fade = makeFade("");
     fade->setBrightness(100.0f);
     fade->startDarken(1.0f);
-    frame(500);
+    interfaceFrame(0.5f);
     EXPECT_EQ(fade->getBrightness(), 0.0f);
     EXPECT_FALSE(fade->isFading());
     EXPECT_EQ(fade->getStep(), u32(Fade::STEP_NONE));
@@ -306,10 +317,10 @@ TEST_F(FadeTest, AStepEndsAtItsLimitInTheFrameThatReachesIt) {
     fade->startBrighten(1.0f);
     frame(100);
     EXPECT_TRUE(fade->isFading());
-    frame(500);
+    interfaceFrame(0.5f);
     EXPECT_EQ(fade->getBrightness(), 255.0f);
     EXPECT_FALSE(fade->isFading());
-    frame(500);
+    interfaceFrame(0.5f);
     EXPECT_EQ(fade->getBrightness(), 255.0f) << "an ended step changes nothing";
 }
 
@@ -321,7 +332,7 @@ TEST_F(FadeTest, TheRateOverrideIsSharedByEveryFadeStartedSince) {
     EXPECT_EQ(Fade::getRateOverride(), 0.0f);
     // A rate set from elsewhere drives the step already running.
     Fade::setRateOverride(51.0f);
-    frame(1000);
+    interfaceFrame(1.0f);
     EXPECT_NEAR(fade->getBrightness(), 204.0f, 0.01f);
 }
 
