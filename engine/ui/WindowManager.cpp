@@ -96,6 +96,8 @@ void cWindowManager::clear() {
     for (const sEntry& entry : entries) {
         if (!entry.window) continue;
         restore(entry);
+        // A window still opening would refuse to close and stay on screen.
+        if (!entry.window->isIdle()) entry.window->stopCurve();
         entry.window->hide(entry.playSoundOnHide);
     }
     emptiedEvent.fire();

@@ -207,6 +207,14 @@ TEST_F(WindowManagerTest, ClearHidesEveryWindowRestoresItsDepthsAndFiresEmptiedO
     EXPECT_FALSE(lower->isVisible());
     manager->clear();
     EXPECT_EQ(counts.emptied, 1);
+
+    // Cleared while its appear curve still runs: it closes all the same.
+    manager->showWindow(upper);
+    ASSERT_FALSE(upper->isIdle());
+    manager->clear();
+    EXPECT_EQ(counts.emptied, 2);
+    ASSERT_TRUE(runUntil([&] { return !upper->isVisible() && upper->isIdle(); }));
+    EXPECT_TRUE(upper->isFinished());
 }
 
 TEST_F(WindowManagerTest, LoadReadsTheDepthsAndKeepsTheDefaultsForAbsentKeys) {
