@@ -133,6 +133,8 @@ void registerControlCreator(const LMH::String& classId, ControlCreator creator) 
             LMH::format(LMH::String("Cannot register the control creator: a class id '%1%' was already used."), classId));
 }
 
+void unregisterControlCreator(const LMH::String& classId) { registry().erase(classId); }
+
 ControlCreator findControlCreator(const LMH::String& classId) {
     Registry::const_iterator found = registry().find(classId);
     return found == registry().end() ? nullptr : found->second;

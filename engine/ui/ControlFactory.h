@@ -19,6 +19,8 @@ typedef cControl* (*ControlCreator)(cControl* parent);
 // Throws Debug::Exception for an empty id, a null creator or an id already taken (ids are
 // case-sensitive).
 void registerControlCreator(const LMH::String& classId, ControlCreator creator);
+// Takes the id out of the registry; an id not registered is ignored.
+void unregisterControlCreator(const LMH::String& classId);
 // Null when the id is not registered.
 ControlCreator findControlCreator(const LMH::String& classId);
 // Empties the registry; for tests.

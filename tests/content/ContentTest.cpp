@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -16,9 +17,12 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/Conversions.h"
 #include "core/FileManager.h"
 #include "core/FileSystemFixture.h"
 #include "core/Ini.h"
+#include "core/Polygon.h"
+#include "core/Rect.h"
 #include "core/StartupConfig.h"
 #include "core/StringManager.h"
 #include "core/Xml.h"
@@ -43,6 +47,8 @@ enum eNameKind {
     kFont,      // a section of config/fonts.ini
     kCurveSet,  // a curve set holding the curve given by the rule
     kSound,     // a sound file the engine decodes
+    kSoundId,   // a section of config/audio/sounds.ini
+    kStringKey, // a key of the string tables
 };
 
 // A value that names something: section "*" means every section of the document; a key ending
@@ -72,6 +78,59 @@ const sNameRule kNameRules[] = {
     {"config/audio/ambient.ini", "*", "path#", kSound, nullptr},
     {"config/audio/music.ini", "*", "track_#", kSound, nullptr},
     {"config/audio/music.ini", "*", "smooth", kCurveSet, "smooth"},
+    {"config/common/fade.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "COMMON", "curve", kCurveSet, "appear.alpha"},
+    {"config/common/panel_confirm.ini", "COMMON", "curve", kCurveSet, "disappear.alpha"},
+    {"config/common/panel_confirm.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/common/panel_confirm.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/common/panel_message.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/common/panel_message.ini", "COMMON", "curve", kCurveSet, "appear.alpha"},
+    {"config/common/panel_message.ini", "COMMON", "curve", kCurveSet, "disappear.alpha"},
+    {"config/common/panel_message.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/common/panel_message.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/common/panel_confirm.ini", "MESSAGE", "font", kFont, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "texture_normal", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "texture_hover", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "texture_pressed", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "texture_disabled", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "font", kFont, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "text", kStringKey, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "sound_active", kSoundId, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "sound_pressed", kSoundId, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "texture_normal", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "texture_hover", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "texture_pressed", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "texture_disabled", kTexture, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "font", kFont, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "text", kStringKey, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "sound_active", kSoundId, nullptr},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "sound_pressed", kSoundId, nullptr},
+    {"config/common/panel_message.ini", "TEXT", "font", kFont, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/common/panel_message.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/common/frame.ini", "EDGE_TOP", "picture", kTexture, nullptr},
+    {"config/common/frame.ini", "EDGE_BOTTOM", "picture", kTexture, nullptr},
+    {"config/common/frame.ini", "EDGE_LEFT", "picture", kTexture, nullptr},
+    {"config/common/frame.ini", "EDGE_RIGHT", "picture", kTexture, nullptr},
+    {"config/common/loader.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/common/loader.ini", "PROGRESS_LOADING", "pic_background", kTexture, nullptr},
+    {"config/common/loader.ini", "PROGRESS_LOADING", "pic_progress", kTexture, nullptr},
+    {"config/common/loader.ini", "TITLE", "font", kFont, nullptr},
+    {"config/common/loader.ini", "TITLE", "string", kStringKey, nullptr},
+    {"config/common/hint_popup.ini", "HINT", "texture_normal", kTexture, nullptr},
+    {"config/common/hint_popup.ini", "HINT", "texture_hover", kTexture, nullptr},
+    {"config/common/hint_popup.ini", "HINT", "texture_pressed", kTexture, nullptr},
+    {"config/common/hint_popup.ini", "HINT", "texture_disabled", kTexture, nullptr},
+    {"config/common/hint_popup.ini", "HINT", "font", kFont, nullptr},
+    {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_appear.alpha"},
+    {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_disappear.alpha"},
 };
 
 // Documents the engine opens by name at start-up or by a fixed name later: they must be shipped.
@@ -84,6 +143,14 @@ const char* const kRequiredFiles[] = {
     "config/texture.description",
     "config/common/cursor.ini",
     "config/common/debug_text.ini",
+    "config/common/window_manager.ini",
+    "config/common/fade.ini",
+    "config/common/panel_confirm.ini",
+    "config/common/panel_message.ini",
+    "config/common/frame.ini",
+    "config/common/loader.ini",
+    "config/common/hint_popup.ini",
+    "config/curves/panels.curve",
     "xml/strings.xml",
     "xml/strings_marketing.xml",
 };
@@ -111,10 +178,27 @@ const sRequiredValue kRequiredValues[] = {
     {"config/texture.description", "Criteria_1", "resolution", "1024x768"},
     {"config/texture.description", "Cache", "version", nullptr},
     {"config/common/debug_text.ini", "TEXT", "font", "system"},
+    {"config/common/window_manager.ini", "COMMON", "start_deep", "8500"},
+    {"config/common/window_manager.ini", "COMMON", "deep_step", "100"},
+    {"config/common/fade.ini", "COMMON", "fade_time", nullptr},
+    {"config/common/fade.ini", "COMMON", "visible", "1"},
+    // Game panels start hidden: they open through show.
+    {"config/common/panel_confirm.ini", "COMMON", "visible", "0"},
+    {"config/common/panel_confirm.ini", "MESSAGE", "control", "text"},
+    {"config/common/panel_confirm.ini", "BUTTON_YES", "control", "button"},
+    {"config/common/panel_confirm.ini", "BUTTON_NO", "control", "button"},
+    {"config/common/panel_message.ini", "COMMON", "visible", "0"},
+    {"config/common/panel_message.ini", "BUTTON", "button_type", "button"},
+    {"config/common/frame.ini", "PANEL", "visible", "0"},
+    {"config/common/loader.ini", "COMMON", "visible", "0"},
+    {"config/common/loader.ini", "PROGRESS_LOADING", "control", "progress_bar"},
+    {"config/common/loader.ini", "PROGRESS_LOADING", "rect", nullptr},
+    {"config/common/hint_popup.ini", "HINT", "rect_center", nullptr},
+    {"config/common/hint_popup.ini", "HINT", "appear_delay", nullptr},
 };
 
 // String keys that code asks for.
-const char* const kRequiredStrings[] = {"window_title"};
+const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading"};
 
 // Pictures with a size of their own; every other picture is at most kMaxTextureSide a side.
 struct sPictureSize {
@@ -126,6 +210,13 @@ struct sPictureSize {
 const sPictureSize kPictureSizes[] = {
     {"cursor/", 32, 32},
     {"common/debug_back.png", 8, 8},
+    // Scaled to the screen by a fixed factor.
+    {"common/fade.png", 8, 8},
+    // The dialogs' "bounds", the bar's "rect" and the cloud's "rect_center" are in these pixels.
+    {"common/dialog_back.png", 480, 300},
+    {"common/loader_bar_back.png", 512, 40},
+    {"common/loader_bar.png", 512, 40},
+    {"common/hint_cloud.png", 48, 48},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -370,6 +461,9 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
     fonts->getSectionNames(fontNames);
     // The fonts come with their own step; until config/fonts.ini names one, font names wait.
     const bool fontsShipped = !fontNames.empty();
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(sounds);
+    const cStringManager::Table strings = loadStringTables();
     for (const sNameRule& rule : kNameRules) {
         std::unique_ptr<cIni> ini = loadIni(rule.document);
         // Documents of content that is not shipped yet are checked once they are.
@@ -398,6 +492,12 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
                 case kSound:
                     EXPECT_TRUE(exists(value));
                     break;
+                case kSoundId:
+                    EXPECT_TRUE(sounds->hasSection(LMH::String(value.c_str()))) << "no such sound in config/audio/sounds.ini";
+                    break;
+                case kStringKey:
+                    EXPECT_EQ(strings.count(LMH::String(value.c_str())), 1u) << "no such string key";
+                    break;
                 case kFont:
                     if (!fontsShipped) break;
                     EXPECT_TRUE(fonts->hasSection(LMH::String(value.c_str()).toLower()) ||
@@ -416,6 +516,156 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
             }
         }
     }
+}
+
+// A panel's appear and disappear folders name curves of its curve set; a folder without any
+// channel would open or close the panel in one frame.
+TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
+    static const char* const kChannels[] = {"pos_x", "pos_y", "scale", "scale_x", "scale_y", "angle", "alpha"};
+    static const char* const kFolderKeys[] = {"appear_folder", "disappear_folder"};
+    int checked = 0;
+    for (const std::string& name : withExtension(".ini")) {
+        std::unique_ptr<cIni> ini = loadIni(name);
+        if (!ini) continue;
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        for (const LMH::String& section : sections) {
+            const std::string setName = ini->getValue(section, LMH::String("curve")).toUtf8();
+            if (setName.empty() || !endsWith(setName, ".curve")) continue;
+            SCOPED_TRACE(name + " [" + section.toUtf8() + "] curve = " + setName);
+            ASSERT_TRUE(exists(setName));
+            cCurveSet set{LMH::String(setName.c_str())};
+            for (const char* key : kFolderKeys) {
+                const std::string folder = ini->getValue(section, LMH::String(key)).toUtf8();
+                if (folder.empty()) continue;
+                const bool any = std::any_of(std::begin(kChannels), std::end(kChannels), [&](const char* channel) {
+                    return set.getCurve(LMH::String((folder + "." + channel).c_str())) != nullptr;
+                });
+                EXPECT_TRUE(any) << key << " = " << folder;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 6) << "the dialogs and the hint template name their folders";
+}
+
+// A panel's "bounds" is a whole polygon: a broken pair or fewer than three points would make a
+// panel that no click reaches.
+TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
+    int checked = 0;
+    for (const std::string& name : withExtension(".ini")) {
+        std::unique_ptr<cIni> ini = loadIni(name);
+        if (!ini) continue;
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        for (const LMH::String& section : sections) {
+            const LMH::String& text = ini->getValue(section, LMH::String("bounds"));
+            if (text.isEmpty()) continue;
+            SCOPED_TRACE(name + " [" + section.toUtf8() + "] bounds = " + text.toUtf8());
+            cPolygon bounds;
+            EXPECT_TRUE(LMH::fromString(text, bounds));
+            EXPECT_GE(bounds.getPointCount(), 3u);
+            EXPECT_TRUE(pointInPolygon(sVector2(0.0f, 0.0f), bounds)) << "a panel's centre is inside it";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 2) << "the confirm and message dialogs give their bounds";
+}
+
+// The dialogs' buttons and texts lie inside the background picture, whose centre is the panel's
+// origin; the bar's fill and the cloud's centre lie inside their pictures.
+TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
+    auto pictureSize = [&](const std::string& name) {
+        const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
+        EXPECT_TRUE(header.valid) << name;
+        return sVector2(f32(header.width), f32(header.height));
+    };
+    auto value = [](const cIni& ini, const char* section, const char* key) {
+        return ini.getValue(LMH::String(section), LMH::String(key));
+    };
+    for (const char* document : {"config/common/panel_confirm.ini", "config/common/panel_message.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << document;
+        const sVector2 half = pictureSize(value(*ini, "COMMON", "picture").toUtf8()) * 0.5f;
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        int placed = 0;
+        for (const LMH::String& section : sections) {
+            if (section == LMH::String("COMMON")) continue;
+            SCOPED_TRACE(std::string(document) + " [" + section.toUtf8() + "]");
+            sVector2 position;
+            ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("position")), position));
+            const LMH::String& texture = ini->getValue(section, LMH::String("texture_normal"));
+            f32 textWidth = 0.0f;
+            if (!texture.isEmpty()) {
+                const sVector2 size = pictureSize(texture.toUtf8());
+                EXPECT_LE(std::abs(position.x) + size.x * 0.5f, half.x);
+                EXPECT_LE(std::abs(position.y) + size.y * 0.5f, half.y);
+                ++placed;
+            } else if (LMH::fromString(ini->getValue(section, LMH::String("text_width")), textWidth)) {
+                EXPECT_GT(textWidth, 0.0f);
+                EXPECT_LE(std::abs(position.x) + textWidth * 0.5f, half.x);
+                EXPECT_LT(std::abs(position.y), half.y);
+                ++placed;
+            }
+        }
+        EXPECT_GE(placed, 2) << document << ": a text and a button at least";
+    }
+
+    struct sInner {
+        const char* document;
+        const char* section;
+        const char* rectKey;
+        const char* pictureKey;
+    };
+    const sInner kInner[] = {
+        {"config/common/loader.ini", "PROGRESS_LOADING", "rect", "pic_progress"},
+        {"config/common/hint_popup.ini", "HINT", "rect_center", "texture_normal"},
+    };
+    for (const sInner& inner : kInner) {
+        SCOPED_TRACE(std::string(inner.document) + " [" + inner.section + "] " + inner.rectKey);
+        std::unique_ptr<cIni> ini = loadIni(inner.document);
+        ASSERT_TRUE(ini);
+        sRect rect;
+        ASSERT_TRUE(LMH::fromString(value(*ini, inner.section, inner.rectKey), rect));
+        const sVector2 size = pictureSize(value(*ini, inner.section, inner.pictureKey).toUtf8());
+        EXPECT_GE(rect.left, 0.0f);
+        EXPECT_GE(rect.top, 0.0f);
+        EXPECT_LT(rect.left, rect.right);
+        EXPECT_LT(rect.top, rect.bottom);
+        EXPECT_LE(rect.right, size.x);
+        EXPECT_LE(rect.bottom, size.y);
+    }
+}
+
+// The fade covers every window the manager can stack and the loading screen, and the overlays
+// stay above it.
+TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
+    std::unique_ptr<cIni> windows = loadIni("config/common/window_manager.ini");
+    std::unique_ptr<cIni> fade = loadIni("config/common/fade.ini");
+    std::unique_ptr<cIni> loader = loadIni("config/common/loader.ini");
+    std::unique_ptr<cIni> debugText = loadIni("config/common/debug_text.ini");
+    std::unique_ptr<cIni> cursor = loadIni("config/common/cursor.ini");
+    ASSERT_TRUE(windows && fade && loader && debugText && cursor);
+    auto number = [](const cIni& ini, const char* section, const char* key) {
+        f32 value = 0.0f;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
+            << ini.getName().toUtf8() << " [" << section << "] " << key;
+        return value;
+    };
+    // Far more windows than any screen stacks: a dialog over a dialog over a screen.
+    const f32 kWindowLevels = 50.0f;
+    const f32 highestWindow =
+        number(*windows, "COMMON", "start_deep") + kWindowLevels * number(*windows, "COMMON", "deep_step");
+    const f32 fadeDeep = number(*fade, "COMMON", "deep");
+    EXPECT_GT(fadeDeep, highestWindow);
+    const f32 loaderDeep = number(*loader, "COMMON", "deep");
+    EXPECT_GT(loaderDeep, highestWindow) << "the loading screen covers the windows";
+    EXPECT_LT(loaderDeep, fadeDeep);
+    EXPECT_LT(fadeDeep, number(*debugText, "BACK", "deep"));
+    EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
+    EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
+    EXPECT_GT(number(*fade, "COMMON", "fade_time"), 0.0f);
 }
 
 // ---- Formats ----

@@ -151,12 +151,16 @@ public:
     void fire(u32 code) {
         std::vector<ButtonHandler*> now;
         for (const std::unique_ptr<ButtonHandler>& handler : buttons[code]) now.push_back(handler.get());
-        for (ButtonHandler* handler : now) handler->invoke();
+        // A handler may remove others (a button disabled by a click unsubscribes): those are
+        // gone and not called.
+        for (ButtonHandler* handler : now)
+            if (holds(buttons[code], handler)) handler->invoke();
     }
     void fireAxis(eMouseAxis axis, int value) {
         std::vector<AxisHandler*> now;
         for (const std::unique_ptr<AxisHandler>& handler : axes) now.push_back(handler.get());
-        for (AxisHandler* handler : now) handler->invoke(axis, value);
+        for (AxisHandler* handler : now)
+            if (holds(axes, handler)) handler->invoke(axis, value);
     }
     void typeChar(int unit) {
         if (focusedChar) focusedChar->invoke(unit);
@@ -172,6 +176,12 @@ public:
     std::vector<std::unique_ptr<CharHandler>> plainChars;
 
 private:
+    template <class D>
+    static bool holds(const std::vector<std::unique_ptr<D>>& list, const D* handler) {
+        for (const std::unique_ptr<D>& entry : list)
+            if (entry.get() == handler) return true;
+        return false;
+    }
     template <class D>
     static void removeFrom(std::vector<std::unique_ptr<D>>& list, D* key) {
         std::unique_ptr<D> owned(key);
