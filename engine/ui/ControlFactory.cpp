@@ -19,6 +19,7 @@
 #include "ui/ListBox.h"
 #include "ui/Picture.h"
 #include "ui/PictureButton.h"
+#include "ui/ProgressBar.h"
 #include "ui/ScrollBar.h"
 #include "ui/Text.h"
 #include "ui/UISettings.h"
@@ -48,6 +49,7 @@ const std::vector<sBuiltinControl>& builtinControls() {
         {"edit_box", &createEditBoxControl},
         {"list_box", &createListBoxControl},
         {"scroll_bar", &createScrollBarControl},
+        {"progress_bar", &createProgressBarControl},
         {"text", &createText},
     };
     return table;

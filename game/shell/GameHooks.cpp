@@ -1,6 +1,8 @@
 #include "shell/GameHooks.h"
 
 #include "core/Device.h"
+#include "ui/ControlFactory.h"
+#include "ui/PanelKit.h"
 #include "ui/UIPasses.h"
 
 void getAssetFolders(sStartupConfig& config) {
@@ -23,9 +25,15 @@ void getAssetFolders(sStartupConfig& config) {
     if (platform && platform->hasOption(option)) config.assetFolders = platform->getOption(option);
 }
 
-// Nothing to start or stop until the game's screens exist; the frame runs the toolkit's passes.
-void gameInit() {}
-void gameShutdown() {}
+// The control classes screens are built from; the frame runs the toolkit's passes.
+void gameInit() {
+    UI::registerBuiltinControls();
+    UI::registerPanelKitControls();
+}
+void gameShutdown() {
+    UI::unregisterPanelKitControls();
+    UI::unregisterBuiltinControls();
+}
 void gameUpdate() { UI::updateAll(); }
 void gameDraw() { UI::drawAll(); }
 

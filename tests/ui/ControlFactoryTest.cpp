@@ -179,7 +179,7 @@ TEST_F(ControlFactoryTest, BuiltinPicturesAreMadeFromAnIniAndTheirIdIsTaken) {
     UI::registerBuiltinControls();
     EXPECT_EQ(messageOf([&] { UI::registerControlCreator("picture", &UI::createPicture); }),
               "Cannot register the control creator: a class id 'picture' was already used.");
-    for (const char* id : {"button", "cloud_button", "check_button", "edit_box", "list_box", "scroll_bar", "text"})
+    for (const char* id : {"button", "cloud_button", "check_button", "edit_box", "list_box", "scroll_bar", "progress_bar", "text"})
         EXPECT_NE(UI::findControlCreator(id), nullptr) << id;
     resources->addTexture("a.png", 16, 8);
     iIni* ini = resources->addIni("screen.ini", "[pic]\ncontrol=picture\npicture=a.png\nposition=5,6\n");

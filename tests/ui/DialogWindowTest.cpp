@@ -93,13 +93,7 @@ protected:
             [native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
     }
     void TearDown() override {
-        // The controls go before the services they draw and play with.
-        if (m_root) {
-            UI::setRootControl(nullptr);
-            UI::releaseControl(m_root);
-            UI::flushPendingReleases();
-            m_root = nullptr;
-        }
+        releaseRoot();
         UI::unregisterBuiltinControls();
         strings.reset();
         fonts.reset();

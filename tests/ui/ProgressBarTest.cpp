@@ -17,14 +17,10 @@ protected:
         UiTest::SetUp();
         resources->addTexture("bar_back.png", 220, 50);
         resources->addTexture("bar_fill.png", 200, 40);
-        // Until the factory knows the id itself.
-        if (!UI::findControlCreator(LMH::String("progress_bar"))) {
-            UI::registerControlCreator(LMH::String("progress_bar"), &UI::createProgressBarControl);
-            m_registered = true;
-        }
+        UI::registerBuiltinControls();
     }
     void TearDown() override {
-        if (m_registered) UI::unregisterControlCreator(LMH::String("progress_bar"));
+        UI::unregisterBuiltinControls();
         UiTest::TearDown();
     }
 
@@ -42,7 +38,6 @@ protected:
     }
 
 private:
-    bool m_registered = false;
     int m_documents = 0;
 };
 

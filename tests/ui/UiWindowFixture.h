@@ -20,13 +20,17 @@ protected:
         UI::setRootControl(m_root);
     }
     void TearDown() override {
-        if (m_root) {
-            UI::setRootControl(nullptr);
-            UI::releaseControl(m_root);
-            UI::flushPendingReleases();
-            m_root = nullptr;
-        }
+        releaseRoot();
         InputWindowTest::TearDown();
+    }
+    // The controls go before the services they draw and play with: tests with services of their
+    // own call this first.
+    void releaseRoot() {
+        if (!m_root) return;
+        UI::setRootControl(nullptr);
+        UI::releaseControl(m_root);
+        UI::flushPendingReleases();
+        m_root = nullptr;
     }
 
     // One frame of the main loop: the window's events, the input service's step, then the
