@@ -327,8 +327,6 @@ protected:
         UI::unregisterBuiltinControls();
         UI::clearControlCreators();
         UI::registerBuiltinControls();
-        if (!UI::findControlCreator(LMH::String("progress_bar")))
-            UI::registerControlCreator(LMH::String("progress_bar"), &UI::createProgressBarControl);
         resources->addTexture("loader/bar_back.png", 120, 30);
         resources->addTexture("loader/bar_fill.png", 120, 30);
         // Opening and closing take 0.1 s each.
