@@ -325,6 +325,18 @@ protected:
         return found;
     }
 
+    // fn(document name, document, section) for every section of every shipped ini document.
+    template <class F>
+    void forEachIniSection(F fn) {
+        for (const std::string& name : withExtension(".ini")) {
+            std::unique_ptr<cIni> ini = loadIni(name);
+            if (!ini) continue;
+            std::vector<LMH::String> sections;
+            ini->getSectionNames(sections);
+            for (const LMH::String& section : sections) fn(name, *ini, section);
+        }
+    }
+
     std::string readFile(const std::string& name) const {
         std::unique_ptr<iFile> file = files->open(LMH::String(name.c_str()), 0);
         return readAll(*file);
@@ -524,28 +536,22 @@ TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
     static const char* const kChannels[] = {"pos_x", "pos_y", "scale", "scale_x", "scale_y", "angle", "alpha"};
     static const char* const kFolderKeys[] = {"appear_folder", "disappear_folder"};
     int checked = 0;
-    for (const std::string& name : withExtension(".ini")) {
-        std::unique_ptr<cIni> ini = loadIni(name);
-        if (!ini) continue;
-        std::vector<LMH::String> sections;
-        ini->getSectionNames(sections);
-        for (const LMH::String& section : sections) {
-            const std::string setName = ini->getValue(section, LMH::String("curve")).toUtf8();
-            if (setName.empty() || !endsWith(setName, ".curve")) continue;
-            SCOPED_TRACE(name + " [" + section.toUtf8() + "] curve = " + setName);
-            ASSERT_TRUE(exists(setName));
-            cCurveSet set{LMH::String(setName.c_str())};
-            for (const char* key : kFolderKeys) {
-                const std::string folder = ini->getValue(section, LMH::String(key)).toUtf8();
-                if (folder.empty()) continue;
-                const bool any = std::any_of(std::begin(kChannels), std::end(kChannels), [&](const char* channel) {
-                    return set.getCurve(LMH::String((folder + "." + channel).c_str())) != nullptr;
-                });
-                EXPECT_TRUE(any) << key << " = " << folder;
-                ++checked;
-            }
+    forEachIniSection([&](const std::string& name, const cIni& ini, const LMH::String& section) {
+        const std::string setName = ini.getValue(section, LMH::String("curve")).toUtf8();
+        if (setName.empty() || !endsWith(setName, ".curve")) return;
+        SCOPED_TRACE(name + " [" + section.toUtf8() + "] curve = " + setName);
+        ASSERT_TRUE(exists(setName));
+        cCurveSet set{LMH::String(setName.c_str())};
+        for (const char* key : kFolderKeys) {
+            const std::string folder = ini.getValue(section, LMH::String(key)).toUtf8();
+            if (folder.empty()) continue;
+            const bool any = std::any_of(std::begin(kChannels), std::end(kChannels), [&](const char* channel) {
+                return set.getCurve(LMH::String((folder + "." + channel).c_str())) != nullptr;
+            });
+            EXPECT_TRUE(any) << key << " = " << folder;
+            ++checked;
         }
-    }
+    });
     EXPECT_GE(checked, 6) << "the dialogs and the hint template name their folders";
 }
 
@@ -553,22 +559,16 @@ TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
 // panel that no click reaches.
 TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
     int checked = 0;
-    for (const std::string& name : withExtension(".ini")) {
-        std::unique_ptr<cIni> ini = loadIni(name);
-        if (!ini) continue;
-        std::vector<LMH::String> sections;
-        ini->getSectionNames(sections);
-        for (const LMH::String& section : sections) {
-            const LMH::String& text = ini->getValue(section, LMH::String("bounds"));
-            if (text.isEmpty()) continue;
-            SCOPED_TRACE(name + " [" + section.toUtf8() + "] bounds = " + text.toUtf8());
-            cPolygon bounds;
-            EXPECT_TRUE(LMH::fromString(text, bounds));
-            EXPECT_GE(bounds.getPointCount(), 3u);
-            EXPECT_TRUE(pointInPolygon(sVector2(0.0f, 0.0f), bounds)) << "a panel's centre is inside it";
-            ++checked;
-        }
-    }
+    forEachIniSection([&](const std::string& name, const cIni& ini, const LMH::String& section) {
+        const LMH::String& text = ini.getValue(section, LMH::String("bounds"));
+        if (text.isEmpty()) return;
+        SCOPED_TRACE(name + " [" + section.toUtf8() + "] bounds = " + text.toUtf8());
+        cPolygon bounds;
+        EXPECT_TRUE(LMH::fromString(text, bounds));
+        EXPECT_GE(bounds.getPointCount(), 3u);
+        EXPECT_TRUE(pointInPolygon(sVector2(0.0f, 0.0f), bounds)) << "a panel's centre is inside it";
+        ++checked;
+    });
     EXPECT_GE(checked, 2) << "the confirm and message dialogs give their bounds";
 }
 
