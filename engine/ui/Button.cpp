@@ -11,7 +11,6 @@
 #include "core/Matrix3.h"
 #include "core/Rect.h"
 #include "core/Settings.h"
-#include "media/ResourceManager.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "ui/CloudButton.h"
@@ -21,6 +20,7 @@
 #include "ui/Text.h"
 #include "ui/UIPasses.h"
 #include "ui/UISettings.h"
+#include "ui/UIResources.h"
 
 namespace UI {
 namespace {
@@ -47,10 +47,8 @@ bool findInclude(const iIni& ini, const LMH::String& section, const iIni*& inclu
     const LMH::String& document = ini.getValue(section, LMH::String("ini"));
     tag = ini.getValue(section, LMH::String("tag"));
     if (document.isEmpty() || tag.isEmpty()) return false;
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources) throw Debug::Exception(LMH::String("Resource '") + document + "' is not loaded.");
-    included = resources->getIni(document);
-    return included != nullptr;
+    included = &requireIni(document);
+    return true;
 }
 
 typedef std::map<LMH::String, ControlCreator> ButtonCreators;

@@ -1,13 +1,11 @@
 #include "ui/CommonDialogs.h"
 
-#include "core/Exception.h"
-#include "core/Format.h"
 #include "core/Ini.h"
-#include "media/ResourceManager.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/ControlMap.h"
 #include "ui/Text.h"
+#include "ui/UIResources.h"
 
 namespace {
 
@@ -15,11 +13,7 @@ const char kConfirmLayout[] = "config/common/panel_confirm.ini";
 const char kMessageLayout[] = "config/common/panel_message.ini";
 const char kFrameLayout[] = "config/common/frame.ini";
 
-const iIni& layout(const char* name) {
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources) throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), LMH::String(name)));
-    return *resources->getIni(LMH::String(name));
-}
+const iIni& layout(const char* name) { return UI::requireIni(LMH::String(name)); }
 
 }  // namespace
 
@@ -32,7 +26,6 @@ ConfirmPanel::~ConfirmPanel() {}
 void ConfirmPanel::init() {
     cGamePanel::init();
     const iIni& ini = layout(kConfirmLayout);
-    m_layout = &ini;
     load(ini, LMH::String("COMMON"));
     const UI::cControlMap controls = UI::loadControls(this, ini);
     m_message = controls.getText(LMH::String("MESSAGE"));

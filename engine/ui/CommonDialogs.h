@@ -43,7 +43,6 @@ private:
     UI::cText* m_message = nullptr;
     UI::iButton* m_yesButton = nullptr;
     UI::iButton* m_noButton = nullptr;
-    const iIni* m_layout = nullptr;
 };
 
 // "config/common/panel_message.ini": "COMMON", "TEXT" (its text) and "BUTTON" (its button).

@@ -8,6 +8,7 @@
 #include "media/ResourceManager.h"
 #include "platform/Texture.h"
 #include "ui/UIPasses.h"
+#include "ui/UIResources.h"
 
 namespace UI {
 namespace {
@@ -20,10 +21,9 @@ u64 s_nextDrawSerial = 0;
 // The texture of a name; a frame folder (name + "/01.png" loaded) has none.
 iTexture* findTexture(const LMH::String& name) {
     if (name.isEmpty()) return nullptr;
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources) throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), name));
-    if (resources->isLoaded(name + "/01.png")) return nullptr;
-    return resources->getResource(name);
+    iResourceManager& resources = requireResources(name);
+    if (resources.isLoaded(name + "/01.png")) return nullptr;
+    return resources.getResource(name);
 }
 
 template <class T>
@@ -52,14 +52,14 @@ cControl::~cControl() {
 
 cControl* cControl::clone(cControl*) { throw Debug::Exception(LMH::String("clone() method not implemented")); }
 
-void cControl::load(const iIni& ini, const LMH::String& section) {
+void cControl::loadTemplate(const iIni& ini, const LMH::String& section) {
     const LMH::String templateIni = ini.getValue(section, LMH::String("ini"));
     const LMH::String templateTag = ini.getValue(section, LMH::String("tag"));
-    if (!templateIni.isEmpty() && !templateTag.isEmpty()) {
-        iResourceManager* resources = iResourceManager::getInstance();
-        if (!resources) throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), templateIni));
-        load(*resources->getIni(templateIni), templateTag);
-    }
+    if (!templateIni.isEmpty() && !templateTag.isEmpty()) load(requireIni(templateIni), templateTag);
+}
+
+void cControl::load(const iIni& ini, const LMH::String& section) {
+    loadTemplate(ini, section);
 
     bool visible = true, enabled = true, active = true;
     readValue(ini, section, "visible", visible);

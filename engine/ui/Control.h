@@ -208,6 +208,9 @@ public:
 protected:
     // The sprite every drawing control submits: texture, address modes and draw flags.
     sSpriteSource makeSpriteSource() const;
+    // With "ini" and "tag" both set, loads (through the virtual load) the section named by "tag"
+    // of the document named by "ini": a shared look that the section's own keys then override.
+    void loadTemplate(const iIni& ini, const LMH::String& section);
 
 private:
     enum eFlagKind { FLAG_VISIBLE, FLAG_ENABLED, FLAG_ACTIVE };

@@ -24,40 +24,20 @@ void cControlMap::throwWrongType(const LMH::String& section) const {
         LMH::String("Error in file '%1%'.\r\nCan't cast the control '%2%' to the desired type."), m_name, section));
 }
 
-iButton* cControlMap::getButton(const LMH::String& section) const {
-    cControl* control = require(section);
-    iButton* button = dynamic_cast<iButton*>(control);
-    if (!button) throwWrongType(section);
-    return button;
+template <class T>
+T* cControlMap::requireAs(const LMH::String& section) const {
+    T* control = dynamic_cast<T*>(require(section));
+    if (!control) throwWrongType(section);
+    return control;
 }
 
-cText* cControlMap::getText(const LMH::String& section) const {
-    cControl* control = require(section);
-    cText* text = dynamic_cast<cText*>(control);
-    if (!text) throwWrongType(section);
-    return text;
-}
-
-::cGamePanel* cControlMap::getPanel(const LMH::String& section) const {
-    cControl* control = require(section);
-    ::cGamePanel* panel = dynamic_cast< ::cGamePanel*>(control);
-    if (!panel) throwWrongType(section);
-    return panel;
-}
-
+iButton* cControlMap::getButton(const LMH::String& section) const { return requireAs<iButton>(section); }
+cText* cControlMap::getText(const LMH::String& section) const { return requireAs<cText>(section); }
+::cGamePanel* cControlMap::getPanel(const LMH::String& section) const { return requireAs< ::cGamePanel>(section); }
 cProgressBar* cControlMap::getProgressBar(const LMH::String& section) const {
-    cControl* control = require(section);
-    cProgressBar* bar = dynamic_cast<cProgressBar*>(control);
-    if (!bar) throwWrongType(section);
-    return bar;
+    return requireAs<cProgressBar>(section);
 }
-
-cPicture* cControlMap::getPicture(const LMH::String& section) const {
-    cControl* control = require(section);
-    cPicture* picture = dynamic_cast<cPicture*>(control);
-    if (!picture) throwWrongType(section);
-    return picture;
-}
+cPicture* cControlMap::getPicture(const LMH::String& section) const { return requireAs<cPicture>(section); }
 
 void cControlMap::collectPanels(std::vector< ::cGamePanel*>& panels) const {
     for (const Controls::value_type& entry : m_controls)

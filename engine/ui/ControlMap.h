@@ -56,6 +56,9 @@ private:
     // The control of the section; throws the missing-control message.
     cControl* require(const LMH::String& section) const;
     [[noreturn]] void throwWrongType(const LMH::String& section) const;
+    // The control of the section as a T; throws either message.
+    template <class T>
+    T* requireAs(const LMH::String& section) const;
 
     LMH::String m_name;
     Controls m_controls;

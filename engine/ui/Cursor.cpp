@@ -17,6 +17,7 @@
 #include "platform/TextureCreator.h"
 #include "ui/Picture.h"
 #include "ui/UIPasses.h"
+#include "ui/UIResources.h"
 
 namespace UI {
 
@@ -73,10 +74,7 @@ void cCursor::init() {
     m_picture->setTransformFlag(TRANSFORM_CENTERED, false);
     m_defaultPointer = Host::getCursorBackend().createSystemArrow();
 
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-        throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), LMH::String(kConfiguration)));
-    m_configuration = resources->getIni(LMH::String(kConfiguration));
+    m_configuration = &requireIni(LMH::String(kConfiguration));
     load(*m_configuration, LMH::String("COMMON"));
 
     m_hardware = settingFlag("Input", "hardware_cursor", false);
@@ -114,10 +112,7 @@ void cCursor::destroyHardwareCursors() {
 
 const iIni& cCursor::configuration() const {
     if (m_configuration) return *m_configuration;
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-        throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), LMH::String(kConfiguration)));
-    return *resources->getIni(LMH::String(kConfiguration));
+    return requireIni(LMH::String(kConfiguration));
 }
 
 void cCursor::load(const iIni& ini, const LMH::String& section) {
@@ -179,10 +174,7 @@ cCursor::sSoftwareCursor cCursor::readSoftwareCursor(const iIni& ini, const LMH:
     if (!hotSpot.isEmpty()) {
         LMH::fromString(hotSpot, look.hotSpot);
     } else if (!look.texture.isEmpty()) {
-        iResourceManager* resources = iResourceManager::getInstance();
-        if (!resources)
-            throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), look.texture));
-        const sPoint size = resources->getResource(look.texture)->getSize();
+        const sPoint size = requireResources(look.texture).getResource(look.texture)->getSize();
         look.hotSpot = sVector2(f32(size.x / 2), f32(size.y / 2));
     }
     return look;

@@ -12,6 +12,7 @@
 #include "ui/Picture.h"
 #include "ui/Text.h"
 #include "ui/UIPasses.h"
+#include "ui/UIResources.h"
 
 namespace Debug {
 namespace {
@@ -39,9 +40,7 @@ void switchOff(UI::cControl* control) {
 }  // namespace
 
 DebugText::DebugText() {
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-        throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), LMH::String(kIniName)));
+    iResourceManager* resources = &UI::requireResources(LMH::String(kIniName));
     try {
         const LMH::String iniName(kIniName);
         for (const char* name : {kIniName, kFontMetricsName, kFontTextureName}) {

@@ -1,10 +1,9 @@
 #include "ui/Fade.h"
+#include "ui/UIResources.h"
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
-#include "core/Format.h"
 #include "core/Ini.h"
-#include "media/ResourceManager.h"
 
 namespace {
 
@@ -37,10 +36,7 @@ void Fade::setRateOverride(f32 rate) { s_rateOverride = rate; }
 
 void Fade::init() {
     cAlignedPanel::init();
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-        throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), LMH::String(kConfiguration)));
-    const iIni& ini = *resources->getIni(LMH::String(kConfiguration));
+    const iIni& ini = UI::requireIni(LMH::String(kConfiguration));
     const LMH::String common("COMMON");
     load(ini, common);
 

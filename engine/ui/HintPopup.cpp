@@ -1,12 +1,9 @@
 #include "ui/HintPopup.h"
 
 #include "core/Conversions.h"
-#include "core/Exception.h"
-#include "core/Format.h"
 #include "core/Ini.h"
 #include "core/Matrix3.h"
 #include "core/Rect.h"
-#include "media/ResourceManager.h"
 #include "ui/CloudButton.h"
 #include "ui/GamePanel.h"
 
@@ -35,14 +32,8 @@ void cHintPopup::init() {
 }
 
 void cHintPopup::load(const iIni& ini, const LMH::String& section) {
-    // The shared look first ("ini" and "tag"); every key of the section then overrides it.
-    const LMH::String& templateIni = ini.getValue(section, LMH::String("ini"));
-    const LMH::String& templateTag = ini.getValue(section, LMH::String("tag"));
-    if (!templateIni.isEmpty() && !templateTag.isEmpty()) {
-        iResourceManager* resources = iResourceManager::getInstance();
-        if (!resources) throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), templateIni));
-        load(*resources->getIni(templateIni), templateTag);
-    }
+    // The shared look first; every key of the section then overrides it.
+    loadTemplate(ini, section);
 
     m_cloud->load(ini, section);
     // The bubble sits at the hint offset from the area; the cloud read the area's own position

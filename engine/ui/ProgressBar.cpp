@@ -1,7 +1,5 @@
 #include "ui/ProgressBar.h"
 
-#include <map>
-
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "platform/Texture.h"
@@ -13,41 +11,29 @@ namespace {
 
 const f32 kProgressDeep = 0.1f;
 
-struct sDirectionNames {
-    std::map<LMH::String, u32> values;
-    std::map<u32, LMH::String> names;
+const u32 kDirectionCount = 4;
 
-    sDirectionNames() {
-        add("leftward", PROGRESS_LEFTWARD);
-        add("rightward", PROGRESS_RIGHTWARD);
-        add("upward", PROGRESS_UPWARD);
-        add("downward", PROGRESS_DOWNWARD);
-    }
-    void add(const char* name, u32 value) {
-        values[LMH::String(name)] = value;
-        names[value] = LMH::String(name);
-    }
-};
-
-const sDirectionNames& directionNames() {
-    static const sDirectionNames table;
-    return table;
+// Indexed by eProgressDirection: the table serves both ways.
+const LMH::String* directionNames() {
+    static const LMH::String names[kDirectionCount] = {LMH::String("leftward"), LMH::String("rightward"),
+                                                       LMH::String("upward"), LMH::String("downward")};
+    return names;
 }
 
 }  // namespace
 
 bool readProgressDirection(const LMH::String& name, u32& direction) {
-    const std::map<LMH::String, u32>& values = directionNames().values;
-    std::map<LMH::String, u32>::const_iterator found = values.find(name);
-    if (found == values.end()) return false;
-    direction = found->second;
-    return true;
+    for (u32 value = 0; value < kDirectionCount; ++value) {
+        if (directionNames()[value] == name) {
+            direction = value;
+            return true;
+        }
+    }
+    return false;
 }
 
 const LMH::String& getProgressDirectionName(u32 direction) {
-    const std::map<u32, LMH::String>& names = directionNames().names;
-    std::map<u32, LMH::String>::const_iterator found = names.find(direction);
-    return found == names.end() ? LMH::String::empty() : found->second;
+    return direction < kDirectionCount ? directionNames()[direction] : LMH::String::empty();
 }
 
 cProgressBar::cProgressBar(cControl* parent) : cControl(parent) {}

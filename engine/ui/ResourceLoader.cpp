@@ -12,6 +12,7 @@
 #include "ui/ControlMap.h"
 #include "ui/Fade.h"
 #include "ui/ProgressBar.h"
+#include "ui/UIResources.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void cLoadVisualizer::init() {
     // Aligned-panel init and not finished.
     cGamePanel::init();
 
-    iResourceManager* resources = iResourceManager::getInstance();
+    iResourceManager* resources = &UI::requireResources(LMH::String(kLoaderIni));
     const iIni& ini = *resources->getIni(LMH::String(kLoaderIni));
     load(ini, LMH::String("COMMON"));
 

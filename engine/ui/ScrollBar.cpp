@@ -5,11 +5,10 @@
 
 #include "core/Conversions.h"
 #include "core/Delegate.h"
-#include "core/Exception.h"
 #include "core/Ini.h"
 #include "core/Matrix3.h"
-#include "media/ResourceManager.h"
 #include "ui/PictureButton.h"
+#include "ui/UIResources.h"
 
 namespace UI {
 
@@ -56,11 +55,7 @@ void cScrollBar::load(const iIni& ini, const LMH::String& section) {
     cPicture::load(ini, section);
     const iIni* document = &ini;
     const LMH::String& other = ini.getValue(section, LMH::String("scrollbar_ini"));
-    if (!other.isEmpty()) {
-        iResourceManager* resources = iResourceManager::getInstance();
-        if (!resources) throw Debug::Exception(LMH::String("Resource '") + other + "' is not loaded.");
-        document = resources->getIni(other);
-    }
+    if (!other.isEmpty()) document = &requireIni(other);
     const iIni& keys = *document;
     const LMH::String common("COMMON"), slider("BUTTON_SLIDER");
     cPicture::load(keys, LMH::String("BACKGROUND"));

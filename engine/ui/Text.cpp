@@ -16,6 +16,7 @@
 #include "platform/Texture.h"
 #include "ui/Picture.h"
 #include "ui/UIPasses.h"
+#include "ui/UIResources.h"
 
 namespace UI {
 namespace {
@@ -34,13 +35,7 @@ bool readSettingFlag(const char* section, const char* key) {
     return on;
 }
 
-iResourceManager& resourceManager(const LMH::String& name) {
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources) throw Debug::Exception(LMH::format(LMH::String("Resource '%s' is not loaded."), name));
-    return *resources;
-}
-
-sPoint textureSize(const LMH::String& name) { return resourceManager(name).getResource(name)->getSize(); }
+sPoint textureSize(const LMH::String& name) { return requireResources(name).getResource(name)->getSize(); }
 
 bool isBlank(LMH::Unit unit) { return unit == ' ' || unit == '\t'; }
 
@@ -279,7 +274,7 @@ void cText::loadFonts() {
         // A font without a bold face draws its bold text in the regular one.
         const u32 from = info.metrics[style].isEmpty() ? u32(FONT_REGULAR) : style;
         if (info.metrics[from].isEmpty()) continue;
-        m_metrics[style] = resourceManager(info.metrics[from]).getFontMetrics(info.metrics[from]);
+        m_metrics[style] = requireResources(info.metrics[from]).getFontMetrics(info.metrics[from]);
         m_textureNames[style] = info.textures[from];
         m_lineHeights[style] = info.heights[from];
         // Advances are in texture widths.
