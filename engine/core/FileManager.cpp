@@ -19,7 +19,9 @@ namespace {
 
 const char kNotFound[] = "File '%s' has not found.";
 const char kDuplicate[] = "Duplicate file: '%1%.'";
-const char kNoGameFolder[] = "Can't determine game folder";
+const char kNoGameFolder[] =
+    "Can't determine game folder: \"config/app.path\" must hold one folder name (not empty, no '/' or '\\', "
+    "not '.' or '..', no control characters).";
 const char kUnsafeName[] = "The file name '%s' is not allowed.";
 
 // In the order in which names are matched; user and common hold the player's private files.
@@ -86,6 +88,17 @@ void checkSafeKey(const LMH::String& key) {
 
 void checkSafeName(const LMH::String& name) { checkSafeKey(toKey(name)); }
 
+// The user folders are the XDG folders + this name, and the version check empties them: "..",
+// "." or a path would hand it some other program's files. '\' is a separator to the file manager.
+bool isPlainFolderName(const LMH::String& name) {
+    if (name.isEmpty() || name == LMH::String(".") || name == LMH::String("..")) return false;
+    for (u32 i = 0; i < name.length(); ++i) {
+        const LMH::Unit unit = name[i];
+        if (unit == '/' || unit == '\\' || unit < 0x20 || unit == 0x7F || (unit >= 0x80 && unit < 0xA0)) return false;
+    }
+    return true;
+}
+
 std::string readWholeFile(iFile& file) {
     std::string bytes(file.getSize(), '\0');
     u32 done = 0;
@@ -133,13 +146,13 @@ cFileManager::cFileManager(const LMH::String& packExtension, const LMH::String& 
     }
     for (int i = 0; i < 4; ++i) m_prefixes[i] = kPrefixes[i];
 
-    for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true);
+    for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true, true);
     addPackEntries();
     readLocalizationFolder();
     mapLocalizedFiles();
 
     const LMH::String gameFolder = readAppPath();
-    if (gameFolder.isEmpty()) throw Debug::Exception(LMH::String(kNoGameFolder));
+    if (!isPlainFolderName(gameFolder)) throw Debug::Exception(LMH::String(kNoGameFolder));
     for (int i = 0; i < 4; ++i) {
         LMH::String folder = getSpecialFolder(i);
         if (folder.isEmpty()) continue;  // stays empty: nothing is read or written there
@@ -159,7 +172,7 @@ cFileManager::~cFileManager() {
 void cFileManager::refresh() {
     m_index.clear();
     m_packs.clear();
-    for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true);
+    for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true, true);
     addPackEntries();
     scanUserFolders();
     mapLocalizedFiles();
@@ -168,11 +181,12 @@ void cFileManager::refresh() {
 void cFileManager::scanUserFolders() {
     if (!getUserFolder().isEmpty()) createDirectoryTree(getUserFolder(), true);
     for (int i = 0; i < 2; ++i) {
-        if (!m_specialFolders[i].isEmpty()) scanDirectory(m_specialFolders[i], m_prefixes[i], false);
+        if (!m_specialFolders[i].isEmpty()) scanDirectory(m_specialFolders[i], m_prefixes[i], false, false);
     }
 }
 
-void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& prefix, bool collectPacks) {
+void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& prefix, bool collectPacks,
+                                 bool followLinks) {
     const LMH::String cvs("CVS");
     std::deque<LMH::String> work(1, LMH::String());
     std::vector<sDirectoryEntry> entries;
@@ -186,7 +200,7 @@ void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& p
         for (const sDirectoryEntry& entry : entries) {
             const LMH::String& name = entry.name;
             if (name.isEmpty() || name[0] == '.') continue;
-            if (entry.isDirectory) {
+            if (entry.isDirectory && (followLinks || !entry.isLink)) {
                 if (name != cvs) work.push_back(path + name + "/");
                 continue;
             }

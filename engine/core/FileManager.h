@@ -53,7 +53,8 @@ class cFileManager : public iFileManager {
 public:
     // packExtension marks pack files ("fqk"). Asset folders come from the start-up record,
     // relative to baseFolder (empty: the program's folder); an entry beginning with '/' is used
-    // as it is. Throws on a duplicate file, a bad pack or an empty "config/app.path".
+    // as it is. Throws on a duplicate file, a bad pack or a "config/app.path" that is not one
+    // plain folder name.
     explicit cFileManager(const LMH::String& packExtension, const LMH::String& baseFolder = LMH::String());
     ~cFileManager() override;
 
@@ -96,7 +97,9 @@ private:
 
     // Creates the user folder, then indexes the common and the user folder.
     void scanUserFolders();
-    void scanDirectory(const LMH::String& folder, const LMH::String& prefix, bool collectPacks);
+    // Without followLinks a symbolic link is indexed as a file, never entered: removing what the
+    // user folders index then removes the link, never what it points at.
+    void scanDirectory(const LMH::String& folder, const LMH::String& prefix, bool collectPacks, bool followLinks);
     void addPackEntries();
     void mapLocalizedFiles();
     void readLocalizationFolder();

@@ -119,7 +119,7 @@ bool listDirectory(const LMH::String& folder, std::vector<sDirectoryEntry>& entr
     if (!Host::listDirectory(folder.toUtf8(), found)) return false;
     entries.reserve(found.size());
     for (const Host::DirectoryEntry& entry : found)
-        entries.push_back(sDirectoryEntry{LMH::String::fromUtf8(entry.name), entry.isDirectory});
+        entries.push_back(sDirectoryEntry{LMH::String::fromUtf8(entry.name), entry.isDirectory, entry.isLink});
     return true;
 }
 

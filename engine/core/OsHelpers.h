@@ -36,7 +36,8 @@ bool copyFile(const LMH::String& source, const LMH::String& destination, bool pr
 
 struct sDirectoryEntry {
     LMH::String name;  // as on disk, case kept
-    bool isDirectory;
+    bool isDirectory;  // also a symbolic link to a folder
+    bool isLink = false;
 };
 // Replaces entries with those of one folder, "." and ".." excluded, in no particular order;
 // false when the folder can't be read.

@@ -154,14 +154,18 @@ bool listDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
         DirectoryEntry item;
         item.name = name;
 #ifdef _DIRENT_HAVE_D_TYPE
-        if (entry->d_type == DT_DIR) {
-            item.isDirectory = true;
-        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            item.isDirectory = pathIsDirectory(base + name);
-        }
+        const unsigned char type = entry->d_type;
 #else
-        item.isDirectory = pathIsDirectory(base + name);
+        const unsigned char type = DT_UNKNOWN;
 #endif
+        if (type == DT_DIR) {
+            item.isDirectory = true;
+        } else if (type == DT_LNK || type == DT_UNKNOWN) {
+            const std::string path = base + name;
+            struct stat info;
+            item.isLink = type == DT_LNK || (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+            item.isDirectory = pathIsDirectory(path);
+        }
         entries.push_back(std::move(item));
     }
     const bool complete = errno == 0;

@@ -45,6 +45,7 @@ int makeDirectory(const std::string& path, bool privateFolder);
 struct DirectoryEntry {
     std::string name;
     bool isDirectory = false;  // symbolic links count as what they point at
+    bool isLink = false;       // a symbolic link, whatever it points at
 };
 // Replaces entries with the folder's entries, "." and ".." left out; false when the folder
 // can't be read.

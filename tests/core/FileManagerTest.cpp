@@ -250,24 +250,20 @@ TEST_F(FileManagerTest, DuplicateNamesStopTheStart) {
 }
 
 TEST_F(FileManagerTest, GameFolderComesFromAppPath) {
+    // Names that are no plain folder name: SettingsTest.GameFolderThatIsNoPlainNameStopsTheStart.
     struct Case {
         std::string bytes;
-        const char* userFolder;  // empty: the start fails
+        const char* userFolder;
     } cases[] = {
         {"Plattervale", "data/Plattervale/"},
-        {"\xEF\xBB\xBFStudio/Game\r\n", "data/Studio/Game/"},
+        {"\xEF\xBB\xBFStudio Game\r\n", "data/Studio Game/"},
         {"Caf\xC3\xA9", "data/Caf\xC3\xA9/"},
-        {"", ""},
-        {"\xEF\xBB\xBF", ""},
+        {"..Plattervale.", "data/..Plattervale./"},
     };
     for (const Case& c : cases) {
         writeFile("assets/config/app.path", c.bytes);
-        if (*c.userFolder) {
-            auto files = makeManager();
-            EXPECT_EQ(files->getUserFolder().toUtf8(), path(c.userFolder));
-        } else {
-            EXPECT_EQ(messageOf([&] { makeManager(); }), "Can't determine game folder");
-        }
+        auto files = makeManager();
+        EXPECT_EQ(files->getUserFolder().toUtf8(), path(c.userFolder));
     }
 }
 

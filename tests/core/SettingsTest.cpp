@@ -163,6 +163,68 @@ TEST_F(SettingsTest, CleanKeepsTheLogChannelsWriting) {
     EXPECT_NE(readDisk(userFolder() + "sound.log").find("sound after"), std::string::npos);
 }
 
+// The game folder's name goes after the XDG folders, and the version check empties what that
+// gives: a name that is no plain folder name stops the start, and nothing outside is touched.
+TEST_F(SettingsTest, GameFolderThatIsNoPlainNameStopsTheStart) {
+    writeFile("assets/config/version.ini", "[UserData]\r\nversion = 2\r\n");
+    writeFile("data/Other/save.dat", "theirs");
+    writeFile("state/Other/shared.dat", "theirs");
+    writeFile("home/notes.txt", "mine");
+    // None of them reaches above the test's own folder, even where the check is missing.
+    const std::string names[] = {".",  "..",         " ..\r\n", "Studio/Game", "a\\..\\..", "",
+                                 "\xEF\xBB\xBF", "Pl\x01vale", "Pl\x7Fvale", "Pl\xC2\x85vale"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE("app.path \"" + name + "\"");
+        writeFile("assets/config/app.path", name);
+        const std::string message = testsupport::messageOf([&] {
+            m_files = makeManager();
+            checkLocalStorageVersion();
+        });
+        m_files.reset();
+        EXPECT_EQ(message.rfind("Can't determine game folder: \"config/app.path\" must hold one folder name", 0), 0u)
+            << message;
+        EXPECT_EQ(readDisk(path("data/Other/save.dat")), "theirs");
+        EXPECT_EQ(readDisk(path("state/Other/shared.dat")), "theirs");
+        EXPECT_EQ(readDisk(path("home/notes.txt")), "mine");
+        EXPECT_EQ(iFileManager::getInstance(), nullptr);
+    }
+}
+
+// A symbolic link in a folder the version check empties goes itself; what it points at stays.
+TEST_F(SettingsTest, CleanRemovesLinksNeverWhatTheyPointAt) {
+    struct Case {
+        const char* what;
+        const char* folder;  // the cleaned one
+        const char* stored;  // user:version.ini, or none
+    } cases[] = {
+        {"user folder, other version", "data/Plattervale/", "[UserData]\r\nversion = 1\r\n"},
+        {"common folder, no stored version", "state/Plattervale/", nullptr},
+    };
+    writeFile("assets/config/version.ini", "[UserData]\r\nversion = 2\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_files.reset();
+        std::error_code ignored;
+        for (const char* folder : {"data", "state", "outside"}) fsfixture::fs::remove_all(path(folder), ignored);
+        if (c.stored) userFile("version.ini", c.stored);
+        writeFile("outside/folder/keep.txt", "keep");
+        writeFile("outside/file.txt", "keep");
+        const std::string cleaned = path(c.folder);
+        writeFile(std::string(c.folder) + "sub/own.dat", "own");
+        fsfixture::fs::create_directory_symlink(path("outside/folder"), cleaned + "folder-link");
+        fsfixture::fs::create_directory_symlink(path("outside/folder"), cleaned + "sub/deeper-link");
+        fsfixture::fs::create_symlink(path("outside/file.txt"), cleaned + "file-link");
+        m_files = makeManager();
+
+        checkLocalStorageVersion();
+
+        EXPECT_EQ(readDisk(path("outside/folder/keep.txt")), "keep");
+        EXPECT_EQ(readDisk(path("outside/file.txt")), "keep");
+        for (const char* gone : {"folder-link", "sub/deeper-link", "file-link", "sub/own.dat"})
+            EXPECT_FALSE(fsfixture::fs::exists(fsfixture::fs::symlink_status(cleaned + gone))) << gone;
+    }
+}
+
 // A version file that can't be written is retried and then given up without an exception.
 TEST_F(SettingsTest, CopyOfTheVersionFileGivesUpQuietly) {
     writeFile("assets/config/version.ini", "[UserData]\r\nversion = 2\r\n");
