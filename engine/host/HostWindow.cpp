@@ -20,27 +20,30 @@ void minimizeGameWindowForReport() {
     SDL_MinimizeWindow(g_reportWindow);
 }
 
-bool initVideo(std::string& error) {
+bool initVideo(std::string& error, bool* noDisplay) {
+    if (noDisplay) *noDisplay = false;
+    auto fail = [&](bool displayMissing, const std::string& reason) {
+        if (noDisplay) *noDisplay = displayMissing;
+        error = reason;
+        return false;
+    };
     // An exclusive fullscreen gave the desktop back when the game lost the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    // Video fails to start only when no driver finds a display to talk to.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(true, SDL_GetError());
     // Without a display SDL falls back to a driver that draws nowhere; a player would get an
     // invisible game. Those drivers are used only when asked for by name (tests do).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!requested || !*requested) &&
         (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-        error = "no display is available";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        return fail(true, "no display is available");
     }
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        error = SDL_GetError();
+        const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        return fail(false, reason);
     }
     g_glLoaded = true;
     return true;

@@ -9,8 +9,9 @@ namespace Host {
 
 // Starts SDL video and loads the system's OpenGL library (initEvents first). A fullscreen
 // window minimizes when it loses the focus, as an exclusive fullscreen did. False, with the
-// reason in error and video stopped again, when there is no display or OpenGL can't be loaded.
-bool initVideo(std::string& error);
+// reason in error and video stopped again, when there is no display or OpenGL can't be loaded;
+// noDisplay (when given) then tells which.
+bool initVideo(std::string& error, bool* noDisplay = nullptr);
 // Unloads OpenGL and stops video (windows must be destroyed first); quitSdl does it too.
 void quitVideo();
 

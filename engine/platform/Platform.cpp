@@ -26,6 +26,7 @@ namespace {
 const char kComplete[] = "  complete.\r\n";
 const char kOpenGlRequired[] =
     "The game requires OpenGL 3.3 or higher.\nPlease install or update the driver of your graphics card.";
+const char kNoDisplay[] = "No display is available.\nPlease start the game on a desktop.";
 
 cPlatform* g_platform = nullptr;
 u8 g_quitFlag = 0;
@@ -221,27 +222,24 @@ void cPlatform::createServices() {
 
 void cPlatform::checkOpenGl() {
     std::string reason;
-    if (m_services.checkOpenGl && !m_services.checkOpenGl(reason)) {
-        logLine("  no DirectX 9 has been found.\r\n", LEVEL_ERROR);
+    const eVideoCheck check = m_services.checkOpenGl ? m_services.checkOpenGl(reason) : eVideoCheck::Ready;
+    if (check != eVideoCheck::Ready) {
+        const bool noDisplay = check == eVideoCheck::NoDisplay;
+        logLine(noDisplay ? "  no display is available.\r\n" : "  no DirectX 9 has been found.\r\n", LEVEL_ERROR);
         if (!reason.empty()) logLine("  " + LMH::String::fromUtf8(reason), LEVEL_DEBUG);
-        throw Debug::Exception(LMH::String(kOpenGlRequired));
+        throw Debug::Exception(LMH::String(noDisplay ? kNoDisplay : kOpenGlRequired));
     }
     logLine("  DirectX 9 or better has been found.\r\n");
 }
 
 void cPlatform::readFramePeriods() {
-    u32 normal = 0;
-    LMH::fromString(getSetting(LMH::String("Sleep"), LMH::String("max_fps")), normal);
-    u32 minimized = normal;
-    u32 inactive = normal;
-    u32 lostDevice = normal;
-    LMH::fromString(getSetting(LMH::String("Sleep"), LMH::String("max_fps_minimized")), minimized);
-    LMH::fromString(getSetting(LMH::String("Sleep"), LMH::String("max_fps_inactive")), inactive);
-    LMH::fromString(getSetting(LMH::String("Sleep"), LMH::String("max_fps_lost_device")), lostDevice);
+    const u32 anyRate = 0xFFFFFFFFu;
+    const u32 normal = getNumberSetting("Sleep", "max_fps", 0, 0, anyRate);
     m_periods[PERIOD_NORMAL] = periodFromRate(normal);
-    m_periods[PERIOD_MINIMIZED] = periodFromRate(minimized);
-    m_periods[PERIOD_INACTIVE] = periodFromRate(inactive);
-    m_periods[PERIOD_LOST_DEVICE] = periodFromRate(lostDevice);
+    m_periods[PERIOD_MINIMIZED] = periodFromRate(getNumberSetting("Sleep", "max_fps_minimized", normal, 0, anyRate));
+    m_periods[PERIOD_INACTIVE] = periodFromRate(getNumberSetting("Sleep", "max_fps_inactive", normal, 0, anyRate));
+    m_periods[PERIOD_LOST_DEVICE] =
+        periodFromRate(getNumberSetting("Sleep", "max_fps_lost_device", normal, 0, anyRate));
 }
 
 u32 cPlatform::periodFromRate(u32 rate) { return rate == 0 ? 0 : 1000u / rate; }

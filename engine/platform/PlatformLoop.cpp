@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/Prefs.h"
+#include "core/Settings.h"
 #include "core/StringManager.h"
 #include "core/Time.h"
 #include "host/HostFiles.h"
@@ -27,10 +28,10 @@ u32 scaleSize(u32 size, f32 scale) {
 // ---- the window ----
 
 void cPlatform::getWindowSize(u32& width, u32& height) {
-    width = 800;
-    height = 600;
-    LMH::fromString(getSetting(LMH::String("Graphics"), LMH::String("width")), width);
-    LMH::fromString(getSetting(LMH::String("Graphics"), LMH::String("height")), height);
+    // Beyond any desktop: such a side is a typo.
+    const u32 largestSide = 32767;
+    width = getNumberSetting("Graphics", "width", 800, 1, largestSide);
+    height = getNumberSetting("Graphics", "height", 600, 1, largestSide);
     const LMH::String scaleOption("-forced_scale");
     if (hasOption(scaleOption)) {
         f32 scale = 1.0f;

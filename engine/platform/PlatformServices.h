@@ -98,11 +98,13 @@ public:
     virtual Host::Window* hostWindow() { return nullptr; }
 };
 
+enum class eVideoCheck { Ready, NoDisplay, NoOpenGl };
+
 struct sPlatformServices {
     // Start-up steps, called in this order when their switches are on.
     std::function<std::unique_ptr<iPlatformService>()> createFontManager;
-    // Makes sure OpenGL can be loaded (starts video); false with the reason when it can't.
-    std::function<bool(std::string& reason)> checkOpenGl;
+    // Makes sure there is a display and OpenGL can be loaded (starts video); the reason when not.
+    std::function<eVideoCheck(std::string& reason)> checkOpenGl;
     std::function<std::unique_ptr<iPlatformWindow>()> createWindow;
     std::function<std::unique_ptr<iPlatformGraphics>(cPlatform& platform)> createGraphics;
     std::function<std::unique_ptr<iPlatformSound>()> createSound;

@@ -96,7 +96,11 @@ LMH::String readInputLanguage() {
 
 sPlatformServices makeDefaultPlatformServices() {
     sPlatformServices services;
-    services.checkOpenGl = [](std::string& reason) { return Host::initVideo(reason); };
+    services.checkOpenGl = [](std::string& reason) {
+        bool noDisplay = false;
+        if (Host::initVideo(reason, &noDisplay)) return eVideoCheck::Ready;
+        return noDisplay ? eVideoCheck::NoDisplay : eVideoCheck::NoOpenGl;
+    };
     services.createWindow = []() -> std::unique_ptr<iPlatformWindow> { return std::make_unique<cHostWindow>(); };
     services.createGraphics = [](cPlatform& platform) -> std::unique_ptr<iPlatformGraphics> {
         Host::Window* window = platform.getWindow() ? platform.getWindow()->hostWindow() : nullptr;

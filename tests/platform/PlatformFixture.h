@@ -214,7 +214,7 @@ inline sPlatformServices fakeServices() {
     services.createFontManager = [] { return std::unique_ptr<iPlatformService>(new cFakeService("font manager")); };
     services.checkOpenGl = [](std::string&) {
         record("checkOpenGl");
-        return true;
+        return eVideoCheck::Ready;
     };
     services.createWindow = [] { return std::unique_ptr<iPlatformWindow>(new cFakeWindow()); };
     services.createGraphics = [](cPlatform&) { return std::unique_ptr<iPlatformGraphics>(new cFakeGraphics()); };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ const std::set<std::string>& platformLines() {
         "Check DirectX version...",
         "  DirectX 9 or better has been found.\r\n",
         "  no DirectX 9 has been found.\r\n",
+        "  no display is available.\r\n",
         "Create game window...",
         "Initializing graphics...",
         "Initializing sound...",
@@ -312,32 +314,87 @@ TEST_F(PlatformTest, CursorIsCreatedOnlyWithInputAndGraphics) {
     }
 }
 
-TEST_F(PlatformTest, MissingOpenGlStopsTheStartWithItsOwnWords) {
-    sPlatformServices services = fakeServices();
-    services.createFontManager = nullptr;
-    services.checkOpenGl = [](std::string& reason) {
-        reason = "no video device";
-        return false;
+TEST_F(PlatformTest, MissingOpenGlOrDisplayStopsTheStartWithItsOwnWords) {
+    struct Case {
+        eVideoCheck check;
+        const char* message;     // the start of the error's text
+        const char* errorLine;
+    } cases[] = {
+        {eVideoCheck::NoOpenGl, "The game requires OpenGL 3.3 or higher.", "ERROR\t  no DirectX 9 has been found.\r\n"},
+        {eVideoCheck::NoDisplay, "No display is available.", "ERROR\t  no display is available.\r\n"},
     };
-    try {
-        makePlatform(std::string(), services);
-        FAIL() << "the start-up went on without OpenGL";
-    } catch (const Debug::Exception& exception) {
-        const std::string message = exception.getMessage().toUtf8();
-        EXPECT_NE(message.find("OpenGL"), std::string::npos) << message;
-        EXPECT_EQ(message.find("DirectX"), std::string::npos) << message;
-        EXPECT_EQ(message.find("http"), std::string::npos) << "no address: " << message;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        sPlatformServices services = fakeServices();
+        services.createFontManager = nullptr;
+        services.checkOpenGl = [&c](std::string& reason) {
+            reason = "no video device";
+            return c.check;
+        };
+        try {
+            makePlatform(std::string(), services);
+            ADD_FAILURE() << "the start-up went on without video";
+        } catch (const Debug::Exception& exception) {
+            const std::string message = exception.getMessage().toUtf8();
+            EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+            EXPECT_EQ(message.find("DirectX"), std::string::npos) << message;
+            EXPECT_EQ(message.find("http"), std::string::npos) << "no address: " << message;
+        }
+        EXPECT_EQ(cPlatform::getPlatformObject(), nullptr);
+        std::ifstream in(m_root + "/data/Plattervale/game.log", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("NOTICE\tCheck DirectX version...\r\n"), std::string::npos);
+        EXPECT_NE(text.find(c.errorLine), std::string::npos) << text;
+        EXPECT_EQ(text.find("Create game window..."), std::string::npos);
+        EXPECT_NE(text.find("no video device"), std::string::npos) << "the reason is kept for the developers";
+        // The services of a failed start stay for the error report.
+        EXPECT_NE(iPrefs::getInstance(), nullptr);
+        releaseServicesOfFailedStart();
     }
-    EXPECT_EQ(cPlatform::getPlatformObject(), nullptr);
-    std::ifstream in(m_root + "/data/Plattervale/game.log", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("NOTICE\tCheck DirectX version...\r\n"), std::string::npos);
-    EXPECT_NE(text.find("ERROR\t  no DirectX 9 has been found.\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("Create game window..."), std::string::npos);
-    EXPECT_NE(text.find("no video device"), std::string::npos) << "the reason is kept for the developers";
-    // The services of a failed start stay for the error report.
-    EXPECT_NE(iPrefs::getInstance(), nullptr);
-    releaseServicesOfFailedStart();
+}
+
+// A number setting that is no whole number in its range is logged as a WARNING naming the key
+// and gives way to the shipped value, and a bad shipped value to the built-in default.
+TEST_F(PlatformTest, BadNumberSettingsAreLoggedAndGiveWayToTheDefault) {
+    const std::string shipped = std::string(kDefaultConfig) + "[Graphics]\r\nwidth = 1024\r\nheight = 768\r\n";
+    struct Case {
+        const char* user;     // user:config.ini
+        const char* shipped;  // config/config.ini; null: the one above
+        const char* window;
+        u32 normalPeriod;
+        const char* warning;  // the start of the WARNING line; null: none
+    } cases[] = {
+        {"[Sleep]\r\nmax_fps = sixty\r\n", nullptr, "1024x768", 16, "Setting 'max_fps' in [Sleep] is 'sixty'"},
+        {"[Sleep]\r\nmax_fps = 99999999999\r\n", nullptr, "1024x768", 16, "Setting 'max_fps' in [Sleep]"},
+        {"[Sleep]\r\nmax_fps = 30.5\r\n", nullptr, "1024x768", 16, "Setting 'max_fps' in [Sleep]"},
+        {"[Graphics]\r\nheight = 7x8\r\n", nullptr, "1024x768", 16, "Setting 'height' in [Graphics] is '7x8'"},
+        {"[Graphics]\r\nwidth = -5\r\n", nullptr, "1024x768", 16, "Setting 'width' in [Graphics] is '-5'"},
+        {"[Graphics]\r\nwidth = 0\r\n", nullptr, "1024x768", 16, "Setting 'width' in [Graphics] is '0'"},
+        {"[Graphics]\r\nwidth = 640\r\n[Sleep]\r\nmax_fps = 0\r\n", nullptr, "640x768", 0, nullptr},
+        {"", "[Game]\r\nlanguage = en\r\n[Graphics]\r\nwidth = wide\r\n", "800x600", 0,
+         "Setting 'width' in [Graphics] is 'wide'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.shipped ? c.shipped : ""));
+        writeFile("assets/config/config.ini", c.shipped ? c.shipped : shipped);
+        writeFile("data/Plattervale/config.ini", c.user);
+        calls().clear();
+        std::unique_ptr<cPlatform> platform = makePlatform();
+        EXPECT_NE(std::find(calls().begin(), calls().end(), std::string("window.create Plattervale ") + c.window),
+                  calls().end());
+        EXPECT_EQ(platform->getPeriod(cPlatform::PERIOD_NORMAL), c.normalPeriod);
+        platform.reset();
+        std::ifstream in(m_root + "/data/Plattervale/game.log", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t warning = text.find("\tWARNING\tSetting");
+        if (!c.warning) {
+            EXPECT_EQ(warning, std::string::npos) << text;
+            continue;
+        }
+        ASSERT_NE(warning, std::string::npos) << text;
+        EXPECT_EQ(text.compare(warning + 9, std::strlen(c.warning), c.warning), 0) << text.substr(warning);
+        EXPECT_EQ(text.find("\tWARNING\tSetting", warning + 1), std::string::npos) << "warned once";
+    }
 }
 
 }  // namespace
