@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -117,6 +118,8 @@ struct Header {
     std::uint64_t instruction = 0;
     std::uint64_t error = 0;
     bool stackOverflow = false;
+    bool sent = false;
+    int sender = 0;
     const char* exceptionType = nullptr;
     const char* const* registerNames = nullptr;
     const std::uint64_t* registerValues = nullptr;
@@ -139,6 +142,11 @@ void putHeader(Out& out, const Header& header) {
     putText(out, "\nerror ");
     putHex16(out, header.error);
     putText(out, header.stackOverflow ? "\nstack-overflow 1\n" : "\nstack-overflow 0\n");
+    if (header.sent) {
+        putText(out, "sender ");
+        putDecimal(out, header.sender);
+        putText(out, "\n");
+    }
     if (header.exceptionType) {
         putText(out, "exception ");
         // One line of printable characters, whatever the type's name holds.
@@ -318,6 +326,10 @@ void copyMaps(Out& out) {
 void startHelper() {
     State& s = state();
     if (s.arguments.size() < 2) return;  // no program: tests
+    // Waiting for the helper to end would keep a fullscreen window over its report: the process
+    // waits only until the helper has read the dump and let go of its standard input.
+    int channel[2];
+    const bool paired = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) == 0;
 #if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
     // Without the fork handlers (and sanitizer fork hooks), which take locks a crash may hold.
     const pid_t child = ::_Fork();
@@ -328,10 +340,25 @@ void startHelper() {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);  // the handler's mask would outlive execve
+        if (paired) {
+            ::dup2(channel[1], STDIN_FILENO);
+            ::fcntl(STDIN_FILENO, F_SETFD, 0);  // also when the socket already was descriptor 0
+        }
         ::execve(s.arguments[0], s.arguments.data(), s.environment.data());
         ::_exit(127);
     }
-    if (child < 0) return;
+    if (paired) ::close(channel[1]);
+    if (child < 0) {
+        if (paired) ::close(channel[0]);
+        return;
+    }
+    if (paired) {
+        char byte;
+        while (::read(channel[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(channel[0]);
+        return;
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -347,7 +374,13 @@ void writeReport(const char* kind, int signal, const siginfo_t* info, const void
     header.exceptionType = exceptionType;
     if (info) {
         header.code = info->si_code;
-        header.fault = reinterpret_cast<std::uint64_t>(info->si_addr);
+        if (info->si_code > 0) {
+            header.fault = reinterpret_cast<std::uint64_t>(info->si_addr);
+        } else if (info->si_pid != ::getpid()) {
+            // kill, sigqueue: the fields hold the sender, not a fault address.
+            header.sent = true;
+            header.sender = info->si_pid;
+        }
     }
     std::uint64_t stackPointer = 0;
 #ifdef __x86_64__
@@ -555,6 +588,21 @@ bool installCrashHandler(const CrashSetup& setup, std::string& error) {
 
 const std::string& crashFolder() { return folderString(); }
 
+void releaseCrashedProcess() {
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing < 0) {
+        ::close(STDIN_FILENO);
+        return;
+    }
+    ::dup2(nothing, STDIN_FILENO);
+    ::close(nothing);
+}
+
+std::string signalName(int signal) {
+    const char* name = ::sigabbrev_np(signal);
+    return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
+}
+
 void uninstallCrashHandler() {
     State& s = state();
     if (!s.installed) return;
@@ -614,6 +662,8 @@ std::string formatCrashDump(const CrashDump& dump) {
     header.instruction = dump.instruction;
     header.error = dump.errorCode;
     header.stackOverflow = dump.stackOverflow;
+    header.sent = dump.sent;
+    header.sender = dump.sender;
     header.exceptionType = dump.exceptionType.empty() ? nullptr : dump.exceptionType.c_str();
     header.registerNames = names.data();
     header.registerValues = values.data();
@@ -679,8 +729,10 @@ bool parseCrashDump(const std::string& text, CrashDump& out) {
     constexpr char kEnd[] = "end\n";
     if (text.size() > kDumpFileLimit || text.compare(0, sizeof(kHeader) - 1, kHeader) != 0) return false;
     CrashDump dump;
-    enum Key { kKind, kSignal, kCode, kFault, kInstruction, kError, kOverflow, kException, kKeyCount };
-    const char* const keys[kKeyCount] = {"kind", "signal", "code", "fault", "instruction", "error", "stack-overflow", "exception"};
+    // Keys from kException on are optional.
+    enum Key { kKind, kSignal, kCode, kFault, kInstruction, kError, kOverflow, kException, kSender, kKeyCount };
+    const char* const keys[kKeyCount] = {"kind",  "signal",         "code",      "fault", "instruction",
+                                         "error", "stack-overflow", "exception", "sender"};
     bool seen[kKeyCount] = {};
     std::size_t position = sizeof(kHeader) - 1;
     for (;;) {
@@ -731,6 +783,10 @@ bool parseCrashDump(const std::string& text, CrashDump& out) {
             case kException:
                 dump.exceptionType = value;
                 good = isName(value, 1024);
+                break;
+            case kSender:
+                dump.sent = true;
+                good = parseInt(value, dump.sender);
                 break;
         }
         if (!good) return false;

@@ -26,11 +26,19 @@ struct CrashSetup {
 // Installs the handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP and SIGABRT (SA_SIGINFO |
 // SA_ONSTACK, on an alternate stack) and a terminate handler for exceptions nobody catches;
 // makes the private folder. False, with the reason, when the folder or the stack can't be made.
+// The helper's standard input is a socket that the crashed process reads: it ends once the
+// helper has let go of it (releaseCrashedProcess, or the helper's end), so its window does not
+// stay over the report.
 bool installCrashHandler(const CrashSetup& setup, std::string& error);
 // The private folder made by installCrashHandler; empty before.
 const std::string& crashFolder();
 // Removes the private folder and what is in it (a normal exit), and the handlers.
 void uninstallCrashHandler();
+// The report helper's side: its standard input becomes /dev/null, which lets the crashed process
+// end. Called once the dump has been read.
+void releaseCrashedProcess();
+// "SIGSEGV" and the like; "signal N" for a number without a name.
+std::string signalName(int signal);
 
 // Return addresses of the calling thread, innermost first; cheap and without allocation once
 // installCrashHandler (or one earlier call) has loaded the unwinder.
@@ -46,6 +54,8 @@ struct CrashDump {
     std::uint64_t instruction = 0;   // the faulting instruction (REG_RIP)
     std::uint64_t errorCode = 0;     // the page-fault error code (REG_ERR)
     bool stackOverflow = false;    // the fault address lies in the thread's stack guard area
+    bool sent = false;             // another process sent the signal (kill): no fault address
+    int sender = 0;                // that process's id
     std::vector<std::pair<std::string, std::uint64_t>> registers;
     std::vector<std::uint64_t> frames;  // innermost first, starting at the faulting instruction
     std::string exceptionType;          // terminate: the mangled type of the exception, if known

@@ -27,7 +27,7 @@ int showButtonsBox(const std::string& title, const std::string& text, const std:
     if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed < 0 ? escapeIndex : pressed;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
-    return escapeIndex;
+    return -1;
 }
 
 std::string describeVideoForReport() {

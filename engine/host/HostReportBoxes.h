@@ -7,8 +7,9 @@
 namespace Host {
 
 // A modal box with the buttons in the order given (UTF-8). Returns the index of the button
-// pressed; escapeIndex when the box is closed otherwise or can't be shown (then the text goes to
-// standard error). defaultIndex answers Return, escapeIndex Escape (-1: none).
+// pressed, escapeIndex when the box is closed otherwise, and -1 when it can't be shown (SDL's
+// box needs X core fonts or zenity; the text then goes to standard error). defaultIndex answers
+// Return, escapeIndex Escape (-1: none).
 int showButtonsBox(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                    int defaultIndex, int escapeIndex, bool warningIcon);
 

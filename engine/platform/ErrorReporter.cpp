@@ -30,6 +30,8 @@ namespace {
 
 constexpr u32 kAccessViolation = 0xC0000005u;
 constexpr u32 kInPageError = 0xC0000006u;
+// Signals outside the name table: shown as "Undefined Exception", the signal kept in the code.
+u32 signalOnlyCode(int signal) { return 0xE0000000u | static_cast<u32>(signal & 0xFF); }
 constexpr int kStackLimit = 25;
 constexpr size_t kZipBlock = 16384;
 
@@ -182,14 +184,17 @@ u32 exceptionCodeForSignal(int signal, int code, bool stackOverflow) {
         case SIGABRT: return kAbortCode;
         default: break;
     }
-    // Outside the name table: shown as "Undefined Exception", the signal kept in the code.
-    return 0xE0000000u | static_cast<u32>(signal & 0xFF);
+    return signalOnlyCode(signal);
 }
 
 sCrashRecord crashRecordFromDump(const Host::CrashDump& dump) {
     sCrashRecord record;
-    record.code = dump.kind == "terminate" ? kUncaughtExceptionCode
-                                           : exceptionCodeForSignal(dump.signal, dump.code, dump.stackOverflow);
+    record.signal = dump.signal;
+    record.sent = dump.sent;
+    record.senderProcess = dump.sender;
+    if (dump.kind == "terminate") record.code = kUncaughtExceptionCode;
+    else if (dump.sent) record.code = signalOnlyCode(dump.signal);
+    else record.code = exceptionCodeForSignal(dump.signal, dump.code, dump.stackOverflow);
     record.address = dump.instruction;
     if (record.code == kAccessViolation) {
         // The x86-64 page-fault error code: bit 4 an instruction fetch, bit 1 a write.
@@ -239,6 +244,11 @@ LMH::String recordReportText(const sCrashRecord& record, const LMH::String& call
     const std::vector<u64>& p = record.parameters;
     message = LMH::String();
     LMH::String text = "Exception: " + name + "\r\n" + "Address: " + address + "\r\n";
+    if (record.sent) {
+        message = LMH::String::fromUtf8(Host::signalName(record.signal)) +
+                  LMH::String::format(" sent by process %d", record.senderProcess);
+        text += "Signal: " + message + "\r\n";
+    }
     if (record.code == kAccessViolation && p.size() >= 2) {
         message = name + " at address " + address + ". " + operationPrefix(p[0]) + formatHex64(p[1], true);
         text += operationLine(p[0]) + "Location: " + formatHex64(p[1], true) + "\r\n";
@@ -536,27 +546,35 @@ bool areReportsHidden() {
     return quiet && std::string(quiet) == "1";
 }
 
-void ErrorReporter::show() {
+bool ErrorReporter::show(const ReportBoxFunction& box) {
     prepare();
     if (areReportsHidden()) {
         std::fprintf(stderr, "Error report written: %s\n", m_infoPath.toUtf8().c_str());
         std::fflush(stderr);
-        return;
+        return false;
     }
     // The crash helper has no window of its own to minimize.
     if (m_fromException) Host::minimizeGameWindowForReport();
-    runDialogs([](const sReportBox& box) {
-        return Host::showButtonsBox(box.title, box.text, box.buttons, box.defaultIndex, box.escapeIndex, box.warning);
+    if (box) return runDialogs(box);
+    return runDialogs([](const sReportBox& shown) {
+        return Host::showButtonsBox(shown.title, shown.text, shown.buttons, shown.defaultIndex, shown.escapeIndex,
+                                    shown.warning);
     });
 }
 
-void ErrorReporter::runDialogs(const ReportBoxFunction& box) {
+bool ErrorReporter::runDialogs(const ReportBoxFunction& ask) {
     prepare();
+    bool unseen = false;
+    const auto box = [&unseen, &ask](const sReportBox& shown) {
+        const int pressed = ask(shown);
+        unseen = unseen || pressed == kBoxNotShown;
+        return pressed;
+    };
     enum State { SUMMARY, DETAILS, SAVE, DONE };
     State state = SUMMARY;
     // Message boxes break lines at "\n"; a "\r" would show as a stray glyph.
     const std::string details = m_reportText.replaceAll(LMH::String("\r\n"), LMH::String("\n")).toUtf8();
-    while (state != DONE) {
+    while (state != DONE && !unseen) {
         if (state == SUMMARY) {
             sReportBox summary;
             summary.title = "Error Report";
@@ -603,7 +621,17 @@ void ErrorReporter::runDialogs(const ReportBoxFunction& box) {
             state = DETAILS;
         }
     }
+    if (unseen) {
+        // A report nobody could see is kept where it was written.
+        const LMH::String& file = m_infoPath.length() ? m_infoPath : m_dumpPath;
+        const u32 slash = file.findLast('/');
+        const std::string folder = slash == LMH::String::npos ? std::string("no folder") : file.substr(0, slash).toUtf8();
+        std::fprintf(stderr, "The error report could not be shown; its files are kept in %s\n", folder.c_str());
+        std::fflush(stderr);
+        return false;
+    }
     deleteFiles();
+    return true;
 }
 
 void ErrorReporter::saveOnWorker(void*, bool*) { m_saveResult = saveReport(m_workerVideoText); }
@@ -696,7 +724,7 @@ void setReportUserFolder(const LMH::String& userFolder) {
     (void)whole;  // a helper that can't read it saves no user files, nothing worse
 }
 
-void reportException(const Exception& exception) noexcept {
+bool reportException(const Exception& exception) noexcept {
     try {
         std::shared_ptr<ErrorReporter> reporter = exception.getReporter();
         if (!reporter && !ErrorReporter::getCurrent()) {
@@ -704,13 +732,14 @@ void reportException(const Exception& exception) noexcept {
             const int count = Host::captureStack(addresses, kStackLimit);
             reporter = std::make_shared<ErrorReporter>(exception, std::vector<u64>(addresses, addresses + count));
         }
-        if (reporter) reporter->show();
+        return reporter && reporter->show();
     } catch (...) {
         std::fputs("The error report could not be shown.\n", stderr);
+        return false;
     }
 }
 
-int runCrashReportHelper(const std::string& folder) {
+int runCrashReportHelper(const std::string& folder, const ReportBoxFunction& box) {
     try {
         Host::CrashDump dump;
         if (!Host::readCrashDump(folder, dump)) {
@@ -723,6 +752,7 @@ int runCrashReportHelper(const std::string& folder) {
             text << userFolder.rdbuf();
             ErrorReporter::setUserFolder(LMH::String::fromUtf8(text.str()));
         }
+        Host::releaseCrashedProcess();
         ErrorReporter reporter(crashRecordFromDump(dump));
         FrameDescriber describer;
         {
@@ -730,7 +760,12 @@ int runCrashReportHelper(const std::string& folder) {
             describer = g_describer;
         }
         reporter.setFrameDescriberForReport(describer ? describer : symbolizingDescriber(dump.maps));
-        reporter.show();
+        // Shown and closed: the report's files went, and the handler's folder goes with its
+        // user-folder note (rmdir leaves a folder that still holds anything else).
+        if (reporter.show(box)) {
+            ::unlink((folder + kUserFolderFile).c_str());
+            ::rmdir(folder.c_str());
+        }
         return 0;
     } catch (...) {
         std::fputs("The crash report could not be shown.\n", stderr);

@@ -30,6 +30,10 @@ struct sCrashRecord {
     u32 flags = 0;
     std::vector<u64> frames;
     LMH::String dumpPath;  // the crash handler's dump; the report's other files sit beside it
+    // A signal another process sent: no fault of ours, reported with the sender.
+    bool sent = false;
+    int signal = 0;
+    int senderProcess = 0;
 };
 
 // One frame of the call stack as a report line (ending with "\r\n").
@@ -54,6 +58,8 @@ struct sReportBox {
     bool warning = false;
 };
 typedef std::function<int(const sReportBox& box)> ReportBoxFunction;
+// What a box function answers when it could not show the box.
+constexpr int kBoxNotShown = -1;
 
 // "0x" and lower-case hexadecimal; pad: 8 or 16 digits, else no leading zeros (0 is "0x0").
 LMH::String formatHex32(u32 value, bool pad);
@@ -79,7 +85,7 @@ LMH::String describeFrames(const std::vector<u64>& frames, const FrameDescriber&
 // The report text of an engine exception.
 LMH::String exceptionReportText(const LMH::String& message, const LMH::String& callStack);
 // The report text of a crash record; message gets the short text (empty but for access
-// violations).
+// violations and signals sent by another process).
 LMH::String recordReportText(const sCrashRecord& record, const LMH::String& callStack, LMH::String& message);
 
 // The title part of a file name: \ / : ? * > < ' " and blanks become "_"; "lh" when empty.
@@ -143,12 +149,15 @@ public:
 
     // Builds the report text and writes the dump and info files (once); then, unless
     // PV_NO_CRASH_DIALOG is "1", minimizes the game window (in-process reports) and runs the
-    // dialogs, deleting the report's files when they close.
-    void show();
+    // dialogs (through box; empty: the desktop's message boxes). True when the report was shown
+    // and closed and its files deleted; false when they are kept for someone to read.
+    bool show(const ReportBoxFunction& box = ReportBoxFunction());
     // The text and the files, without showing anything; done by show.
     void prepare();
-    // The dialogs through the box function; deletes the report's files at the end.
-    void runDialogs(const ReportBoxFunction& box);
+    // The dialogs through the box function; deletes the report's files at the end and returns
+    // true. A box that can't be shown (kBoxNotShown) keeps them: their folder goes to standard
+    // error, and the result is false.
+    bool runDialogs(const ReportBoxFunction& box);
     // The save worker's job: diagnostics, archive, user files, desktop copy. True only when the
     // archive was written and copied to the desktop.
     bool saveReport(const std::string& videoText);
@@ -215,10 +224,13 @@ bool areReportsHidden();
 // also left in its private folder ("user-folder"), where the report helper finds it.
 void setReportUserFolder(const LMH::String& userFolder);
 // Shows the exception's report (a fresh one from its message when it has none, and none is
-// current) and lets it go. Never throws.
-void reportException(const Exception& exception) noexcept;
-// The report helper (-crash-report=<folder>): reads the newest dump of the folder, writes its
-// ".info" beside it, shows the report. 0 when a dump was read, else 1.
-int runCrashReportHelper(const std::string& folder);
+// current) and lets it go. Never throws. True when the report was shown and closed and its files
+// deleted.
+bool reportException(const Exception& exception) noexcept;
+// The report helper (-crash-report=<folder>): reads the newest dump of the folder, lets the
+// crashed process end, writes its ".info" beside it and shows the report (through box; empty:
+// the desktop's message boxes). Once it is closed the folder goes too. 0 when a dump was read,
+// else 1.
+int runCrashReportHelper(const std::string& folder, const ReportBoxFunction& box = ReportBoxFunction());
 
 }  // namespace Debug

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::check(again.kind == dump.kind && again.signal == dump.signal && again.code == dump.code &&
                        again.faultAddress == dump.faultAddress && again.instruction == dump.instruction &&
                        again.errorCode == dump.errorCode && again.stackOverflow == dump.stackOverflow &&
+                       again.sent == dump.sent && again.sender == dump.sender &&
                        again.exceptionType == dump.exceptionType && again.registers == dump.registers &&
                        again.frames == dump.frames && again.maps == dump.maps);
     return 0;

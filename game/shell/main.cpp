@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
         UI::installPlatformServices(services);
         runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
-        Debug::reportException(exception);
         // A report written but not shown stays in the private folder for whoever wanted it.
-        if (Debug::areReportsHidden()) return 0;
+        if (Debug::reportException(exception)) Host::uninstallCrashHandler();
+        // Scripts and launchers tell a failed run by its status.
+        return 1;
     }
     Host::uninstallCrashHandler();
     return 0;

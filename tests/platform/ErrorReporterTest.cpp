@@ -242,6 +242,25 @@ TEST(ErrorReportText, RecordFromDump) {
     }
 }
 
+// kill -SEGV from process 4242 is no access violation at an address made of its id.
+TEST(ErrorReportText, SignalSentByAnotherProcessNamesTheSender) {
+    Host::CrashDump dump;
+    dump.kind = "signal";
+    dump.signal = SIGSEGV;
+    dump.code = SI_USER;
+    dump.sent = true;
+    dump.sender = 4242;
+    dump.instruction = 0x401a2b;
+    dump.errorCode = 0x4;
+    const Debug::sCrashRecord record = Debug::crashRecordFromDump(dump);
+    EXPECT_EQ(Debug::exceptionName(record.code).toUtf8(), "Undefined Exception");
+    LMH::String message;
+    const std::string text = Debug::recordReportText(record, LMH::String(), message).toUtf8();
+    EXPECT_EQ(message.toUtf8(), "SIGSEGV sent by process 4242");
+    EXPECT_NE(text.find("\r\nSignal: SIGSEGV sent by process 4242\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Access Violation"), std::string::npos) << text;
+}
+
 TEST(ErrorReportText, HexFrameLinesAndWaitText) {
     EXPECT_EQ(Debug::formatHex32(0, false).toUtf8(), "0x0");
     EXPECT_EQ(Debug::formatHex32(0, true).toUtf8(), "0x00000000");
@@ -463,6 +482,55 @@ TEST_F(ErrorReportTest, EmptyMessageAndCloseWithoutSaving) {
     });
     EXPECT_EQ(texts, (std::vector<std::string>{"An error has occurred.\n\nInformation about error"}));
     EXPECT_TRUE(reportFiles().empty());
+}
+
+// Without a box that can be shown (SDL's needs X core fonts or zenity) the report is never lost
+// unseen: its files stay and their folder is printed.
+TEST_F(ErrorReportTest, BoxThatCannotBeShownKeepsTheFiles) {
+    auto reporter = preparedReport();
+    const std::vector<std::string> files = reportFiles();
+    ASSERT_FALSE(files.empty());
+    int asked = 0;
+    testing::internal::CaptureStderr();
+    const bool closed = reporter->runDialogs([&](const Debug::sReportBox&) {
+        ++asked;
+        return Debug::kBoxNotShown;
+    });
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(reportFiles(), files);
+    EXPECT_NE(printed.find(path("reports")), std::string::npos) << printed;
+}
+
+// The helper's report, shown and closed, takes the handler's private folder with it; one that
+// could not be shown leaves it whole.
+TEST_F(ErrorReportTest, HelperRemovesTheFolderOnceItsReportIsClosed) {
+    testsupport::SavedVariable saved("PV_NO_CRASH_DIALOG");
+    unsetenv("PV_NO_CRASH_DIALOG");
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        const std::string folder = path(shown ? "crash-shown" : "crash-unseen");
+        Host::CrashDump dump;
+        dump.kind = "signal";
+        dump.signal = SIGSEGV;
+        dump.code = SEGV_MAPERR;
+        dump.frames = {0x401a2b};
+        writeFileBytes(folder + "/lh_crash_PC1_20240601_090507.dmp", Host::formatCrashDump(dump));
+        writeFileBytes(folder + "/user-folder", path("user"));
+        testing::internal::CaptureStderr();
+        // The helper lets go of its standard input, the crashed process's signal to end.
+        EXPECT_EQ(Debug::runCrashReportHelper(folder, [&](const Debug::sReportBox& box) {
+                      return shown ? box.escapeIndex : Debug::kBoxNotShown;
+                  }),
+                  0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::filesystem::exists(folder), !shown);
+        if (!shown) {
+            EXPECT_TRUE(std::filesystem::exists(folder + "/lh_crash_PC1_20240601_090507.info"));
+            EXPECT_TRUE(std::filesystem::exists(folder + "/user-folder"));
+        }
+    }
 }
 
 // A report leaves fullscreen first (a box would sit behind it) and never touches a window gone.

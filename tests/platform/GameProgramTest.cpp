@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -104,13 +105,69 @@ TEST_F(GameProgram, TerminatedAfterStartUpClosesCleanly) {
     EXPECT_TRUE(fs::is_empty(m_root + "/runtime")) << "the instance lock's socket file was left behind";
 }
 
+// A start that fails ends with status 1, so scripts and launchers can tell; its report (kept:
+// the dialogs are off) gives the reason.
+TEST_F(GameProgram, FailedStartEndsWithStatusOne) {
+    testsupport::writeFileBytes(m_root + "/broken/config/config.ini", "[Game]\r\nlanguage = en\r\n");
+    testsupport::writeFileBytes(m_root + "/broken/config/app.path", "..");
+    fs::create_directories(m_root + "/empty");
+    struct Case {
+        const char* what;
+        std::string assets;  // the -assets option; empty: the shipped assets
+        bool display;
+        const char* reason;
+    } cases[] = {
+        {"no configuration", m_root + "/empty", true, "File 'config/config.ini' has not found."},
+        {"game folder", m_root + "/broken", true, "\"config/app.path\" must hold one folder name"},
+        {"no display", "", false, "No display is available."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string temporary = m_root + "/tmp-" + std::to_string(&c - cases);
+        fs::create_directories(temporary);
+        const std::string option = "-assets=" + c.assets;
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            setenv("PV_NO_CRASH_DIALOG", "1", 1);
+            setenv("TMPDIR", temporary.c_str(), 1);
+            if (!c.display) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                unsetenv("SDL_VIDEODRIVER");
+            }
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            dup2(quiet, STDOUT_FILENO);
+            if (c.assets.empty()) execl(PV_GAME_PROGRAM, PV_GAME_PROGRAM, static_cast<char*>(nullptr));
+            else execl(PV_GAME_PROGRAM, PV_GAME_PROGRAM, option.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                    : "exit status " + std::to_string(WEXITSTATUS(status)));
+        std::string info;
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(temporary))
+            if (file.path().extension() == ".info") info = file.path().string();
+        ASSERT_FALSE(info.empty()) << "no report was kept";
+        const std::string text = readInfoText(info);
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+}
+
 // A fault in a running program: the handler writes the dump and starts the game program as the
 // report helper, which names the frames and writes the report beside the dump (the dialogs are
-// off, as in all tests); the faulting process then ends by its signal.
+// off, as in all tests); the faulting process then ends by its signal, without waiting for the
+// report. The helper holds the write end of a pipe it inherited: its end is when the pipe closes.
 TEST_F(GameProgram, CrashIsReportedByTheHelper) {
+    int helperAlive[2];
+    ASSERT_EQ(pipe(helperAlive), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(helperAlive[0]);
         setenv("PV_NO_CRASH_DIALOG", "1", 1);
         Host::CrashSetup setup;
         setup.temporaryParent = m_root;
@@ -121,9 +178,14 @@ TEST_F(GameProgram, CrashIsReportedByTheHelper) {
         crashThroughANullPointer();
         _exit(4);
     }
+    close(helperAlive[1]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    char byte;
+    while (read(helperAlive[0], &byte, 1) > 0) {
+    }
+    close(helperAlive[0]);
 
     std::string info;
     for (const fs::directory_entry& folder : fs::directory_iterator(m_root))

@@ -150,7 +150,11 @@ TEST(HostCrashDump, WrittenDumpsReadBackWhole) {
     exception.kind = "exception";
     exception.frames = {0x401000, 0x402000};
     exception.maps = "00400000-00500000 r-xp 00000000 08:01 42 /opt/game\n";
-    for (const Host::CrashDump& dump : {sampleDump(), terminate, exception}) {
+    Host::CrashDump sent = sampleDump();
+    sent.code = SI_USER;
+    sent.sent = true;
+    sent.sender = 4242;
+    for (const Host::CrashDump& dump : {sampleDump(), terminate, exception, sent}) {
         const std::string text = Host::formatCrashDump(dump);
         Host::CrashDump back;
         ASSERT_TRUE(Host::parseCrashDump(text, back)) << text;
@@ -161,6 +165,8 @@ TEST(HostCrashDump, WrittenDumpsReadBackWhole) {
         EXPECT_EQ(back.instruction, dump.instruction);
         EXPECT_EQ(back.errorCode, dump.errorCode);
         EXPECT_EQ(back.stackOverflow, dump.stackOverflow);
+        EXPECT_EQ(back.sent, dump.sent);
+        EXPECT_EQ(back.sender, dump.sender);
         EXPECT_EQ(back.exceptionType, dump.exceptionType);
         EXPECT_EQ(back.registers, dump.registers);
         EXPECT_EQ(back.frames, dump.frames);
@@ -203,6 +209,7 @@ TEST(HostCrashDump, DamagedTextsAreRejected) {
         {"missing key", replaced("error 0x0000000000000004\n", "")},
         {"register without value", replaced("register rsp 0x00007ffc00001000", "register rsp")},
         {"flag not 0 or 1", replaced("stack-overflow 1", "stack-overflow 2")},
+        {"bad sender", replaced("stack-overflow 1", "stack-overflow 1\nsender 12x")},
         {"too many frames", manyFrames},
         {"too many registers", manyRegisters},
         {"maps without newline", replaced("/usr/bin/game\n", "/usr/bin/game")},
@@ -369,6 +376,85 @@ TEST(HostCrashHandler, UncaughtForeignExceptionLeavesOneTerminateDump) {
     EXPECT_EQ(dump.exceptionType, typeid(int).name());
     EXPECT_FALSE(dump.frames.empty());
     EXPECT_FALSE(dump.maps.empty());
+}
+
+// kill -SEGV from another process: the dump names the sender, and no fault address is made up
+// from the fields that hold the sender's id.
+TEST(HostCrashHandler, SignalFromAnotherProcessNamesTheSender) {
+    TempParent parent;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        installOrExit(parent.path());
+        ::close(ready[1]);  // installed: the test may send
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 0) << "the child never installed the handler";
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(child, SIGSEGV), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << describe(status);
+    const auto folders = parent.folders();
+    ASSERT_EQ(folders.size(), 1u);
+    Host::CrashDump dump;
+    ASSERT_TRUE(Host::readCrashDump(folders[0], dump));
+    EXPECT_EQ(dump.signal, SIGSEGV);
+    EXPECT_EQ(dump.code, SI_USER);
+    EXPECT_TRUE(dump.sent);
+    EXPECT_EQ(dump.sender, ::getpid());
+    EXPECT_EQ(dump.faultAddress, 0u);
+}
+
+// The crashed process waits for the helper only until it has read the dump and let go of its
+// standard input, not until its report is closed: a fullscreen window would cover the report.
+// The helper, a shell, stays until the test releases it, after the crashed process has ended.
+TEST(HostCrashHandler, ProcessEndsOnceTheHelperHasReadTheDump) {
+    if (::access("/bin/sh", X_OK) != 0) GTEST_SKIP() << "no /bin/sh";
+    TempParent parent;
+    int release[2], said[2];
+    ASSERT_EQ(::pipe(release), 0);
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The helper finds the test's pipes as descriptors 8 and 9 (moved out of the way first:
+        // the pipes may have been given those numbers).
+        const int saidCopy = ::fcntl(said[1], F_DUPFD, 20);
+        const int releaseCopy = ::fcntl(release[0], F_DUPFD, 20);
+        for (int fd : {release[0], release[1], said[0], said[1]}) ::close(fd);
+        if (saidCopy < 0 || releaseCopy < 0 || ::dup2(saidCopy, 8) < 0 || ::dup2(releaseCopy, 9) < 0) ::_exit(5);
+        ::close(saidCopy);
+        ::close(releaseCopy);
+        Host::CrashSetup setup;
+        setup.temporaryParent = parent.path();
+        // Standard input is the crashed process's socket only with the fix; otherwise the shell
+        // ends at once and says so, and nothing hangs.
+        setup.helperArguments = {"/bin/sh", "-c",
+                                 "if [ -S /dev/stdin ]; then exec 0</dev/null; read x <&9; echo released >&8; "
+                                 "else echo waited-for >&8; fi"};
+        std::string error;
+        if (!Host::installCrashHandler(setup, error)) ::_exit(3);
+        ::raise(SIGSEGV);
+        ::_exit(4);
+    }
+    ::close(release[0]);
+    ::close(said[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << describe(status);
+    ::close(release[1]);  // the helper may end now
+    std::string words;
+    char block[64];
+    ssize_t got;
+    while ((got = ::read(said[0], block, sizeof block)) > 0) words.append(block, static_cast<std::size_t>(got));
+    ::close(said[0]);
+    EXPECT_EQ(words, "released\n") << "the crashed process ended only after its helper";
 }
 
 // echo plays the helper: it prints its arguments, the folder's one included, to the crashed
