@@ -1,6 +1,7 @@
 #include "host/HostEvents.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cmath>
@@ -14,6 +15,30 @@ namespace {
 // SDL_RegisterEvents hands out numbers that stay valid for the whole process, also across
 // SDL_Quit, so the quit event is registered once.
 std::atomic<std::uint32_t> g_quitEventType{0};
+
+// SDL leaves SIGHUP alone: its handler only marks it, and the next poll turns it into a close.
+volatile sig_atomic_t g_hangUp = 0;
+
+void onHangUp(int) { g_hangUp = 1; }
+
+void catchHangUp() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = &onHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+void releaseHangUp() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != &onHangUp) return;
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(SIGHUP, &defaults, nullptr);
+}
 
 // Next code point of UTF-8 text; malformed or overlong sequences and surrogates give -1 and
 // advance one byte.
@@ -84,12 +109,15 @@ bool initEvents(std::string& error) {
         }
         g_quitEventType.store(type);
     }
+    g_hangUp = 0;
+    catchHangUp();
     return true;
 }
 
 void quitSdl() {
     quitVideo();
     SDL_Quit();
+    releaseHangUp();
 }
 
 bool postQuit() {
@@ -122,6 +150,10 @@ std::vector<DesktopMode> readDesktopModes() {
 EventPump::EventPump(DesktopModeReader readModes) : m_readModes(readModes) {}
 
 bool EventPump::poll(Event& out) {
+    if (g_hangUp) {
+        g_hangUp = 0;
+        queue(EventKind::Close);
+    }
     while (m_pending.empty()) {
         SDL_Event event;
         if (SDL_PollEvent(&event) != 1) return false;

@@ -14,9 +14,11 @@ namespace Host {
 
 // Starts SDL with its event queue and timers only, so a run without graphics needs no display,
 // and registers the quit event (once per process). From here on SDL turns SIGINT and SIGTERM
-// into a close request. False, with SDL's reason in error, when SDL can't start.
+// into a close request, and so does SIGHUP here (the terminal went away), each where its action
+// is the default one. False, with SDL's reason in error, when SDL can't start.
 bool initEvents(std::string& error);
-// Stops every part of SDL that was started (events, timers, video) and drops queued events.
+// Stops every part of SDL that was started (events, timers, video) and drops queued events;
+// SIGHUP gets its default action back.
 void quitSdl();
 // Queues the quit message (EventKind::Quit). Safe from any thread; false when the event queue
 // is not running.
@@ -24,7 +26,7 @@ bool postQuit();
 
 enum class EventKind {
     Quit,              // postQuit: the loop ends
-    Close,             // the window's close button, SIGINT/SIGTERM or the session ending
+    Close,             // the window's close button, SIGINT/SIGTERM/SIGHUP or the session ending
     Minimized,
     Restored,
     Maximized,

@@ -92,9 +92,10 @@ struct StopSlot {
 constexpr int kStopSlots = 4;
 StopSlot g_stopSlots[kStopSlots];
 
-const int kStopSignals[] = {SIGINT, SIGTERM};
+// SIGHUP: the terminal the game was started from went away.
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Holds SIGINT and SIGTERM back for its lifetime; one that comes meanwhile is delivered after.
+// Holds the stop signals back for its lifetime; one that comes meanwhile is delivered after.
 class StopSignalsHeld {
 public:
     StopSignalsHeld() {
@@ -147,7 +148,12 @@ void catchEarlyStopSignals() {
     action.sa_handler = &onEarlyStop;
     sigemptyset(&action.sa_mask);
     for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+    for (int signal : kStopSignals) {
+        // One the starter ignores (nohup) stays ignored.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void restoreDefaultStopSignals() {

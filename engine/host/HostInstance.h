@@ -16,10 +16,10 @@
 
 namespace Host {
 
-// SIGINT and SIGTERM that come before SDL takes them over: until then they end the process
-// through a handler that first closes every InstanceLocks socket and removes the local socket
-// file (only async-signal-safe calls), then _exits with 128 + the signal. Called before the locks
-// are taken.
+// SIGINT, SIGTERM and SIGHUP that come before SDL and initEvents take them over: until then they
+// end the process through a handler that first closes every InstanceLocks socket and removes the
+// local socket file (only async-signal-safe calls), then _exits with 128 + the signal. A signal
+// that is ignored stays ignored. Called before the locks are taken.
 void catchEarlyStopSignals();
 // Puts the default action back where the early handler is in place. SDL installs its own
 // handlers only over the default ones, so this comes right before SDL starts (and at the end of

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -184,6 +187,36 @@ TEST_F(EventQueue, QuitPostedFromAnotherThreadArrivesAsQuit) {
     poster.join();
     EXPECT_TRUE(posted);
     EXPECT_EQ(describe(drain(pump)), "Quit");
+}
+
+// The terminal going away (SIGHUP) asks to close, as SIGTERM does; under nohup it stays ignored.
+// Once the queue stops SIGHUP has its default action again. In a child: without the handler the
+// signal ends the process that gets it.
+TEST(EventQueueHangUp, ClosesLikeTerminateUnlessIgnored) {
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "ignored" : "default action");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL);
+            std::string error;
+            if (!Host::initEvents(error)) _exit(3);
+            Host::EventPump pump;
+            raise(SIGHUP);
+            bool closed = false;
+            Host::Event event;
+            while (pump.poll(event)) closed = closed || event.kind == EventKind::Close;
+            Host::quitSdl();
+            struct sigaction after {};
+            sigaction(SIGHUP, nullptr, &after);
+            if (after.sa_handler != (ignored ? SIG_IGN : SIG_DFL)) _exit(4);
+            _exit(closed ? 10 : 11);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), ignored ? 11 : 10);
+    }
 }
 
 TEST(EventQueueStopped, QuitCannotBePostedWithoutTheQueue) {

@@ -105,12 +105,12 @@ TEST_F(PlatformRun, FailingFrameKeepsThePlatformForTheReport) {
     delete cPlatform::getPlatformObject();
 }
 
-// Ctrl+C or SIGTERM between taking the lock and SDL's start ends the run at once and leaves no
-// socket file behind for the next start to step over.
+// Ctrl+C, SIGTERM or SIGHUP between taking the lock and SDL's start ends the run at once and
+// leaves no socket file behind for the next start to step over.
 TEST_F(PlatformRun, StopBeforeSdlStartsLetsGoOfTheLocks) {
     wantedConfig().enableGraphics = 0;
     const std::string runtime = m_root + "/runtime";
-    for (int stop : {SIGTERM, SIGINT}) {
+    for (int stop : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(stop));
         const LMH::String name = program();
         const pid_t child = fork();
@@ -137,7 +137,7 @@ TEST_F(PlatformRun, StopBeforeSdlStartsLetsGoOfTheLocks) {
 
 // ---- a real window ----
 
-enum class eClose { Button, Interrupt, Terminate };
+enum class eClose { Button, Interrupt, Terminate, HangUp };
 
 struct sWindowRun {
     int frames = 0;
@@ -158,13 +158,12 @@ sWindowRun& windowRun() {
 using SignalHandler = void (*)(int);
 SignalHandler earlyStopHandler() {
     static const SignalHandler handler = [] {
-        struct sigaction beforeInterrupt {}, beforeTerminate {}, early {};
-        sigaction(SIGINT, nullptr, &beforeInterrupt);
-        sigaction(SIGTERM, nullptr, &beforeTerminate);
+        const int stops[] = {SIGINT, SIGTERM, SIGHUP};
+        struct sigaction before[3] {}, early {};
+        for (int i = 0; i < 3; ++i) sigaction(stops[i], nullptr, &before[i]);
         Host::catchEarlyStopSignals();
         sigaction(SIGTERM, nullptr, &early);
-        sigaction(SIGINT, &beforeInterrupt, nullptr);
-        sigaction(SIGTERM, &beforeTerminate, nullptr);
+        for (int i = 0; i < 3; ++i) sigaction(stops[i], &before[i], nullptr);
         return early.sa_handler;
     }();
     return handler;
@@ -199,10 +198,10 @@ bool runWithWindow(const char* driver, eClose how, const LMH::String& program, s
         }
         if (run.frames == 3) {
             if (how == eClose::Button) pushCloseButton();
-            if (how == eClose::Interrupt || how == eClose::Terminate) {
-                // SDL turns Ctrl+C and SIGTERM into a close request while it runs; without its
-                // handler the signal would end the test program.
-                const int stop = how == eClose::Interrupt ? SIGINT : SIGTERM;
+            if (how != eClose::Button) {
+                // SDL turns Ctrl+C and SIGTERM into a close request while it runs, and the event
+                // pump SIGHUP; without their handler the signal would end the test program.
+                const int stop = how == eClose::Interrupt ? SIGINT : how == eClose::Terminate ? SIGTERM : SIGHUP;
                 struct sigaction current {};
                 sigaction(stop, nullptr, &current);
                 const bool sdlHandler = current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN &&
@@ -260,6 +259,7 @@ TEST_F(PlatformRun, RealWindowOpensRunsFramesAndClosesOnRequest) {
             // Only a machine without video or OpenGL is a reason to skip; any other start-up
             // failure is a fault of ours.
             const bool noVideo = reason.find("OpenGL") != std::string::npos ||
+                                 reason.find("No display is available") != std::string::npos ||
                                  reason.find("The game window") != std::string::npos;
             if (!noVideo) ADD_FAILURE() << entry.first << ": " << reason;
             notes += std::string(entry.first) + ": " + reason + "; ";
@@ -271,8 +271,9 @@ TEST_F(PlatformRun, RealWindowOpensRunsFramesAndClosesOnRequest) {
         EXPECT_EQ(iPlatform::getInstance(), nullptr);
         EXPECT_TRUE(guardIsFree());
 
-        // Ctrl+C and SIGTERM take the same road, through SDL's signal handler.
-        for (eClose stop : {eClose::Interrupt, eClose::Terminate}) {
+        // Ctrl+C and SIGTERM take the same road, through SDL's signal handler, and SIGHUP (the
+        // terminal went away) through the event pump's.
+        for (eClose stop : {eClose::Interrupt, eClose::Terminate, eClose::HangUp}) {
             ASSERT_TRUE(runWithWindow(entry.first, stop, program(), reason)) << reason;
             EXPECT_FALSE(windowRun().noSignalHandler) << entry.first;
             expectClosedRun(entry.first, gameLog());
