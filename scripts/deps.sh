@@ -41,6 +41,9 @@ PACKAGES=(
   xvfb
   xauth
   xdotool
+  # SDL's message box draws with X core fonts when zenity is missing: without them no error
+  # report can be shown.
+  xfonts-base
 )
 
 # The content tools. Each content area adds what its step needs in a block of its own.
