@@ -625,7 +625,8 @@ bool ErrorReporter::runDialogs(const ReportBoxFunction& ask) {
         // A report nobody could see is kept where it was written.
         const LMH::String& file = m_infoPath.length() ? m_infoPath : m_dumpPath;
         const u32 slash = file.findLast('/');
-        const std::string folder = slash == LMH::String::npos ? std::string("no folder") : file.substr(0, slash).toUtf8();
+        const std::string folder =
+            slash == LMH::String::npos ? std::string("no folder") : file.substr(0, slash).toUtf8();
         std::fprintf(stderr, "The error report could not be shown; its files are kept in %s\n", folder.c_str());
         std::fflush(stderr);
         return false;
