@@ -67,6 +67,18 @@ protected:
         panel->init();
         return panel;
     }
+    // A message, a confirm dialog to cover it and a window manager to show them.
+    struct sStack {
+        MessagePanel* message;
+        ConfirmPanel* confirm;
+        cWindowManager* manager;
+    };
+    sStack makeStack() {
+        resources->addIni("config/common/panel_confirm.ini", confirmLayout(true));
+        sStack stack{makeMessage(), makeConfirm(), new cWindowManager(root())};
+        stack.manager->init();
+        return stack;
+    }
     // Opens the panel and lets its appear curve run out.
     void open(cGamePanel* panel) {
         panel->show(true);
@@ -187,11 +199,10 @@ TEST_F(CommonDialogsTest, AMessageListenerRunsOnceAndIsGoneForTheNextClose) {
 }
 
 TEST_F(CommonDialogsTest, AMessageCoveredByAnotherWindowKeepsItsListeners) {
-    resources->addIni("config/common/panel_confirm.ini", confirmLayout(true));
-    MessagePanel* message = makeMessage();
-    ConfirmPanel* confirm = makeConfirm();
-    cWindowManager* manager = new cWindowManager(root());
-    manager->init();
+    const sStack stack = makeStack();
+    MessagePanel* message = stack.message;
+    ConfirmPanel* confirm = stack.confirm;
+    cWindowManager* manager = stack.manager;
     message->closedEvent.subscribe(makeDelegate(&answers, &sAnswers::closed));
 
     manager->showWindow(message);
@@ -216,11 +227,10 @@ TEST_F(CommonDialogsTest, AMessageCoveredByAnotherWindowKeepsItsListeners) {
 // Clearing the stack ends a message for good: an open one is closed and heard, a covered one
 // drops its listeners unheard; either way only the next showing's listener hears the next close.
 TEST_F(CommonDialogsTest, ClearingTheStackEndsAMessageAndItsListenersForGood) {
-    resources->addIni("config/common/panel_confirm.ini", confirmLayout(true));
-    MessagePanel* message = makeMessage();
-    ConfirmPanel* confirm = makeConfirm();
-    cWindowManager* manager = new cWindowManager(root());
-    manager->init();
+    const sStack stack = makeStack();
+    MessagePanel* message = stack.message;
+    ConfirmPanel* confirm = stack.confirm;
+    cWindowManager* manager = stack.manager;
     struct sCase {
         const char* name;
         bool covered;

@@ -147,30 +147,37 @@ TEST_F(ScrollBarTest, HeldMinusStepsDown) {
     EXPECT_EQ(bar->getValue(), 2);
 }
 
-TEST_F(ScrollBarTest, MaximumBelowTheValueMovesTheSliderAndFiresOnce) {
-    UI::cScrollBar* bar = makeBar("range = 0, 10\nvalue = 8\n");
-    EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, 80.0f);
-    bar->setMaximum(5);
-    EXPECT_EQ(bar->getValue(), 5);
-    EXPECT_EQ(recorder.changed, 1);
-    EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, 100.0f);
-    bar->setMaximum(5);
-    EXPECT_EQ(recorder.changed, 1);
-}
-
-TEST_F(ScrollBarTest, MinimumClampsTheValueAndAlwaysMovesTheSlider) {
-    UI::cScrollBar* bar = makeBar("range = 0, 10\nvalue = 5\n");
-    bar->setMinimum(8);
-    EXPECT_EQ(bar->getValue(), 8);
-    EXPECT_EQ(recorder.changed, 1);
-    EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, 0.0f);
-    // The value stays inside the wider range, yet its place on the track changes.
-    bar->setMinimum(0);
-    EXPECT_EQ(bar->getValue(), 8);
-    EXPECT_EQ(recorder.changed, 1);
-    EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, 80.0f);
-    bar->setMinimum(0);
-    EXPECT_EQ(recorder.changed, 1);
+TEST_F(ScrollBarTest, RangeChangesClampTheValueAndAlwaysMoveTheSlider) {
+    struct sCase {
+        const char* name;
+        const char* common;
+        f32 sliderBefore;
+        void (UI::cScrollBar::*set)(i32);
+        i32 bound;
+        i32 value;
+        int changed;
+        f32 sliderAfter;
+    };
+    const sCase cases[] = {
+        {"maximum below the value", "range = 0, 10\nvalue = 8\n", 80.0f, &UI::cScrollBar::setMaximum, 5, 5, 1, 100.0f},
+        {"minimum above the value", "range = 0, 10\nvalue = 5\n", 50.0f, &UI::cScrollBar::setMinimum, 8, 8, 1, 0.0f},
+        // The value stays inside the wider range, yet its place on the track changes.
+        {"minimum lowered", "range = 5, 10\nvalue = 8\n", 60.0f, &UI::cScrollBar::setMinimum, 0, 8, 0, 80.0f},
+        {"maximum raised", "range = 0, 4\nvalue = 2\n", 50.0f, &UI::cScrollBar::setMaximum, 10, 2, 0, 20.0f},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::cScrollBar* bar = makeBar(c.common);
+        recorder = sBarRecorder();
+        EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, c.sliderBefore);
+        (bar->*c.set)(c.bound);
+        EXPECT_EQ(bar->getValue(), c.value);
+        EXPECT_EQ(recorder.changed, c.changed);
+        EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, c.sliderAfter);
+        (bar->*c.set)(c.bound);
+        EXPECT_EQ(recorder.changed, c.changed);
+        bar->disable();
+    }
 }
 
 TEST_F(ScrollBarTest, ATrackClickOnAPressedButtonLeavesTheValueToTheButton) {
