@@ -76,10 +76,14 @@ void MessagePanel::load(const iIni& ini, const LMH::String&) {
 }
 
 void MessagePanel::hide(bool playSound) {
-    // Only a close that really starts uses the listeners up: a refused hide (hidden already, or
-    // still opening) would otherwise drop them while the message stays on screen.
+    // Only a close that really starts tells the listeners; a hide refused while the message still
+    // opens keeps them for its real close. One put away already (covered, then cleared off the
+    // stack) is over for good: its listeners go unheard, so a later showing never calls back
+    // owners that may be gone.
     if (isVisible() && isIdle()) {
         closedEvent.fire();
+        closedEvent.clear();
+    } else if (!isVisible()) {
         closedEvent.clear();
     }
     cGamePanel::hide(playSound);

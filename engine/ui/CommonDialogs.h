@@ -54,7 +54,8 @@ public:
     void init() override;
     // Ignores the section: the panel from "COMMON", the text from "TEXT".
     void load(const iIni& ini, const LMH::String& section) override;
-    // Fires the closed event and drops its listeners, then closes. Listeners are used once.
+    // Fires the closed event and drops its listeners, then closes. Listeners are used once. On a
+    // message already put away (covered) the listeners are dropped unheard.
     void hide(bool playSound) override;
     using cGamePanel::hide;
 

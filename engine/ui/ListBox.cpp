@@ -15,7 +15,10 @@ namespace UI {
 
 cListBox::cListBox(cControl* parent) : cPicture(parent) {}
 
-cListBox::~cListBox() = default;
+cListBox::~cListBox() {
+    // Released boxes were disabled on the way; one deleted otherwise must not leave handlers behind.
+    unsubscribeInput();
+}
 
 void cListBox::init() {
     cPicture::init();
@@ -36,7 +39,8 @@ void cListBox::load(const iIni& ini, const LMH::String& section) {
         m_maxSelected = i32(maxSelected);
     LMH::fromString(ini.getValue(section, LMH::String("wheel_move")), m_wheelMove);
     // The cell size divides the container: without it there is no grid.
-    if (i32(m_itemSize.x) <= 0 || i32(m_itemSize.y) <= 0) {
+    const sPoint cell(m_itemSize);
+    if (cell.x <= 0 || cell.y <= 0) {
         throw Debug::Exception(
             LMH::format(LMH::String("Error in file '%1%'.\r\nThe list box '%2%' has no \"item_size\"."),
                         ini.getName(), section));
@@ -65,11 +69,13 @@ bool cListBox::isVertical() const {
 }
 
 void cListBox::layout() {
-    const i32 cellX = i32(m_itemSize.x), cellY = i32(m_itemSize.y);
-    // A list box never loaded, or a container smaller than a cell, shows nothing.
-    const i32 columns = cellX > 0 ? i32(m_containerSize.x) / cellX : 0;
-    const i32 rows = cellY > 0 ? i32(m_containerSize.y) / cellY : 0;
-    const i32 capacity = columns * rows;
+    // Truncated and clamped into the int range. A list box never loaded, or a container smaller
+    // than a cell (or negative), shows nothing.
+    const sPoint area(m_containerSize), cell(m_itemSize);
+    const i32 columns = cell.x > 0 && area.x > 0 ? area.x / cell.x : 0;
+    const i32 rows = cell.y > 0 && area.y > 0 ? area.y / cell.y : 0;
+    // Wide: a huge container holds more cells than an int counts.
+    const i64 capacity = i64(columns) * rows;
     const i32 count = i32(m_items.size());
     const bool vertical = isVertical();
     if (count <= capacity || capacity <= 0) {
@@ -82,15 +88,14 @@ void cListBox::layout() {
         m_scrollBar->show();
         m_scrollBar->enable();
         m_scrollBar->activate();
-        if (vertical) {
-            m_scrollBar->setMaximum((count + columns - 1) / columns - rows);
-        } else {
-            m_scrollBar->setMaximum((count + rows - 1) / rows - columns);
-        }
+        // More items than cells: the maximum is below the item count.
+        const i64 lines =
+            vertical ? (i64(count) + columns - 1) / columns - rows : (i64(count) + rows - 1) / rows - columns;
+        m_scrollBar->setMaximum(i32(lines));
     }
-    const i32 value = m_scrollBar->getValue();
-    m_firstVisible = capacity > 0 ? value * (vertical ? columns : rows) : 0;
-    m_endVisible = std::min(m_firstVisible + capacity, count);
+    const i64 first = capacity > 0 ? i64(m_scrollBar->getValue()) * (vertical ? columns : rows) : 0;
+    m_firstVisible = i32(std::min<i64>(std::max<i64>(first, 0), count));
+    m_endVisible = i32(std::min<i64>(m_firstVisible + capacity, count));
     // Items that stay shown are not hidden in between: showing files a control into the draw set.
     for (i32 i = 0; i < count; ++i) {
         iItem* item = m_items[std::size_t(i)];
@@ -241,8 +246,7 @@ void cListBox::onAxis(eMouseAxis axis, int value) {
     // A part-notch arrives as 0 and has no direction.
     if (axis != MOUSE_AXIS_WHEEL || value == 0) return;
     if (!isActive() || !isVisible() || !inContainer(mouseIn(this))) return;
-    const i32 current = m_scrollBar->getValue();
-    m_scrollBar->setValue(value < 0 ? current + m_wheelMove : current - m_wheelMove);
+    m_scrollBar->moveValue(value < 0 ? i64(m_wheelMove) : -i64(m_wheelMove));
 }
 
 cControl* createListBoxControl(cControl* parent) {

@@ -17,10 +17,11 @@ namespace {
 const f32 kSideButtonDeep = 0.3f;
 const f32 kSliderDeep = 0.5f;
 
-i32 clampTo(i32 value, i32 low, i32 high) {
+// Wide, so a content value plus a content step cannot overflow on the way.
+i32 clampTo(i64 value, i32 low, i32 high) {
     if (value > high) value = high;
     if (value < low) value = low;
-    return value;
+    return i32(value);
 }
 
 void switchOff(cControl* control) {
@@ -33,7 +34,10 @@ void switchOff(cControl* control) {
 
 cScrollBar::cScrollBar(cControl* parent) : cPicture(parent) {}
 
-cScrollBar::~cScrollBar() = default;
+cScrollBar::~cScrollBar() {
+    // Released bars were disabled on the way; one deleted otherwise must not leave handlers behind.
+    unsubscribeInput();
+}
 
 void cScrollBar::init() {
     cPicture::init();
@@ -105,14 +109,15 @@ void cScrollBar::placeSlider() {
     if (!m_sliderButton) return;
     sVector2 position = m_positionBegin;
     if (m_maximum > m_minimum) {
-        const f32 t = f32(m_value - m_minimum) / f32(m_maximum - m_minimum);
+        // In doubles: the range of the whole int does not fit an int.
+        const f32 t = f32((f64(m_value) - f64(m_minimum)) / (f64(m_maximum) - f64(m_minimum)));
         position += (m_positionEnd - m_positionBegin) * t;
     }
     m_sliderButton->setPosition(position);
 }
 
-bool cScrollBar::storeValue(i32 value) {
-    value = clampTo(value, m_minimum, m_maximum);
+bool cScrollBar::storeValue(i64 wide) {
+    const i32 value = clampTo(wide, m_minimum, m_maximum);
     if (value == m_value) return false;
     m_value = value;
     placeSlider();
@@ -121,6 +126,8 @@ bool cScrollBar::storeValue(i32 value) {
 }
 
 void cScrollBar::setValue(i32 value) { storeValue(value); }
+
+void cScrollBar::moveValue(i64 delta) { storeValue(i64(m_value) + delta); }
 
 void cScrollBar::setMinimum(i32 minimum) {
     if (minimum == m_minimum) return;
@@ -193,7 +200,7 @@ void cScrollBar::repeat(i32 direction) {
     m_repeatTimer -= getTimeDelta();
     if (m_repeatTimer > 0.0f) return;
     m_repeatTimer = m_scrollPeriod;
-    setValue(m_value + direction * m_step);
+    moveValue(i64(direction) * m_step);
 }
 
 // ---- input ----

@@ -38,6 +38,8 @@ public:
 
     // Each clamps into the range; a change of the value places the slider and fires changed.
     void setValue(i32 value);
+    // The value plus delta, as setValue; taken wide, so a huge delta stops at an end.
+    void moveValue(i64 delta);
     void setMinimum(i32 minimum);
     void setMaximum(i32 maximum);
     // A point in local space; an empty range changes nothing, a zero-length track counts as the
@@ -70,7 +72,7 @@ public:
 private:
     void placeSlider();
     // Clamps, stores and reports; true when the value changed.
-    bool storeValue(i32 value);
+    bool storeValue(i64 value);
     void repeat(i32 direction);
     bool anyButtonTouched() const;
     sVector2 mouseInLocalSpace();

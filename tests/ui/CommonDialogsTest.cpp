@@ -67,6 +67,18 @@ protected:
         panel->init();
         return panel;
     }
+    // A message, a confirm dialog to cover it and a window manager to show them.
+    struct sStack {
+        MessagePanel* message;
+        ConfirmPanel* confirm;
+        cWindowManager* manager;
+    };
+    sStack makeStack() {
+        resources->addIni("config/common/panel_confirm.ini", confirmLayout(true));
+        sStack stack{makeMessage(), makeConfirm(), new cWindowManager(root())};
+        stack.manager->init();
+        return stack;
+    }
     // Opens the panel and lets its appear curve run out.
     void open(cGamePanel* panel) {
         panel->show(true);
@@ -187,11 +199,10 @@ TEST_F(CommonDialogsTest, AMessageListenerRunsOnceAndIsGoneForTheNextClose) {
 }
 
 TEST_F(CommonDialogsTest, AMessageCoveredByAnotherWindowKeepsItsListeners) {
-    resources->addIni("config/common/panel_confirm.ini", confirmLayout(true));
-    MessagePanel* message = makeMessage();
-    ConfirmPanel* confirm = makeConfirm();
-    cWindowManager* manager = new cWindowManager(root());
-    manager->init();
+    const sStack stack = makeStack();
+    MessagePanel* message = stack.message;
+    ConfirmPanel* confirm = stack.confirm;
+    cWindowManager* manager = stack.manager;
     message->closedEvent.subscribe(makeDelegate(&answers, &sAnswers::closed));
 
     manager->showWindow(message);
@@ -211,6 +222,43 @@ TEST_F(CommonDialogsTest, AMessageCoveredByAnotherWindowKeepsItsListeners) {
     EXPECT_EQ(joined(answers.heard), "closed");
     for (int i = 0; i < 60 && !manager->isEmpty(); ++i) frame();
     EXPECT_TRUE(manager->isEmpty());
+}
+
+// Clearing the stack ends a message for good: an open one is closed and heard, a covered one
+// drops its listeners unheard; either way only the next showing's listener hears the next close.
+TEST_F(CommonDialogsTest, ClearingTheStackEndsAMessageAndItsListenersForGood) {
+    const sStack stack = makeStack();
+    MessagePanel* message = stack.message;
+    ConfirmPanel* confirm = stack.confirm;
+    cWindowManager* manager = stack.manager;
+    struct sCase {
+        const char* name;
+        bool covered;
+        const char* heardAtClear;
+    };
+    const sCase cases[] = {{"covered", true, ""}, {"on top", false, "closed"}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.heard.clear();
+        message->closedEvent.subscribe(makeDelegate(&answers, &sAnswers::closed));
+        manager->showWindow(message);
+        for (int i = 0; i < 60 && !message->isIdle(); ++i) frame();
+        if (c.covered) manager->showWindow(confirm);
+        frame();
+        manager->clear();
+        closeFully(message);
+        closeFully(confirm);
+        EXPECT_EQ(joined(answers.heard), c.heardAtClear);
+        EXPECT_TRUE(message->closedEvent.empty());
+
+        message->closedEvent.subscribe(makeDelegate(&answers, &sAnswers::closedAgain));
+        manager->showWindow(message);
+        for (int i = 0; i < 60 && !message->isIdle(); ++i) frame();
+        run("in down up");
+        EXPECT_EQ(joined(answers.heard), std::string(c.heardAtClear) + (c.covered ? "" : " ") + "closed again");
+        for (int i = 0; i < 60 && !manager->isEmpty(); ++i) frame();
+        ASSERT_TRUE(manager->isEmpty());
+    }
 }
 
 TEST_F(CommonDialogsTest, TheFrameBuildsItsChildrenThenLoadsItselfFromPanel) {

@@ -310,6 +310,27 @@ TEST_F(UiTest, TextureNamesResolveFramesFoldersAndMissingNames) {
     }
 }
 
+TEST_F(UiTest, ReloadTextureFetchesTheNamedResourceAgainAndAFrameFolderHasNone) {
+    resources->addTexture("anim/walk/01.png", 8, 8);
+    resources->addTexture("still.png", 8, 8);
+    UI::cControl control(nullptr);
+    control.setTextureName("still.png");
+    iTexture* replaced = resources->addTexture("still.png", 16, 16);
+    control.reloadTexture();
+    EXPECT_EQ(control.getTexture(), replaced);
+
+    // A frame folder is no resource of its own: reloading must neither throw nor invent one.
+    control.setTextureName("anim/walk");
+    EXPECT_NO_THROW(control.reloadTexture());
+    EXPECT_EQ(control.getTexture(), nullptr);
+    EXPECT_EQ(control.getTextureName().toUtf8(), "anim/walk");
+
+    control.setTextureName("");
+    control.setTexture(replaced);
+    control.reloadTexture();
+    EXPECT_EQ(control.getTexture(), nullptr);
+}
+
 TEST_F(UiTest, TimeStepsComeFromTheTimerOrTheTimeService) {
     time->setSpeed(2.0f);
     time->setSecondSpeed(0.5f);

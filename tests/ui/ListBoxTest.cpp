@@ -42,11 +42,12 @@ protected:
         EXPECT_EQ(cTestItem::alive, 0);
     }
 
-    // A 2 x 2 grid of 20-pixel cells from (10, 10); the track's direction makes the list vertical
-    // or horizontal.
+    // A 2 x 2 grid of 20-pixel cells from (10, 10) unless the keys size the container; the track's
+    // direction makes the list vertical or horizontal.
     UI::cListBox* makeList(const std::string& keys, bool vertical = true) {
-        const std::string text = "[list]\ncontainer_pos = 10, 10\ncontainer_size = 40, 40\n"
-                                 "scroll_section = SCROLL\n" + keys +
+        const bool ownSize = keys.find("container_size") != std::string::npos;
+        const std::string text = std::string("[list]\ncontainer_pos = 10, 10\n") +
+                                 (ownSize ? "" : "container_size = 40, 40\n") + "scroll_section = SCROLL\n" + keys +
                                  "[SCROLL]\n[BACKGROUND]\n[COMMON]\n[BUTTON_SLIDER]\nposition_begin = 0, 0\n" +
                                  (vertical ? "position_end = 0, 100\n" : "position_end = 100, 0\n");
         const iIni& ini = *resources->addIni("list" + std::to_string(++m_lists) + ".ini", text);
@@ -91,6 +92,13 @@ protected:
 private:
     int m_lists = 0;
 };
+
+// Deletes a control and then its parts, which a release would have deleted with it.
+void deleteTree(UI::cControl* control) {
+    const std::vector<UI::cControl*> children = control->getChildren();
+    delete control;
+    for (UI::cControl* child : children) deleteTree(child);
+}
 
 struct sLayoutCase {
     const char* name;
@@ -201,6 +209,62 @@ TEST_F(ListBoxTest, WheelScrollsByWheelMoveAndIgnoresAZeroStep) {
     input->mouse = sVector2(100.0f, 20.0f);  // outside the container
     wheel(1);
     EXPECT_EQ(bar->getValue(), 2);
+}
+
+// Content may hold any number: cell counts and wheel sums are taken wide and clamped.
+TEST_F(ListBoxTest, ExtremeContentValuesNeitherOverflowNorWrap) {
+    struct sCase {
+        const char* name;
+        const char* keys;
+        int wheel;  // 0: no wheel turn
+        i32 value;
+        const char* shown;
+    };
+    const sCase cases[] = {
+        {"a cell beyond the int range", "item_size = 1e30, 1e30\n", 0, 0, ""},
+        {"a container beyond the int range", "item_size = 20, 20\ncontainer_size = 1e30, 1e30\n", 0, 0,
+         "0@10,10 1@30,10 2@50,10 3@70,10 4@90,10 5@110,10 6@130,10"},
+        {"more cells than an int counts", "item_size = 1, 1\ncontainer_size = 2e9, 2e9\n", 0, 0,
+         "0@10,10 1@11,10 2@12,10 3@13,10 4@14,10 5@15,10 6@16,10"},
+        {"a negative container", "item_size = 20, 20\ncontainer_size = -2e9, -2e9\n", 0, 0, ""},
+        {"the largest wheel move towards the user", "item_size = 20, 20\nwheel_move = 2147483647\n", -1, 2,
+         "4@10,10 5@30,10 6@10,30"},
+        {"the most negative wheel move away", "item_size = 20, 20\nwheel_move = -2147483648\n", 1, 2,
+         "4@10,10 5@30,10 6@10,30"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::cListBox* list = makeList(c.keys);
+        const std::vector<cTestItem*> items = addItems(list, 7);
+        if (c.wheel != 0) {
+            list->getScrollBar()->setValue(1);
+            input->mouse = sVector2(20.0f, 20.0f);
+            wheel(c.wheel);
+        }
+        EXPECT_EQ(list->getScrollBar()->getValue(), c.value);
+        EXPECT_EQ(shown(items), c.shown);
+        UI::releaseControl(list);
+        frame();
+    }
+}
+
+// Deleted without a release, as an owner outside the tree may do: no handler may stay behind.
+TEST_F(ListBoxTest, AScrollBarOrListBoxDeletedWhileEnabledLeavesNoInputHandlers) {
+    UI::cControl* (*const creators[])(UI::cControl*) = {UI::createScrollBarControl, UI::createListBoxControl};
+    for (UI::cControl* (*create)(UI::cControl*) : creators) {
+        UI::cControl* control = create(nullptr);
+        control->show();
+        control->enable();
+        control->activate();
+        ASSERT_NE(input->handlerCount(CONTROL_LEFT_DOWN), 0u);
+        deleteTree(control);
+        EXPECT_EQ(input->handlerCount(CONTROL_LEFT_DOWN), 0u);
+        EXPECT_TRUE(input->axes.empty());
+        input->mouse = sVector2(20.0f, 20.0f);
+        input->fire(CONTROL_LEFT_DOWN);
+        input->fireAxis(MOUSE_AXIS_WHEEL, 1);
+        input->fireAxis(MOUSE_AXIS_X, 1);
+    }
 }
 
 TEST_F(ListBoxTest, AddedItemsBecomeChildrenAtTheEndOfTheFrame) {

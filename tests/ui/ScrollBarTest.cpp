@@ -147,15 +147,96 @@ TEST_F(ScrollBarTest, HeldMinusStepsDown) {
     EXPECT_EQ(bar->getValue(), 2);
 }
 
-TEST_F(ScrollBarTest, MaximumBelowTheValueMovesTheSliderAndFiresOnce) {
-    UI::cScrollBar* bar = makeBar("range = 0, 10\nvalue = 8\n");
-    EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, 80.0f);
-    bar->setMaximum(5);
-    EXPECT_EQ(bar->getValue(), 5);
-    EXPECT_EQ(recorder.changed, 1);
-    EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, 100.0f);
-    bar->setMaximum(5);
-    EXPECT_EQ(recorder.changed, 1);
+TEST_F(ScrollBarTest, RangeChangesClampTheValueAndAlwaysMoveTheSlider) {
+    struct sCase {
+        const char* name;
+        const char* common;
+        f32 sliderBefore;
+        void (UI::cScrollBar::*set)(i32);
+        i32 bound;
+        i32 value;
+        int changed;
+        f32 sliderAfter;
+    };
+    const sCase cases[] = {
+        {"maximum below the value", "range = 0, 10\nvalue = 8\n", 80.0f, &UI::cScrollBar::setMaximum, 5, 5, 1, 100.0f},
+        {"minimum above the value", "range = 0, 10\nvalue = 5\n", 50.0f, &UI::cScrollBar::setMinimum, 8, 8, 1, 0.0f},
+        // The value stays inside the wider range, yet its place on the track changes.
+        {"minimum lowered", "range = 5, 10\nvalue = 8\n", 60.0f, &UI::cScrollBar::setMinimum, 0, 8, 0, 80.0f},
+        {"maximum raised", "range = 0, 4\nvalue = 2\n", 50.0f, &UI::cScrollBar::setMaximum, 10, 2, 0, 20.0f},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::cScrollBar* bar = makeBar(c.common);
+        recorder = sBarRecorder();
+        EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, c.sliderBefore);
+        (bar->*c.set)(c.bound);
+        EXPECT_EQ(bar->getValue(), c.value);
+        EXPECT_EQ(recorder.changed, c.changed);
+        EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, c.sliderAfter);
+        (bar->*c.set)(c.bound);
+        EXPECT_EQ(recorder.changed, c.changed);
+        bar->disable();
+    }
+}
+
+TEST_F(ScrollBarTest, ATrackClickOnAPressedButtonLeavesTheValueToTheButton) {
+    struct sCase {
+        const char* name;
+        f32 x;
+        i32 expected;  // after the press and one frame
+    };
+    const sCase cases[] = {
+        {"the slider", 54.0f, 50},
+        // The track's rectangle reaches under the minus button: the held minus steps once.
+        {"the minus button", -20.0f, 49},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::cScrollBar* bar = makeBar("range = 0, 100\nvalue = 50\n");
+        bar->setActiveRect(sRect(-25.0f, -5.0f, 105.0f, 5.0f));
+        pointAt(c.x, 0.0f);
+        input->fire(CONTROL_LEFT_DOWN);
+        frame();
+        EXPECT_EQ(bar->getValue(), c.expected);
+        input->fire(CONTROL_LEFT_UP);
+        bar->disable();
+        frame();
+    }
+}
+
+// Content may hold any int: sums and differences are taken wide and clamped into the range.
+TEST_F(ScrollBarTest, ExtremeContentValuesClampInsteadOfOverflowing) {
+    struct sCase {
+        const char* name;
+        const char* common;
+        f32 holdX;  // the held button: minus at -20, plus at 120; 0 holds nothing
+        i32 expected;
+        f32 sliderX;
+    };
+    const sCase cases[] = {
+        {"plus with the largest step", "range = 0, 10\nvalue = 5\nstep = 2147483647\n", 120.0f, 10, 100.0f},
+        {"minus with the most negative step", "range = 0, 10\nvalue = 5\nstep = -2147483648\n", -20.0f, 10,
+         100.0f},
+        {"plus with the most negative step", "range = 0, 10\nvalue = 5\nstep = -2147483648\n", 120.0f, 0, 0.0f},
+        {"the whole int range", "range = -2147483648, 2147483647\nvalue = 0\n", 0.0f, 0, 50.0f},
+        {"the whole range at its top", "range = -2147483648, 2147483647\nvalue = 2147483647\nstep = 9\n",
+         120.0f, 2147483647, 100.0f},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::cScrollBar* bar = makeBar(c.common);
+        if (c.holdX != 0.0f) {
+            pointAt(c.holdX, 0.0f);
+            input->fire(CONTROL_LEFT_DOWN);
+            frame();
+            input->fire(CONTROL_LEFT_UP);
+        }
+        EXPECT_EQ(bar->getValue(), c.expected);
+        EXPECT_FLOAT_EQ(bar->getSliderButton()->getPosition().x, c.sliderX);
+        bar->disable();
+        frame();
+    }
 }
 
 TEST_F(ScrollBarTest, TrackbarModeHidesTheStepButtonsAndTheTrackStillClicks) {
