@@ -133,8 +133,16 @@ void cCurveController::update() {
         return;
     }
     if (isFlag(CURVE_LOOPED)) {
+        // A modulo, not one subtraction: a step longer than the loop would leave the time past
+        // its end for good.
         const f32 length = m_endTime - m_startTime;
-        m_currentTime += reversed ? length : -length;
+        if (!(length > 0.0f)) {
+            m_currentTime = reversed ? m_endTime : m_startTime;
+        } else if (reversed) {
+            m_currentTime = m_endTime - std::fmod(m_endTime - m_currentTime, length);
+        } else {
+            m_currentTime = m_startTime + std::fmod(m_currentTime - m_startTime, length);
+        }
         apply(m_currentTime);
         return;
     }
