@@ -1,8 +1,9 @@
 #pragma once
 // The two passes the frame runs over the control tree, and deferred release. The update pass
-// updates the tree under the root control, carries out the queued moves to another parent, then
-// deletes every control released during the frame; the draw pass draws the effectively visible
-// controls in ascending absolute depth (ties in creation order). Main thread only.
+// fires the events the last draw pass held back, updates the tree under the root control, carries
+// out the queued moves to another parent, then deletes every control released during the frame;
+// the draw pass draws the effectively visible controls in ascending absolute depth (ties in
+// creation order) and fires no events. Main thread only.
 #include <cstddef>
 
 #include "core/Event.h"
