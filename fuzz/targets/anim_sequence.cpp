@@ -72,8 +72,6 @@ private:
     LMH::String m_text;
 };
 
-constexpr const char* cFrameKeys::kKeys[];
-
 void checkFrameKeys(const LMH::String& text) {
     const cFrameKeys ini(text);
     UI::Animation animation;
