@@ -133,8 +133,8 @@ void cCurveController::update() {
         return;
     }
     if (isFlag(CURVE_LOOPED)) {
-        // A modulo, not one subtraction: a step longer than the loop would leave the time past
-        // its end for good.
+        // Whole rounds off: a step may be longer than the loop itself. A loop without length
+        // stays at its start.
         const f32 length = m_endTime - m_startTime;
         if (!(length > 0.0f)) {
             m_currentTime = reversed ? m_endTime : m_startTime;
