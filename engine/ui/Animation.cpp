@@ -18,6 +18,11 @@ Debug::Exception badSequence(const LMH::String& text) {
     return Debug::Exception(LMH::String("Bad animation sequence has been specified:\n'") + text + "'");
 }
 
+Debug::Exception badFrameCount(const LMH::String& file, const LMH::String& text) {
+    return Debug::Exception(LMH::String("Bad animation frame count has been specified in '") + file + "':\n'" +
+                            text + "'");
+}
+
 // 0-based sequence position at time t; n > 0 and length > 0. NaN and negative times give the
 // first position, anything at or past the length the last.
 u32 positionAt(f32 time, f32 length, u32 n) {
@@ -88,8 +93,11 @@ void Animation::load(const iIni& ini, const LMH::String& section) {
     if (!sequence.isEmpty()) {
         parseSequence(sequence, m_sequence);
     } else {
+        const LMH::String& countText = ini.getValue(section, LMH::String("anim_frame_count"));
         unsigned count = 1;
-        LMH::fromString(ini.getValue(section, LMH::String("anim_frame_count")), count);
+        LMH::fromString(countText, count);
+        // "-1" reads as 4294967295: bounded like a sequence, or a typo fills the memory.
+        if (count > kMaxSequenceEntries) throw badFrameCount(ini.getName(), countText);
         if (count > 1) {
             m_sequence.clear();
             for (u32 frame = 1; frame <= count; ++frame) m_sequence.push_back(frame);

@@ -17,7 +17,7 @@ namespace UI {
 class Animation {
 public:
     // More entries than any real animation has; a longer sequence text is refused like a
-    // malformed one, so a short text cannot ask for gigabytes.
+    // malformed one, and so is a larger frame count, so a short text cannot ask for gigabytes.
     static const u32 kMaxSequenceEntries = 65536;
 
     Animation() = default;
@@ -26,7 +26,9 @@ public:
     virtual ~Animation() = default;
 
     // Reads "picture", "anim_looped", "anim_length", "anim_frame_size", "anim_frame_delay",
-    // "anim_sequence" and "anim_frame_count"; absent keys keep the current values.
+    // "anim_sequence" and "anim_frame_count"; absent keys keep the current values. A frame count
+    // above kMaxSequenceEntries throws "Bad animation frame count has been specified in
+    // '<file>':\n'<count>'".
     virtual void load(const iIni& ini, const LMH::String& section);
 
     // Items "first[-last][:count]" separated by commas, e.g. "1-3:2,5" gives 1 2 3 1 2 3 5 and

@@ -133,8 +133,16 @@ void cCurveController::update() {
         return;
     }
     if (isFlag(CURVE_LOOPED)) {
+        // Whole rounds off: a step may be longer than the loop itself. A loop without length
+        // stays at its start.
         const f32 length = m_endTime - m_startTime;
-        m_currentTime += reversed ? length : -length;
+        if (!(length > 0.0f)) {
+            m_currentTime = reversed ? m_endTime : m_startTime;
+        } else if (reversed) {
+            m_currentTime = m_endTime - std::fmod(m_endTime - m_currentTime, length);
+        } else {
+            m_currentTime = m_startTime + std::fmod(m_currentTime - m_startTime, length);
+        }
         apply(m_currentTime);
         return;
     }

@@ -1,9 +1,10 @@
 #include "ui/Fade.h"
-#include "ui/UIResources.h"
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
 #include "core/Ini.h"
+#include "media/ResourceManager.h"
+#include "ui/UIResources.h"
 
 namespace {
 
@@ -36,7 +37,12 @@ void Fade::setRateOverride(f32 rate) { s_rateOverride = rate; }
 
 void Fade::init() {
     cAlignedPanel::init();
-    const iIni& ini = UI::requireIni(LMH::String(kConfiguration));
+    const LMH::String name(kConfiguration);
+    iResourceManager& resources = UI::requireResources(name);
+    resources.load(name);
+    // Set before the panel is loaded: release owes the unload even when loading throws.
+    m_configurationLoaded = true;
+    const iIni& ini = *resources.getIni(name);
     const LMH::String common("COMMON");
     load(ini, common);
 
@@ -46,6 +52,15 @@ void Fade::init() {
         fadeTime = 1.0f;
     m_rate = kFull / fadeTime;
     setAlpha(0.0f);
+}
+
+void Fade::release() {
+    if (m_configurationLoaded) {
+        m_configurationLoaded = false;
+        if (iResourceManager* resources = iResourceManager::getInstance())
+            resources->unload(LMH::String(kConfiguration));
+    }
+    cAlignedPanel::release();
 }
 
 f32 Fade::getBrightness() const { return kFull * (1.0f - getAlpha()); }

@@ -14,9 +14,11 @@ public:
     explicit Fade(UI::cControl* parent);
     ~Fade() override;
 
-    // Aligned-panel init; the panel from section "COMMON" of "config/common/fade.ini" and its
-    // "fade_time" (seconds, default 1); fully bright.
+    // Aligned-panel init; loads "config/common/fade.ini" (kept until release), the panel from its
+    // section "COMMON" and its "fade_time" (seconds, default 1); fully bright.
     void init() override;
+    // Unloads "config/common/fade.ini", then the aligned-panel release.
+    void release() override;
     // Runs the current step, then the children.
     void update() override;
 
@@ -40,4 +42,5 @@ public:
 private:
     u32 m_step = STEP_NONE;
     f32 m_rate = 255.0f;
+    bool m_configurationLoaded = false;
 };

@@ -235,7 +235,7 @@ void cPicture::updateTextureRect() {
     // Frames of one size keep the shift: the children's transforms stay valid.
     if (shift != getShift()) setShift(shift);
     // Last, so that handlers see the picture at its final frame.
-    if (ended) animationEnd.fire();
+    if (ended) fireOutsideDraw(this, animationEnd);
 }
 
 void cPicture::updateFiltering() {

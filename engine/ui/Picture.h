@@ -72,7 +72,8 @@ public:
     bool isAutoFilteringExplicit() const { return m_autoFilteringExplicit; }
     void setAutoFilteringExplicit(bool on) { m_autoFilteringExplicit = on; }
 
-    // Fired when a non-looped animation is stopped at its end or at its start.
+    // Fired when a non-looped animation is stopped at its end or at its start; a stop found by
+    // the draw pass is fired at the start of the next update pass.
     cEvent animationEnd;
 
 protected:

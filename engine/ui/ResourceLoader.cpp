@@ -4,7 +4,9 @@
 
 #include "core/File.h"
 #include "core/FileManager.h"
+#include "core/Format.h"
 #include "core/Ini.h"
+#include "core/LogHook.h"
 #include "core/Time.h"
 #include "media/ResourceManager.h"
 #include "platform/Platform.h"
@@ -177,13 +179,12 @@ void cResourceLoader::loadStep() {
     if (--m_frameCountdown > 0) return;
     m_frameCountdown = m_framesPerStep;
 
-    iResourceManager* resources = iResourceManager::getInstance();
     const iTime* time = iTime::getInstance();
     // The check comes before each load, so the resource that exhausts the budget still loads whole.
     while (!m_queue.empty() && (m_pacingMode == PACING_ALL || m_budgetLeft > 0)) {
         const LMH::String name = m_queue.front();
         const u32 before = time ? time->getCurrentTime() : 0;
-        resources->load(name);
+        UI::requireResources(name).load(name);
         switch (m_pacingMode) {
             case PACING_TIME: {
                 // Wraps with the 32-bit clock; the clock's milliseconds as microseconds.
@@ -193,8 +194,15 @@ void cResourceLoader::loadStep() {
             }
             case PACING_BYTES:
                 if (iFileManager* files = iFileManager::getInstance()) {
-                    std::unique_ptr<iFile> file = files->open(name, 0);
-                    m_budgetLeft -= i64(file->getSize());
+                    // A name that is no file (a group without files, a misspelt name) has no size;
+                    // opening it would throw before the name leaves the queue, every frame anew.
+                    if (files->exists(name)) {
+                        std::unique_ptr<iFile> file = files->open(name, 0);
+                        m_budgetLeft -= i64(file->getSize());
+                    } else {
+                        Debug::logLine("game", LEVEL_WARNING,
+                                       LMH::format(LMH::String("Resource loader: '%s' is not a file, skipped."), name));
+                    }
                 }
                 break;
             case PACING_COUNT:

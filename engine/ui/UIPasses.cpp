@@ -70,6 +70,18 @@ std::vector<cControl*> s_late;
 // In collection order: every control after its descendants.
 std::vector<cControl*> s_doomed;
 bool s_flushing = false;
+bool s_drawing = false;
+// Events raised during the draw pass; a control forgotten by the flush is null here.
+std::vector<std::pair<cControl*, cEvent*>> s_deferredEvents;
+
+void fireDeferredEvents() {
+    // By index: a handler may release a control whose event waits further on.
+    for (std::size_t i = 0; i < s_deferredEvents.size(); ++i) {
+        cControl* control = s_deferredEvents[i].first;
+        if (control && !control->isReleased()) s_deferredEvents[i].second->fire();
+    }
+    s_deferredEvents.clear();
+}
 
 }  // namespace
 
@@ -139,6 +151,12 @@ private:
         control->m_releaseState = DOOMED;
         s_doomed.push_back(control);
         forgetMoves(control);
+        forgetEvents(control);
+    }
+
+    static void forgetEvents(cControl* control) {
+        for (std::pair<cControl*, cEvent*>& deferred : s_deferredEvents)
+            if (deferred.first == control) deferred.first = nullptr;
     }
 
     static void forgetMoves(cControl* control) {
@@ -156,6 +174,7 @@ void setRootControl(cControl* control) { s_root = control; }
 cControl* getRootControl() { return s_root; }
 
 void updateAll() {
+    fireDeferredEvents();
     if (s_root) s_root->update();
     // Swapped out first: a move's callbacks may queue another one for the next frame.
     std::vector<std::pair<cControl*, cControl*>> moves;
@@ -171,12 +190,24 @@ void updateAll() {
 }
 
 void drawAll() {
+    struct sDrawing {
+        sDrawing() { s_drawing = true; }
+        ~sDrawing() { s_drawing = false; }
+    } drawing;
     for (auto it = s_drawSet.begin(); it != s_drawSet.end();) {
         // Taken before the draw: the control may leave the set while it draws.
         cControl* control = *it;
         ++it;
         control->updateTransform();
         control->draw();
+    }
+}
+
+void fireOutsideDraw(cControl* control, cEvent& event) {
+    if (s_drawing) {
+        s_deferredEvents.emplace_back(control, &event);
+    } else {
+        event.fire();
     }
 }
 

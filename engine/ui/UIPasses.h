@@ -1,10 +1,12 @@
 #pragma once
 // The two passes the frame runs over the control tree, and deferred release. The update pass
-// updates the tree under the root control, carries out the queued moves to another parent, then
-// deletes every control released during the frame; the draw pass draws the effectively visible
-// controls in ascending absolute depth (ties in creation order). Main thread only.
+// fires the events the last draw pass held back, updates the tree under the root control, carries
+// out the queued moves to another parent, then deletes every control released during the frame;
+// the draw pass draws the effectively visible controls in ascending absolute depth (ties in
+// creation order) and fires no events. Main thread only.
 #include <cstddef>
 
+#include "core/Event.h"
 #include "ui/Control.h"
 
 namespace UI {
@@ -23,6 +25,11 @@ void releaseControl(cControl* control);
 void queueRelease(cControl* control);
 // Deletes every queued control; releases made meanwhile by destructors wait for the next flush.
 void flushPendingReleases();
+
+// Fires the control's event now, or, while the draw pass runs, at the start of the next update
+// pass: a handler may hide or release controls, which the draw pass must not see happen under it.
+// A deferred event is dropped when its control is released or deleted before it fires.
+void fireOutsideDraw(cControl* control, cEvent& event);
 
 // Inserts (in) or removes the control from the draw set; the base onShow and onHide call it.
 void fileInDrawSet(cControl* control, bool in);

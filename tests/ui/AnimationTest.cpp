@@ -140,6 +140,22 @@ TEST(AnimationLoad, BadSequenceKeyThrows) {
               badSequenceMessage("1-3;5"));
 }
 
+TEST(AnimationLoad, FrameCountIsBoundedLikeASequence) {
+    const u32 limit = UI::Animation::kMaxSequenceEntries;
+    UI::Animation animation;
+    animation.load(*makeIni("[a]\nanim_frame_count = " + std::to_string(limit)), "a");
+    EXPECT_EQ(animation.getSequence(), range(1, limit));
+    // "-1" reads as 4294967295.
+    for (const std::string& count : {std::to_string(limit + 1), std::string("20000000"), std::string("-1")}) {
+        SCOPED_TRACE(count);
+        UI::Animation refused;
+        refused.setSequence({3});
+        EXPECT_EQ(messageOf([&] { refused.load(*makeIni("[a]\nanim_frame_count = " + count), "a"); }),
+                  "Bad animation frame count has been specified in 'test.ini':\n'" + count + "'");
+        EXPECT_EQ(refused.getSequence(), (std::vector<u32>{3}));
+    }
+}
+
 // ---- time to frame ----
 
 TEST(AnimationTiming, FrameAndIndexAtATime) {

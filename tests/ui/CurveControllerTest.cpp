@@ -326,6 +326,36 @@ TEST_F(CurveControllerTest, ReversedLoopWrapsBackToTheEnd) {
     EXPECT_NEAR(target->getPosition().x, 50.0f, 0.1f);
 }
 
+TEST_F(CurveControllerTest, ALoopShorterThanAStepWrapsByWholeRounds) {
+    struct sCase {
+        const char* what;
+        u32 flags;
+        f32 seconds;
+        std::vector<f32> times;  // after each step of 0.15 s
+    };
+    const sCase cases[] = {
+        {"forward", CURVE_LOOPED, 0.04f, {0.03f, 0.02f, 0.01f}},
+        {"reversed", CURVE_LOOPED | CURVE_REVERSED, 0.04f, {0.01f, 0.02f, 0.03f}},
+        {"no length", CURVE_LOOPED, 0.0f, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        target->setPosition(sVector2(0, 0));
+        cCurveController* controller = makeMove(c.flags, c.seconds);
+        controller->setSpeed(3.0f);
+        for (f32 time : c.times) {
+            frame(50);
+            EXPECT_NEAR(controller->getCurrentTime(), time, 1e-4f);
+            if (c.seconds > 0.0f) {
+                EXPECT_NEAR(target->getPosition().x, time / c.seconds * 100.0f, 0.5f);
+            }
+        }
+        EXPECT_FALSE(controller->isFinished());
+        UI::releaseControl(controller);
+    }
+    EXPECT_TRUE(log.calls.empty());
+}
+
 TEST_F(CurveControllerTest, EndlessRunsOnPastTheEndAndKeepsApplying) {
     cCurveController* controller = makeMove(CURVE_ENDLESS, 0.1f);
     for (int i = 0; i < 10; ++i) frame(50);

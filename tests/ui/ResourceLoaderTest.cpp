@@ -310,6 +310,25 @@ TEST_F(ResourceLoaderTest, GroupsAreLoadedAsTheirFiles) {
     EXPECT_EQ(screen.loadedReports, std::vector<u32>({2, 4, 5}));
 }
 
+TEST_F(ResourceLoaderTest, InByteModeANameThatIsNoFileIsSkippedWithAWarning) {
+    fuzzsupport::cMemoryFileManager files;
+    for (const char* name : {"pics/a.png", "pics/b.png"})
+        files.files[LMH::String(name)] = std::vector<u8>(400, u8(7));
+    loader->setPacing(cResourceLoader::PACING_BYTES, 1000);
+    startLoad({"pics/a.png", "pics/missing", "pics/b.png"});
+    EXPECT_EQ(loadToEnd(), 2);
+    EXPECT_EQ(screen.loadedReports, std::vector<u32>({3}));
+    EXPECT_EQ(resources->loads, std::vector<std::string>({"pics/a.png", "pics/missing", "pics/b.png"}));
+    EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING),
+              std::vector<std::string>({"Resource loader: 'pics/missing' is not a file, skipped."}));
+}
+
+TEST_F(ResourceLoaderTest, WithoutAResourceManagerTheNameIsNotLoaded) {
+    startLoad({"pics/a.png"});
+    resources.reset();
+    EXPECT_EQ(testsupport::messageOf([&] { frame(); }), "Resource 'pics/a.png' is not loaded.");
+}
+
 // ---- the loading screen of "config/common/loader.ini" ----
 
 const char kLoaderIniName[] = "config/common/loader.ini";

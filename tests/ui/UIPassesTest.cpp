@@ -1,9 +1,13 @@
-// The draw pass's order, the update pass, queued moves and deferred release.
+// The draw pass's order, the update pass, queued moves, deferred release, and events raised while
+// drawing.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "core/Delegate.h"
+#include "ui/Animation.h"
+#include "ui/Picture.h"
 #include "ui/UIPlatformServices.h"
 
 namespace {
@@ -67,6 +71,11 @@ protected:
 };
 
 typedef std::vector<std::string> Names;
+
+struct sHandler {
+    std::function<void()> run;
+    void call() { run(); }
+};
 
 TEST_F(UIPassesTest, DrawsVisibleControlsInAscendingDepthWithStableTies) {
     shown("c", 5);
@@ -176,6 +185,61 @@ TEST_F(UIPassesTest, TheShutDownFlushRepeatsUntilNothingIsQueued) {
     UI::releaseControl(first);
     services.flushPendingReleases();
     EXPECT_EQ(cProbe::live(), 0);
+}
+
+// Effects release themselves when their animation ends, and the end is found when the frame is
+// drawn: a handler that hides and releases controls later in the draw order, its own picture and
+// another that ended in the same frame among them.
+TEST_F(UIPassesTest, AnAnimationEndFoundWhileDrawingIsHeardInTheNextUpdate) {
+    UI::Animation once;
+    once.setSequence({1, 2});
+    once.setLooped(false);
+    auto effect = [&](f32 deep) {
+        UI::cPicture* picture = new UI::cPicture(root());
+        picture->init();
+        picture->setDeep(deep);
+        picture->show();
+        picture->setAnimationOrigin(once, UI::ANIM_ORIGIN_BEGIN, 0.0f);
+        return picture;
+    };
+    UI::cPicture* first = effect(1);
+    UI::cPicture* second = effect(2);
+    cProbe* nearer = shown("nearer", 3);
+    cProbe* farther = shown("farther", 4);
+    cProbe* owner = shown("owner", 0);
+    owner->onUpdate = [&] {
+        first->advanceAnimation(2.0f);
+        second->advanceAnimation(2.0f);
+        owner->onUpdate = nullptr;
+    };
+
+    bool drawing = false;
+    Names heard;
+    sHandler onFirst{[&] {
+        heard.push_back(drawing ? "first, while drawing" : "first");
+        nearer->hide();
+        UI::releaseControl(nearer);
+        UI::releaseControl(farther);
+        UI::releaseControl(second);
+        UI::releaseControl(first);
+    }};
+    sHandler onSecond{[&] { heard.push_back(drawing ? "second, while drawing" : "second"); }};
+    first->animationEnd.subscribe(makeDelegate(&onFirst, &sHandler::call));
+    second->animationEnd.subscribe(makeDelegate(&onSecond, &sHandler::call));
+
+    UI::updateAll();
+    drawing = true;
+    EXPECT_EQ(drawFrame(), (Names{"owner", "nearer", "farther"}));
+    drawing = false;
+    EXPECT_TRUE(heard.empty()) << "nothing fires from the draw pass";
+
+    UI::updateAll();
+    EXPECT_EQ(heard, (Names{"first"})) << "a picture released before its end is heard stays silent";
+    EXPECT_EQ(cProbe::live(), 1);
+    EXPECT_EQ(drawFrame(), (Names{"owner"}));
+    EXPECT_EQ(filedBelowRoot(), 1u);
+    UI::updateAll();
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(UIPassesTest, AMoveGoesToTheLaterParentAndTheLinkFollowsIt) {

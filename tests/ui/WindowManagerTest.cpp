@@ -269,6 +269,16 @@ TEST_F(FadeTest, InitReadsFadeTimeStartsFullyBrightAndASecondFadeIsRefused) {
     EXPECT_EQ(Fade::getInstance(), fade);
 }
 
+TEST_F(FadeTest, ItsIniDocumentIsLoadedByInitAndUnloadedByRelease) {
+    Fade* fade = makeFade("");
+    EXPECT_EQ(resources->loads, std::vector<std::string>{"config/common/fade.ini"});
+    EXPECT_EQ(resources->counts["config/common/fade.ini"], 1);
+    UI::releaseControl(fade);
+    UI::flushPendingReleases();
+    EXPECT_EQ(resources->unloads, std::vector<std::string>{"config/common/fade.ini"});
+    EXPECT_EQ(resources->counts.count("config/common/fade.ini"), 0u);
+}
+
 TEST_F(FadeTest, WithoutFadeTimeTheRateIsOneSecondFromBlackToFull) {
     EXPECT_EQ(makeFade("")->getRate(), 255.0f);
 }
