@@ -71,8 +71,8 @@ public:
     cDecoder(const u8* data, u32 width, u32 height, bool twoBits)
         : m_twoBits(twoBits),
           m_blockWidth(twoBits ? 8 : 4),
-          m_blocksX(std::max<u32>((width + m_blockWidth - 1) / m_blockWidth, 2)),
-          m_blocksY(std::max<u32>((height + 3) / 4, 2)),
+          m_blocksX((width + m_blockWidth - 1) / m_blockWidth),
+          m_blocksY((height + 3) / 4),
           m_gridWidth(m_blocksX * m_blockWidth),
           m_gridHeight(m_blocksY * 4),
           m_blocks(std::size_t(m_blocksX) * m_blocksY) {
@@ -223,8 +223,8 @@ private:
 
 u64 getPvrtcLevelBytes(u32 width, u32 height, bool twoBitsPerPixel) {
     const u64 blockWidth = twoBitsPerPixel ? 8 : 4;
-    const u64 blocksX = std::max<u64>((u64(width) + blockWidth - 1) / blockWidth, 2);
-    const u64 blocksY = std::max<u64>((u64(height) + 3) / 4, 2);
+    const u64 blocksX = (u64(width) + blockWidth - 1) / blockWidth;
+    const u64 blocksY = (u64(height) + 3) / 4;
     return blocksX * blocksY * 8;
 }
 

@@ -5,8 +5,9 @@
 // 16 bits hold colour A (bit 0 is the block's modulation mode; RGB 5:5:4 when bit 15 is set,
 // else ARGB 3:4:4:3), the high 16 bits colour B (RGB 5:5:5 or ARGB 3:4:4:4). A pixel blends A
 // (weight 0) towards B (weight 8), both interpolated bilinearly from the four nearest blocks,
-// the image repeating at its edges. Blocks cover 4 x 4 pixels (4 bits) or 8 x 4 (2 bits), at
-// least 2 x 2 blocks per image, stored in twiddled order (y in the lower bit of each pair).
+// the image repeating at its edges. Blocks cover 4 x 4 pixels (4 bits) or 8 x 4 (2 bits), as
+// many as the sides need (an image of one block blends it with itself), stored in twiddled
+// order (y in the lower bit of each pair).
 #include <vector>
 
 #include "core/File.h"

@@ -79,12 +79,14 @@ bool everyPixelIs(const std::vector<u8>& bgra, const std::vector<u8>& pixel) {
 
 // ---- the decoder ----
 
-TEST(PvrtcDecodeTest, LevelSizesCountAtLeastTwoBlocksEachWay) {
+TEST(PvrtcDecodeTest, LevelSizesCountTheBlocksTheSidesNeed) {
     EXPECT_EQ(getPvrtcLevelBytes(64, 64, false), 2048u);
     EXPECT_EQ(getPvrtcLevelBytes(64, 64, true), 1024u);
-    EXPECT_EQ(getPvrtcLevelBytes(1, 1, false), 32u);
-    EXPECT_EQ(getPvrtcLevelBytes(1, 1, true), 32u);
-    EXPECT_EQ(getPvrtcLevelBytes(32, 4, true), 64u);
+    EXPECT_EQ(getPvrtcLevelBytes(1, 1, false), 8u);
+    EXPECT_EQ(getPvrtcLevelBytes(1, 1, true), 8u);
+    EXPECT_EQ(getPvrtcLevelBytes(8, 8, true), 16u);
+    EXPECT_EQ(getPvrtcLevelBytes(5, 5, false), 32u);
+    EXPECT_EQ(getPvrtcLevelBytes(32, 4, true), 32u);
     EXPECT_EQ(getPvrtcLevelBytes(8192, 8192, false), 33554432u);
 }
 
@@ -231,6 +233,26 @@ TEST(PvrFileTest, TheFirstLevelIsDecodedToBgra) {
     EXPECT_EQ(image.height, 64u);
     EXPECT_EQ(image.pixels.size(), 16384u);
     EXPECT_TRUE(everyPixelIs(image.pixels, {0, 255, 0, 255}));
+}
+
+TEST(PvrFileTest, ImagesOfFewerThanTwoBlocksAcrossOrDownAreDecoded) {
+    // The data holds exactly the blocks the sides need; a lone block's neighbours are itself.
+    struct Case {
+        u32 width, height, type, blocks;
+    };
+    const Case cases[] = {{4, 4, kFourBits, 1}, {8, 8, kFourBits, 4}, {8, 4, kFourBits, 2}, {4, 8, kFourBits, 2},
+                          {8, 8, kTwoBits, 2},  {1, 1, kTwoBits, 1},  {16, 4, kTwoBits, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " type " + std::to_string(c.type));
+        const std::string bytes = pvrFile(c.width, c.height, c.type, sameBlocks(c.blocks, 0, opaqueA(31, 31, 15)));
+        cMemoryFile file(std::vector<u8>(bytes.begin(), bytes.end()));
+        sPvrImage image;
+        readPvrImage(file, image);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(image.pixels.size(), std::size_t(c.width) * c.height * 4);
+        EXPECT_TRUE(everyPixelIs(image.pixels, {255, 255, 255, 255}));
+    }
 }
 
 TEST(PvrFileTest, MalformedFilesAreRefused) {
