@@ -14,6 +14,7 @@
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/FileName.h"
+#include "core/Format.h"
 #include "core/LogHook.h"
 
 // libpng and libjpeg report errors by long jumps. A C++ exception must never cross their C
@@ -38,15 +39,24 @@ std::unique_ptr<iFile> openTemporary(const LMH::String& name) {
     return files->open(name + ".tmp", 1);
 }
 
-// Puts a finished "<name>.tmp" in place, or drops an unfinished one. Runs in destructors, so it
-// never throws.
+// Puts a finished "<name>.tmp" in place, or drops an unfinished one; a move that fails is logged
+// and its ".tmp" dropped too, so a cache image never vanishes unnoticed. Runs in destructors, so
+// it never throws.
 void settleTemporary(const LMH::String& name, bool started, bool complete) noexcept {
     if (!started) return;
     iFileManager* files = iFileManager::getInstance();
     if (!files) return;
     try {
         const LMH::String temporary = name + ".tmp";
-        if (complete) files->move(temporary, name, true);
+        bool placed = !complete;
+        try {
+            if (complete) placed = files->move(temporary, name, true);
+        } catch (...) {
+            placed = false;
+        }
+        if (!placed)
+            Debug::logLine("game", LEVEL_WARNING,
+                           LMH::format(LMH::String("Can't move '%1%' to '%2%', the image is dropped"), temporary, name));
         files->remove(temporary);
     } catch (...) {
     }

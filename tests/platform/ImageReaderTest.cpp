@@ -363,6 +363,29 @@ TEST_F(ImageWriterTest, AFinishedFileReplacesTheTargetAndIsIndexedAtOnce) {
     }
 }
 
+TEST_F(ImageWriterTest, AFinishedFileThatCantBeMovedInPlaceIsLoggedAndDropped) {
+    // A folder holds the target's name: neither a rename nor a copy can replace it.
+    writeFile("data/Plattervale/texcache/ui/blocked.png/keep", "kept");
+    writeFile("data/Plattervale/texcache/ui/blocked.jpg/keep", "kept");
+    start();
+    for (const char* name : {"user:texcache/ui/blocked.png", "user:texcache/ui/blocked.jpg"}) {
+        SCOPED_TRACE(name);
+        testsupport::loggedLines().clear();
+        {
+            std::unique_ptr<iImageWriter> writer = createImageWriter(LMH::String(name), TF_RGB_8, sPoint(4, 2));
+            const std::vector<u8> row(4 * 3, 0x99);
+            writer->writeRow(row.data());
+            writer->writeRow(row.data());
+        }
+        const std::string relative = std::string(name).substr(5);
+        EXPECT_FALSE(onDisk(userPath(relative + ".tmp")));
+        EXPECT_EQ(readDisk(userPath(relative + "/keep")), "kept");
+        EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING),
+                  (std::vector<std::string>{std::string("Can't move '") + name + ".tmp' to '" + name +
+                                            "', the image is dropped"}));
+    }
+}
+
 TEST_F(ImageWriterTest, ALibraryErrorBecomesAnExceptionAndDropsTheTemporaryFile) {
     start();
     {
