@@ -16,6 +16,7 @@
 #include "core/FileName.h"
 #include "core/Format.h"
 #include "core/LogHook.h"
+#include "platform/ImageHelper.h"
 
 // libpng and libjpeg report errors by long jumps. A C++ exception must never cross their C
 // frames, so every call into them runs inside a small frame that sets the jump target and owns
@@ -406,6 +407,13 @@ void PngReader::sState::open() {
         png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     });
     check();
+    // A small file may claim any size: refused before a row is allocated or read.
+    try {
+        checkImageSize(name, width, height);
+    } catch (...) {
+        failed = true;
+        throw;
+    }
     if (interlace != PNG_INTERLACE_NONE) {
         failed = true;
         throw Debug::Exception(LMH::String("PNG Error: interlaced png is not supported"));
@@ -538,6 +546,15 @@ void JpgReader::sState::open() {
         errors.ownMessage = true;
         failed = true;
         check();
+    }
+    // A small file may claim any size: refused before decompression allocates anything.
+    try {
+        checkImageSize(name, info.image_width, info.image_height);
+    } catch (const Debug::Exception& exception) {
+        std::snprintf(errors.message, sizeof errors.message, "%s", exception.getMessage().toUtf8().c_str());
+        errors.ownMessage = true;
+        failed = true;
+        throw;
     }
     size = sPoint(i32(info.image_width), i32(info.image_height));
     rowBytes = info.image_width * 3;

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "core/File.h"
+#include "core/String.h"
 #include "core/Types.h"
 
 // Bytes of the first level of a width x height image.
 u64 getPvrtcLevelBytes(u32 width, u32 height, bool twoBitsPerPixel);
 
 // Decodes width x height pixels, 4 bytes each (B, G, R, A), rows top to bottom, into bgra.
-// data holds getPvrtcLevelBytes bytes; width and height are 1 to 8192.
+// data holds getPvrtcLevelBytes bytes; width and height are at least 1.
 void decompressPvrtc(const u8* data, u32 width, u32 height, bool twoBitsPerPixel, u8* bgra);
 
 struct sPvrImage {
@@ -26,7 +27,8 @@ struct sPvrImage {
     std::vector<u8> pixels;  // width x height x 4 bytes, B, G, R, A
 };
 
-// Reads the 52-byte header and the first level and decodes it. Throws "Incorrect PRVTC
-// format." unless the header is whole, the pixel type is 24 (2 bits) or 25 (4 bits), width and
-// height are 1 to 8192 and the data holds the whole first level.
-void readPvrImage(iFile& file, sPvrImage& image);
+// Reads the 52-byte header and the first level of the file called name and decodes it. Throws
+// "Incorrect PRVTC format." unless the header is whole, the pixel type is 24 (2 bits) or 25
+// (4 bits), width and height are at least 1 and the data holds the whole first level; sides
+// beyond checkImageSize's limit are refused with its message.
+void readPvrImage(iFile& file, const LMH::String& name, sPvrImage& image);

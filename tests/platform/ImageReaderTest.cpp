@@ -41,6 +41,41 @@ class ImageReaderTest : public ImageFilesTest {};
 
 }  // namespace
 
+// ---- claimed sizes ----
+
+TEST_F(ImageReaderTest, AHugeClaimedSizeIsRefusedByTheHeaderWithTheFileNamed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        sPoint size;  // (0, 0): refused
+    };
+    const Case cases[] = {
+        {"huge.png", imagefiles::pngClaiming(100000, 100000), {0, 0}},
+        {"wide.png", imagefiles::pngClaiming(8193, 1), {0, 0}},
+        {"tall.png", imagefiles::pngClaiming(1, 8193), {0, 0}},
+        {"huge.jpg", imagefiles::jpegClaiming(65500, 65500), {0, 0}},
+        {"wide.jpg", imagefiles::jpegClaiming(8193, 8), {0, 0}},
+        // At the limit the header is taken; the rows are never asked for here.
+        {"edge.png", imagefiles::pngClaiming(8192, 8192), {8192, 8192}},
+        {"edge.jpg", imagefiles::jpegClaiming(8192, 16), {8192, 16}},
+    };
+    for (const Case& c : cases) writeAsset(c.name, c.bytes);
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<iImageReader> reader = openImageReader(LMH::String(c.name));
+        if (c.size != sPoint(0, 0)) {
+            EXPECT_EQ(reader->getSize(), c.size);
+            continue;
+        }
+        const std::string message = messageOf([&] { reader->getSize(); });
+        EXPECT_EQ(message.rfind(std::string("Image '") + c.name + "' is too large: ", 0), 0u) << message;
+        EXPECT_NE(message.find("at most 8192 x 8192"), std::string::npos) << message;
+        // A refused reader stays refused.
+        EXPECT_NE(messageOf([&] { reader->getRowBytes(); }), "(nothing thrown)");
+    }
+}
+
 // ---- choosing by extension ----
 
 TEST_F(ImageReaderTest, ReadersAndWritersAreChosenByTheExactExtension) {

@@ -228,7 +228,7 @@ TEST(PvrFileTest, TheFirstLevelIsDecodedToBgra) {
     const std::string bytes = pvrFile(64, 64, kFourBits, data, u32(data.size()) + 680);
     cMemoryFile whole(std::vector<u8>(bytes.begin(), bytes.end()));
     sPvrImage image;
-    readPvrImage(whole, image);
+    readPvrImage(whole, LMH::String("tex/green.pvr"), image);
     EXPECT_EQ(image.width, 64u);
     EXPECT_EQ(image.height, 64u);
     EXPECT_EQ(image.pixels.size(), 16384u);
@@ -247,7 +247,7 @@ TEST(PvrFileTest, ImagesOfFewerThanTwoBlocksAcrossOrDownAreDecoded) {
         const std::string bytes = pvrFile(c.width, c.height, c.type, sameBlocks(c.blocks, 0, opaqueA(31, 31, 15)));
         cMemoryFile file(std::vector<u8>(bytes.begin(), bytes.end()));
         sPvrImage image;
-        readPvrImage(file, image);
+        readPvrImage(file, LMH::String("tex/small.pvr"), image);
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
         EXPECT_EQ(image.pixels.size(), std::size_t(c.width) * c.height * 4);
@@ -269,8 +269,6 @@ TEST(PvrFileTest, MalformedFilesAreRefused) {
         {"pixel type 26", pvrFile(64, 32, 26, level)},
         {"width 0", pvrFile(0, 32, kFourBits, level)},
         {"height 0", pvrFile(64, 0, kFourBits, level)},
-        {"width 8193", pvrFile(8193, 32, kFourBits, level, 0xFFFFFFFF)},
-        {"height 8193", pvrFile(64, 8193, kFourBits, level, 0xFFFFFFFF)},
         {"data size below the level", pvrFile(64, 32, kFourBits, level, u32(level.size()) - 1)},
         {"data cut short", good.substr(0, good.size() - 1)},
         {"huge with little data", pvrFile(8192, 8192, kTwoBits, level, 0xFFFFFFFF)},
@@ -280,11 +278,20 @@ TEST(PvrFileTest, MalformedFilesAreRefused) {
         SCOPED_TRACE(c.name);
         cMemoryFile file(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
         sPvrImage image;
-        EXPECT_EQ(messageOf([&] { readPvrImage(file, image); }), "Incorrect PRVTC format.");
+        EXPECT_EQ(messageOf([&] { readPvrImage(file, LMH::String("tex/bad.pvr"), image); }), "Incorrect PRVTC format.");
+    }
+    // Without a device no side may pass 8192; the message names the file.
+    const Case huge[] = {{"8193 x 32", pvrFile(8193, 32, kFourBits, level, 0xFFFFFFFF)},
+                         {"64 x 8193", pvrFile(64, 8193, kFourBits, level, 0xFFFFFFFF)}};
+    for (const Case& c : huge) {
+        cMemoryFile file(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
+        sPvrImage image;
+        EXPECT_EQ(messageOf([&] { readPvrImage(file, LMH::String("tex/huge.pvr"), image); }),
+                  std::string("Image 'tex/huge.pvr' is too large: ") + c.name + " pixels, at most 8192 x 8192");
     }
     cMemoryFile file(std::vector<u8>(good.begin(), good.end()));
     sPvrImage image;
-    readPvrImage(file, image);
+    readPvrImage(file, LMH::String("tex/good.pvr"), image);
     EXPECT_EQ(image.pixels.size(), 64u * 32 * 4);
 }
 
