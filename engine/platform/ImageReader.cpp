@@ -383,8 +383,10 @@ struct PngReader::sState {
     }
     // Opened on the first question; a reader that failed keeps failing.
     sState& ready() {
-        if (!opened) open();
-        check();
+        Debug::namingFile(name, [&] {
+            if (!opened) open();
+            check();
+        });
         return *this;
     }
 };
@@ -483,7 +485,7 @@ u32 PngReader::readRow(u8* destination) {
         png_read_row(s.png, destination, nullptr);
         if (++s.rowsRead == height) png_read_end(s.png, nullptr);
     });
-    s.check();
+    Debug::namingFile(s.name, [&] { s.check(); });
     return index;
 }
 
@@ -515,8 +517,10 @@ struct JpgReader::sState {
     }
     // Opened on the first question; a reader that failed keeps failing.
     sState& ready() {
-        if (!opened) open();
-        check();
+        Debug::namingFile(name, [&] {
+            if (!opened) open();
+            check();
+        });
         return *this;
     }
 };
@@ -617,17 +621,19 @@ bool JpgReader::setOutputFormat(eTextureFormat format) {
 
 u32 JpgReader::readRow(u8* destination) {
     sState& s = m_state->ready();
-    if (!s.started) s.start();
-    const u32 height = u32(s.size.y);
-    if (s.rowsRead >= height) return height;
-    const u32 index = s.rowsRead;
-    s.failed = !runJpeg(s.errors, [&] {
-        JSAMPROW row = destination;
-        jpeg_read_scanlines(&s.info, &row, 1);
-        if (++s.rowsRead == height) jpeg_finish_decompress(&s.info);
+    return Debug::namingFile(s.name, [&] {
+        if (!s.started) s.start();
+        const u32 height = u32(s.size.y);
+        if (s.rowsRead >= height) return height;
+        const u32 index = s.rowsRead;
+        s.failed = !runJpeg(s.errors, [&] {
+            JSAMPROW row = destination;
+            jpeg_read_scanlines(&s.info, &row, 1);
+            if (++s.rowsRead == height) jpeg_finish_decompress(&s.info);
+        });
+        s.check();
+        return index;
     });
-    s.check();
-    return index;
 }
 
 // ---- PngWriter ----
@@ -654,6 +660,7 @@ struct PngWriter::sState {
     }
 
     void start();
+    void write(const u8* row);
     void check() const {
         if (failed) throwPngJump();
     }
@@ -693,7 +700,11 @@ PngWriter::PngWriter(const LMH::String& name, eTextureFormat format, const sPoin
 PngWriter::~PngWriter() {}
 
 void PngWriter::writeRow(const u8* row) {
-    sState& s = *m_state;
+    Debug::namingFile(m_state->name, [&] { m_state->write(row); }, true);
+}
+
+void PngWriter::sState::write(const u8* row) {
+    sState& s = *this;
     if (s.complete) return;
     if (!s.started) s.start();
     s.check();
@@ -741,6 +752,7 @@ struct JpgWriter::sState {
     }
 
     void start();
+    void write(const u8* row);
     void check() const {
         if (failed) throwJpeg(errors);
     }
@@ -788,7 +800,11 @@ JpgWriter::JpgWriter(const LMH::String& name, eTextureFormat format, const sPoin
 JpgWriter::~JpgWriter() {}
 
 void JpgWriter::writeRow(const u8* row) {
-    sState& s = *m_state;
+    Debug::namingFile(m_state->name, [&] { m_state->write(row); }, true);
+}
+
+void JpgWriter::sState::write(const u8* row) {
+    sState& s = *this;
     if (s.complete) return;
     if (!s.started) s.start();
     s.check();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,55 @@ TEST_F(ImageReaderTest, ReadersAndWritersAreChosenByTheExactExtension) {
             EXPECT_EQ(dynamic_cast<PngWriter*>(own.get()) != nullptr, kind == "png");
             EXPECT_EQ(dynamic_cast<JpgWriter*>(own.get()) != nullptr, kind == "jpg");
         }
+    }
+}
+
+// ---- faults name their file ----
+
+TEST_F(ImageReaderTest, FaultsAreLoggedWithTheFileTheyCameFrom) {
+    const std::string whole = imagefiles::makeRgbaPng(32, 32, std::vector<u8>(32 * 32 * 4, 0x77));
+    const std::string jpeg = imagefiles::makeFlatJpeg(16, 16, 1, 2, 3);
+    writeAsset("ui/cut.png", whole.substr(0, whole.size() / 2));
+    writeAsset("ui/text.jpg", "GIF89a, not a JPEG");
+    writeAsset("ui/cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    start();
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        const char* line;  // "": the message names the file itself
+    };
+    const auto readAll = [](const char* name) {
+        return [name] {
+            std::unique_ptr<iImageReader> reader = openImageReader(LMH::String(name));
+            readAllRows(*reader);
+        };
+    };
+    const Case cases[] = {
+        {"ui/cut.png", readAll("ui/cut.png"), "Can't load 'ui/cut.png': PNG exception (longjmp) with error code: 1"},
+        {"ui/text.jpg", readAll("ui/text.jpg"),
+         "Can't load 'ui/text.jpg': JPEG Internal Error or data corruption: Not a JPEG file: starts with 0x47 0x49"},
+        {"ui/cut.jpg", readAll("ui/cut.jpg"), "Can't load 'ui/cut.jpg': JPEG: unexpected end of data"},
+        {"user:zero.png",
+         [] {
+             PngWriter writer(LMH::String("user:zero.png"), TF_RGBA_8, sPoint(0, 4));
+             const u8 row[4] = {};
+             writer.writeRow(row);
+         },
+         "Can't write 'user:zero.png': PNG exception (longjmp) with error code: 1"},
+        {"ui/none.png", readAll("ui/none.png"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::loggedLines().clear();
+        const std::string message = messageOf(c.action);
+        ASSERT_NE(message, "(nothing thrown)");
+        std::vector<std::string> named;
+        for (const std::string& text : testsupport::textsOf("game", LEVEL_ERROR))
+            if (text.find(c.name) != std::string::npos) named.push_back(text);
+        if (*c.line)
+            EXPECT_EQ(named, std::vector<std::string>{c.line});
+        else
+            EXPECT_EQ(named, std::vector<std::string>{message});
     }
 }
 

@@ -335,6 +335,9 @@ TEST_F(PvrtcHelperTest, MissingAndMalformedFilesThrow) {
     PvrtcHelper missing(LMH::String("tex/none.pvr"), 0, recorder.sizeCallback(), recorder.pixelCallback());
     EXPECT_EQ(messageOf([&] { missing.decode(image, texture); }), "Can't open file: tex/none.pvr");
     PvrtcHelper bad(LMH::String("tex/bad.pvr"), 0, recorder.sizeCallback(), recorder.pixelCallback());
+    testsupport::loggedLines().clear();
     EXPECT_EQ(messageOf([&] { bad.decode(image, texture); }), "Incorrect PRVTC format.");
+    // The message names no file; the log does.
+    EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_ERROR, "Can't load 'tex/bad.pvr': Incorrect PRVTC format."));
     EXPECT_TRUE(recorder.begins.empty());
 }
