@@ -8,7 +8,7 @@
 
 namespace {
 
-// What any device takes once the image is shrunk (Direct3D 9 class hardware had 2048 to 8192).
+// A device with a smaller maximum still takes images up to this size, shrunk to fit it.
 const i32 kShrinkableSide = 8192;
 
 sImageFormatTables g_tables;

@@ -44,8 +44,7 @@ void setImageSourceFactory(ImageSourceFactory factory);
 ImageSourceFactory getImageSourceFactory();
 
 // The longest sides (width, height) an image file may claim: the device's maximum texture
-// size, but never less than 8192, down to which larger images are shrunk to fit the device;
-// 8192 without a device.
+// size, or 8192 when that is smaller (such images are shrunk to fit) or there is no device.
 sPoint getImageSizeLimit();
 // Throws, naming the file, when a side exceeds getImageSizeLimit(). Every reader checks the
 // size its header claims before anything is allocated for the pixels, so a small file that
