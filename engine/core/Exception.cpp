@@ -63,6 +63,19 @@ Exception::Exception(const LMH::String& message) noexcept : m_message(message) {
     t_insideFactory = false;
 }
 
+void logFileError(const LMH::String& file, const LMH::String& message, bool writing) noexcept {
+    try {
+        if (file.isEmpty() || message.find(file) != LMH::String::npos) return;
+        LMH::String line(writing ? "Can't write '" : "Can't load '");
+        line += file;
+        line += "': ";
+        line += message;
+        logLine("game", LEVEL_ERROR, line);
+    } catch (...) {
+        // The exception itself is logged already.
+    }
+}
+
 Exception::Exception(const Exception& other) noexcept = default;
 Exception& Exception::operator=(const Exception& other) noexcept = default;
 Exception::~Exception() = default;

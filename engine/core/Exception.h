@@ -35,4 +35,20 @@ private:
     std::shared_ptr<ErrorReporter> m_reporter;  // shared by copies; gone with the last one
 };
 
+// Logs an ERROR line on "game" naming the file an engine exception came from, "Can't load
+// 'file': message" ("Can't write" when the file was being written), so that the broken file can
+// be found; nothing when the message names the file already.
+void logFileError(const LMH::String& file, const LMH::String& message, bool writing = false) noexcept;
+
+// Runs step; an engine exception out of it is logged with the file's name and goes on unchanged.
+template <class Step>
+auto namingFile(const LMH::String& file, const Step& step, bool writing = false) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const Exception& exception) {
+        logFileError(file, exception.getMessage(), writing);
+        throw;
+    }
+}
+
 }  // namespace Debug

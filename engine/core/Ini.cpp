@@ -108,7 +108,8 @@ void cIni::parse(std::unique_ptr<iFile> file) {
         done += got;
     }
     file.reset();
-    parse(buffer.get(), done);
+    // Most format faults name no file of their own.
+    Debug::namingFile(m_fileName, [&] { parse(buffer.get(), done); });
 }
 
 void cIni::parse(const char* bytes, std::size_t size) {

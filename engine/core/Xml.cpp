@@ -429,7 +429,8 @@ void cXml::loadFile() {
         const u32 got = buffer.empty() ? 0 : file->read(buffer.data(), u32(buffer.size()));
         buffer.resize(got);
     }
-    parse(buffer.data(), buffer.size());
+    // expat's message gives the line, not the file.
+    Debug::namingFile(m_name, [&] { parse(buffer.data(), buffer.size()); });
 }
 
 void cXml::parse(const char* bytes, std::size_t size) {

@@ -53,9 +53,11 @@ void cFontMetrics::reload() {
 }
 
 void cFontMetrics::load() {
-    // The file closes on every path, also when a read throws.
-    std::unique_ptr<iFile> file = iFileManager::getInstance()->open(m_fileName, 0);
-    read(*file);
+    Debug::namingFile(m_fileName, [&] {
+        // The file closes on every path, also when a read throws.
+        std::unique_ptr<iFile> file = iFileManager::getInstance()->open(m_fileName, 0);
+        read(*file);
+    });
 }
 
 void cFontMetrics::read(iFile& file) {

@@ -348,8 +348,12 @@ void cGraphics::computeScaleAndOffset() {
     if (m_fillerType == 0 && m_backBuffer.height > 0) {
         const f32 whole = std::ceil(m_baseHeight * static_cast<f32>(m_backBuffer.width) /
                                     static_cast<f32>(m_backBuffer.height));
-        m_visibleArea[0] = (whole - static_cast<f32>(m_logical.width)) * -0.5f;
-        m_visibleArea[2] = m_visibleArea[0] + whole;
+        // Only ever wider: on a screen taller than the picture the whole width is on screen
+        // already, and the formula would cut the sides off.
+        if (whole > static_cast<f32>(m_logical.width)) {
+            m_visibleArea[0] = (whole - static_cast<f32>(m_logical.width)) * -0.5f;
+            m_visibleArea[2] = m_visibleArea[0] + whole;
+        }
     }
     m_visibleArea[0] += 0.1f;
     m_visibleArea[1] += 0.1f;

@@ -318,6 +318,7 @@ private:
     u32 m_vertexCount = 0;
     u32 m_indexCount = 0;
     u8 m_overflowLogged = 0;
+    u8 m_frameOverflowed = 0;
     u32 m_frameBatchCount = 0;
     u32 m_frameTriangleCount = 0;
 

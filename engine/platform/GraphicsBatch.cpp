@@ -131,7 +131,9 @@ void cGraphics::lockBatch() {
     m_currentBatch = sBatch();
     m_vertexCount = 0;
     m_indexCount = 0;
-    m_overflowLogged = 0;
+    // A run of full frames says so once; a frame that fitted starts the next run.
+    if (!m_frameOverflowed) m_overflowLogged = 0;
+    m_frameOverflowed = 0;
     m_batchState = 1;
 }
 
@@ -146,6 +148,7 @@ void cGraphics::unlockBatch() {
 
 bool cGraphics::hasRoomForQuad() {
     if (m_vertexCount + 4 <= m_vertexCapacity) return true;
+    m_frameOverflowed = 1;
     if (!m_overflowLogged) {
         m_overflowLogged = 1;
         char line[128];

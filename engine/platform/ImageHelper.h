@@ -42,3 +42,11 @@ typedef iImageHelper* (*ImageSourceFactory)(const LMH::String& name, ImageSizeCa
                                             ImagePixelCallback* pixels);
 void setImageSourceFactory(ImageSourceFactory factory);
 ImageSourceFactory getImageSourceFactory();
+
+// The longest sides (width, height) an image file may claim: the device's maximum texture
+// size, or 8192 when that is smaller (such images are shrunk to fit) or there is no device.
+sPoint getImageSizeLimit();
+// Throws, naming the file, when a side exceeds getImageSizeLimit(). Every reader checks the
+// size its header claims before anything is allocated for the pixels, so a small file that
+// claims a huge image fails at once.
+void checkImageSize(const LMH::String& name, u32 width, u32 height);

@@ -277,7 +277,7 @@ void PvrtcHelper::decode(sPoint& imageSize, sPoint& textureSize) {
     std::unique_ptr<iFile> file = files ? files->openFileWithRetries(s.colourName, 0) : nullptr;
     if (!file) throw Debug::Exception(LMH::String("Can't open file: ") + s.colourName);
     sPvrImage image;
-    readPvrImage(*file, image);
+    Debug::namingFile(s.colourName, [&] { readPvrImage(*file, s.colourName, image); });
     file.reset();
 
     s.pixelFormat = TF_BGRA_8;

@@ -14,7 +14,9 @@
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/FileName.h"
+#include "core/Format.h"
 #include "core/LogHook.h"
+#include "platform/ImageHelper.h"
 
 // libpng and libjpeg report errors by long jumps. A C++ exception must never cross their C
 // frames, so every call into them runs inside a small frame that sets the jump target and owns
@@ -38,15 +40,24 @@ std::unique_ptr<iFile> openTemporary(const LMH::String& name) {
     return files->open(name + ".tmp", 1);
 }
 
-// Puts a finished "<name>.tmp" in place, or drops an unfinished one. Runs in destructors, so it
-// never throws.
+// Puts a finished "<name>.tmp" in place, or drops an unfinished one; a move that fails is logged
+// and its ".tmp" dropped too, so a cache image never vanishes unnoticed. Runs in destructors, so
+// it never throws.
 void settleTemporary(const LMH::String& name, bool started, bool complete) noexcept {
     if (!started) return;
     iFileManager* files = iFileManager::getInstance();
     if (!files) return;
     try {
         const LMH::String temporary = name + ".tmp";
-        if (complete) files->move(temporary, name, true);
+        bool placed = !complete;
+        try {
+            if (complete) placed = files->move(temporary, name, true);
+        } catch (...) {
+            placed = false;
+        }
+        if (!placed)
+            Debug::logLine("game", LEVEL_WARNING,
+                           LMH::format(LMH::String("Can't move '%1%' to '%2%', the image is dropped"), temporary, name));
         files->remove(temporary);
     } catch (...) {
     }
@@ -372,8 +383,10 @@ struct PngReader::sState {
     }
     // Opened on the first question; a reader that failed keeps failing.
     sState& ready() {
-        if (!opened) open();
-        check();
+        Debug::namingFile(name, [&] {
+            if (!opened) open();
+            check();
+        });
         return *this;
     }
 };
@@ -396,6 +409,13 @@ void PngReader::sState::open() {
         png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     });
     check();
+    // A small file may claim any size: refused before a row is allocated or read.
+    try {
+        checkImageSize(name, width, height);
+    } catch (...) {
+        failed = true;
+        throw;
+    }
     if (interlace != PNG_INTERLACE_NONE) {
         failed = true;
         throw Debug::Exception(LMH::String("PNG Error: interlaced png is not supported"));
@@ -465,7 +485,7 @@ u32 PngReader::readRow(u8* destination) {
         png_read_row(s.png, destination, nullptr);
         if (++s.rowsRead == height) png_read_end(s.png, nullptr);
     });
-    s.check();
+    Debug::namingFile(s.name, [&] { s.check(); });
     return index;
 }
 
@@ -497,8 +517,10 @@ struct JpgReader::sState {
     }
     // Opened on the first question; a reader that failed keeps failing.
     sState& ready() {
-        if (!opened) open();
-        check();
+        Debug::namingFile(name, [&] {
+            if (!opened) open();
+            check();
+        });
         return *this;
     }
 };
@@ -528,6 +550,15 @@ void JpgReader::sState::open() {
         errors.ownMessage = true;
         failed = true;
         check();
+    }
+    // A small file may claim any size: refused before decompression allocates anything.
+    try {
+        checkImageSize(name, info.image_width, info.image_height);
+    } catch (const Debug::Exception& exception) {
+        std::snprintf(errors.message, sizeof errors.message, "%s", exception.getMessage().toUtf8().c_str());
+        errors.ownMessage = true;
+        failed = true;
+        throw;
     }
     size = sPoint(i32(info.image_width), i32(info.image_height));
     rowBytes = info.image_width * 3;
@@ -590,17 +621,19 @@ bool JpgReader::setOutputFormat(eTextureFormat format) {
 
 u32 JpgReader::readRow(u8* destination) {
     sState& s = m_state->ready();
-    if (!s.started) s.start();
-    const u32 height = u32(s.size.y);
-    if (s.rowsRead >= height) return height;
-    const u32 index = s.rowsRead;
-    s.failed = !runJpeg(s.errors, [&] {
-        JSAMPROW row = destination;
-        jpeg_read_scanlines(&s.info, &row, 1);
-        if (++s.rowsRead == height) jpeg_finish_decompress(&s.info);
+    return Debug::namingFile(s.name, [&] {
+        if (!s.started) s.start();
+        const u32 height = u32(s.size.y);
+        if (s.rowsRead >= height) return height;
+        const u32 index = s.rowsRead;
+        s.failed = !runJpeg(s.errors, [&] {
+            JSAMPROW row = destination;
+            jpeg_read_scanlines(&s.info, &row, 1);
+            if (++s.rowsRead == height) jpeg_finish_decompress(&s.info);
+        });
+        s.check();
+        return index;
     });
-    s.check();
-    return index;
 }
 
 // ---- PngWriter ----
@@ -627,6 +660,7 @@ struct PngWriter::sState {
     }
 
     void start();
+    void write(const u8* row);
     void check() const {
         if (failed) throwPngJump();
     }
@@ -666,7 +700,11 @@ PngWriter::PngWriter(const LMH::String& name, eTextureFormat format, const sPoin
 PngWriter::~PngWriter() {}
 
 void PngWriter::writeRow(const u8* row) {
-    sState& s = *m_state;
+    Debug::namingFile(m_state->name, [&] { m_state->write(row); }, true);
+}
+
+void PngWriter::sState::write(const u8* row) {
+    sState& s = *this;
     if (s.complete) return;
     if (!s.started) s.start();
     s.check();
@@ -714,6 +752,7 @@ struct JpgWriter::sState {
     }
 
     void start();
+    void write(const u8* row);
     void check() const {
         if (failed) throwJpeg(errors);
     }
@@ -761,7 +800,11 @@ JpgWriter::JpgWriter(const LMH::String& name, eTextureFormat format, const sPoin
 JpgWriter::~JpgWriter() {}
 
 void JpgWriter::writeRow(const u8* row) {
-    sState& s = *m_state;
+    Debug::namingFile(m_state->name, [&] { m_state->write(row); }, true);
+}
+
+void JpgWriter::sState::write(const u8* row) {
+    sState& s = *this;
     if (s.complete) return;
     if (!s.started) s.start();
     s.check();

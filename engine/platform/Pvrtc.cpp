@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/Exception.h"
+#include "platform/ImageHelper.h"
 
 namespace {
 
 const u32 kHeaderSize = 52;
-const u32 kMaxSide = 8192;
 const u32 kTwoBitType = 24;
 const u32 kFourBitType = 25;
 
@@ -71,8 +71,8 @@ public:
     cDecoder(const u8* data, u32 width, u32 height, bool twoBits)
         : m_twoBits(twoBits),
           m_blockWidth(twoBits ? 8 : 4),
-          m_blocksX(std::max<u32>((width + m_blockWidth - 1) / m_blockWidth, 2)),
-          m_blocksY(std::max<u32>((height + 3) / 4, 2)),
+          m_blocksX((width + m_blockWidth - 1) / m_blockWidth),
+          m_blocksY((height + 3) / 4),
           m_gridWidth(m_blocksX * m_blockWidth),
           m_gridHeight(m_blocksY * 4),
           m_blocks(std::size_t(m_blocksX) * m_blocksY) {
@@ -223,8 +223,8 @@ private:
 
 u64 getPvrtcLevelBytes(u32 width, u32 height, bool twoBitsPerPixel) {
     const u64 blockWidth = twoBitsPerPixel ? 8 : 4;
-    const u64 blocksX = std::max<u64>((u64(width) + blockWidth - 1) / blockWidth, 2);
-    const u64 blocksY = std::max<u64>((u64(height) + 3) / 4, 2);
+    const u64 blocksX = (u64(width) + blockWidth - 1) / blockWidth;
+    const u64 blocksY = (u64(height) + 3) / 4;
     return blocksX * blocksY * 8;
 }
 
@@ -233,7 +233,7 @@ void decompressPvrtc(const u8* data, u32 width, u32 height, bool twoBitsPerPixel
     cDecoder(data, width, height, twoBitsPerPixel).decode(width, height, bgra);
 }
 
-void readPvrImage(iFile& file, sPvrImage& image) {
+void readPvrImage(iFile& file, const LMH::String& name, sPvrImage& image) {
     u8 header[kHeaderSize];
     if (file.read(header, kHeaderSize) != kHeaderSize) badFormat();
     const u32 height = readLe32(header + 4);
@@ -241,10 +241,12 @@ void readPvrImage(iFile& file, sPvrImage& image) {
     const u32 type = readLe32(header + 16) & 0xFF;
     const u32 dataSize = readLe32(header + 20);
     if (type != kTwoBitType && type != kFourBitType) badFormat();
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) badFormat();
+    if (width < 1 || height < 1) badFormat();
+    checkImageSize(name, width, height);
     const bool twoBits = type == kTwoBitType;
     const u64 levelBytes = getPvrtcLevelBytes(width, height, twoBits);
-    if (dataSize < levelBytes) badFormat();
+    // Neither the header's data size nor its sides are trusted with an allocation.
+    if (dataSize < levelBytes || u64(file.getSize()) < kHeaderSize + levelBytes) badFormat();
     // Only the first level is decoded; the levels after it are not read.
     std::vector<u8> data(levelBytes);
     if (file.read(data.data(), u32(levelBytes)) != levelBytes) badFormat();

@@ -29,29 +29,35 @@ struct sHeaderFailure {
 void jumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<sHeaderFailure*>(info->err)->jump, 1); }
 void quiet(j_common_ptr) {}
 
-// The pixel count the header announces, 0 when libjpeg cannot read a header.
-u64 announcedPixels(const std::uint8_t* data, std::size_t size) {
+// Without a device no side may pass this: a larger claim is refused by the header.
+const i32 kMaxSide = 8192;
+
+// The size the header announces, (0, 0) when libjpeg cannot read a header.
+sPoint announcedSize(const std::uint8_t* data, std::size_t size) {
     jpeg_decompress_struct info;
     sHeaderFailure failure;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = &jumpOut;
     failure.manager.output_message = &quiet;
     jpeg_create_decompress(&info);
-    u64 pixels = 0;
+    sPoint announced(0, 0);
     if (setjmp(failure.jump) == 0) {
         jpeg_mem_src(&info, data, (unsigned long)size);
         jpeg_read_header(&info, TRUE);
-        pixels = u64(info.image_width) * info.image_height;
+        announced = sPoint(i32(info.image_width), i32(info.image_height));
     }
     jpeg_destroy_decompress(&info);
-    return pixels;
+    return announced;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::silenceLog();
-    if (announcedPixels(data, size) > kMaxPixels) return 0;
+    // Claims beyond the side limit go on: the reader must refuse them before decompressing.
+    const sPoint announced = announcedSize(data, size);
+    if (u64(announced.x) * u64(announced.y) > kMaxPixels && announced.x <= kMaxSide && announced.y <= kMaxSide)
+        return 0;
     fuzzsupport::cMemoryFileManager& files = fuzzsupport::cMemoryFileManager::get();
     const LMH::String name("input.jpg");
     files.files[name] = std::vector<u8>(data, data + size);
@@ -60,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const sPoint imageSize = reader.getSize();
         check(reader.getFormat() == TF_RGB_8);
         check(imageSize.x > 0 && imageSize.y > 0);
+        check(imageSize.x <= kMaxSide && imageSize.y <= kMaxSide);
         check(reader.getRowBytes() == u32(imageSize.x) * 3);
         if (size > 0 && (data[size - 1] & 1)) {
             check(reader.setOutputFormat(TF_BGRA_8));

@@ -15,6 +15,8 @@ using fuzzsupport::check;
 
 // Decoding more pixels than this says nothing new and only takes time.
 const u64 kMaxPixels = 1u << 22;
+// Without a device no side may pass this: a larger claim is refused by the header.
+const i32 kMaxSide = 8192;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const eTextureFormat format = reader.getFormat();
         check(format == TF_RGBA_8 || format == TF_SINGLE_8);
         check(imageSize.x > 0 && imageSize.y > 0);
+        check(imageSize.x <= kMaxSide && imageSize.y <= kMaxSide);
         check(reader.getRowBytes() == u32(imageSize.x) * getBytesPerPixel(format));
         if (u64(imageSize.x) * u64(imageSize.y) > kMaxPixels) return 0;
         std::vector<u8> row(reader.getRowBytes());

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cMemoryFile file(bytes);
     sPvrImage image;
     try {
-        readPvrImage(file, image);
+        readPvrImage(file, LMH::String("input.pvr"), image);
     } catch (const Debug::Exception&) {
         return 0;
     }

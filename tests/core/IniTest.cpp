@@ -239,4 +239,27 @@ TEST_F(IniFileTest, LoadsThroughTheFileManagerAndReloads) {
     EXPECT_EQ(messageOf([&] { cIni missing(String("config/none.ini"), true); }), "File 'config/none.ini' has not found.");
 }
 
+TEST_F(IniFileTest, AFaultThatNamesNoFileIsLoggedWithTheFileItCameFrom) {
+    const Case cases[] = {
+        {"[S]\nx(a=1", "Bad format of value tags: 'x(a'."},
+        {"[ ]", "Bad format of section name."},
+        {"[S]\n= v", "Bad format of value name."},
+        // This one names the file itself: no second line.
+        {"[S]\nk=1\nk=2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile("assets/config/broken.ini", c.text);
+        auto files = makeManager();
+        const testsupport::ScopedLogHook capture(&testsupport::captureLine);
+        const std::string message = messageOf([] { cIni ini(String("config/broken.ini"), true); });
+        std::vector<std::string> expected = {"Game has thrown an error:", message};
+        if (*c.expected) {
+            EXPECT_EQ(message, c.expected);
+            expected.push_back("Can't load 'config/broken.ini': " + message);
+        }
+        EXPECT_EQ(testsupport::textsOf("game", LEVEL_ERROR), expected);
+    }
+}
+
 }  // namespace

@@ -218,6 +218,14 @@ TEST_F(StringManagerTest, OverrideFileWithoutTheLanguageSkipsTheWorksheet) {
                   {"logic", LEVEL_WARNING, "Current local de is not found in overaid sting file xml/over.xml"}}));
 }
 
+TEST_F(StringManagerTest, AMalformedStringFileIsLoggedWithItsName) {
+    writeFile("assets/xml/strings.xml", "<Workbook>\n <Worksheet>\n</Workbook>\n");
+    const std::string message = startFault("en");
+    // The parser's message gives the line only.
+    EXPECT_EQ(message, "mismatched tag line 3 char 2");
+    EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_ERROR, "Can't load 'xml/strings.xml': " + message));
+}
+
 TEST_F(StringManagerTest, MissingStringFileIsLoggedNotFatal) {
     start("en");
     EXPECT_FALSE(m_strings->hasString("greet"));

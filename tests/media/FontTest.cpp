@@ -263,6 +263,21 @@ TEST_F(FontMetricsTest, FilesOfEveryShape) {
     EXPECT_EQ(font->getKerningSecond(1, 2), 4.0f);
 }
 
+TEST_F(FontMetricsTest, AFaultyFileIsLoggedWithItsName) {
+    cFontWriter cut;
+    cut.header(2).symbol(kA);
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {{"LMFT" + std::string(2, '\0'), "Invalid font format."}, {cut.bytes, "Error reading symbol."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const testsupport::ScopedLogHook capture(&testsupport::captureLine);
+        EXPECT_EQ(messageOf([&] { read(c.bytes); }), c.message);
+        EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_ERROR, std::string("Can't load 'ui/font.lnf': ") + c.message));
+    }
+}
+
 TEST_F(FontMetricsTest, AMissingFileThrowsFromTheFileManager) {
     EXPECT_EQ(messageOf([&] { cFontMetrics font(LMH::String("ui/none.lnf")); }), "No such file.");
 }

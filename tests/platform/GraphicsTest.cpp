@@ -383,17 +383,39 @@ TEST_F(SideFillerTest, TextureBarsLoadOnceTheResourceManagerExistsAndDrawTwoStri
     }
 }
 
-TEST_F(SideFillerTest, NoneDrawsNoBarsAndWidensTheVisibleArea) {
+TEST_F(SideFillerTest, NoneDrawsNoBarsBesideThePicture) {
     set("SideFiller", "filler_type", "none");
     create();
     frame(*graphics);
     EXPECT_EQ(device->clears().size(), 1u);  // only the whole target
-    // X = ceil(600 x 1680 / 1050) = 960; x0 = (960 - 800) x -0.5 = -80; then 0.1 in on every side.
-    const f32* area = graphics->getVisibleArea();
-    EXPECT_FLOAT_EQ(area[0], -79.9f);
-    EXPECT_FLOAT_EQ(area[1], 0.1f);
-    EXPECT_FLOAT_EQ(area[2], 879.9f);
-    EXPECT_FLOAT_EQ(area[3], 599.9f);
+}
+
+TEST_F(SideFillerTest, TheVisibleAreaOnlyEverWidens) {
+    struct Case {
+        const char* name;
+        u32 desktopWidth, desktopHeight;
+        const char* fillerType;
+        f32 x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        // X = ceil(600 x 1680 / 1050) = 960; x0 = (960 - 800) x -0.5 = -80; then 0.1 in on every side.
+        {"none with bars beside", 1680, 1050, "none", -79.9f, 0.1f, 879.9f, 599.9f},
+        // Bars above and below: X = 750 would cut 25 off each side of what is on screen.
+        {"none with bars above and below", 1280, 1024, "none", 0.1f, 0.1f, 799.9f, 599.9f},
+        {"colour bars beside", 1680, 1050, "color", 0.1f, 0.1f, 799.9f, 599.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        pendingDevice->describeDesktop(c.desktopWidth, c.desktopHeight);
+        set("SideFiller", "filler_type", c.fillerType);
+        create();
+        const f32* area = graphics->getVisibleArea();
+        EXPECT_FLOAT_EQ(area[0], c.x0);
+        EXPECT_FLOAT_EQ(area[1], c.y0);
+        EXPECT_FLOAT_EQ(area[2], c.x1);
+        EXPECT_FLOAT_EQ(area[3], c.y1);
+    }
 }
 
 TEST_F(SideFillerTest, CoordinatesMapThroughScaleAndOffset) {

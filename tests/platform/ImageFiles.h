@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 #include <jpeglib.h>
 
 #include "TestSupport.h"
@@ -216,6 +217,34 @@ inline Decoded readJpegAsRgb(const std::string& bytes) {
     jpeg_destroy_decompress(&info);
     result.ok = true;
     return result;
+}
+
+// ---- headers that claim another size ----
+
+inline void putBigEndian(std::string& bytes, std::size_t at, u32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+// A 1 x 1 PNG whose header claims another size, its checksum made good again.
+inline std::string pngClaiming(u32 width, u32 height) {
+    std::string png = makeRgbaPng(1, 1, {1, 2, 3, 4});
+    // The signature, IHDR's length and type, then width and height; the checksum covers the
+    // type and the 13 bytes of data.
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, u32(crc32(0, reinterpret_cast<const Bytef*>(png.data()) + 12, 17)), 4);
+    return png;
+}
+
+// An 8 x 8 JPEG whose frame header claims another size.
+inline std::string jpegClaiming(u32 width, u32 height) {
+    std::string jpeg = makeFlatJpeg(8, 8, 10, 20, 30);
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) return std::string();
+    // Marker, length and precision, then height and width.
+    putBigEndian(jpeg, frame + 5, height, 2);
+    putBigEndian(jpeg, frame + 7, width, 2);
+    return jpeg;
 }
 
 // ---- image sources ----

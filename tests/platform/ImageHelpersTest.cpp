@@ -478,3 +478,15 @@ TEST_F(DeviceImagesTest, AnImageWiderThanTheDeviceAllowsIsHalvedAcross) {
     EXPECT_EQ(texture, sPoint(8, 2));
     EXPECT_FALSE(markerOnDisk());
 }
+
+TEST_F(DeviceImagesTest, ClaimedSizesAreBoundByTheDeviceButNeverBelowWhatShrinkingServes) {
+    writeAsset("ui/wide.png", imagefiles::pngClaiming(10000, 1));
+    writeAsset("ui/tall.png", imagefiles::pngClaiming(1, 8193));
+    start();
+    makeGraphics(16384, 4096);
+    // Across the device's 16384; down 8192, though the device takes 4096 (larger is shrunk).
+    EXPECT_EQ(PngReader(LMH::String("ui/wide.png")).getSize(), sPoint(10000, 1));
+    sPoint image, texture;
+    EXPECT_EQ(messageOf([&] { cTextureCreator::getInstance()->createTexture(LMH::String("ui/tall.png"), image, texture); }),
+              "Image 'ui/tall.png' is too large: 1 x 8193 pixels, at most 16384 x 8192");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,41 @@ class ImageReaderTest : public ImageFilesTest {};
 
 }  // namespace
 
+// ---- claimed sizes ----
+
+TEST_F(ImageReaderTest, AHugeClaimedSizeIsRefusedByTheHeaderWithTheFileNamed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        sPoint size;  // (0, 0): refused
+    };
+    const Case cases[] = {
+        {"huge.png", imagefiles::pngClaiming(100000, 100000), {0, 0}},
+        {"wide.png", imagefiles::pngClaiming(8193, 1), {0, 0}},
+        {"tall.png", imagefiles::pngClaiming(1, 8193), {0, 0}},
+        {"huge.jpg", imagefiles::jpegClaiming(65500, 65500), {0, 0}},
+        {"wide.jpg", imagefiles::jpegClaiming(8193, 8), {0, 0}},
+        // At the limit the header is taken; the rows are never asked for here.
+        {"edge.png", imagefiles::pngClaiming(8192, 8192), {8192, 8192}},
+        {"edge.jpg", imagefiles::jpegClaiming(8192, 16), {8192, 16}},
+    };
+    for (const Case& c : cases) writeAsset(c.name, c.bytes);
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<iImageReader> reader = openImageReader(LMH::String(c.name));
+        if (c.size != sPoint(0, 0)) {
+            EXPECT_EQ(reader->getSize(), c.size);
+            continue;
+        }
+        const std::string message = messageOf([&] { reader->getSize(); });
+        EXPECT_EQ(message.rfind(std::string("Image '") + c.name + "' is too large: ", 0), 0u) << message;
+        EXPECT_NE(message.find("at most 8192 x 8192"), std::string::npos) << message;
+        // A refused reader stays refused.
+        EXPECT_NE(messageOf([&] { reader->getRowBytes(); }), "(nothing thrown)");
+    }
+}
+
 // ---- choosing by extension ----
 
 TEST_F(ImageReaderTest, ReadersAndWritersAreChosenByTheExactExtension) {
@@ -70,6 +106,55 @@ TEST_F(ImageReaderTest, ReadersAndWritersAreChosenByTheExactExtension) {
             EXPECT_EQ(dynamic_cast<PngWriter*>(own.get()) != nullptr, kind == "png");
             EXPECT_EQ(dynamic_cast<JpgWriter*>(own.get()) != nullptr, kind == "jpg");
         }
+    }
+}
+
+// ---- faults name their file ----
+
+TEST_F(ImageReaderTest, FaultsAreLoggedWithTheFileTheyCameFrom) {
+    const std::string whole = imagefiles::makeRgbaPng(32, 32, std::vector<u8>(32 * 32 * 4, 0x77));
+    const std::string jpeg = imagefiles::makeFlatJpeg(16, 16, 1, 2, 3);
+    writeAsset("ui/cut.png", whole.substr(0, whole.size() / 2));
+    writeAsset("ui/text.jpg", "GIF89a, not a JPEG");
+    writeAsset("ui/cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    start();
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        const char* line;  // "": the message names the file itself
+    };
+    const auto readAll = [](const char* name) {
+        return [name] {
+            std::unique_ptr<iImageReader> reader = openImageReader(LMH::String(name));
+            readAllRows(*reader);
+        };
+    };
+    const Case cases[] = {
+        {"ui/cut.png", readAll("ui/cut.png"), "Can't load 'ui/cut.png': PNG exception (longjmp) with error code: 1"},
+        {"ui/text.jpg", readAll("ui/text.jpg"),
+         "Can't load 'ui/text.jpg': JPEG Internal Error or data corruption: Not a JPEG file: starts with 0x47 0x49"},
+        {"ui/cut.jpg", readAll("ui/cut.jpg"), "Can't load 'ui/cut.jpg': JPEG: unexpected end of data"},
+        {"user:zero.png",
+         [] {
+             PngWriter writer(LMH::String("user:zero.png"), TF_RGBA_8, sPoint(0, 4));
+             const u8 row[4] = {};
+             writer.writeRow(row);
+         },
+         "Can't write 'user:zero.png': PNG exception (longjmp) with error code: 1"},
+        {"ui/none.png", readAll("ui/none.png"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::loggedLines().clear();
+        const std::string message = messageOf(c.action);
+        ASSERT_NE(message, "(nothing thrown)");
+        std::vector<std::string> named;
+        for (const std::string& text : testsupport::textsOf("game", LEVEL_ERROR))
+            if (text.find(c.name) != std::string::npos) named.push_back(text);
+        if (*c.line)
+            EXPECT_EQ(named, std::vector<std::string>{c.line});
+        else
+            EXPECT_EQ(named, std::vector<std::string>{message});
     }
 }
 
@@ -360,6 +445,29 @@ TEST_F(ImageWriterTest, AFinishedFileReplacesTheTargetAndIsIndexedAtOnce) {
         EXPECT_EQ(readThroughIndex(name), readDisk(userPath(relative)));
         std::unique_ptr<iImageReader> reader = openImageReader(LMH::String(name));
         EXPECT_EQ(reader->getSize(), sPoint(4, 2));
+    }
+}
+
+TEST_F(ImageWriterTest, AFinishedFileThatCantBeMovedInPlaceIsLoggedAndDropped) {
+    // A folder holds the target's name: neither a rename nor a copy can replace it.
+    writeFile("data/Plattervale/texcache/ui/blocked.png/keep", "kept");
+    writeFile("data/Plattervale/texcache/ui/blocked.jpg/keep", "kept");
+    start();
+    for (const char* name : {"user:texcache/ui/blocked.png", "user:texcache/ui/blocked.jpg"}) {
+        SCOPED_TRACE(name);
+        testsupport::loggedLines().clear();
+        {
+            std::unique_ptr<iImageWriter> writer = createImageWriter(LMH::String(name), TF_RGB_8, sPoint(4, 2));
+            const std::vector<u8> row(4 * 3, 0x99);
+            writer->writeRow(row.data());
+            writer->writeRow(row.data());
+        }
+        const std::string relative = std::string(name).substr(5);
+        EXPECT_FALSE(onDisk(userPath(relative + ".tmp")));
+        EXPECT_EQ(readDisk(userPath(relative + "/keep")), "kept");
+        EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING),
+                  (std::vector<std::string>{std::string("Can't move '") + name + ".tmp' to '" + name +
+                                            "', the image is dropped"}));
     }
 }
 

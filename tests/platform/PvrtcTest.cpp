@@ -79,12 +79,14 @@ bool everyPixelIs(const std::vector<u8>& bgra, const std::vector<u8>& pixel) {
 
 // ---- the decoder ----
 
-TEST(PvrtcDecodeTest, LevelSizesCountAtLeastTwoBlocksEachWay) {
+TEST(PvrtcDecodeTest, LevelSizesCountTheBlocksTheSidesNeed) {
     EXPECT_EQ(getPvrtcLevelBytes(64, 64, false), 2048u);
     EXPECT_EQ(getPvrtcLevelBytes(64, 64, true), 1024u);
-    EXPECT_EQ(getPvrtcLevelBytes(1, 1, false), 32u);
-    EXPECT_EQ(getPvrtcLevelBytes(1, 1, true), 32u);
-    EXPECT_EQ(getPvrtcLevelBytes(32, 4, true), 64u);
+    EXPECT_EQ(getPvrtcLevelBytes(1, 1, false), 8u);
+    EXPECT_EQ(getPvrtcLevelBytes(1, 1, true), 8u);
+    EXPECT_EQ(getPvrtcLevelBytes(8, 8, true), 16u);
+    EXPECT_EQ(getPvrtcLevelBytes(5, 5, false), 32u);
+    EXPECT_EQ(getPvrtcLevelBytes(32, 4, true), 32u);
     EXPECT_EQ(getPvrtcLevelBytes(8192, 8192, false), 33554432u);
 }
 
@@ -226,11 +228,31 @@ TEST(PvrFileTest, TheFirstLevelIsDecodedToBgra) {
     const std::string bytes = pvrFile(64, 64, kFourBits, data, u32(data.size()) + 680);
     cMemoryFile whole(std::vector<u8>(bytes.begin(), bytes.end()));
     sPvrImage image;
-    readPvrImage(whole, image);
+    readPvrImage(whole, LMH::String("tex/green.pvr"), image);
     EXPECT_EQ(image.width, 64u);
     EXPECT_EQ(image.height, 64u);
     EXPECT_EQ(image.pixels.size(), 16384u);
     EXPECT_TRUE(everyPixelIs(image.pixels, {0, 255, 0, 255}));
+}
+
+TEST(PvrFileTest, ImagesOfFewerThanTwoBlocksAcrossOrDownAreDecoded) {
+    // The data holds exactly the blocks the sides need; a lone block's neighbours are itself.
+    struct Case {
+        u32 width, height, type, blocks;
+    };
+    const Case cases[] = {{4, 4, kFourBits, 1}, {8, 8, kFourBits, 4}, {8, 4, kFourBits, 2}, {4, 8, kFourBits, 2},
+                          {8, 8, kTwoBits, 2},  {1, 1, kTwoBits, 1},  {16, 4, kTwoBits, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " type " + std::to_string(c.type));
+        const std::string bytes = pvrFile(c.width, c.height, c.type, sameBlocks(c.blocks, 0, opaqueA(31, 31, 15)));
+        cMemoryFile file(std::vector<u8>(bytes.begin(), bytes.end()));
+        sPvrImage image;
+        readPvrImage(file, LMH::String("tex/small.pvr"), image);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(image.pixels.size(), std::size_t(c.width) * c.height * 4);
+        EXPECT_TRUE(everyPixelIs(image.pixels, {255, 255, 255, 255}));
+    }
 }
 
 TEST(PvrFileTest, MalformedFilesAreRefused) {
@@ -247,8 +269,6 @@ TEST(PvrFileTest, MalformedFilesAreRefused) {
         {"pixel type 26", pvrFile(64, 32, 26, level)},
         {"width 0", pvrFile(0, 32, kFourBits, level)},
         {"height 0", pvrFile(64, 0, kFourBits, level)},
-        {"width 8193", pvrFile(8193, 32, kFourBits, level, 0xFFFFFFFF)},
-        {"height 8193", pvrFile(64, 8193, kFourBits, level, 0xFFFFFFFF)},
         {"data size below the level", pvrFile(64, 32, kFourBits, level, u32(level.size()) - 1)},
         {"data cut short", good.substr(0, good.size() - 1)},
         {"huge with little data", pvrFile(8192, 8192, kTwoBits, level, 0xFFFFFFFF)},
@@ -258,11 +278,20 @@ TEST(PvrFileTest, MalformedFilesAreRefused) {
         SCOPED_TRACE(c.name);
         cMemoryFile file(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
         sPvrImage image;
-        EXPECT_EQ(messageOf([&] { readPvrImage(file, image); }), "Incorrect PRVTC format.");
+        EXPECT_EQ(messageOf([&] { readPvrImage(file, LMH::String("tex/bad.pvr"), image); }), "Incorrect PRVTC format.");
+    }
+    // Without a device no side may pass 8192; the message names the file.
+    const Case huge[] = {{"8193 x 32", pvrFile(8193, 32, kFourBits, level, 0xFFFFFFFF)},
+                         {"64 x 8193", pvrFile(64, 8193, kFourBits, level, 0xFFFFFFFF)}};
+    for (const Case& c : huge) {
+        cMemoryFile file(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
+        sPvrImage image;
+        EXPECT_EQ(messageOf([&] { readPvrImage(file, LMH::String("tex/huge.pvr"), image); }),
+                  std::string("Image 'tex/huge.pvr' is too large: ") + c.name + " pixels, at most 8192 x 8192");
     }
     cMemoryFile file(std::vector<u8>(good.begin(), good.end()));
     sPvrImage image;
-    readPvrImage(file, image);
+    readPvrImage(file, LMH::String("tex/good.pvr"), image);
     EXPECT_EQ(image.pixels.size(), 64u * 32 * 4);
 }
 
@@ -306,6 +335,9 @@ TEST_F(PvrtcHelperTest, MissingAndMalformedFilesThrow) {
     PvrtcHelper missing(LMH::String("tex/none.pvr"), 0, recorder.sizeCallback(), recorder.pixelCallback());
     EXPECT_EQ(messageOf([&] { missing.decode(image, texture); }), "Can't open file: tex/none.pvr");
     PvrtcHelper bad(LMH::String("tex/bad.pvr"), 0, recorder.sizeCallback(), recorder.pixelCallback());
+    testsupport::loggedLines().clear();
     EXPECT_EQ(messageOf([&] { bad.decode(image, texture); }), "Incorrect PRVTC format.");
+    // The message names no file; the log does.
+    EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_ERROR, "Can't load 'tex/bad.pvr': Incorrect PRVTC format."));
     EXPECT_TRUE(recorder.begins.empty());
 }

@@ -645,7 +645,7 @@ TEST_F(SpriteBatchTest, TextureIsBoundOnlyWhenItChanges) {
 
 // ---- capacity ----
 
-TEST_F(SpriteBatchTest, AFullBufferDropsTheRestOfTheFrameAndSaysSoOncePerFrame) {
+TEST_F(SpriteBatchTest, AFullBufferDropsTheRestOfTheFrameAndSaysSoOncePerRunOfFullFrames) {
     set("Graphics", "reserve_sprite_count", "4");
     start();
     const cTexture* ta = texture(textureData());
@@ -668,9 +668,24 @@ TEST_F(SpriteBatchTest, AFullBufferDropsTheRestOfTheFrameAndSaysSoOncePerFrame) 
         graphics->drawSprites(sourceB, array.data(), 4);
         sprite(ta, 0, 0, 8, 8, at);
     };
-    for (int f = 0; f < 2; ++f) {
-        SCOPED_TRACE("frame " + std::to_string(f));
+    auto fits = [&] { sprite(ta, 0, 0, 8, 8, at); };
+    struct Step {
+        const char* name;
+        bool full;
+        size_t warnings;
+    };
+    // At 60 frames a second a line per frame would flood the log.
+    const Step steps[] = {{"first full frame", true, 1}, {"still full", true, 0}, {"and again", true, 0},
+                          {"a frame that fits", false, 0}, {"full once more", true, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
         testsupport::loggedLines().clear();
+        if (!step.full) {
+            frame(fits);
+            EXPECT_EQ(graphics->getTriangleCount(), 2u);
+            EXPECT_TRUE(testsupport::textsOf("game", LEVEL_WARNING).empty());
+            continue;
+        }
         draw(overfill);
         EXPECT_EQ(vertexBuffer->vertices().size(), 16u);
         EXPECT_EQ(vertexBuffer->usedVertices(), 16u);
@@ -679,8 +694,10 @@ TEST_F(SpriteBatchTest, AFullBufferDropsTheRestOfTheFrameAndSaysSoOncePerFrame) 
         EXPECT_EQ(queued[0].triangleCount, 2u);
         EXPECT_EQ(queued[1].triangleCount, 6u);
         const auto warnings = testsupport::textsOf("game", LEVEL_WARNING);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("sprite batch is full"), std::string::npos);
+        ASSERT_EQ(warnings.size(), step.warnings);
+        if (!warnings.empty()) {
+            EXPECT_NE(warnings[0].find("sprite batch is full"), std::string::npos);
+        }
         graphics->present();
         EXPECT_EQ(graphics->getTriangleCount(), 8u);
     }
