@@ -111,6 +111,12 @@ void cPicture::setTextureName(const LMH::String& name) {
     m_textureRect = sRect();
 }
 
+void cPicture::reloadTexture() {
+    cControl::reloadTexture();
+    // A folder of frames has no texture of its own: the current frame brings it back.
+    m_rectDirty = true;
+}
+
 void cPicture::invalidateTransforms() {
     cControl::invalidateTransforms();
     m_rectDirty = true;

@@ -34,6 +34,8 @@ public:
     void setTexture(iTexture* texture) override;
     // Also the animation's source; the texture rectangle starts over as the whole texture.
     void setTextureName(const LMH::String& name) override;
+    // A frame animation picks its frame's texture again on the next look.
+    void reloadTexture() override;
     ~cPicture() override;
     void invalidateTransforms() override;
     void invalidateLocalTransform() override;

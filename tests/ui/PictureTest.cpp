@@ -238,6 +238,15 @@ TEST_F(PictureTest, FolderFramesDrawTheirOwnTextures) {
     expectRect(sprite.rect, 0, 0, 0, 0);
 }
 
+TEST_F(PictureTest, ReloadingAFolderAnimationKeepsDrawingItsFrame) {
+    iTexture* first = resources->addTexture("walk/01.png", 32, 32);
+    UI::cPicture* picture = loaded("picture = walk\nanim_frame_size = 32,32\nanim_sequence = 1\nanim_length = 1");
+    EXPECT_EQ(drawOne().texture, first);
+    // A stopped animation: only the reload can bring the frame's texture back.
+    picture->reloadTexture();
+    EXPECT_EQ(drawOne().texture, first);
+}
+
 TEST_F(PictureTest, FolderWithoutSequenceDrawsNothing) {
     resources->addTexture("walk/01.png", 32, 32);
     UI::cPicture* picture = loaded("picture = walk");
