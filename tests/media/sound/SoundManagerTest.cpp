@@ -41,9 +41,13 @@ std::string withPartialFrame(std::string wav, u32 extra) {
     return wav + std::string(extra, '\x11');
 }
 
-// Waits between file-open attempts counted instead of slept.
+// Waits between file-open attempts counted instead of slept, while it lives.
 int g_retryWaits = 0;
-void countRetryWait(u32) { ++g_retryWaits; }
+struct CountedRetryWaits {
+    CountedRetryWaits() : saved(iFileManager::setRetryWait([](u32) { ++g_retryWaits; })) { g_retryWaits = 0; }
+    ~CountedRetryWaits() { iFileManager::setRetryWait(saved); }
+    iFileManager::RetryWait saved;
+};
 
 }  // namespace
 
@@ -172,8 +176,7 @@ TEST_F(SoundTest, AFileThatCantBeOpenedFailsWithoutWaiting) {
     delete first;
     fsfixture::fs::remove(path("assets/gone.wav"));  // still in the index
 
-    g_retryWaits = 0;
-    const iFileManager::RetryWait saved = iFileManager::setRetryWait(&countRetryWait);
+    CountedRetryWaits counted;
     iSound* second = manager->createSound(LMH::String("gone.wav"));
     ASSERT_NE(second, nullptr);
     second->setAutoDelete(false);
@@ -182,7 +185,6 @@ TEST_F(SoundTest, AFileThatCantBeOpenedFailsWithoutWaiting) {
     // The file manager's own retries do wait for such a file.
     EXPECT_EQ(files->openFileWithRetries(LMH::String("gone.wav"), 0), nullptr);
     EXPECT_EQ(g_retryWaits, 10);
-    iFileManager::setRetryWait(saved);
     delete second;
 }
 
