@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
 #include <deque>
+#include <mutex>
 #include <string>
 
 #include "core/Exception.h"
@@ -18,7 +20,7 @@
 namespace {
 
 const char kNotFound[] = "File '%s' has not found.";
-const char kDuplicate[] = "Duplicate file: '%1%.'";
+const char kDuplicate[] = "Duplicate file: '%1%.'\nIt is both '%2%' and '%3%'.";
 const char kNoGameFolder[] =
     "Can't determine game folder: \"config/app.path\" must hold one folder name (not empty, no '/' or '\\', "
     "not '.' or '..', no control characters).";
@@ -118,7 +120,13 @@ bool packOrder(const LMH::String& a, const LMH::String& b) {
     return ignoringCase != 0 ? ignoringCase < 0 : a.compare(b) < 0;
 }
 
+std::atomic<iFileManager::RetryWait> g_retryWait{&cThread::sleep};
+
 }  // namespace
+
+iFileManager::RetryWait iFileManager::setRetryWait(RetryWait wait) {
+    return g_retryWait.exchange(wait ? wait : &cThread::sleep);
+}
 
 std::unique_ptr<iFile> iFileManager::openFileWithRetries(const LMH::String& name, int mode) {
     checkSafeName(name);
@@ -128,7 +136,7 @@ std::unique_ptr<iFile> iFileManager::openFileWithRetries(const LMH::String& name
         try {
             return open(name, mode);
         } catch (const Debug::Exception&) {
-            if (attempt < attempts) cThread::sleep(250);
+            if (attempt < attempts) g_retryWait.load()(250);
         }
     }
     return nullptr;
@@ -170,6 +178,7 @@ cFileManager::~cFileManager() {
 }
 
 void cFileManager::refresh() {
+    std::unique_lock<std::shared_mutex> lock(m_indexLock);
     m_index.clear();
     m_packs.clear();
     for (const LMH::String& folder : m_assetFolders) scanDirectory(folder, LMH::String(), true, true);
@@ -217,8 +226,11 @@ void cFileManager::scanDirectory(const LMH::String& folder, const LMH::String& p
             sIndexEntry indexEntry;
             indexEntry.folder = folder;
             indexEntry.path = relative;
-            if (!m_index.emplace(key, indexEntry).second) {
-                throw Debug::Exception(LMH::format(LMH::String(kDuplicate), key));
+            const auto added = m_index.emplace(key, indexEntry);
+            if (!added.second) {
+                const sIndexEntry& first = added.first->second;
+                throw Debug::Exception(
+                    LMH::format(LMH::String(kDuplicate), key, first.folder + first.path, folder + relative));
             }
         }
         std::sort(packs.begin(), packs.end(), packOrder);
@@ -245,7 +257,7 @@ void cFileManager::mapLocalizedFiles() {
     m_hasLocalized = false;
     if (m_localizationFolder.isEmpty()) return;
     std::vector<LMH::String> localized;
-    getFileList(localized, m_localizationFolder, true);
+    listKeys(localized, m_localizationFolder, true);
     const u32 skip = m_localizationFolder.length();
     m_hasLocalized = !localized.empty();
     for (const LMH::String& key : localized) {
@@ -323,30 +335,43 @@ std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
     if (mode == 0) {
         const LMH::String key = toKey(name);
         checkSafeKey(key);
-        Index::const_iterator found = m_index.end();
-        if (m_hasLocalized) found = m_index.find(m_localizationFolder + key);
-        if (found == m_index.end()) found = m_index.find(key);
-        if (found == m_index.end()) throw Debug::Exception(LMH::format(LMH::String(kNotFound), key));
-        const sIndexEntry& entry = found->second;
+        // The entry is copied out: nothing slow, and no exception (which logs, and a new log
+        // channel writes a file), happens under the lock.
+        sIndexEntry entry;
+        bool indexed = false;
+        {
+            std::shared_lock<std::shared_mutex> lock(m_indexLock);
+            Index::const_iterator found = m_index.end();
+            if (m_hasLocalized) found = m_index.find(m_localizationFolder + key);
+            if (found == m_index.end()) found = m_index.find(key);
+            indexed = found != m_index.end();
+            if (indexed) entry = found->second;
+        }
+        if (!indexed) throw Debug::Exception(LMH::format(LMH::String(kNotFound), key));
         if (entry.pack) return std::unique_ptr<iFile>(new cPackedFile(entry.record, *entry.pack));
         return std::unique_ptr<iFile>(new cRealFile(entry.folder + entry.path, 0));
     }
     checkSafeName(name);
-    const sLocation location = locate(name);
+    const sLocation location = locateShared(name);
     const LMH::String path = location.diskPath();
     if (mode != 1 && mode != 2) return std::unique_ptr<iFile>(new cRealFile(path, mode));
     createDirectoryTree(parentFolder(path), location.privateFile);
     std::unique_ptr<iFile> file(new cRealFile(path, mode, location.privateFile));
+    std::unique_lock<std::shared_mutex> lock(m_indexLock);
     addToIndex(location);
     return file;
 }
 
 void cFileManager::remove(const LMH::String& name) {
     checkSafeName(name);
-    Index::iterator found = m_index.find(toKey(name));
-    if (found == m_index.end()) return;
-    const sIndexEntry entry = found->second;
-    m_index.erase(found);
+    sIndexEntry entry;
+    {
+        std::unique_lock<std::shared_mutex> lock(m_indexLock);
+        Index::iterator found = m_index.find(toKey(name));
+        if (found == m_index.end()) return;
+        entry = found->second;
+        m_index.erase(found);
+    }
     if (!entry.pack) deleteFile(entry.folder + entry.path);
 }
 
@@ -354,23 +379,35 @@ bool cFileManager::copy(const LMH::String& source, const LMH::String& destinatio
     checkSafeName(source);
     checkSafeName(destination);
     const LMH::String localized = m_localizationFolder + toKey(source);
-    const bool useLocalized = m_hasLocalized && exists(localized);
-    const LMH::String sourcePath = useLocalized ? locate(localized).diskPath() : locate(source).diskPath();
-    const sLocation target = locate(destination);
+    const bool useLocalized = hasLocalized() && exists(localized);
+    const LMH::String sourcePath = locateShared(useLocalized ? localized : source).diskPath();
+    const sLocation target = locateShared(destination);
     const LMH::String targetPath = target.diskPath();
     createDirectoryTree(parentFolder(targetPath), target.privateFile);
     if (!copyFile(sourcePath, targetPath, target.privateFile)) return false;
-    if (addToIndex && !isDirectory(targetPath) && exists(destination)) this->addToIndex(target);
+    if (addToIndex && !isDirectory(targetPath) && exists(destination)) {
+        std::unique_lock<std::shared_mutex> lock(m_indexLock);
+        this->addToIndex(target);
+    }
     return true;
 }
 
 bool cFileManager::exists(const LMH::String& name) {
-    const LMH::String key = toKey(name);
-    if (m_index.count(key)) return true;
-    return fileExists(locate(name).diskPath());
+    LMH::String path;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_indexLock);
+        if (m_index.count(toKey(name))) return true;
+        path = locate(name).diskPath();
+    }
+    return fileExists(path);
 }
 
 void cFileManager::getFileList(std::vector<LMH::String>& list, const LMH::String& folder, bool recursive) {
+    std::shared_lock<std::shared_mutex> lock(m_indexLock);
+    listKeys(list, folder, recursive);
+}
+
+void cFileManager::listKeys(std::vector<LMH::String>& list, const LMH::String& folder, bool recursive) const {
     enum { kAssetRoot, kPrefixRoot, kFolder } kind = kAssetRoot;
     LMH::String text;
     if (!folder.isEmpty()) {
@@ -405,8 +442,8 @@ void cFileManager::getFileList(std::vector<LMH::String>& list, const LMH::String
 bool cFileManager::move(const LMH::String& source, const LMH::String& target, bool replace) {
     checkSafeName(source);
     checkSafeName(target);
-    const sLocation from = locate(source);
-    const sLocation to = locate(target);
+    const sLocation from = locateShared(source);
+    const sLocation to = locateShared(target);
     const LMH::String fromPath = from.diskPath();
     const LMH::String toPath = to.diskPath();
     if (!fileExists(fromPath)) return false;
@@ -418,17 +455,29 @@ bool cFileManager::move(const LMH::String& source, const LMH::String& target, bo
         if (!copyFile(fromPath, toPath, to.privateFile)) return false;
         deleteFile(fromPath);
     }
-    m_index.erase(from.key);
     sIndexEntry entry;
     entry.folder = to.folder;
     entry.path = to.path;
+    std::unique_lock<std::shared_mutex> lock(m_indexLock);
+    m_index.erase(from.key);
     m_index[to.key] = entry;
     noteKey(to.key);
     return true;
 }
 
 LMH::String cFileManager::localizeName(const LMH::String& name) {
+    std::shared_lock<std::shared_mutex> lock(m_indexLock);
     if (!m_hasLocalized) return name;
     const LMH::String localized = m_localizationFolder + toKey(name);
     return m_index.count(localized) ? localized : name;
+}
+
+cFileManager::sLocation cFileManager::locateShared(const LMH::String& name) const {
+    std::shared_lock<std::shared_mutex> lock(m_indexLock);
+    return locate(name);
+}
+
+bool cFileManager::hasLocalized() const {
+    std::shared_lock<std::shared_mutex> lock(m_indexLock);
+    return m_hasLocalized;
 }

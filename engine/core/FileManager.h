@@ -10,6 +10,7 @@
 // Debug::Exception wherever a file is opened, written, removed, copied or moved.
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include "core/File.h"
@@ -45,10 +46,20 @@ public:
     virtual LMH::String localizeName(const LMH::String& name) = 0;
 
     // open, retried up to 11 times 250 ms apart while it throws; null when the name does not
-    // exist (mode 0 and 2) or every attempt failed.
+    // exist (mode 0 and 2) or every attempt failed. It waits between attempts: not for callers
+    // that hold a lock another thread needs.
     std::unique_ptr<iFile> openFileWithRetries(const LMH::String& name, int mode);
+
+    // How openFileWithRetries waits between attempts (cThread::sleep; null restores it). Tests
+    // put their own. Returns the one it replaces.
+    typedef void (*RetryWait)(u32 milliseconds);
+    static RetryWait setRetryWait(RetryWait wait);
 };
 
+// Any thread may look names up and open files for reading while one thread (the main thread)
+// writes, moves and removes them: the index is guarded by a shared lock, held only around the
+// index itself, never across a disk operation or a throw. Only refresh, which runs at start-up,
+// rebuilds the index under the exclusive lock.
 class cFileManager : public iFileManager {
 public:
     // packExtension marks pack files ("fqk"). Asset folders come from the start-up record,
@@ -95,6 +106,8 @@ private:
         LMH::String diskPath() const { return folder + path; }
     };
 
+    // The helpers from here to addToIndex expect the index lock held by the caller (or no other
+    // thread yet).
     // Creates the user folder, then indexes the common and the user folder.
     void scanUserFolders();
     // Without followLinks a symbolic link is indexed as a file, never entered: removing what the
@@ -107,9 +120,13 @@ private:
     // The prefix index (0 common .. 3 desktop) a normalised name begins with, or -1.
     int findPrefix(const LMH::String& key) const;
     sLocation locate(const LMH::String& name) const;
-    void addToIndex(const sLocation& location);
+    void listKeys(std::vector<LMH::String>& list, const LMH::String& folder, bool recursive) const;
     // Keeps m_hasLocalized right for a key added after the scan.
     void noteKey(const LMH::String& key);
+    void addToIndex(const sLocation& location);
+    // These two take the shared lock themselves.
+    sLocation locateShared(const LMH::String& name) const;
+    bool hasLocalized() const;
 
     std::vector<std::unique_ptr<cPackArchive>> m_packs;
     Index m_index;
@@ -120,4 +137,7 @@ private:
     LMH::String m_localizationFolder;
     // Whether any key lies in the localisation folder; spares reads a second look-up when none does.
     bool m_hasLocalized = false;
+    // Guards the index, the pack list and m_hasLocalized: shared for look-ups, exclusive for
+    // changes.
+    mutable std::shared_mutex m_indexLock;
 };

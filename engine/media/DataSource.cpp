@@ -11,12 +11,12 @@ namespace {
 
 const int kReadMode = 0;
 
-// Null only when the name is missing or every attempt failed; callers expect an exception then.
+// One attempt, never a wait: the sound manager opens its files while it holds the lock that
+// its update thread needs. A missing or unreadable file throws the file manager's exception.
 std::unique_ptr<iFile> openForReading(const LMH::String& name) {
     iFileManager* files = iFileManager::getInstance();
-    std::unique_ptr<iFile> file = files ? files->openFileWithRetries(name, kReadMode) : nullptr;
-    if (!file) throw Debug::Exception(LMH::formatWithString("File '%s' has not found.", name));
-    return file;
+    if (!files) throw Debug::Exception(LMH::formatWithString("File '%s' has not found.", name));
+    return files->open(name, kReadMode);
 }
 
 }  // namespace

@@ -128,14 +128,8 @@ void cMusicSetFiles::applyVolume() {
 }
 
 void cMusicSetFiles::update(f32 volume) {
-    bool exhausted = false;
-    {
-        cScopedLock lock(m_trackLock);
-        exhausted = m_exhausted;
-        m_exhausted = false;
-    }
     // The stream has ended on its own; only the state and the event are left to do.
-    if (exhausted && m_state != STOPPED) {
+    if (takeExhausted() && m_state != STOPPED) {
         m_state = STOPPED;
         stopEvent.fire();
     }
@@ -187,11 +181,40 @@ void cMusicSetFiles::enterState(u32 state) {
     }
 }
 
+bool cMusicSetFiles::takeExhausted() {
+    cScopedLock lock(m_trackLock);
+    const bool exhausted = m_exhausted;
+    m_exhausted = false;
+    return exhausted;
+}
+
+bool cMusicSetFiles::stopWhenExhausted() {
+    if (!takeExhausted() || m_state == STOPPED) return false;
+    enterState(STOPPED);
+    return true;
+}
+
 void cMusicSetFiles::play(bool smooth) {
+    // A stream that ran out of tracks has ended: the set starts afresh.
+    stopWhenExhausted();
+    if (m_state == FADING_TO_STOP) {
+        // Brought back while it fades out: it fades in again from where it is, on the stream
+        // that still plays, instead of fading on to silence while it is the current set.
+        if (smooth) {
+            m_state = FADING_IN;
+            applyVolume();
+        } else {
+            enterState(PLAYING);
+        }
+        return;
+    }
     if (m_state == STOPPED) enterState(smooth ? FADING_IN : PLAYING);
 }
 
 void cMusicSetFiles::stop(bool smooth) {
+    // A stream that ran out of tracks has ended: the set stops now, and that end can't stop a
+    // later play.
+    if (stopWhenExhausted()) return;
     // A stopped set stays as it is (no second stop event), and a fade-out asked for again goes
     // on where it is instead of jumping back to full volume.
     if (m_state == STOPPED || (smooth && m_state == FADING_TO_STOP)) return;

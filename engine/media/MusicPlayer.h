@@ -90,6 +90,11 @@ public:
 
 private:
     void enterState(u32 state);
+    // Whether the stream ran out of tracks since the last call.
+    bool takeExhausted();
+    // Stops the set, stream included, when its stream ran out of tracks while it still sounded;
+    // true when it did.
+    bool stopWhenExhausted();
     // Sets the stream's volume for the state and position, without moving the fade.
     void applyVolume();
 

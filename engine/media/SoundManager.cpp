@@ -49,8 +49,15 @@ u32 alFormatFor(u32 channels, u32 bytesPerSample) {
     return bytesPerSample == 1 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
+// OpenAL takes whole frames only; a WAV's data may end inside one.
+u32 wholeFrames(u32 bytes, u32 alFormat) {
+    const u32 frame = alFormat == AL_FORMAT_STEREO16 ? 4 : alFormat == AL_FORMAT_MONO8 ? 1 : 2;
+    return bytes / frame * frame;
+}
+
 SoundManager::SoundManager(bool startThread) {
-    if (iLogManager* logs = iLogManager::getInstance()) logs->getLog(LMH::String(kChannel));
+    // Each run starts its own file, as the "game" channel does.
+    if (iLogManager* logs = iLogManager::getInstance()) logs->getLog(LMH::String(kChannel), true);
     m_time = iTime::getInstance();
     openDevice();
     if (m_device) {
@@ -407,8 +414,8 @@ u32 SoundManager::loadBuffer(const LMH::String& name, const sSoundInfo& info) {
     alGetError();
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR || buffer == 0) return 0;
-    alBufferData(buffer, ALenum(alFormatFor(format.channels, format.bytesPerSample)), pcm.data(), ALsizei(got),
-                 ALsizei(format.sampleRate));
+    const u32 alFormat = alFormatFor(format.channels, format.bytesPerSample);
+    alBufferData(buffer, ALenum(alFormat), pcm.data(), ALsizei(wholeFrames(got, alFormat)), ALsizei(format.sampleRate));
     m_bufferTotal += info.pcmSize;
     m_buffers[name] = buffer;
     m_bufferUses[buffer] = 1;

@@ -9,6 +9,7 @@
 #include "media/SoundManager.h"
 
 u32 alFormatFor(u32 channels, u32 bytesPerSample);  // SoundManager.cpp
+u32 wholeFrames(u32 bytes, u32 alFormat);            // SoundManager.cpp
 
 namespace {
 
@@ -66,10 +67,10 @@ void SoundStreamer::attach(u32 source) {
     cScopedLock scratch(scratchLock());
     u8* block = scratchBlock();
     for (ALuint buffer : m_buffers) {
-        const u32 got = readBlock(block);
+        sBlockFormat format;
+        const u32 got = readBlock(block, format);
         if (got == 0) break;
-        alBufferData(buffer, ALenum(m_format), block, ALsizei(got), ALsizei(m_sampleRate));
-        alSourceQueueBuffers(m_source, 1, &buffer);
+        queueBlock(buffer, block, got, format);
     }
 }
 
@@ -89,7 +90,8 @@ void SoundStreamer::setDecoder(iSoundDecoder* decoder) {
     }
 }
 
-u32 SoundStreamer::readBlock(u8* block) {
+u32 SoundStreamer::readBlock(u8* block, sBlockFormat& format) {
+    format = currentFormat();
     u32 got = 0;
     u32 emptySwitches = 0;
     while (got < m_blockSize && m_decoder) {
@@ -103,12 +105,40 @@ u32 SoundStreamer::readBlock(u8* block) {
             setDecoder(nullptr);
             break;
         }
+        // A track whose data ends inside a frame: the next one starts on a whole frame.
+        got = wholeFrames(got, format.format);
         // Re-enters setDecoder through the manager; the lock is ours already.
         m_manager->switchStream(m_source);
+        if (got == 0) format = currentFormat();
+        else if (currentFormat() != format) break;
     }
-    // After a format change the block may end inside a frame; OpenAL takes whole frames only.
-    const u32 frame = (m_format == AL_FORMAT_STEREO16) ? 4 : (m_format == AL_FORMAT_MONO8) ? 1 : 2;
-    return got / frame * frame;
+    return wholeFrames(got, format.format);
+}
+
+void SoundStreamer::queueBlock(u32 buffer, const u8* block, u32 size, const sBlockFormat& format) {
+    ALuint name = buffer;
+    alBufferData(name, ALenum(format.format), block, ALsizei(size), ALsizei(format.rate));
+    if (queuedCount() > 0 && format != m_queuedFormat) {
+        m_held = buffer;
+        m_heldFormat = format;
+        return;
+    }
+    alSourceQueueBuffers(m_source, 1, &name);
+    m_queuedFormat = format;
+}
+
+void SoundStreamer::queueHeld() {
+    if (!m_held || queuedCount() > 0) return;
+    ALuint name = m_held;
+    alSourceQueueBuffers(m_source, 1, &name);
+    m_queuedFormat = m_heldFormat;
+    m_held = 0;
+}
+
+u32 SoundStreamer::queuedCount() const {
+    ALint queued = 0;
+    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    return queued > 0 ? u32(queued) : 0;
 }
 
 bool SoundStreamer::update() {
@@ -122,18 +152,23 @@ bool SoundStreamer::update() {
             ALuint buffer = 0;
             alSourceUnqueueBuffers(m_source, 1, &buffer);
             if (!buffer) break;
-            const u32 got = m_decoder ? readBlock(block) : 0;
+            // The blocks of the former format have all played: the held one goes first.
+            queueHeld();
+            sBlockFormat format;
+            const u32 got = m_decoder ? readBlock(block, format) : 0;
             // An empty block is not queued: the stream has ended and the buffer stays free.
             if (got == 0) continue;
-            alBufferData(buffer, ALenum(m_format), block, ALsizei(got), ALsizei(m_sampleRate));
-            alSourceQueueBuffers(m_source, 1, &buffer);
+            queueBlock(buffer, block, got, format);
         }
     }
-    ALint state = 0, queued = 0;
+    queueHeld();
+    ALint state = 0;
     alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    const u32 queued = queuedCount();
     if (state != AL_PLAYING && state != AL_PAUSED && queued > 0) alSourcePlay(m_source);
-    return m_decoder == nullptr;
+    // Ended once the last blocks have played and left the source: nothing stale stays queued
+    // for the next play of the source, and the buffers can be deleted.
+    return m_decoder == nullptr && !m_held && queued == 0;
 }
 
 void SoundStreamer::stop() {
@@ -149,6 +184,7 @@ void SoundStreamer::stop() {
 }
 
 void SoundStreamer::deleteBuffers() {
+    m_held = 0;
     for (u32& buffer : m_buffers) {
         if (!buffer) continue;
         ALuint name = buffer;

@@ -18,7 +18,8 @@ public:
     virtual ~SoundStreamer();
     // Opens the decoder and queues the first two blocks on the source.
     virtual void attach(u32 source);
-    // Refills the processed buffers; true once the stream has ended (no decoder left).
+    // Refills the processed buffers; true once the stream has ended (no decoder left) and its
+    // last blocks have played and left the source.
     virtual bool update();
     // The next track's decoder (taken), or null to end the stream.
     virtual void setDecoder(iSoundDecoder* decoder);
@@ -31,13 +32,28 @@ public:
     bool hasEnded();
 
 private:
+    // The rate and OpenAL format of one block.
+    struct sBlockFormat {
+        u32 rate = 0;
+        u32 format = 0;
+        bool operator!=(const sBlockFormat& other) const { return rate != other.rate || format != other.format; }
+    };
+
     // Deletes the buffers still held (under the streamer's lock); one still queued goes to the
     // manager's deletion queue.
     void deleteBuffers();
     // Opens the decoder and takes block size, rate and format from it; false for a zero format.
     bool takeFormat(u32& blockSize, u32& rate, u32& format);
-    // Fills one block from the decoder, switching tracks at each end; the bytes read.
-    u32 readBlock(u8* block);
+    sBlockFormat currentFormat() const { return sBlockFormat{m_sampleRate, m_format}; }
+    // Fills one block from the decoder, switching tracks at each end; the bytes read and their
+    // format. A block never spans a change of format: the new track starts the next block.
+    u32 readBlock(u8* block, sBlockFormat& format);
+    // Fills the buffer and queues it, or holds it back while the source still has blocks of
+    // another format queued (OpenAL refuses to mix formats in one queue).
+    void queueBlock(u32 buffer, const u8* block, u32 size, const sBlockFormat& format);
+    // Queues the held buffer once the source's queue is empty.
+    void queueHeld();
+    u32 queuedCount() const;
 
     SoundManager* m_manager;
     u32 m_source = 0;
@@ -46,5 +62,10 @@ private:
     u32 m_blockSize = 0;
     u32 m_sampleRate = 0;
     u32 m_format = 0;
+    // The format of the blocks on the source's queue, and a filled buffer of the next format that
+    // waits for them to finish (0 when none).
+    sBlockFormat m_queuedFormat;
+    u32 m_held = 0;
+    sBlockFormat m_heldFormat;
     cMutex m_lock;
 };

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileSystemFixture.h"
 #include "TestSupport.h"
+#include "core/Conversions.h"
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/LogHook.h"
@@ -227,21 +230,28 @@ TEST_F(FileManagerTest, FileListTable) {
 
 // --- errors ----------------------------------------------------------------------------------
 
+// The message names the file and where both copies lie, so the user can find them.
 TEST_F(FileManagerTest, DuplicateNamesStopTheStart) {
     struct Case {
         const char* first;
         const char* second;
         const char* folders;
-        const char* message;
+        const char* key;
     } cases[] = {
-        {"assets/data/a.txt", "assets2/data/a.txt", "assets,assets2", "Duplicate file: 'data/a.txt.'"},
-        {"assets/data/Same.txt", "assets/data/same.TXT", "assets", "Duplicate file: 'data/same.txt.'"},
+        {"assets/data/a.txt", "assets2/data/a.txt", "assets,assets2", "data/a.txt"},
+        {"assets/data/Same.txt", "assets/data/same.TXT", "assets", "data/same.txt"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
         writeFile(c.first, "1");
         writeFile(c.second, "2");
         cPlatformConfig::getStartupConfig().assetFolders = LMH::String(c.folders);
-        EXPECT_EQ(messageOf([&] { makeManager(); }), c.message);
+        const std::string head = std::string("Duplicate file: '") + c.key + ".'\nIt is both '";
+        const std::string inOrder = head + path(c.first) + "' and '" + path(c.second) + "'.";
+        const std::string reversed = head + path(c.second) + "' and '" + path(c.first) + "'.";
+        const std::string message = messageOf([&] { makeManager(); });
+        // Within one folder the order is the file system's.
+        EXPECT_TRUE(message == inOrder || (std::string(c.folders) == "assets" && message == reversed)) << message;
         fsfixture::fs::remove(path(c.first));
         fsfixture::fs::remove(path(c.second));
         // The failed manager gave its slot back.
@@ -347,6 +357,32 @@ TEST_F(FileManagerTest, MoveReplacesOrKeepsTheTarget) {
     EXPECT_TRUE(files->move(LMH::String("user:texcache/final.png"), LMH::String("common:shared/final.png")));
     EXPECT_EQ(readName(*files, "common:shared/final.png"), "new");
     EXPECT_EQ(readDisk(path("state/Plattervale/shared/final.png")), "new");
+}
+
+// Another thread (the sound thread) looks names up and opens files while the main thread adds and
+// removes files beside them: each look-up sees the index whole.
+TEST_F(FileManagerTest, LookUpsOnAnotherThreadWhileFilesComeAndGo) {
+    for (int i = 0; i < 8; ++i) writeFile("data/Plattervale/k" + std::to_string(i) + ".txt", "k");
+    auto files = makeManager();
+    std::atomic<bool> writing{true};
+    std::atomic<int> misses{0};
+    std::thread reader([&] {
+        const LMH::String names[] = {LMH::String("user:k3.txt"), LMH::String("user:k4.txt"), LMH::String("user:k5.txt")};
+        while (writing.load()) {
+            for (const LMH::String& name : names) {
+                if (!files->exists(name)) ++misses;
+            }
+            if (!files->open(names[1], 0)) ++misses;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const LMH::String name = LMH::String("user:k4") + LMH::toString(i % 3) + ".txt";
+        files->open(name, 1);
+        files->remove(name);
+    }
+    writing = false;
+    reader.join();
+    EXPECT_EQ(misses.load(), 0);
 }
 
 TEST_F(FileManagerTest, ChecksumXorsLittleEndianWordsOfTheFile) {

@@ -85,7 +85,8 @@ TEST_F(MusicPlayerTest, SetTransitions) {
         {6, PLAY, true, 0, {"play"}, 0.0f, 0},
         {6, PLAY, false, 1, {"play"}, -1.0f, 0},
         {1, PLAY, true, 1, {}, -1.0f, 0},
-        {5, PLAY, true, 5, {}, -1.0f, 0},  // still fading out: no restart
+        {5, PLAY, true, 0, {}, 1.0f, 0},  // fades in again from where it is, on the stream that plays
+        {5, PLAY, false, 1, {"play"}, -1.0f, 0},
         {1, STOP, true, 5, {}, 1.0f, 0},
         {1, STOP, false, 6, {"stop"}, -1.0f, 1},
         {3, STOP, false, 6, {"stop"}, -1.0f, 1},
@@ -252,6 +253,43 @@ TEST_F(MusicPlayerTest, ExhaustedListStopsTheSetOnTheNextUpdate) {
     }
 }
 
+// A track list that ran out before a stop or a play does not stop the set at a later update.
+TEST_F(MusicPlayerTest, AnEndedTrackListDoesNotStopALaterPlay) {
+    auto exhaust = [](cMusicSetFiles& s) {
+        while (!s.nextTrackName().isEmpty()) {
+        }
+    };
+    struct sCase {
+        const char* what;
+        std::function<void(cMusicSetFiles&)> action;  // on a playing set
+        u32 state;
+        Calls calls;
+    };
+    const sCase cases[] = {
+        {"stopped and played again",
+         [&](cMusicSetFiles& s) { exhaust(s); s.stop(false); s.play(false); }, 1, {"stop", "play"}},
+        {"faded out and in again",
+         [&](cMusicSetFiles& s) { exhaust(s); s.stop(true); s.play(true); }, 0, {"stop", "play"}},
+        {"played again while it fades out",
+         [&](cMusicSetFiles& s) { s.stop(true); exhaust(s); s.play(true); }, 0, {"stop", "play"}},
+    };
+    time->setStep(0.25f);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<cMusicSetFiles> set = makeSet("GAME");  // not looped
+        set->play(false);
+        stream(set.get()).takeCalls();
+        sCounter stops;
+        set->stopEvent.subscribe(makeDelegate(&stops, &sCounter::hit));
+        c.action(*set);
+        set->update(1.0f);
+        EXPECT_EQ(set->getState(), c.state);
+        EXPECT_EQ(stream(set.get()).takeCalls(), c.calls);
+        EXPECT_EQ(stops.count, 1);
+        set->stopEvent.clear();
+    }
+}
+
 TEST_F(MusicPlayerTest, SmoothSetWithoutItsCurve) {
     EXPECT_EQ(messageOf([this] { makeSet("BROKEN"); }),
               "The curve set 'config/audio/plain.curve' has no curve \"smooth\".");
@@ -300,6 +338,34 @@ TEST_F(MusicPlayerTest, LoadAndSwitchSets) {
     EXPECT_EQ(menu->getState(), 6u);
     EXPECT_EQ(game->getState(), 1u);
     EXPECT_EQ(stream(menu).takeCalls(), (Calls{"play", "stop"}));
+}
+
+// Brought back while it fades out, a set fades in again from the volume it has reached.
+TEST_F(MusicPlayerTest, ReturningToASetThatFadesOutFadesItBackIn) {
+    musicPlayer = std::make_unique<cMusicPlayer>();
+    musicPlayer->loadSet(1);
+    musicPlayer->loadSet(2);
+    auto* menu = static_cast<cMusicSetFiles*>(musicPlayer->getSet(1));
+    time->setStep(0.25f);
+    musicPlayer->playSet(1);
+    for (int i = 0; i < 4; ++i) musicPlayer->update();
+    ASSERT_EQ(menu->getState(), 1u);
+    musicPlayer->playSet(2);
+    musicPlayer->update();
+    musicPlayer->update();
+    EXPECT_FLOAT_EQ(stream(menu).getVolume(), 0.5f);
+    stream(menu).takeCalls();
+
+    musicPlayer->playSet(1);
+    EXPECT_EQ(menu->getState(), 0u);
+    EXPECT_FLOAT_EQ(stream(menu).getVolume(), 0.5f);
+    for (f32 expected : {0.75f, 1.0f}) {
+        musicPlayer->update();
+        EXPECT_FLOAT_EQ(stream(menu).getVolume(), expected);
+    }
+    EXPECT_EQ(menu->getState(), 1u);
+    EXPECT_EQ(stream(menu).takeCalls(), Calls{"play"});  // never stopped
+    EXPECT_EQ(static_cast<cMusicSetFiles*>(musicPlayer->getSet(2))->getState(), 5u);  // the other fades out
 }
 
 TEST_F(MusicPlayerTest, VolumeIsSilencedWhenInactiveClosingOrMuted) {

@@ -29,7 +29,8 @@ inline void useNullOutputUnlessWave() {
     if (!std::getenv("PV_WAVE_OUTPUT")) setenv("ALSOFT_DRIVERS", "null", 1);
 }
 
-// A name provider over a list of names, then empty names. Called on the update thread too.
+// A name provider over a list of names, then empty names, or, looped, the names from a given
+// one again. Called on the update thread too.
 class NameList {
 public:
     explicit NameList(std::vector<std::string> names) : m_names(std::move(names)) {}
@@ -37,12 +38,15 @@ public:
         cScopedLock lock(m_lock);
         ++m_calls;
         if (m_index >= m_names.size()) {
-            if (!m_loop || m_names.empty()) return LMH::String();
-            m_index = 0;
+            if (!m_loop || m_loopStart >= m_names.size()) return LMH::String();
+            m_index = m_loopStart;
         }
         return LMH::String(m_names[m_index++].c_str());
     }
-    void setLoop(bool loop) { m_loop = loop; }
+    void setLoop(bool loop, size_t from = 0) {
+        m_loop = loop;
+        m_loopStart = from;
+    }
     u32 calls() {
         cScopedLock lock(m_lock);
         return m_calls;
@@ -58,6 +62,7 @@ private:
     std::vector<std::string> m_names;
     size_t m_index = 0;
     bool m_loop = false;
+    size_t m_loopStart = 0;
     u32 m_calls = 0;
     std::unique_ptr<iSoundManager::NameProvider> m_delegate;
 };

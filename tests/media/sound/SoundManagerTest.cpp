@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "SoundFixture.h"
+#include "core/Log.h"
+#include "core/StartupConfig.h"
 #include "core/Thread.h"
 #include "media/Music.h"
 #include "media/Sound.h"
@@ -25,6 +27,27 @@ u32 sourceOf(iMusic* music) { return static_cast<Music*>(music)->getSource(); }
 std::string monoWav8(u32 rate, u32 frames) {
     return soundfiles::makeWav(1, rate, 8, frames, [](u32 f, u32) { return f % 2 ? 200 : 56; });
 }
+
+// A WAV whose data goes on for extra bytes after its last whole frame.
+std::string withPartialFrame(std::string wav, u32 extra) {
+    auto add = [&wav](size_t at, u32 more) {
+        u32 value = 0;
+        for (int i = 3; i >= 0; --i) value = value << 8 | u8(wav[at + size_t(i)]);
+        value += more;
+        for (int i = 0; i < 4; ++i) wav[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    add(4, extra);   // RIFF size
+    add(40, extra);  // data size
+    return wav + std::string(extra, '\x11');
+}
+
+// Waits between file-open attempts counted instead of slept, while it lives.
+int g_retryWaits = 0;
+struct CountedRetryWaits {
+    CountedRetryWaits() : saved(iFileManager::setRetryWait([](u32) { ++g_retryWaits; })) { g_retryWaits = 0; }
+    ~CountedRetryWaits() { iFileManager::setRetryWait(saved); }
+    iFileManager::RetryWait saved;
+};
 
 }  // namespace
 
@@ -75,6 +98,94 @@ TEST_F(SoundTest, StreamOrCacheThresholds) {
         manager.reset();
         files.reset();
     }
+}
+
+// Streamed files of up to 524288 bytes are held in memory while the bytes held stay within
+// 4194304; a larger file, and any file past that budget, is read from the disk.
+TEST_F(SoundTest, StreamedFilesHeldInMemory) {
+    const u32 limit = 524288;
+    auto wavOfSize = [](u32 bytes) { return monoWav8(8000, bytes - 44); };  // 3 s and more: streamed
+    writeAsset("large.wav", wavOfSize(limit + 1));
+    for (int i = 0; i < 8; ++i) writeAsset("m" + std::to_string(i) + ".wav", wavOfSize(limit));
+    writeAsset("over.wav", wavOfSize(24044));
+    start();
+    std::vector<iSound*> sounds;
+    auto play = [&](const std::string& name) {
+        iSound* sound = manager->createSound(LMH::String(name.c_str()));
+        ASSERT_NE(sound, nullptr);
+        sound->setAutoDelete(false);
+        ASSERT_TRUE(sound->play());
+        ASSERT_NE(manager->getSourceStreamer(sourceOf(sound)), nullptr);
+        sounds.push_back(sound);
+    };
+    play("large.wav");
+    EXPECT_EQ(manager->getMemoryDataTotal(), 0u);
+    for (u32 i = 0; i < 8; ++i) {
+        play("m" + std::to_string(i) + ".wav");
+        EXPECT_EQ(manager->getMemoryDataTotal(), (i + 1) * limit);
+    }
+    EXPECT_EQ(manager->getMemoryDataTotal(), 4194304u);  // exactly the budget is allowed
+    play("over.wav");
+    EXPECT_EQ(manager->getMemoryDataTotal(), 4194304u);
+    delete sounds[1];
+    EXPECT_EQ(manager->getMemoryDataTotal(), 7 * limit);
+    for (size_t i = 2; i < sounds.size(); ++i) delete sounds[i];
+    delete sounds[0];
+    EXPECT_EQ(manager->getMemoryDataTotal(), 0u);
+}
+
+// OpenAL takes whole frames only: a cached sound keeps the whole frames of data that ends inside
+// one, instead of ending up an empty buffer.
+TEST_F(SoundTest, ACachedSoundKeepsTheWholeFramesOfItsData) {
+    struct Case {
+        u32 channels;
+        u32 bits;
+        u32 extra;
+    };
+    const Case cases[] = {{1, 16, 1}, {2, 16, 1}, {2, 16, 3}, {2, 8, 1}, {1, 8, 0}};
+    const u32 frames = 800;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        writeAsset("cut" + std::to_string(i) + ".wav",
+                   withPartialFrame(soundfiles::makeToneWav(c.channels, 8000, c.bits, 0.1f), c.extra));
+    }
+    start();
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.bits << " bits, " << c.extra << " more");
+        iSound* sound = manager->createSound(LMH::String(("cut" + std::to_string(i) + ".wav").c_str()));
+        ASSERT_NE(sound, nullptr);
+        sound->setAutoDelete(false);
+        ASSERT_TRUE(sound->play());
+        const u32 buffer = manager->getSourceBuffer(sourceOf(sound));
+        ASSERT_NE(buffer, 0u);
+        ALint size = 0;
+        alGetBufferi(buffer, AL_SIZE, &size);
+        EXPECT_EQ(u32(size), frames * c.channels * c.bits / 8);
+        delete sound;
+    }
+}
+
+// The sound manager opens its files while it holds the lock its update thread needs: a file
+// that can't be opened fails at once, with no wait for a retry.
+TEST_F(SoundTest, AFileThatCantBeOpenedFailsWithoutWaiting) {
+    writeAsset("gone.wav", monoWav8(8000, 800));
+    start();
+    iSound* first = manager->createSound(LMH::String("gone.wav"));
+    ASSERT_TRUE(first->play());  // its information stays known
+    delete first;
+    fsfixture::fs::remove(path("assets/gone.wav"));  // still in the index
+
+    CountedRetryWaits counted;
+    iSound* second = manager->createSound(LMH::String("gone.wav"));
+    ASSERT_NE(second, nullptr);
+    second->setAutoDelete(false);
+    EXPECT_EQ(testsupport::messageOf([&] { second->play(); }), "Can't open file '" + path("assets/gone.wav") + "'.");
+    EXPECT_EQ(g_retryWaits, 0);
+    // The file manager's own retries do wait for such a file.
+    EXPECT_EQ(files->openFileWithRetries(LMH::String("gone.wav"), 0), nullptr);
+    EXPECT_EQ(g_retryWaits, 10);
+    delete second;
 }
 
 TEST_F(SoundTest, TwoSoundsOnOneShortFileShareOneBuffer) {
@@ -278,6 +389,19 @@ TEST_F(SoundTest, StartUpLogsTheDeviceAndTheSourceLimit) {
     EXPECT_EQ(notices[6], "Max Sound Sources: " + std::to_string(manager->getMaxSources()));
     EXPECT_GT(manager->getMaxSources(), 0u);
     EXPECT_THROW(SoundManager(false), Debug::Exception);
+}
+
+TEST_F(SoundTest, TheSoundLogStartsAnewEachRun) {
+    cPlatformConfig::getStartupConfig().logMask = 2;
+    writeFile("data/Plattervale/sound.log", "a line of the run before\r\n");
+    files = makeManager();
+    {
+        cLogManager logs;
+        SoundManager sounds(false);
+    }
+    const std::string log = readDisk(userFolder() + "sound.log");
+    EXPECT_EQ(log.find("the run before"), std::string::npos);
+    EXPECT_NE(log.find("\tNOTICE\tMax Sound Sources: "), std::string::npos);
 }
 
 // Without a device nothing is created and nothing crashes. OpenAL reads its driver list once per

@@ -1,5 +1,6 @@
-// Streams: blocks of one second, the end of a provider's tracks, a track of another format, and
-// buffers deleted exactly once.
+// Streams: blocks of one second, the end of a provider's tracks, a track of another format,
+// buffers deleted exactly once, and track switches on the thread while files move on the main
+// thread.
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "SoundFixture.h"
+#include "core/Prefs.h"
 #include "media/Music.h"
 #include "media/Sound.h"
 
@@ -19,6 +21,18 @@ u32 sourceOf(iMusic* music) { return static_cast<Music*>(music)->getSource(); }
 
 // Streams are at least 3 s long; played eight times as fast they end soon in real time.
 void speedUp(iMusic* music) { alSourcef(sourceOf(music), AL_PITCH, 8.0f); }
+
+ALint queuedOn(u32 source) {
+    ALint queued = -1;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    return queued;
+}
+
+ALint frequencyOf(u32 buffer) {
+    ALint frequency = 0;
+    if (alIsBuffer(buffer)) alGetBufferi(buffer, AL_FREQUENCY, &frequency);
+    return frequency;
+}
 }  // namespace
 
 TEST_F(SoundTest, AStreamEndsAfterItsLastBlockAndIsReportedFinished) {
@@ -45,12 +59,23 @@ TEST_F(SoundTest, AStreamEndsAfterItsLastBlockAndIsReportedFinished) {
     ASSERT_TRUE(waitFor([&] { return music->getState() == MUSIC_STOPPED; }));
     EXPECT_EQ(sourceState(sourceOf(music)), AL_STOPPED);
     EXPECT_EQ(manager->getFinishedCount(), 0u);
+    // The last blocks left the source with the stream: none stays queued, none waits to be
+    // deleted.
+    EXPECT_EQ(queuedOn(sourceOf(music)), 0);
+    manager->runUpdatePass();
+    EXPECT_EQ(manager->getDeletionQueueSize(), 0u);
+
+    // Played again, the track starts from its beginning: only the new stream's blocks are queued.
+    ASSERT_TRUE(music->play());
+    EXPECT_EQ(queuedOn(sourceOf(music)), 2);
     delete music;
     manager->runUpdatePass();
     EXPECT_EQ(manager->getDeletionQueueSize(), 0u);
 }
 
-TEST_F(SoundTest, ATrackOfAnotherRateIsLoggedAndPlaysOn) {
+// OpenAL queues blocks of one format only: the new track's blocks wait for the old ones to play
+// and then both buffers carry the new track.
+TEST_F(SoundTest, ATrackOfAnotherRateIsLoggedAndPlaysOnWithBothBuffers) {
     writeAsset("slow.ogg", soundfiles::makeToneOgg(1, 22050, 3.2f));
     writeAsset("fast.ogg", soundfiles::makeToneOgg(1, 44100, 1.5f));
     start();
@@ -70,18 +95,14 @@ TEST_F(SoundTest, ATrackOfAnotherRateIsLoggedAndPlaysOn) {
     EXPECT_EQ(streamer->getBlockSize(), 44100u * 2);
     EXPECT_FALSE(streamer->hasEnded());  // the second track goes on
     const u32 buffers[2] = {streamer->getBuffer(0), streamer->getBuffer(1)};
-    ALint frequency = 0;
-    ASSERT_TRUE(waitFor([&] {
-        for (u32 buffer : buffers) {
-            ALint f = 0;
-            if (alIsBuffer(buffer)) alGetBufferi(buffer, AL_FREQUENCY, &f);
-            if (f == 44100) frequency = f;
-        }
-        return frequency == 44100 || music->getState() == MUSIC_STOPPED;
-    }));
-    EXPECT_EQ(frequency, 44100);  // the new track's blocks are playing
+    auto bothQueuedAtTheNewRate = [&] {
+        return queuedOn(source) == 2 && frequencyOf(buffers[0]) == 44100 && frequencyOf(buffers[1]) == 44100;
+    };
+    ASSERT_TRUE(waitFor([&] { return bothQueuedAtTheNewRate() || music->getState() == MUSIC_STOPPED; }));
+    EXPECT_TRUE(bothQueuedAtTheNewRate());
     ASSERT_TRUE(waitFor([&] { return music->getState() == MUSIC_STOPPED; }));
     EXPECT_EQ(names.calls(), 3u);
+    EXPECT_EQ(queuedOn(source), 0);
     delete music;
 }
 
@@ -146,5 +167,35 @@ TEST_F(SoundTest, TheThreadRefillsWhileTheMainThreadPlays) {
         false));
     EXPECT_TRUE(music->next());
     EXPECT_EQ(music->getState(), MUSIC_PLAYING);
+    delete music;
+}
+
+// The update thread switches tracks, opening each file through the file manager, while the main
+// thread saves the preferences, which adds, moves and removes files of the index. The tracks lie
+// in the user folder beside the save file, so that the look-ups meet the changes in the index.
+// Both sides run a while; ThreadSanitizer (scripts/test-tsan.sh) judges.
+TEST_F(SoundTest, TrackSwitchesOnTheThreadWhileThePreferencesAreSaved) {
+    writeAsset("long.wav", soundfiles::makeToneWav(1, 8000, 8, 3.0f));  // streamed
+    std::vector<std::string> playlist = {"long.wav"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "music/short" + std::to_string(i) + ".wav";
+        writeFile("data/Plattervale/" + name, soundfiles::makeToneWav(1, 8000, 8, 0.05f));  // 20 to a block
+        playlist.push_back("user:" + name);
+    }
+    start(true);
+    cPrefs prefs(true);
+    NameList names(playlist);
+    names.setLoop(true, 1);  // the short tracks, over and over
+    iMusic* music = manager->createMusic(names.provider());
+    speedUp(music);
+    ASSERT_TRUE(music->play());
+    const u32 wanted = names.calls() + 40;
+    u32 saves = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            prefs.save();
+            return ++saves >= 10 && names.calls() >= wanted;
+        },
+        false));
     delete music;
 }
