@@ -1,0 +1,78 @@
+// The figures' animation frame: 40 figures (tests/restaurant/FigureScene.h), half walking with an
+// eight-direction pack and a step callback, half standing in bursts between pauses.
+//
+//   Sets        for each figure: pack name and direction set, apply, update
+//   Turning     the same while every walker turns 6 degrees a frame (a new entry every few frames)
+//   Pictures    for each figure: its picture's animation advanced, as a figure without a set would
+//
+// "per_figure" is the frame time divided by 40; the budget is 2 us for the 40 figures of Sets.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "UiBenchStage.h"
+#include "core/Random.h"
+#include "restaurant/FigureScene.h"
+
+namespace {
+
+struct Scene : cUiBenchStage {
+    uifixture::cFakeResources resources;
+    figurescene::sStepCounter counter;
+    std::vector<figurescene::sFigure> figures;
+
+    Scene() {
+        randomSeed(7);
+        figurescene::addResources(resources);
+        figures = figurescene::makeFigures(root, *resources.getIni(figurescene::kIni), counter);
+        // Every entry shown once, as after the first seconds of a level.
+        for (int i = 0; i < 64; ++i) frame(0.1f);
+    }
+    ~Scene() override {
+        figures.clear();
+        releaseRoot();
+    }
+    void frame(f32 turn) {
+        for (figurescene::sFigure& figure : figures) {
+            if (turn != 0.0f) figurescene::turn(figure, turn);
+            figurescene::step(figure, 0.016f);
+        }
+    }
+};
+
+void setCounters(benchmark::State& state) {
+    state.counters["per_figure"] = benchmark::Counter(
+        double(figurescene::kFigures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Sets(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.frame(0.0f);
+        benchmark::ClobberMemory();
+    }
+    setCounters(state);
+}
+BENCHMARK(Sets)->Unit(benchmark::kMicrosecond);
+
+void Turning(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.frame(0.1047f);
+        benchmark::ClobberMemory();
+    }
+    setCounters(state);
+}
+BENCHMARK(Turning)->Unit(benchmark::kMicrosecond);
+
+void Pictures(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        for (figurescene::sFigure& figure : scene.figures) figure.body->advanceAnimation(0.016f);
+        benchmark::ClobberMemory();
+    }
+    setCounters(state);
+}
+BENCHMARK(Pictures)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
