@@ -1,11 +1,13 @@
 // The figures' animation frame: 40 figures (tests/restaurant/FigureScene.h), half walking with an
 // eight-direction pack and a step callback, half standing in bursts between pauses.
 //
-//   Sets        for each figure: pack name and direction set, apply, update
-//   Turning     the same while every walker turns 6 degrees a frame (a new entry every few frames)
-//   Pictures    for each figure: its picture's animation advanced, as a figure without a set would
+//   Sets/straight  for each figure: pack name and direction set, apply, update
+//   Sets/turning   the same while every walker turns 6 degrees a frame (a new entry every few
+//                  frames, and apply puts the entry on the picture again every frame)
+//   Pictures       for each figure: its picture's animation advanced, as a figure without a set
 //
-// "per_figure" is the frame time divided by 40; the budget is 2 us for the 40 figures of Sets.
+// "per_figure" is the frame time divided by 40; the budget is 2 us for the 40 figures of
+// Sets/straight.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -26,17 +28,11 @@ struct Scene : cUiBenchStage {
         figurescene::addResources(resources);
         figures = figurescene::makeFigures(root, *resources.getIni(figurescene::kIni), counter);
         // Every entry shown once, as after the first seconds of a level.
-        for (int i = 0; i < 64; ++i) frame(0.1f);
+        for (int i = 0; i < 64; ++i) figurescene::frame(figures, 0.1f);
     }
     ~Scene() override {
         figures.clear();
         releaseRoot();
-    }
-    void frame(f32 turn) {
-        for (figurescene::sFigure& figure : figures) {
-            if (turn != 0.0f) figurescene::turn(figure, turn);
-            figurescene::step(figure, 0.016f);
-        }
     }
 };
 
@@ -45,25 +41,17 @@ void setCounters(benchmark::State& state) {
         double(figurescene::kFigures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void Sets(benchmark::State& state) {
+// turn: radians a frame for every walker.
+void Sets(benchmark::State& state, f32 turn) {
     Scene scene;
     for (auto _ : state) {
-        scene.frame(0.0f);
+        figurescene::frame(scene.figures, turn);
         benchmark::ClobberMemory();
     }
     setCounters(state);
 }
-BENCHMARK(Sets)->Unit(benchmark::kMicrosecond);
-
-void Turning(benchmark::State& state) {
-    Scene scene;
-    for (auto _ : state) {
-        scene.frame(0.1047f);
-        benchmark::ClobberMemory();
-    }
-    setCounters(state);
-}
-BENCHMARK(Turning)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Sets, straight, 0.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Sets, turning, 0.1047f)->Unit(benchmark::kMicrosecond);
 
 void Pictures(benchmark::State& state) {
     Scene scene;

@@ -84,7 +84,12 @@ inline void step(sFigure& figure, f32 dt) {
     figure.set->update(dt);
 }
 
-// Turns a walker by the angle, in radians.
-inline void turn(sFigure& figure, f32 angle) { figure.direction.rotate(angle); }
+// Every figure's frame of 16 ms, each turned by the angle (radians) first.
+inline void frame(std::vector<sFigure>& figures, f32 turn) {
+    for (sFigure& figure : figures) {
+        if (turn != 0.0f) figure.direction.rotate(turn);
+        step(figure, 0.016f);
+    }
+}
 
 }  // namespace figurescene

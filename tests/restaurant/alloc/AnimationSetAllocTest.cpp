@@ -25,10 +25,7 @@ protected:
     }
     // The figures' frame, then the passes, which draw the frames the figures show.
     void figureFrame(f32 turn) {
-        for (figurescene::sFigure& figure : figures) {
-            figurescene::turn(figure, turn);
-            figurescene::step(figure, 0.016f);
-        }
+        figurescene::frame(figures, turn);
         frame(16);
     }
 
