@@ -219,13 +219,14 @@ void cAnimationSet::update(f32 dt) {
         const f32 time = picture.getAnimationTime() + dt;
         if (time >= length) {
             picture.setAnimationTime(time - length);
-            m_lastFrame = picture.getCurrentFrameIndex();
             // A count of 0 plays once, like a count of 1.
             if (entry.cyclesLeft > 1) {
                 --entry.cyclesLeft;
             } else {
                 entry.startBurst();
             }
+            // The frames passed in coming round count like any others.
+            passFrames();
             return;
         }
     }
@@ -236,10 +237,16 @@ void cAnimationSet::update(f32 dt) {
         m_cycleFinished = true;
         // Wrapped here rather than at the next draw, so that a figure that is not drawn still
         // sees its frames come round again.
-        if (picture.isAnimationLooped() && length > 0.0f) picture.setAnimationTime(time - std::trunc(time / length) * length);
+        if (picture.isAnimationLooped() && length > 0.0f)
+            picture.setAnimationTime(time - std::trunc(time / length) * length);
     }
 
+    passFrames();
+}
+
+void cAnimationSet::passFrames() {
     // The frame passed over since the last update, counted across the wrap.
+    const UI::cPicture& picture = *m_picture;
     const u32 frame = picture.getCurrentFrameIndex();
     const u64 last = m_lastFrame;
     // Set before the call, which may apply another pack.

@@ -140,6 +140,10 @@ public:
     bool hasPacks() const { return !m_packs.empty(); }
 
 private:
+    // The frame callback when its frame was passed since the last frame index, which becomes the
+    // current one.
+    void passFrames();
+
     UI::cPicture* m_picture;
     LMH::String m_packName;
     sVector2 m_direction;

@@ -427,6 +427,22 @@ TEST_F(AnimationSetTest, TheFrameCallbackFiresOncePerPassOverItsFrame) {
     }
 }
 
+TEST_F(AnimationSetTest, TheFrameCallbackFiresOnEveryCycleOfABurst) {
+    FrameRecorder recorder;
+    cAnimationPack& pack = storeSingle(ini(section("BLINK", "anim_delay = 0.2,0.2\ncount_cycles = 2,2\n")), "BLINK");
+    pack.setEventFrame(1);
+    pack.setFrameCallback(makeDelegate(&recorder, &FrameRecorder::onFrame));
+    show("BLINK");
+    std::size_t cycles = 1;
+    for (int i = 0; i < 100; ++i) {
+        const f32 before = body->getAnimationTime();
+        tick(30);
+        if (body->getAnimationTime() < before) ++cycles;
+    }
+    ASSERT_GE(cycles, 5u);
+    EXPECT_EQ(recorder.names.size(), cycles);
+}
+
 TEST_F(AnimationSetTest, TheFrameCallbackKeepsCountingWhileTheFigureIsNotDrawn) {
     FrameRecorder recorder;
     cAnimationPack& pack = storeSingle(ini(section("WAVE")), "WAVE");
