@@ -224,7 +224,7 @@ const sNumberRule kNumberRules[] = {
     {"config/game/game_speed.ini", "SPEED", "multiplier", false, 0.1, 10.0},
     {"config/game/upgrades.ini", "*", "probability", true, 1.0, 100.0},
     {"config/game/upgrades.ini", "*", "unlock_level", true, 0.0, 20.0},
-    // Seconds off the song per level past the first; the song outlasts two steps.
+    // Seconds off the song per level past the first.
     {"config/game/upgrades.ini", "PODIUM", "upgrade_value", false, 0.1, 5.0},
     // Seconds off a drink per level past the first.
     {"config/game/upgrades.ini", "DRINK_STATION", "upgrade_value", false, 0.1, 3.0},
