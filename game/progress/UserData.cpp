@@ -110,8 +110,9 @@ void cUserData::load() {
         u32 values[9];
         for (u32 i = 0; i < 9; ++i) values[i] = getU32(&bytes[i * 4]);
         // The values index level tables and folders: one out of range drops them all.
-        if (values[0] != kHeaderMarker || !inRange(values[1], 1, 4) || !inRange(values[4], 0, kLevelsPerRestaurant - 1) ||
-            !inRange(values[5], 0, kRestaurants - 1) || !inRange(values[6], 0, kLevels - 1)) {
+        if (values[0] != kHeaderMarker || !inRange(values[1], 1, 4) ||
+            !inRange(values[4], 0, kLevelsPerRestaurant - 1) || !inRange(values[5], 0, kRestaurants - 1) ||
+            !inRange(values[6], 0, kLevels - 1)) {
             logHeaderError();
         } else {
             cutsceneNumber = i32(values[1]);
@@ -127,11 +128,13 @@ void cUserData::load() {
 
     if (prefs->hasKey(LMH::String(kExpertLevelsKey), kCurrentUser) &&
         readKey(*prefs, kExpertLevelsKey, kExpertLevelsSize, false, bytes)) {
-        for (i32 i = 0; i < kLevels; ++i) expertLevels[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] = bytes[i] != 0;
+        for (i32 i = 0; i < kLevels; ++i)
+            expertLevels[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] = bytes[i] != 0;
     }
     if (prefs->hasKey(LMH::String(kLevelScoresKey), kCurrentUser) &&
         readKey(*prefs, kLevelScoresKey, kLevelScoresSize, false, bytes)) {
-        for (i32 i = 0; i < kLevels; ++i) levelScores[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] = getU32(&bytes[i * 4]);
+        for (i32 i = 0; i < kLevels; ++i)
+            levelScores[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] = getU32(&bytes[i * 4]);
     }
 }
 
@@ -146,7 +149,8 @@ void cUserData::save() const {
     prefs->setBinary(LMH::String(kGameDataKey), blob.getData(), blob.getSize(), kCurrentUser);
 
     u8 medals[kLevels];
-    for (i32 i = 0; i < kLevels; ++i) medals[i] = expertLevels[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] ? 1 : 0;
+    for (i32 i = 0; i < kLevels; ++i)
+        medals[i] = expertLevels[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] ? 1 : 0;
     prefs->setBinary(LMH::String(kExpertLevelsKey), medals, kLevels, kCurrentUser);
 
     blob.clear();
