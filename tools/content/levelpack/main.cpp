@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelpack: %s\n", e.what());
         return 1;
     }
-    std::printf("levelpack: %zu levels written to %s\n", levels.size(), argv[1]);
+    std::printf("levelpack: %zu level%s written to %s\n", levels.size(), levels.size() == 1 ? "" : "s", argv[1]);
     return 0;
 }
