@@ -1,5 +1,6 @@
 #include "restaurant/LevelPack.h"
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -59,6 +60,10 @@ sPhoneCallRecord decodePhoneCall(const u8* at) {
     call.tableNumber = at[kPhoneCallTable];
     return call;
 }
+
+static_assert(kGroupRecordSize >= kTableRecordSize && kGroupRecordSize >= kPhoneCallRecordSize &&
+                  kGroupRecordSize >= kCarTimeSize,
+              "readRecords reads every record kind into a buffer of the largest one");
 
 // Reads count records of size bytes each, one read per record, decoded into list.
 template <class Record, class Decode>
