@@ -6,19 +6,9 @@
 
 const char* const kUpgradesIni = "config/game/upgrades.ini";
 
-const LMH::String& getUpgradeSection(i32 upgrade) {
-    // Built on first use: the objects read their values while a level loads, long after start-up.
-    static const LMH::String sections[kUpgradeCount] = {
-        LMH::String("TABLE"), LMH::String("PODIUM"), LMH::String("DRINK_STATION"),
-        LMH::String("GAS"),   LMH::String("WAITER"), LMH::String("MOOD"),
-    };
-    static const LMH::String none;
-    return upgrade >= 0 && upgrade < kUpgradeCount ? sections[upgrade] : none;
-}
-
-f32 getUpgradeValue(i32 upgrade) {
+f32 getUpgradeValue(eUpgrade upgrade) {
     const iIni& ini = UI::requireIni(LMH::String(kUpgradesIni));
-    const LMH::String& section = getUpgradeSection(upgrade);
+    const LMH::String& section = enumNames<eUpgrade>().getName(upgrade);
     f32 value = 0.0f;
     if (section.isEmpty() || !LMH::fromString(ini.getValue(section, LMH::String("upgrade_value")), value)) return 0.0f;
     return value;

@@ -32,6 +32,7 @@
 #include "media/FontMetrics.h"
 #include "media/ResourceManager.h"
 #include "media/SoundDecoder.h"
+#include "progress/UserData.h"
 #include "restaurant/Upgrades.h"
 
 namespace {
@@ -716,7 +717,8 @@ std::vector<LMH::String> ruleSections(const char* section) {
         sections.push_back(LMH::String(section));
         return sections;
     }
-    for (i32 upgrade = 0; upgrade < kUpgradeCount; ++upgrade) sections.push_back(getUpgradeSection(upgrade));
+    for (i32 upgrade = 0; upgrade < cUserData::kUpgrades; ++upgrade)
+        sections.push_back(enumNames<eUpgrade>().getName(eUpgrade(upgrade)));
     return sections;
 }
 
@@ -781,12 +783,13 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
     std::unique_ptr<cIni> shipped = loadIni(kUpgradesIni);
     ASSERT_TRUE(shipped);
     int read = 0;
-    for (i32 upgrade = 0; upgrade < kUpgradeCount; ++upgrade) {
-        const std::string text = shipped->getValue(getUpgradeSection(upgrade), LMH::String("upgrade_value")).toUtf8();
-        SCOPED_TRACE(getUpgradeSection(upgrade).toUtf8() + " = " + text);
+    for (i32 upgrade = 0; upgrade < cUserData::kUpgrades; ++upgrade) {
+        const LMH::String& section = enumNames<eUpgrade>().getName(eUpgrade(upgrade));
+        const std::string text = shipped->getValue(section, LMH::String("upgrade_value")).toUtf8();
+        SCOPED_TRACE(section.toUtf8() + " = " + text);
         f64 number = 0.0;
         if (!parseNumber(text, number)) number = 0.0;
-        EXPECT_FLOAT_EQ(getUpgradeValue(upgrade), f32(number));
+        EXPECT_FLOAT_EQ(getUpgradeValue(eUpgrade(upgrade)), f32(number));
         if (number != 0.0) ++read;
     }
     EXPECT_EQ(read, 5) << "every upgrade but TABLE has a value";

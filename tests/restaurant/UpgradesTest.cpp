@@ -82,15 +82,15 @@ TEST(UpgradesTest, ValueOfEachUpgradeComesFromItsOwnSectionAndIsZeroWithoutANumb
         {-1, 0.0f, "below the upgrades"},
         {6, 0.0f, "past the upgrades"},
     };
-    for (const sCase& c : cases) EXPECT_EQ(getUpgradeValue(c.upgrade), c.value) << c.upgrade << ": " << c.why;
+    for (const sCase& c : cases) EXPECT_EQ(getUpgradeValue(eUpgrade(c.upgrade)), c.value) << c.upgrade << ": " << c.why;
 }
 
 TEST(UpgradesTest, AnUnloadedDocumentFailsWithTheManagersMessage) {
     const std::string expected = "Resource 'config/game/upgrades.ini' is not loaded.";
-    EXPECT_EQ(messageOf([] { getUpgradeValue(1); }), expected) << "no resource manager";
+    EXPECT_EQ(messageOf([] { getUpgradeValue(eUpgrade::PODIUM); }), expected) << "no resource manager";
     cIniResources resources;
     resources.addIni("config/game/other.ini", "[PODIUM]\r\nupgrade_value = 2\r\n");
-    EXPECT_EQ(messageOf([] { getUpgradeValue(1); }), expected);
+    EXPECT_EQ(messageOf([] { getUpgradeValue(eUpgrade::PODIUM); }), expected);
 }
 
 }  // namespace
