@@ -173,7 +173,7 @@ bool cPathfind::find(const sPoint& start, const sPoint& goal, cPolygon& path) {
     m_ringCount = 0;
     m_goalReached = false;
 
-    for (i32 i = 0; i < kCellCount; ++i) g_work[size_t(i)] = m_walkable.test(size_t(i)) ? kUnreached : kBlocked;
+    for (size_t i = 0; i < size_t(kCellCount); ++i) g_work[i] = m_walkable[i] ? kUnreached : kBlocked;
     // A start or goal on a blocked cell is marked all the same.
     if (isInside(start)) g_work[size_t(indexOf(start))] = kStart;
     if (isInside(goal)) g_work[size_t(indexOf(goal))] = kGoal;

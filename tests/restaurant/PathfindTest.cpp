@@ -12,6 +12,7 @@
 
 #include "core/Random.h"
 #include "restaurant/Pathfind.h"
+#include "ui/UiFixture.h"
 
 namespace {
 
@@ -336,6 +337,25 @@ TEST(Pathfind, FindersSharingTheWorkingGridDoNotDisturbEachOther) {
     EXPECT_EQ(5, cPathfind::getWorkValue(a.goal));
     // Nothing of the serpentine's search is left behind.
     EXPECT_EQ(cPathfind::kBlocked, cPathfind::getWorkValue(sPoint(49, 36)));
+}
+
+TEST(Pathfind, DebugViewOutlinesEverySearchedCell) {
+    uifixture::cRecordingGraphics graphics;
+    cPathfind finder;
+    const sFloor floor = draw(finder, {"S.G"});
+    cPolygon path;
+    ASSERT_TRUE(finder.find(floor.start, floor.goal, path));
+    finder.drawDebug(sVector2(100.0f, 50.0f));
+    // Three cells touched (everything else is blocked): a square of four lines and a two-line mark.
+    ASSERT_EQ(18u, graphics.lines.size());
+    EXPECT_EQ(100.0f, graphics.lines[0].from.x);
+    EXPECT_EQ(50.0f, graphics.lines[0].from.y);
+    EXPECT_EQ(141.0f, graphics.lines[0].to.x);
+    EXPECT_EQ(0xFFFFFFFFu, graphics.lines[0].color);
+    EXPECT_EQ(141.0f, graphics.lines[6].from.x);  // the second cell's square
+    // Marks grow lighter with the cost: start 1, then 2, then the goal 3.
+    EXPECT_LT(graphics.lines[4].color & 0xFFu, graphics.lines[10].color & 0xFFu);
+    EXPECT_LT(graphics.lines[10].color & 0xFFu, graphics.lines[16].color & 0xFFu);
 }
 
 }  // namespace
