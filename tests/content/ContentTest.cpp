@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,10 @@
 #include "media/CurveSet.h"
 #include "media/DataSource.h"
 #include "media/FontMetrics.h"
+#include "media/ResourceManager.h"
 #include "media/SoundDecoder.h"
+#include "progress/UserData.h"
+#include "restaurant/Upgrades.h"
 
 namespace {
 
@@ -131,6 +135,12 @@ const sNameRule kNameRules[] = {
     {"config/common/hint_popup.ini", "HINT", "font", kFont, nullptr},
     {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_appear.alpha"},
     {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_disappear.alpha"},
+    {"config/game/upgrades.ini", "*", "upgrade_1", kTexture, nullptr},
+    {"config/game/upgrades.ini", "*", "upgrade_2", kTexture, nullptr},
+    {"config/game/upgrades.ini", "*", "upgrade_3", kTexture, nullptr},
+    {"config/game/upgrades.ini", "*", "text_1", kStringKey, nullptr},
+    {"config/game/upgrades.ini", "*", "text_2", kStringKey, nullptr},
+    {"config/game/upgrades.ini", "*", "text_3", kStringKey, nullptr},
 };
 
 // Documents the engine opens by name at start-up or by a fixed name later: they must be shipped.
@@ -151,6 +161,8 @@ const char* const kRequiredFiles[] = {
     "config/common/loader.ini",
     "config/common/hint_popup.ini",
     "config/curves/panels.curve",
+    "config/game/upgrades.ini",
+    "config/game/game_speed.ini",
     "xml/strings.xml",
     "xml/strings_marketing.xml",
 };
@@ -195,6 +207,34 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/loader.ini", "PROGRESS_LOADING", "rect", nullptr},
     {"config/common/hint_popup.ini", "HINT", "rect_center", nullptr},
     {"config/common/hint_popup.ini", "HINT", "appear_delay", nullptr},
+};
+
+// Numbers the game reads, with the range that keeps play sensible. Section "*" means every
+// upgrade's section.
+struct sNumberRule {
+    const char* document;
+    const char* section;
+    const char* key;
+    bool whole;  // an integer
+    f64 low;
+    f64 high;
+};
+
+const sNumberRule kNumberRules[] = {
+    // Level speed x multiplier / 10 is the game speed.
+    {"config/game/game_speed.ini", "SPEED", "multiplier", false, 0.1, 10.0},
+    {"config/game/upgrades.ini", "*", "probability", true, 1.0, 100.0},
+    {"config/game/upgrades.ini", "*", "unlock_level", true, 0.0, 20.0},
+    // Seconds off the song per level past the first.
+    {"config/game/upgrades.ini", "PODIUM", "upgrade_value", false, 0.1, 5.0},
+    // Seconds off a drink per level past the first.
+    {"config/game/upgrades.ini", "DRINK_STATION", "upgrade_value", false, 0.1, 3.0},
+    // Seconds off each dish per level.
+    {"config/game/upgrades.ini", "GAS", "upgrade_value", false, 0.1, 3.0},
+    // Pixels a second added to the waiter's walk per level (a cell is 41 pixels).
+    {"config/game/upgrades.ini", "WAITER", "upgrade_value", false, 1.0, 200.0},
+    // Fraction of the patience added per level.
+    {"config/game/upgrades.ini", "MOOD", "upgrade_value", false, 0.01, 1.0},
 };
 
 // String keys that code asks for.
@@ -666,6 +706,97 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
     EXPECT_GT(number(*fade, "COMMON", "fade_time"), 0.0f);
+}
+
+// ---- Game configuration ----
+
+// The sections a rule names: "*" is every upgrade's, as the game spells them.
+std::vector<LMH::String> ruleSections(const char* section) {
+    std::vector<LMH::String> sections;
+    if (std::string(section) != "*") {
+        sections.push_back(LMH::String(section));
+        return sections;
+    }
+    for (i32 upgrade = 0; upgrade < cUserData::kUpgrades; ++upgrade)
+        sections.push_back(enumNames<eUpgrade>().getName(eUpgrade(upgrade)));
+    return sections;
+}
+
+// The whole text as a number; false for an empty text or one with anything after the number.
+bool parseNumber(const std::string& text, f64& number) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(number);
+}
+
+TEST_F(ContentTest, GameNumbersAreNumbersInTheirRanges) {
+    for (const sNumberRule& rule : kNumberRules) {
+        std::unique_ptr<cIni> ini = loadIni(rule.document);
+        ASSERT_TRUE(ini) << rule.document;
+        for (const LMH::String& section : ruleSections(rule.section)) {
+            const std::string text = ini->getValue(section, LMH::String(rule.key)).toUtf8();
+            SCOPED_TRACE(std::string(rule.document) + " [" + section.toUtf8() + "] " + rule.key + " = " + text);
+            f64 number = 0.0;
+            if (!parseNumber(text, number)) {
+                ADD_FAILURE() << "not a number";
+                continue;
+            }
+            if (rule.whole) {
+                EXPECT_EQ(number, std::floor(number)) << "a whole number";
+            }
+            EXPECT_GE(number, rule.low);
+            EXPECT_LE(number, rule.high);
+        }
+    }
+}
+
+// One section per upgrade and no other, and enough upgrades open from the start that the first
+// offer fills its three buttons.
+TEST_F(ContentTest, UpgradesHaveTheirSectionsAndTheFirstOfferIsFull) {
+    std::unique_ptr<cIni> ini = loadIni(kUpgradesIni);
+    ASSERT_TRUE(ini);
+    std::vector<LMH::String> listed;
+    ini->getSectionNames(listed);
+    std::set<std::string> shipped;
+    for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+    std::set<std::string> expected;
+    int openFromStart = 0;
+    for (const LMH::String& section : ruleSections("*")) {
+        expected.insert(section.toUtf8());
+        if (ini->getValue(section, LMH::String("unlock_level")) == LMH::String("0")) ++openFromStart;
+    }
+    EXPECT_EQ(shipped, expected);
+    EXPECT_GE(openFromStart, 3);
+}
+
+// The game loads the group "config" at start-up and reads these documents by name through the
+// resource manager: they must be in that group, and the values the objects read come through it.
+TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
+    cResourceManager manager{sResourceFactories()};
+    std::vector<LMH::String> group;
+    manager.getGroupFiles(LMH::String("config"), group);
+    for (const char* name : {kUpgradesIni, "config/game/game_speed.ini"}) {
+        EXPECT_NE(std::find(group.begin(), group.end(), LMH::String(name)), group.end()) << name;
+    }
+    manager.load(LMH::String("config"));
+    std::unique_ptr<cIni> shipped = loadIni(kUpgradesIni);
+    ASSERT_TRUE(shipped);
+    int read = 0;
+    for (i32 upgrade = 0; upgrade < cUserData::kUpgrades; ++upgrade) {
+        const LMH::String& section = enumNames<eUpgrade>().getName(eUpgrade(upgrade));
+        const std::string text = shipped->getValue(section, LMH::String("upgrade_value")).toUtf8();
+        SCOPED_TRACE(section.toUtf8() + " = " + text);
+        f64 number = 0.0;
+        if (!parseNumber(text, number)) number = 0.0;
+        EXPECT_FLOAT_EQ(getUpgradeValue(eUpgrade(upgrade)), f32(number));
+        if (number != 0.0) ++read;
+    }
+    EXPECT_EQ(read, 5) << "every upgrade but TABLE has a value";
+    EXPECT_FALSE(manager.getIni(LMH::String("config/game/game_speed.ini"))
+                     ->getValue(LMH::String("SPEED"), LMH::String("multiplier"))
+                     .isEmpty());
+    manager.unload(LMH::String("config"));
 }
 
 // ---- Formats ----
