@@ -7,11 +7,12 @@
 //   Pictures       for each figure: its picture's animation advanced, as a figure without a set
 //
 // "per_figure" is the frame time divided by 40; the budget is 2 us for the 40 figures of
-// Sets/straight.
+// Sets/straight. "allocations" (per frame) must stay 0 for the sets.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "UiBenchStage.h"
 #include "core/Random.h"
 #include "restaurant/FigureScene.h"
@@ -36,30 +37,35 @@ struct Scene : cUiBenchStage {
     }
 };
 
-void setCounters(benchmark::State& state) {
+void setCounters(benchmark::State& state, long allocationsBefore) {
+    // Read before the counters, which allocate.
+    const double allocations = double(g_allocations.load() - allocationsBefore);
     state.counters["per_figure"] = benchmark::Counter(
         double(figurescene::kFigures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 
 // turn: radians a frame for every walker.
 void Sets(benchmark::State& state, f32 turn) {
     Scene scene;
+    const long before = g_allocations.load();
     for (auto _ : state) {
         figurescene::frame(scene.figures, turn);
         benchmark::ClobberMemory();
     }
-    setCounters(state);
+    setCounters(state, before);
 }
 BENCHMARK_CAPTURE(Sets, straight, 0.0f)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Sets, turning, 0.1047f)->Unit(benchmark::kMicrosecond);
 
 void Pictures(benchmark::State& state) {
     Scene scene;
+    const long before = g_allocations.load();
     for (auto _ : state) {
         for (figurescene::sFigure& figure : scene.figures) figure.body->advanceAnimation(0.016f);
         benchmark::ClobberMemory();
     }
-    setCounters(state);
+    setCounters(state, before);
 }
 BENCHMARK(Pictures)->Unit(benchmark::kMicrosecond);
 
