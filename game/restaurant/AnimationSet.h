@@ -137,7 +137,6 @@ public:
     const sAnimationPackEntry* getCurrentEntry() const { return m_currentEntry; }
     // The animation reached its end in the last update.
     bool isCycleFinished() const { return m_cycleFinished; }
-    bool hasPacks() const { return !m_packs.empty(); }
 
 private:
     // The frame callback when its frame was passed since the last frame index, which becomes the
