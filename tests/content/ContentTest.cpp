@@ -32,7 +32,9 @@
 #include "media/FontMetrics.h"
 #include "media/ResourceManager.h"
 #include "media/SoundDecoder.h"
+#include "progress/EnumNames.h"
 #include "progress/UserData.h"
+#include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
 
 namespace {
@@ -163,6 +165,9 @@ const char* const kRequiredFiles[] = {
     "config/curves/panels.curve",
     "config/game/upgrades.ini",
     "config/game/game_speed.ini",
+    // The career pack of world 1 and the endless stage (the endless mode plays world 2).
+    "packs/1/0.pvk",
+    "packs/2/endless.pvk",
     "xml/strings.xml",
     "xml/strings_marketing.xml",
 };
@@ -333,6 +338,48 @@ sPngHeader readPngHeader(const std::string& bytes) {
     return header;
 }
 
+// One level of a shipped pack.
+struct sShippedLevel {
+    std::string pack;
+    u32 index;
+    sLevelData data;
+};
+
+std::string describe(const sShippedLevel& level) { return level.pack + " level " + std::to_string(level.index); }
+
+bool standsFromStart(const sTableRecord& table) { return table.placement == 1; }
+
+u32 cellOf(i32 x, i32 y) { return u32(y) * LevelPackLayout::kGridWidth + u32(x); }
+
+bool insideGrid(i32 x, i32 y) {
+    return x >= 0 && y >= 0 && u32(x) < LevelPackLayout::kGridWidth && u32(y) < LevelPackLayout::kGridHeight;
+}
+
+// The walkable cells reachable from start through their four neighbours.
+std::vector<bool> reachableFrom(const sLevelData& level, u32 start) {
+    using namespace LevelPackLayout;
+    std::vector<bool> reached(kGridCells, false);
+    std::vector<u32> open{start};
+    reached[start] = true;
+    while (!open.empty()) {
+        const u32 cell = open.back();
+        open.pop_back();
+        const i32 x = i32(cell % kGridWidth);
+        const i32 y = i32(cell / kGridWidth);
+        const i32 steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& step : steps) {
+            const i32 nx = x + step[0];
+            const i32 ny = y + step[1];
+            if (!insideGrid(nx, ny)) continue;
+            const u32 next = cellOf(nx, ny);
+            if (reached[next] || level.walkGrid[next] == 0) continue;
+            reached[next] = true;
+            open.push_back(next);
+        }
+    }
+    return reached;
+}
+
 class ContentTest : public fsfixture::FileSystemTest {
 protected:
     void SetUp() override {
@@ -407,6 +454,31 @@ protected:
             EXPECT_EQ(error, "(nothing thrown)") << name;
         }
         return table;
+    }
+
+    // Every level of every shipped pack, through the game's reader.
+    std::vector<sShippedLevel> readLevels() const {
+        using namespace LevelPackLayout;
+        std::vector<sShippedLevel> levels;
+        for (const std::string& name : withExtension(".pvk")) {
+            const std::string bytes = readFile(name);
+            if (bytes.size() < kHeaderSize) {
+                ADD_FAILURE() << name << " is shorter than a header";
+                continue;
+            }
+            const u32 count = getU32(reinterpret_cast<const u8*>(bytes.data()) + kHeaderLevelCount);
+            EXPECT_GT(count, 0u) << name;
+            EXPECT_LE(count, (bytes.size() - kHeaderSize) / kIndexEntrySize) << name;
+            for (u32 index = 0; index < count && index < (bytes.size() - kHeaderSize) / kIndexEntrySize; ++index) {
+                sShippedLevel level{name, index, sLevelData()};
+                if (!readLevelPack(level.data, LMH::String(name.c_str()), i32(index))) {
+                    ADD_FAILURE() << describe(level) << " can't be read";
+                    continue;
+                }
+                levels.push_back(std::move(level));
+            }
+        }
+        return levels;
     }
 
     std::unique_ptr<cFileManager> files;
@@ -797,6 +869,128 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
                      ->getValue(LMH::String("SPEED"), LMH::String("multiplier"))
                      .isEmpty());
     manager.unload(LMH::String("config"));
+}
+
+// ---- Level packs ----
+
+// Looks a group of a pack may have, and colours: a VIP group sits only at a table a phone call
+// reserved for it, so the groups of a pack are never VIP.
+const u32 kLooks = u32(eHumanLook::MAN_2) + 1;
+const u32 kGroupColors = u32(eColor::VIP);
+
+TEST_F(ContentTest, EveryLevelOfEveryPackHasItsValuesInRange) {
+    const std::vector<sShippedLevel> levels = readLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const sShippedLevel& level : levels) {
+        SCOPED_TRACE(describe(level));
+        const sLevelData& data = level.data;
+        EXPECT_TRUE(std::isfinite(data.speed) && data.speed > 0.0) << "speed " << data.speed;
+        EXPECT_GT(data.time, 0u);
+        EXPECT_GT(data.goal, 0u);
+        EXPECT_LT(data.goal, data.expertGoal);
+        EXPECT_GE(data.startMood, 1);
+        EXPECT_LE(data.startMood, 9);
+        u32 standing = 0;
+        u32 mostSeats = 0;
+        for (std::size_t t = 0; t < data.tables.size(); ++t) {
+            const sTableRecord& table = data.tables[t];
+            SCOPED_TRACE("table " + std::to_string(t + 1));
+            EXPECT_LE(table.placement, 1) << "1 stands from the start, 0 waits for the TABLE upgrade";
+            EXPECT_TRUE(table.seats == 2 || table.seats == 4 || table.seats == 6) << table.seats << " seats";
+            for (u32 seat = 0; seat < LevelPackLayout::kMaxSeats; ++seat)
+                EXPECT_LE(table.seatValues[seat], u32(eColor::VIP)) << "chair " << seat;
+            if (standsFromStart(table)) {
+                ++standing;
+                mostSeats = std::max(mostSeats, table.seats);
+            }
+        }
+        EXPECT_GE(standing, 2u);
+        EXPECT_LE(data.tables.size(), 4u);
+        EXPECT_FALSE(data.groups.empty());
+        for (std::size_t g = 0; g < data.groups.size(); ++g) {
+            const sGroupRecord& group = data.groups[g];
+            SCOPED_TRACE("group " + std::to_string(g + 1));
+            EXPECT_GE(group.memberCount, 1u);
+            EXPECT_LE(group.memberCount, mostSeats) << "the group fits a table that stands from the start";
+            EXPECT_LT(group.arrivalTime, data.time);
+            for (u32 member = 0; member < std::min(group.memberCount, LevelPackLayout::kMaxMembers); ++member) {
+                EXPECT_LT(group.looks[member], kLooks) << "member " << member;
+                EXPECT_LT(group.colors[member], kGroupColors) << "member " << member;
+            }
+        }
+        if (data.hasPhone) {
+            for (const sPhoneCallRecord& call : data.phoneCalls) {
+                if (call.groupSize == 0) continue;
+                const bool named = call.tableNumber >= 1 && call.tableNumber <= data.tables.size();
+                ASSERT_TRUE(named && standsFromStart(data.tables[call.tableNumber - 1]))
+                    << "a call reserves table " << int(call.tableNumber);
+                EXPECT_LE(call.groupSize, data.tables[call.tableNumber - 1].seats);
+            }
+        }
+    }
+}
+
+// The waiter serves a table from its cell: it lies on the floor, no two tables share it, and the
+// floor is one area, so every table can be reached from wherever the waiter starts.
+TEST_F(ContentTest, EveryTableCellIsOnOneConnectedFloor) {
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        const sLevelData& data = level.data;
+        std::set<u32> cells;
+        for (std::size_t t = 0; t < data.tables.size(); ++t) {
+            const sTableRecord& table = data.tables[t];
+            SCOPED_TRACE("table " + std::to_string(t + 1) + " at " + std::to_string(table.controlX) + "," +
+                         std::to_string(table.controlY));
+            ASSERT_TRUE(insideGrid(table.controlX, table.controlY));
+            const u32 cell = cellOf(table.controlX, table.controlY);
+            EXPECT_NE(data.walkGrid[cell], 0) << "walkable";
+            EXPECT_TRUE(cells.insert(cell).second) << "a cell of its own";
+        }
+        ASSERT_FALSE(cells.empty());
+        const std::vector<bool> reached = reachableFrom(data, *cells.begin());
+        u32 stranded = 0;
+        for (u32 cell = 0; cell < LevelPackLayout::kGridCells; ++cell)
+            if (data.walkGrid[cell] != 0 && !reached[cell]) ++stranded;
+        EXPECT_EQ(stranded, 0u) << "walkable cells cut off from the tables";
+    }
+}
+
+// The tutorial scripts of levels 1 and 3 (indices 0 and 2) count on their layout, and the
+// endless mode's TABLE upgrade on a table that waits for it.
+TEST_F(ContentTest, TheTutorialLevelsAndTheEndlessStageHaveTheirLayout) {
+    std::vector<sLevelData> career(3);
+    for (i32 index = 0; index < 3; ++index)
+        ASSERT_TRUE(readLevelPack(career[index], LMH::String("packs/1/0.pvk"), index)) << "level index " << index;
+    for (i32 index : {0, 2}) {
+        SCOPED_TRACE("level index " + std::to_string(index));
+        EXPECT_EQ(career[index].hasPhone, 0);
+        EXPECT_EQ(career[index].driveOpen, 0);
+        EXPECT_TRUE(std::all_of(career[index].tables.begin(), career[index].tables.end(), standsFromStart));
+    }
+    EXPECT_EQ(career[0].tables.size(), 2u);
+
+    // Index 2: blue chairs at tables 1 and 2, and the first two groups to arrive are blue and fit
+    // table 1 and then table 2 seat for seat.
+    const sLevelData& colours = career[2];
+    ASSERT_GE(colours.tables.size(), 2u);
+    std::vector<sGroupRecord> groups = colours.groups;
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const sGroupRecord& a, const sGroupRecord& b) { return a.arrivalTime < b.arrivalTime; });
+    ASSERT_GE(groups.size(), 2u);
+    for (std::size_t t = 0; t < 2; ++t) {
+        SCOPED_TRACE("table " + std::to_string(t + 1));
+        const sTableRecord& table = colours.tables[t];
+        for (u32 seat = 0; seat < table.seats && seat < LevelPackLayout::kMaxSeats; ++seat)
+            EXPECT_EQ(table.seatValues[seat], u32(eColor::BLUE)) << "chair " << seat;
+        EXPECT_EQ(groups[t].memberCount, table.seats);
+        for (u32 member = 0; member < groups[t].memberCount && member < LevelPackLayout::kMaxMembers; ++member)
+            EXPECT_EQ(groups[t].colors[member], u32(eColor::BLUE)) << "member " << member;
+    }
+
+    sLevelData endless;
+    ASSERT_TRUE(readLevelPack(endless, LMH::String("packs/2/endless.pvk"), 0));
+    EXPECT_TRUE(std::any_of(endless.tables.begin(), endless.tables.end(),
+                            [](const sTableRecord& table) { return table.placement == 0; }));
 }
 
 // ---- Formats ----
