@@ -5,8 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "core/Exception.h"
 #include "core/File.h"
 #include "core/FileManager.h"
+#include "core/Format.h"
 
 using namespace LevelPackLayout;
 
@@ -119,4 +121,12 @@ bool readLevelPack(sLevelData& record, const LMH::String& path, i32 levelIndex) 
         return false;
     record = std::move(level);
     return true;
+}
+
+sLevelData loadLevelData(const LMH::String& path, i32 levelIndex) {
+    sLevelData record;
+    if (!readLevelPack(record, path, levelIndex)) {
+        throw Debug::Exception(LMH::format(LMH::String("Can't read level %1% of the level pack '%2%'."), levelIndex, path));
+    }
+    return record;
 }

@@ -58,3 +58,7 @@ struct sLevelData {
 // False, with record untouched, when the file is missing, the magic is wrong, the index is not
 // below the level count, or anything the header, index or level names lies outside the file.
 bool readLevelPack(sLevelData& record, const LMH::String& path, i32 levelIndex);
+
+// The level for the location: throws "Can't read level <index> of the level pack '<path>'." where
+// readLevelPack fails, so a level never starts from a half-read or empty record.
+sLevelData loadLevelData(const LMH::String& path, i32 levelIndex);

@@ -10,6 +10,7 @@
 
 #include "LevelPackWriter.h"
 #include "LevelSource.h"
+#include "TestSupport.h"
 #include "MemoryFileManager.h"
 #include "restaurant/LevelPack.h"
 
@@ -283,6 +284,17 @@ TEST_F(LevelPackTest, AOneLevelPackGivesItsLevelAtIndexZero) {
     ASSERT_TRUE(read(pack, 0, level));
     EXPECT_EQ(1.5, level.speed);
     EXPECT_FALSE(read(pack, 1, level));
+}
+
+TEST_F(LevelPackTest, LoadingALevelThatCantBeReadThrowsNamingThePackAndTheIndex) {
+    files.files[LMH::String("packs/1/0.pvk")] = handPack();
+    EXPECT_EQ(1.5, loadLevelData(LMH::String("packs/1/0.pvk"), 0).speed);
+    for (i32 index : {2, -1}) {
+        EXPECT_EQ(testsupport::messageOf([&] { loadLevelData(LMH::String("packs/1/0.pvk"), index); }),
+                  "Can't read level " + std::to_string(index) + " of the level pack 'packs/1/0.pvk'.");
+    }
+    EXPECT_EQ(testsupport::messageOf([] { loadLevelData(LMH::String("packs/9/0.pvk"), 0); }),
+              "Can't read level 0 of the level pack 'packs/9/0.pvk'.");
 }
 
 struct sBadPack {
