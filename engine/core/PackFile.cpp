@@ -6,6 +6,7 @@
 
 #include "core/Exception.h"
 #include "core/Format.h"
+#include "core/LittleEndian.h"
 #include "core/Md5.h"
 #include "core/OsHelpers.h"
 #include "core/RealFile.h"
@@ -23,7 +24,6 @@ const char kReadError[] = "An error has occurred while reading the pack file\n'%
 const char kNoSuchEntry[] = "Can't open the file '%s'. No such file in the pack '%s'";
 const char kUnsupported[] = "This function is unsupported.";
 
-inline u32 loadLe32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
 
 [[noreturn]] void throwReadError(const LMH::String& packName) {
     throw Debug::Exception(formatMessage(LMH::String(kReadError), packName));
@@ -83,9 +83,9 @@ cPackArchive::cPackArchive(std::unique_ptr<iFile> file, const LMH::String& name)
 
     u8 header[12];
     if (!reader->readExact(header, sizeof(header))) throwReadError(m_name);
-    m_magic = loadLe32(header);
-    m_count = loadLe32(header + 4);
-    m_reserved = loadLe32(header + 8);
+    m_magic = readLe32(header);
+    m_count = readLe32(header + 4);
+    m_reserved = readLe32(header + 8);
     if (m_magic != kPackMagic) throw Debug::Exception(formatMessage(LMH::String(kWrongFormat), m_name));
 
     const u32 slash = m_name.findLastOf("\\/:");
@@ -98,7 +98,7 @@ cPackArchive::cPackArchive(std::unique_ptr<iFile> file, const LMH::String& name)
     for (u32 i = 0; i < m_count; ++i) {
         u8 lengthBytes[4];
         if (!reader->readExact(lengthBytes, 4)) throwReadError(m_name);
-        const u32 length = loadLe32(lengthBytes);
+        const u32 length = readLe32(lengthBytes);
         if (length > kMaxNameBytes || !reader->readExact(bytes, length)) throwReadError(m_name);
         // An odd last byte is half a unit: it is dropped.
         units.resize(length / 2);
@@ -113,7 +113,7 @@ cPackArchive::cPackArchive(std::unique_ptr<iFile> file, const LMH::String& name)
     for (u32 i = 0; i < m_count; ++i) {
         u8 record[12];
         if (!reader->readExact(record, sizeof(record))) throwReadError(m_name);
-        m_entries[m_names[i]] = sPackEntry{loadLe32(record), loadLe32(record + 4), loadLe32(record + 8)};
+        m_entries[m_names[i]] = sPackEntry{readLe32(record), readLe32(record + 4), readLe32(record + 8)};
     }
 }
 
@@ -174,7 +174,7 @@ u32 cPackedFile::readString(LMH::String& text) {
     u8 lengthBytes[4];
     const u32 got = read(lengthBytes, 4);
     if (got < 4) return got;
-    u32 length = loadLe32(lengthBytes);
+    u32 length = readLe32(lengthBytes);
     // The count comes from the file: no more than the entry still holds.
     const u32 remaining = m_size - m_position;
     if (length > remaining) length = remaining;

@@ -5,22 +5,12 @@
 
 #include "core/Exception.h"
 #include "core/FileManager.h"
+#include "core/LittleEndian.h"
 
 namespace {
 
 [[noreturn]] void throwInvalidFormat() { throw Debug::Exception(LMH::String("Invalid font format.")); }
 
-// Little-endian fields out of a record already read whole.
-u16 getU16(const u8* bytes) { return u16(bytes[0] | (bytes[1] << 8)); }
-u32 getU32(const u8* bytes) {
-    return u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
-}
-f32 getF32(const u8* bytes) {
-    const u32 bits = getU32(bytes);
-    f32 value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 void putU16(std::vector<u8>& out, u32 value) {
     out.push_back(u8(value));
@@ -62,15 +52,15 @@ void cFontMetrics::load() {
 
 void cFontMetrics::read(iFile& file) {
     u8 header[6];
-    if (file.read(header, 6) != 6 || getU32(header) != kMagic) throwInvalidFormat();
-    const u32 count = getU16(header + 4);
+    if (file.read(header, 6) != 6 || readLe32(header) != kMagic) throwInvalidFormat();
+    const u32 count = readLe16(header + 4);
 
     for (u32 i = 0; i < count; ++i) {
         u8 record[22];
         if (file.read(record, 22) != 22) throw Debug::Exception(LMH::String("Error reading symbol."));
-        sFontSymbol& symbol = m_symbols[getU16(record)];
-        symbol.rect = sRect(getF32(record + 2), getF32(record + 6), getF32(record + 10), getF32(record + 14));
-        symbol.advance = getF32(record + 18);
+        sFontSymbol& symbol = m_symbols[readLe16(record)];
+        symbol.rect = sRect(readLeF32(record + 2), readLeF32(record + 6), readLeF32(record + 10), readLeF32(record + 14));
+        symbol.advance = readLeF32(record + 18);
         symbol.offsetX = 0.0f;
         symbol.offsetY = 0.0f;
     }
@@ -82,17 +72,17 @@ void cFontMetrics::read(iFile& file) {
     for (u32 i = 0; i < count; ++i) {
         u8 record[10];
         if (file.read(record, 10) != 10) throwInvalidFormat();
-        sFontSymbol& symbol = m_symbols[getU16(record)];
-        symbol.offsetX = getF32(record + 2);
-        symbol.offsetY = getF32(record + 6);
+        sFontSymbol& symbol = m_symbols[readLe16(record)];
+        symbol.offsetX = readLeF32(record + 2);
+        symbol.offsetY = readLeF32(record + 6);
     }
 
     u8 record[12];
     while (file.read(record, 12) == 12) {
         sFontKerning kerning;
-        kerning.kerning = getF32(record + 4);
-        kerning.second = getF32(record + 8);
-        m_kernings.emplace(std::make_pair(i32(getU16(record)), i32(getU16(record + 2))), kerning);
+        kerning.kerning = readLeF32(record + 4);
+        kerning.second = readLeF32(record + 8);
+        m_kernings.emplace(std::make_pair(i32(readLe16(record)), i32(readLe16(record + 2))), kerning);
     }
 }
 

@@ -5,14 +5,13 @@
 #include <climits>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "core/LogHook.h"
 
 namespace {
 
 const char kChannel[] = "sound";
 
-u16 readU16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
-u32 readU32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
 bool hasTag(const u8* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 // ---- vorbisfile callbacks over a data reader ----
@@ -46,19 +45,19 @@ sSoundFormat WavPcmDecoder::open() {
 
     u8 riff[12], fmt[24], data[8];
     bool good = m_reader->read(riff, sizeof riff) == sizeof riff && hasTag(riff, "RIFF") && hasTag(riff + 8, "WAVE");
-    good = good && m_reader->read(fmt, sizeof fmt) == sizeof fmt && hasTag(fmt, "fmt ") && readU32(fmt + 4) == 16 &&
-           readU16(fmt + 8) == 1;
+    good = good && m_reader->read(fmt, sizeof fmt) == sizeof fmt && hasTag(fmt, "fmt ") && readLe32(fmt + 4) == 16 &&
+           readLe16(fmt + 8) == 1;
     good = good && m_reader->read(data, sizeof data) == sizeof data && hasTag(data, "data");
-    const u32 channels = good ? readU16(fmt + 10) : 0;
-    const u32 rate = good ? readU32(fmt + 12) : 0;
-    const u32 bits = good ? readU16(fmt + 22) : 0;
+    const u32 channels = good ? readLe16(fmt + 10) : 0;
+    const u32 rate = good ? readLe32(fmt + 12) : 0;
+    const u32 bits = good ? readLe16(fmt + 22) : 0;
     // Such headers would divide by zero or name a sample size no player takes.
     good = good && channels != 0 && rate != 0 && (bits == 8 || bits == 16);
     if (!good) {
         Debug::logLine(kChannel, LEVEL_ERROR, LMH::String("Incorrect wav file"));
         return m_format;
     }
-    const u32 dataSize = readU32(data + 4);
+    const u32 dataSize = readLe32(data + 4);
     m_format.channels = channels;
     m_format.sampleRate = rate;
     m_format.bytesPerSample = bits / 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Exception.h"
+#include "core/LittleEndian.h"
 #include "platform/ImageHelper.h"
 
 namespace {
@@ -11,7 +12,6 @@ const u32 kHeaderSize = 52;
 const u32 kTwoBitType = 24;
 const u32 kFourBitType = 25;
 
-u32 readLe32(const u8* p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
 
 u32 roundUpToPowerOfTwo(u32 value) {
     u32 result = 1;

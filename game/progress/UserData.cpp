@@ -5,6 +5,7 @@
 
 #include "core/ByteBuffer.h"
 #include "core/Conversions.h"
+#include "core/LittleEndian.h"
 #include "core/LogHook.h"
 #include "core/Prefs.h"
 
@@ -25,12 +26,9 @@ const u32 kLevelScoresSize = cUserData::kLevels * 4;
 void logHeaderError() { Debug::logLine("game", LEVEL_ERROR, LMH::String("GUD data : header error")); }
 
 void putU32(ByteBuffer& out, u32 value) {
-    const u8 bytes[4] = {u8(value), u8(value >> 8), u8(value >> 16), u8(value >> 24)};
+    u8 bytes[4];
+    writeLe32(bytes, value);
     out.append(bytes, 4);
-}
-
-u32 getU32(const u8* bytes) {
-    return u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24);
 }
 
 bool inRange(u32 value, u32 low, u32 high) { return value >= low && value <= high; }
@@ -108,7 +106,7 @@ void cUserData::load() {
     std::vector<u8> bytes;
     if (readKey(*prefs, kGameDataKey, kGameDataSize, true, bytes)) {
         u32 values[9];
-        for (u32 i = 0; i < 9; ++i) values[i] = getU32(&bytes[i * 4]);
+        for (u32 i = 0; i < 9; ++i) values[i] = readLe32(&bytes[i * 4]);
         // The values index level tables and folders: one out of range drops them all.
         if (values[0] != kHeaderMarker || !inRange(values[1], 1, 4) ||
             !inRange(values[4], 0, kLevelsPerRestaurant - 1) || !inRange(values[5], 0, kRestaurants - 1) ||
@@ -134,7 +132,7 @@ void cUserData::load() {
     if (prefs->hasKey(LMH::String(kLevelScoresKey), kCurrentUser) &&
         readKey(*prefs, kLevelScoresKey, kLevelScoresSize, false, bytes)) {
         for (i32 i = 0; i < kLevels; ++i)
-            levelScores[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] = getU32(&bytes[i * 4]);
+            levelScores[i / kLevelsPerRestaurant][i % kLevelsPerRestaurant] = readLe32(&bytes[i * 4]);
     }
 }
 

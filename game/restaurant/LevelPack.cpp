@@ -17,10 +17,10 @@ namespace {
 bool readExactly(iFile& file, u8* into, u32 count) { return file.read(into, count) == count; }
 
 void decodeBlock(const u8* at, sLevelData& level) {
-    level.speed = getF64(at + kSpeed);
-    level.time = getU32(at + kTime);
-    level.goal = getU32(at + kGoal);
-    level.expertGoal = getU32(at + kExpertGoal);
+    level.speed = readLeF64(at + kSpeed);
+    level.time = readLe32(at + kTime);
+    level.goal = readLe32(at + kGoal);
+    level.expertGoal = readLe32(at + kExpertGoal);
     level.startMood = at[kStartMood];
     std::memcpy(level.walkGrid, at + kWalkGrid, kGridCells);
     level.hasPodium = at[kPodium];
@@ -33,31 +33,31 @@ void decodeBlock(const u8* at, sLevelData& level) {
 sTableRecord decodeTable(const u8* at) {
     sTableRecord table;
     table.placement = at[kTablePlacement];
-    table.seats = getU32(at + kTableSeats);
-    for (u32 i = 0; i < kMaxSeats; ++i) table.seatValues[i] = getU32(at + kTableSeatValues + 4 * i);
-    table.controlX = i32(getU32(at + kTableControlX));
-    table.controlY = i32(getU32(at + kTableControlY));
+    table.seats = readLe32(at + kTableSeats);
+    for (u32 i = 0; i < kMaxSeats; ++i) table.seatValues[i] = readLe32(at + kTableSeatValues + 4 * i);
+    table.controlX = i32(readLe32(at + kTableControlX));
+    table.controlY = i32(readLe32(at + kTableControlY));
     return table;
 }
 
 sGroupRecord decodeGroup(const u8* at) {
     sGroupRecord group;
-    group.memberCount = getU32(at + kGroupMemberCount);
-    group.arrivalTime = getU32(at + kGroupArrival);
+    group.memberCount = readLe32(at + kGroupMemberCount);
+    group.arrivalTime = readLe32(at + kGroupArrival);
     for (u32 i = 0; i < kMaxMembers; ++i) {
-        group.looks[i] = getU32(at + kGroupLooks + 4 * i);
-        group.colors[i] = getU32(at + kGroupColors + 4 * i);
+        group.looks[i] = readLe32(at + kGroupLooks + 4 * i);
+        group.colors[i] = readLe32(at + kGroupColors + 4 * i);
     }
     group.hasSnackOrderDelay = at[kGroupHasSnackOrderDelay];
-    group.snackOrderDelay = getU32(at + kGroupSnackOrderDelay);
+    group.snackOrderDelay = readLe32(at + kGroupSnackOrderDelay);
     group.hasSnackEatDelay = at[kGroupHasSnackEatDelay];
-    group.snackEatDelay = getU32(at + kGroupSnackEatDelay);
+    group.snackEatDelay = readLe32(at + kGroupSnackEatDelay);
     return group;
 }
 
 sPhoneCallRecord decodePhoneCall(const u8* at) {
     sPhoneCallRecord call;
-    call.delay = getU32(at + kPhoneCallDelay);
+    call.delay = readLe32(at + kPhoneCallDelay);
     call.groupSize = at[kPhoneCallGroupSize];
     call.tableNumber = at[kPhoneCallTable];
     return call;
@@ -88,8 +88,8 @@ bool readLevelPack(sLevelData& record, const LMH::String& path, i32 levelIndex) 
     const u64 size = file->getSize();
 
     u8 header[kHeaderSize];
-    if (!readExactly(*file, header, kHeaderSize) || getU32(header + kHeaderMagic) != kMagic) return false;
-    const u32 levelCount = getU32(header + kHeaderLevelCount);
+    if (!readExactly(*file, header, kHeaderSize) || readLe32(header + kHeaderMagic) != kMagic) return false;
+    const u32 levelCount = readLe32(header + kHeaderLevelCount);
     if (u64(levelCount) * kIndexEntrySize > size - kHeaderSize) return false;
     // Unsigned, so a negative index is past every level count.
     const u32 index = u32(levelIndex);
@@ -98,15 +98,15 @@ bool readLevelPack(sLevelData& record, const LMH::String& path, i32 levelIndex) 
     const u32 entryAt = kHeaderSize + index * kIndexEntrySize;
     u8 entry[kIndexEntrySize];
     if (file->seek(i32(entryAt), 0) != entryAt || !readExactly(*file, entry, kIndexEntrySize)) return false;
-    const u32 offset = getU32(entry);
+    const u32 offset = readLe32(entry);
     if (offset > u32(std::numeric_limits<i32>::max()) || u64(offset) + kBlockSize > size) return false;
 
     u8 block[kBlockSize];
     if (file->seek(i32(offset), 0) != offset || !readExactly(*file, block, kBlockSize)) return false;
-    const u32 tableCount = getU32(block + kTableCount);
-    const u32 groupCount = getU32(block + kGroupCount);
-    const u32 phoneCallCount = getU32(block + kPhoneCallCount);
-    const u32 carCount = getU32(block + kCarCount);
+    const u32 tableCount = readLe32(block + kTableCount);
+    const u32 groupCount = readLe32(block + kGroupCount);
+    const u32 phoneCallCount = readLe32(block + kPhoneCallCount);
+    const u32 carCount = readLe32(block + kCarCount);
     // The counts are bounded by the bytes left before anything is allocated.
     const u64 arrays = u64(tableCount) * kTableRecordSize + u64(groupCount) * kGroupRecordSize +
                        u64(phoneCallCount) * kPhoneCallRecordSize + u64(carCount) * kCarTimeSize;
@@ -117,7 +117,7 @@ bool readLevelPack(sLevelData& record, const LMH::String& path, i32 levelIndex) 
     if (!readRecords(*file, tableCount, kTableRecordSize, level.tables, decodeTable) ||
         !readRecords(*file, groupCount, kGroupRecordSize, level.groups, decodeGroup) ||
         !readRecords(*file, phoneCallCount, kPhoneCallRecordSize, level.phoneCalls, decodePhoneCall) ||
-        !readRecords(*file, carCount, kCarTimeSize, level.carTimes, getU32))
+        !readRecords(*file, carCount, kCarTimeSize, level.carTimes, readLe32))
         return false;
     record = std::move(level);
     return true;

@@ -1,11 +1,10 @@
 #pragma once
 // The byte layout of a level pack (".pvk"), shared by the reader and the level-pack tool.
-// Every number is little-endian; f64 is an IEEE 754 double.
+// Every number is little-endian (core/LittleEndian.h); f64 is an IEEE 754 double.
 //   header (12): u32 magic, u32 reserved, u32 level count N
 //   index (N x 8): u32 offset of the level's block from the start of the file, u32 reserved
 //   at each offset: the level block, then its table, group, phone call and car time records
-#include <cstring>
-
+#include "core/LittleEndian.h"
 #include "core/Types.h"
 
 namespace LevelPackLayout {
@@ -69,27 +68,5 @@ constexpr u32 kPhoneCallGroupSize = 4;
 constexpr u32 kPhoneCallTable = 5;
 
 constexpr u32 kCarTimeSize = 4;
-
-inline u32 getU32(const u8* at) {
-    return u32(at[0]) | (u32(at[1]) << 8) | (u32(at[2]) << 16) | (u32(at[3]) << 24);
-}
-
-inline void putU32(u8* at, u32 value) {
-    for (int i = 0; i < 4; ++i) at[i] = u8(value >> (8 * i));
-}
-
-inline f64 getF64(const u8* at) {
-    const u64 bits = u64(getU32(at)) | (u64(getU32(at + 4)) << 32);
-    f64 value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline void putF64(u8* at, f64 value) {
-    u64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    putU32(at, u32(bits));
-    putU32(at + 4, u32(bits >> 32));
-}
 
 }  // namespace LevelPackLayout

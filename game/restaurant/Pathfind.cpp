@@ -19,8 +19,6 @@ const f32 kMarkHalfSize = 4.0f;
 
 inline i32 indexOf(const sPoint& cell) { return cell.y * cPathfind::kWidth + cell.x; }
 
-inline bool isDiagonal(const sPoint& step) { return step.x != 0 && step.y != 0; }
-
 inline bool isUnitStep(const sPoint& step) {
     return (step.x == 0) != (step.y == 0) && std::abs(step.x + step.y) == 1;
 }
@@ -91,6 +89,17 @@ u16 cPathfind::pop() {
     return index;
 }
 
+template <class Visit>
+void cPathfind::forEachLinkPartner(const sPoint& cell, const Visit& visit) const {
+    for (u32 i = 0; i < kLinkCount; ++i) {
+        if (m_links[i] != cell) continue;
+        // The previous link (none before link 0: the index wraps) and the next one.
+        for (const u32 partner : {i - 1, i + 1}) {
+            if (partner < kLinkCount) visit(m_links[partner], m_linkDistance[partner < i ? partner : i]);
+        }
+    }
+}
+
 void cPathfind::expand(const sPoint& cell, u32 next) {
     // Only a far-off link could get here; such a way is out of range, never a marker.
     if (next > kMaxCost) return;
@@ -106,22 +115,16 @@ void cPathfind::expand(const sPoint& cell, u32 next) {
             value = u16(next);
         }
     }
-    for (u32 i = 0; i < kLinkCount; ++i) {
-        if (m_links[i] != cell) continue;
-        // The previous link (none before link 0: the index wraps) and the next one.
-        for (const u32 partner : {i - 1, i + 1}) {
-            if (partner >= kLinkCount) continue;
-            const sPoint& other = m_links[partner];
-            if (!isInside(other)) continue;
-            u16& value = g_work[size_t(indexOf(other))];
-            // The goal is reached only from one of its four neighbours.
-            if (value == kGoal || !(next < value)) continue;
-            const u32 cost = next + m_linkDistance[partner < i ? partner : i];
-            if (cost > kMaxCost) continue;
-            push(u16(indexOf(other)));
-            if (value == kUnreached || cost < value) value = u16(cost);
-        }
-    }
+    forEachLinkPartner(cell, [&](const sPoint& other, u32 distance) {
+        if (!isInside(other)) return;
+        u16& value = g_work[size_t(indexOf(other))];
+        // The goal is reached only from one of its four neighbours.
+        if (value == kGoal || !(next < value)) return;
+        const u32 cost = next + distance;
+        if (cost > kMaxCost) return;
+        push(u16(indexOf(other)));
+        if (value == kUnreached || cost < value) value = u16(cost);
+    });
 }
 
 bool cPathfind::nextCellBack(const sPoint& current, const sPoint& lastStep, sPoint& next) const {
@@ -144,18 +147,13 @@ bool cPathfind::nextCellBack(const sPoint& current, const sPoint& lastStep, sPoi
             }
         }
     }
-    for (u32 i = 0; i < kLinkCount; ++i) {
-        if (m_links[i] != current) continue;
-        for (const u32 partner : {i - 1, i + 1}) {
-            if (partner >= kLinkCount) continue;
-            const sPoint& other = m_links[partner];
-            const i32 cost = wanted - i32(m_linkDistance[partner < i ? partner : i]);
-            // A blocked cell (0) never leads back to the start.
-            if (cost < i32(kStart) || !isInside(other) || g_work[size_t(indexOf(other))] != cost) continue;
-            next = other;
-            found = true;
-        }
-    }
+    forEachLinkPartner(current, [&](const sPoint& other, u32 distance) {
+        const i32 cost = wanted - i32(distance);
+        // A blocked cell (0) never leads back to the start.
+        if (cost < i32(kStart) || !isInside(other) || g_work[size_t(indexOf(other))] != cost) return;
+        next = other;
+        found = true;
+    });
     return found;
 }
 

@@ -61,6 +61,9 @@ private:
     void push(u16 index);
     u16 pop();
     void expand(const sPoint& cell, u32 next);
+    // Calls visit(partner cell, link distance) for each link neighbour of cell in the chain.
+    template <class Visit>
+    void forEachLinkPartner(const sPoint& cell, const Visit& visit) const;
     // The cell one step nearer the start; false when none is.
     bool nextCellBack(const sPoint& current, const sPoint& lastStep, sPoint& next) const;
     void recordTurn(const sPoint& cell, const sPoint& step);

@@ -466,7 +466,7 @@ protected:
                 ADD_FAILURE() << name << " is shorter than a header";
                 continue;
             }
-            const u32 count = getU32(reinterpret_cast<const u8*>(bytes.data()) + kHeaderLevelCount);
+            const u32 count = readLe32(reinterpret_cast<const u8*>(bytes.data()) + kHeaderLevelCount);
             EXPECT_GT(count, 0u) << name;
             EXPECT_LE(count, (bytes.size() - kHeaderSize) / kIndexEntrySize) << name;
             for (u32 index = 0; index < count && index < (bytes.size() - kHeaderSize) / kIndexEntrySize; ++index) {

@@ -15,10 +15,10 @@ u8* grow(std::vector<u8>& bytes, std::size_t count) {
 
 void appendLevel(std::vector<u8>& bytes, const sLevelData& level) {
     u8* block = grow(bytes, kBlockSize);
-    putF64(block + kSpeed, level.speed);
-    putU32(block + kTime, level.time);
-    putU32(block + kGoal, level.goal);
-    putU32(block + kExpertGoal, level.expertGoal);
+    writeLeF64(block + kSpeed, level.speed);
+    writeLe32(block + kTime, level.time);
+    writeLe32(block + kGoal, level.goal);
+    writeLe32(block + kExpertGoal, level.expertGoal);
     block[kStartMood] = level.startMood;
     std::memcpy(block + kWalkGrid, level.walkGrid, kGridCells);
     block[kPodium] = level.hasPodium;
@@ -26,39 +26,39 @@ void appendLevel(std::vector<u8>& bytes, const sLevelData& level) {
     block[kSnackStation] = level.hasSnackStation;
     block[kPhone] = level.hasPhone;
     block[kDriveOpen] = level.driveOpen;
-    putU32(block + kTableCount, u32(level.tables.size()));
-    putU32(block + kGroupCount, u32(level.groups.size()));
-    putU32(block + kPhoneCallCount, u32(level.phoneCalls.size()));
-    putU32(block + kCarCount, u32(level.carTimes.size()));
+    writeLe32(block + kTableCount, u32(level.tables.size()));
+    writeLe32(block + kGroupCount, u32(level.groups.size()));
+    writeLe32(block + kPhoneCallCount, u32(level.phoneCalls.size()));
+    writeLe32(block + kCarCount, u32(level.carTimes.size()));
 
     for (const sTableRecord& table : level.tables) {
         u8* at = grow(bytes, kTableRecordSize);
         at[kTablePlacement] = table.placement;
-        putU32(at + kTableSeats, table.seats);
-        for (u32 i = 0; i < kMaxSeats; ++i) putU32(at + kTableSeatValues + 4 * i, table.seatValues[i]);
-        putU32(at + kTableControlX, u32(table.controlX));
-        putU32(at + kTableControlY, u32(table.controlY));
+        writeLe32(at + kTableSeats, table.seats);
+        for (u32 i = 0; i < kMaxSeats; ++i) writeLe32(at + kTableSeatValues + 4 * i, table.seatValues[i]);
+        writeLe32(at + kTableControlX, u32(table.controlX));
+        writeLe32(at + kTableControlY, u32(table.controlY));
     }
     for (const sGroupRecord& group : level.groups) {
         u8* at = grow(bytes, kGroupRecordSize);
-        putU32(at + kGroupMemberCount, group.memberCount);
-        putU32(at + kGroupArrival, group.arrivalTime);
+        writeLe32(at + kGroupMemberCount, group.memberCount);
+        writeLe32(at + kGroupArrival, group.arrivalTime);
         for (u32 i = 0; i < kMaxMembers; ++i) {
-            putU32(at + kGroupLooks + 4 * i, group.looks[i]);
-            putU32(at + kGroupColors + 4 * i, group.colors[i]);
+            writeLe32(at + kGroupLooks + 4 * i, group.looks[i]);
+            writeLe32(at + kGroupColors + 4 * i, group.colors[i]);
         }
         at[kGroupHasSnackOrderDelay] = group.hasSnackOrderDelay;
-        putU32(at + kGroupSnackOrderDelay, group.snackOrderDelay);
+        writeLe32(at + kGroupSnackOrderDelay, group.snackOrderDelay);
         at[kGroupHasSnackEatDelay] = group.hasSnackEatDelay;
-        putU32(at + kGroupSnackEatDelay, group.snackEatDelay);
+        writeLe32(at + kGroupSnackEatDelay, group.snackEatDelay);
     }
     for (const sPhoneCallRecord& call : level.phoneCalls) {
         u8* at = grow(bytes, kPhoneCallRecordSize);
-        putU32(at + kPhoneCallDelay, call.delay);
+        writeLe32(at + kPhoneCallDelay, call.delay);
         at[kPhoneCallGroupSize] = call.groupSize;
         at[kPhoneCallTable] = call.tableNumber;
     }
-    for (u32 time : level.carTimes) putU32(grow(bytes, kCarTimeSize), time);
+    for (u32 time : level.carTimes) writeLe32(grow(bytes, kCarTimeSize), time);
 }
 
 }  // namespace
@@ -67,12 +67,12 @@ std::vector<u8> buildLevelPack(const std::vector<sLevelData>& levels) {
     const u64 indexEnd = kHeaderSize + u64(levels.size()) * kIndexEntrySize;
     if (indexEnd > std::numeric_limits<u32>::max()) throw std::length_error("too many levels for one pack");
     std::vector<u8> bytes(std::size_t(indexEnd), 0);
-    putU32(bytes.data() + kHeaderMagic, kMagic);
-    putU32(bytes.data() + kHeaderLevelCount, u32(levels.size()));
+    writeLe32(bytes.data() + kHeaderMagic, kMagic);
+    writeLe32(bytes.data() + kHeaderLevelCount, u32(levels.size()));
     for (std::size_t i = 0; i < levels.size(); ++i) {
         // The reader seeks with a signed 32-bit offset.
         if (bytes.size() > u64(std::numeric_limits<i32>::max())) throw std::length_error("the pack outgrows 32-bit offsets");
-        putU32(bytes.data() + kHeaderSize + i * kIndexEntrySize, u32(bytes.size()));
+        writeLe32(bytes.data() + kHeaderSize + i * kIndexEntrySize, u32(bytes.size()));
         appendLevel(bytes, levels[i]);
     }
     if (bytes.size() > std::numeric_limits<u32>::max()) throw std::length_error("the pack outgrows 32-bit offsets");
