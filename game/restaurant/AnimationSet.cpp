@@ -155,6 +155,18 @@ u32 cAnimationPack::chooseEntry(const sVector2& direction, u32 current) const {
     }
 }
 
+bool cAnimationPack::loadFromSection(const iIni& ini, const LMH::String& base) {
+    if (ini.hasSection(base + "_U")) {
+        if (!loadEightDirections(ini, base)) return false;
+        m_directionMode = DIRECTIONS_EIGHT;
+        return true;
+    }
+    if (!ini.hasSection(base)) return false;
+    m_entries[0].load(ini, base);
+    m_directionMode = DIRECTIONS_SINGLE;
+    return true;
+}
+
 cAnimationPack& cAnimationSet::findOrAddPack(const LMH::String& name) { return m_packs[name]; }
 
 void cAnimationSet::setPackName(const LMH::String& name) {

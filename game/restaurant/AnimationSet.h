@@ -88,6 +88,10 @@ public:
     void setFrameCallback(FrameCallback* callback) { m_frameCallback.reset(callback); }
     FrameCallback* getFrameCallback() const { return m_frameCallback.get(); }
 
+    // Eight directions (loadEightDirections) when the ini has base + "_U", else one direction
+    // from the section base itself; false, and the pack unchanged, when neither loads.
+    bool loadFromSection(const iIni& ini, const LMH::String& base);
+
     // The entry for a facing in the pack's mode; current is kept for a vector of no length in
     // eight directions. An unknown mode shows entry 0.
     u32 chooseEntry(const sVector2& direction, u32 current) const;
@@ -116,6 +120,9 @@ public:
     cAnimationPack& findOrAddPack(const LMH::String& name);
     // A different name (exact comparison) restarts the animation at the next apply.
     void setPackName(const LMH::String& name);
+    // Restarts the current pack at the next apply (its content was replaced).
+    void restart() { m_restart = true; }
+    bool isEmpty() const { return m_packs.empty(); }
     // A change above 0.00001 in either component chooses the entry again at the next apply.
     void setDirection(const sVector2& direction);
     // When the direction changed or a restart is due: puts the pack's entry for the facing on

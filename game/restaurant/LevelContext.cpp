@@ -1,0 +1,12 @@
+#include "restaurant/LevelContext.h"
+
+namespace {
+iLevelContext* g_context = nullptr;
+bool g_debugDraw = false;
+}  // namespace
+
+iLevelContext* getLevelContext() { return g_context; }
+void setLevelContext(iLevelContext* context) { g_context = context; }
+
+bool isGameplayDebugDraw() { return g_debugDraw; }
+void setGameplayDebugDraw(bool on) { g_debugDraw = on; }

@@ -1,0 +1,104 @@
+#pragma once
+// The shared stage of the restaurant object tests: the toolkit's fakes (resources, clock, input,
+// recording graphics), a fake location that is every object's parent and the level context, a
+// game timer the location hands its children (pausable as behind the pause panel), fresh user
+// data, a recorder of the sounds played through the UI sound hook, and the waiter's arrival.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Time.h"
+#include "progress/UserData.h"
+#include "restaurant/GameplayObject.h"
+#include "restaurant/LevelContext.h"
+#include "ui/UISettings.h"
+#include "ui/UiFixture.h"
+
+namespace levelfixture {
+
+// The location as the objects see it.
+class cFakeLocation : public UI::cControl, public iLevelContext {
+public:
+    explicit cFakeLocation(UI::cControl* parent) : UI::cControl(parent) {}
+    f32 getGameSpeed() const override { return gameSpeed; }
+    f32 gameSpeed = 1.0f;
+};
+
+// Names played through the UI sound hook, in order.
+inline std::vector<std::string>& playedSounds() {
+    static std::vector<std::string> sounds;
+    return sounds;
+}
+inline void recordSound(const LMH::String& name) { playedSounds().push_back(name.toUtf8()); }
+
+// The blink sections every object reads, over a curve set "objects" whose blinks last 0.5 s.
+const char kCommonIniText[] =
+    "[OBJECT_NEW_BLINK_EFFECT]\ncurve = objects\nfolder = new_blink\n"
+    "[OBJECT_BLINK_EFFECT]\ncurve = objects\nfolder = blink\n";
+
+class LevelTest : public uifixture::UiTest {
+protected:
+    void SetUp() override {
+        uifixture::UiTest::SetUp();
+        gameTimer.reset(new Timer(*time));
+        location = new cFakeLocation(root());
+        location->setTimer(gameTimer.get());
+        location->show();
+        location->enable();
+        location->activate();
+        setLevelContext(location);
+        userData.reset(new cUserData());
+        playedSounds().clear();
+        previousSoundHook = UI::getSoundHook();
+        UI::setSoundHook(&recordSound);
+        resources->addIni(iGMObject::kCommonIni, kCommonIniText);
+        resources->addCurve("objects", "new_blink.scale", {{0.0f, 100.0f}, {0.25f, 120.0f}, {0.5f, 100.0f}});
+        resources->addCurve("objects", "blink.alpha", {{0.0f, 255.0f}, {0.25f, 128.0f}, {0.5f, 255.0f}});
+    }
+    void TearDown() override {
+        UI::setSoundHook(previousSoundHook);
+        setLevelContext(nullptr);
+        setGameplayDebugDraw(false);
+        userData.reset();
+        uifixture::UiTest::TearDown();  // releases the location and its objects
+        gameTimer.reset();
+    }
+
+    // One frame: the clock and the game timer move, then the update and draw passes.
+    void frame(u32 milliseconds = 16) {
+        time->step(milliseconds);
+        gameTimer->update();
+        UI::updateAll();
+        graphics->sprites.clear();
+        UI::drawAll();
+    }
+
+    // An object of class T under the location, set up and loaded from the ini (added first
+    // under that name) and section, as the location's creators do.
+    template <class T>
+    T* makeObject(const std::string& iniName, const std::string& iniText, const std::string& section = "COMMON") {
+        const iIni* ini = resources->addIni(iniName, iniText);
+        T* object = new T(location);
+        object->init();
+        object->load(*ini, LMH::String::fromUtf8(section));
+        object->show();
+        object->enable();
+        object->activate();
+        return object;
+    }
+
+    // What the waiter does on arriving after a successful act: both integers 0, then code 7 last,
+    // so an override may set its own table on that code.
+    static void waiterArrives(iGMObject& object) {
+        object.setTaskTable(0);
+        object.setTaskCount(0);
+        object.setTaskState(TASK_NONE);
+    }
+
+    std::unique_ptr<Timer> gameTimer;
+    cFakeLocation* location = nullptr;
+    std::unique_ptr<cUserData> userData;
+    UI::SoundHook previousSoundHook = nullptr;
+};
+
+}  // namespace levelfixture
