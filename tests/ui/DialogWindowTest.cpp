@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "ShippedFiles.h"
 #include "UiFakes.h"
 #include "UiWindowFixture.h"
 #include "core/Delegate.h"
@@ -35,42 +36,8 @@
 namespace {
 
 using graphicsfixture::xdotool;
+using uifixture::cShippedFiles;
 using uifixture::kPatience;
-
-// The file manager over the shipped assets/; what the game would write goes to a temporary
-// folder that is removed afterwards.
-class cShippedFiles {
-public:
-    cShippedFiles() {
-        char pattern[] = "/tmp/pv_dialog_XXXXXX";
-        if (mkdtemp(pattern)) m_root = pattern;
-        testsupport::pointUserFoldersInto(m_root, m_saved);
-        m_savedConfig = cPlatformConfig::getStartupConfig();
-        m_savedLanguage = cPlatformConfig::getLanguage();
-        cPlatformConfig::resetStartupConfig();
-        cPlatformConfig::setLanguage(LMH::String());
-        cPlatformConfig::getStartupConfig().assetFolders = LMH::String((std::string(PV_SOURCE_DIR) + "/assets").c_str());
-        files.reset(new cFileManager(LMH::String("fqk"), LMH::String(m_root.c_str())));
-    }
-    ~cShippedFiles() {
-        files.reset();
-        cPlatformConfig::getStartupConfig() = m_savedConfig;
-        cPlatformConfig::setLanguage(m_savedLanguage);
-        m_saved.clear();
-        std::error_code ignored;
-        if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
-    }
-    cShippedFiles(const cShippedFiles&) = delete;
-    cShippedFiles& operator=(const cShippedFiles&) = delete;
-
-    std::unique_ptr<cFileManager> files;
-
-private:
-    std::string m_root;
-    testsupport::SavedVariables m_saved;
-    sStartupConfig m_savedConfig;
-    LMH::String m_savedLanguage;
-};
 
 struct sAnswers {
     int yes = 0;
