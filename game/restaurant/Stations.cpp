@@ -112,16 +112,14 @@ void cTrash::update() {
     iGMObject::update();
     animate(getGameTimeDelta());
 
-    // The finish flag belongs to the pack that played this frame, before a throw switched it.
-    const bool finished = isAnimationFinished();
     bool thrown = false;
     if (getTaskState() == TASK_NONE) {
         UI::getSoundHook()(LMH::String("WAITER_THROW"));
-        // A plate thrown just as WORK ends plays it again.
-        if (getVisualState() == i32(eVisualState::WORK) && finished) getAnimationSet().restart();
         setVisualState(eVisualState::WORK);
         resetTask(TASK_TRASH, 1);
         thrown = true;
     }
-    if (getVisualState() != i32(eVisualState::WORK) || (finished && !thrown)) setVisualState(eVisualState::IDLE);
+    // The finish flag belongs to the pack played above, before a throw switched to WORK.
+    if (getVisualState() != i32(eVisualState::WORK) || (!thrown && isAnimationFinished()))
+        setVisualState(eVisualState::IDLE);
 }
