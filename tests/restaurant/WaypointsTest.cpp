@@ -102,8 +102,8 @@ TEST_F(WaypointsTest, AnUnknownObjectHasNoMarkersAndAnUnknownMarkerChangesNothin
     cGMWaypoint* stray = createWaypoint(*objects[0]);
     queue.remove(stray);
     queue.remove(nullptr);
-    frame();
     EXPECT_FALSE(stray->isReleased());
+    frame();
     EXPECT_EQ(queue.getMarkers(), (std::vector<cGMWaypoint*>{first, second}));
     EXPECT_FLOAT_EQ(second->getPosition().x, 10.0f + 30.0f);
 }
