@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The restaurant's shared pictures: the carried items (game/items/<type>.png and a brighter
+# <type>_hover.png), the dish's number tags (game/items/number_<n>.png for every table number),
+# the thought cloud and its thoughts (game/clouds/) and the waiter's floor marker
+# (game/waypoint/marker.png), each at the size its drawing gives.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+out="$1"
+pngio="$here/../../tools/content/pngio.py"
+# The most tables a level has room for; a tag for each.
+TAGS=12
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# render <svg> <target png> [stylesheet]
+render() {
+  local style=()
+  [ $# -ge 3 ] && style=(--stylesheet "$3")
+  rsvg-convert "${style[@]}" --format png --output "$tmp/render.png" "$1"
+  mkdir -p "$(dirname "$2")"
+  python3 "$pngio" rgba "$tmp/render.png" "$2"
+}
+
+for svg in "$here"/items/*.svg; do
+  name="$(basename "$svg" .svg)"
+  render "$svg" "$out/game/items/$name.png"
+  render "$svg" "$out/game/items/${name}_hover.png" "$here/hover.css"
+done
+python3 "$here/tags.py" "$TAGS" "$tmp/tags"
+for svg in "$tmp"/tags/*.svg; do
+  render "$svg" "$out/game/items/$(basename "$svg" .svg).png"
+done
+for svg in "$here"/clouds/*.svg; do
+  render "$svg" "$out/game/clouds/$(basename "$svg" .svg).png"
+done
+render "$here/marker.svg" "$out/game/waypoint/marker.png"
