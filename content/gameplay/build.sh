@@ -6,31 +6,22 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-pngio="$here/../../tools/content/pngio.py"
+render="$here/../../tools/content/svgpng.sh"
 # The most tables a level has room for; a tag for each.
 TAGS=12
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-# render <svg> <target png> [stylesheet]
-render() {
-  local style=()
-  [ $# -ge 3 ] && style=(--stylesheet "$3")
-  rsvg-convert "${style[@]}" --format png --output "$tmp/render.png" "$1"
-  mkdir -p "$(dirname "$2")"
-  python3 "$pngio" rgba "$tmp/render.png" "$2"
-}
-
 for svg in "$here"/items/*.svg; do
   name="$(basename "$svg" .svg)"
-  render "$svg" "$out/game/items/$name.png"
-  render "$svg" "$out/game/items/${name}_hover.png" "$here/hover.css"
+  bash "$render" "$svg" "$out/game/items/$name.png"
+  bash "$render" "$svg" "$out/game/items/${name}_hover.png" "$here/hover.css"
 done
 python3 "$here/tags.py" "$TAGS" "$tmp/tags"
 for svg in "$tmp"/tags/*.svg; do
-  render "$svg" "$out/game/items/$(basename "$svg" .svg).png"
+  bash "$render" "$svg" "$out/game/items/$(basename "$svg" .svg).png"
 done
 for svg in "$here"/clouds/*.svg; do
-  render "$svg" "$out/game/clouds/$(basename "$svg" .svg).png"
+  bash "$render" "$svg" "$out/game/clouds/$(basename "$svg" .svg).png"
 done
-render "$here/marker.svg" "$out/game/waypoint/marker.png"
+bash "$render" "$here/marker.svg" "$out/game/waypoint/marker.png"

@@ -7,19 +7,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-pngio="$here/../../tools/content/pngio.py"
+render="$here/../../tools/content/svgpng.sh"
 # The endless mode plays world 2.
 SHARED=(2)
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-
-# render <svg> <target png> [stylesheet]
-render() {
-  local style=()
-  [ $# -ge 3 ] && style=(--stylesheet "$3")
-  rsvg-convert "${style[@]}" --format png --output "$tmp/render.png" "$1"
-  python3 "$pngio" rgba "$tmp/render.png" "$2"
-}
 
 # build <source world folder> <world number>
 build() {
@@ -37,11 +27,11 @@ build() {
     return
   fi
   for svg in "$source"/*.svg; do
-    render "$svg" "$art/$(basename "$svg" .svg).png"
+    bash "$render" "$svg" "$art/$(basename "$svg" .svg).png"
   done
   grep -v '^#' "$here/variants.tsv" | while IFS=$'\t' read -r picture from style; do
     [ -n "$picture" ] || continue
-    render "$source/$from.svg" "$art/$picture.png" "$here/../$style"
+    bash "$render" "$source/$from.svg" "$art/$picture.png" "$here/../$style"
   done
 }
 
