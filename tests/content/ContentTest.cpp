@@ -967,7 +967,8 @@ TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
             ASSERT_TRUE(ini) << "shipped";
             // An object without states has only sections other objects read (the kitchen's plates).
             if (object.states != 0) {
-                for (const char* key : kObjectKeys) EXPECT_FALSE(ini->getValue(common, LMH::String(key)).isEmpty()) << key;
+                for (const char* key : kObjectKeys)
+                    EXPECT_FALSE(ini->getValue(common, LMH::String(key)).isEmpty()) << key;
                 cPolygon area;
                 EXPECT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("click_area")), area));
                 EXPECT_GE(area.getPointCount(), 3u) << "click_area";
