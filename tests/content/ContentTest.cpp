@@ -36,6 +36,7 @@
 #include "progress/UserData.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
+#include "ui/Animation.h"
 
 namespace {
 
@@ -55,10 +56,15 @@ enum eNameKind {
     kSound,     // a sound file the engine decodes
     kSoundId,   // a section of config/audio/sounds.ini
     kStringKey, // a key of the string tables
+    kCurveFolder,     // a curve set; the rule's curve is the key naming the folder, which holds curves
+    kTextureTemplate, // a picture for every table number put in for "#N#"
+    kValue,           // a value the code reads; nothing named
 };
 
-// A value that names something: section "*" means every section of the document; a key ending
-// in '#' is numbered from 1 until the first missing number.
+// A value that names something: section "*" means every section of the document, "<item>" every
+// item type's section and "<thought>" every thought's, as the game spells them (with a suffix:
+// each name followed by it); a key ending in '#' is numbered from 1 until the first missing
+// number; "<world>" in a document stands for every world's folder of objects.
 struct sNameRule {
     const char* document;
     const char* section;
@@ -143,7 +149,69 @@ const sNameRule kNameRules[] = {
     {"config/game/upgrades.ini", "*", "text_1", kStringKey, nullptr},
     {"config/game/upgrades.ini", "*", "text_2", kStringKey, nullptr},
     {"config/game/upgrades.ini", "*", "text_3", kStringKey, nullptr},
+    {"config/game/locations/common.ini", "OBJECT_NEW_BLINK_EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/locations/common.ini", "OBJECT_BLINK_EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/items.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/items.ini", "COMMON", "items_offset", kValue, nullptr},
+    {"config/game/items.ini", "COMMON", "stack_offset", kValue, nullptr},
+    {"config/game/items.ini", "COMMON", "angle_offset", kValue, nullptr},
+    {"config/game/items.ini", "<item>", "picture", kTexture, nullptr},
+    {"config/game/items.ini", "<item>_HOVER", "picture", kTexture, nullptr},
+    {"config/game/items.ini", "PICTURE_NUMBER", "picture_template", kTextureTemplate, nullptr},
+    {"config/game/items.ini", "PICTURE_NUMBER", "position", kValue, nullptr},
+    {"config/game/clouds.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/clouds.ini", "COMMON", "click_area", kValue, nullptr},
+    {"config/game/clouds.ini", "COMMON", "curve", kCurveFolder, "folder"},
+    {"config/game/clouds.ini", "CLOUD", "picture", kTexture, nullptr},
+    {"config/game/clouds.ini", "BASE", "picture", kTexture, nullptr},
+    {"config/game/clouds.ini", "<thought>", "picture", kTexture, nullptr},
+    {"config/game/clouds.ini", "<thought>", "position", kValue, nullptr},
+    {"config/game/waypoint.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/waypoint.ini", "COMMON", "offset", kValue, nullptr},
+    // The kitchen's counter plates.
+    {"config/game/objects/<world>/kitchen.ini", "PLATE_COMMON", "click_area", kValue, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE_1", "position", kValue, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE_2", "position", kValue, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE_3", "position", kValue, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE_4", "position", kValue, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE", "appear_curve", kCurveFolder, "appear_folder"},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE", "idle_curve", kCurveFolder, "idle_folder"},
+    {"config/game/objects/<world>/kitchen.ini", "PLATE", "disappear_curve", kCurveFolder, "disappear_folder"},
 };
+
+// The worlds whose objects are shipped, as their folders are named; the endless mode plays
+// world 2.
+const char* const kObjectWorlds[] = {"world_1", "world_2"};
+
+// The gameplay objects of every world, under config/game/objects/<world>/: the base's keys of
+// "COMMON" and the visual-state sections each has (no other state section: a missing one keeps
+// the object in its last look). A WORK that loops plays until the object changes it; one that
+// does not plays once and must end.
+const char* const kObjectKeys[] = {"position", "height", "control_point", "waypoint_offset", "click_area",
+                                   "click_area_offset"};
+struct sObjectFile {
+    const char* file;
+    u32 states;  // bit per eVisualState
+    bool workLooped;
+};
+const u32 kAllStates = 0xF;
+const sObjectFile kObjectFiles[] = {
+    {"drink_station.ini", kAllStates, true},
+    {"snack_station.ini", kAllStates, false},
+    {"order.ini", kAllStates, false},
+    // No hover: the trash takes no clicks of its own.
+    {"trash.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::WORK)), false},
+    {"kitchen.ini", 0, false},
+};
+
+// Sound ids that code plays by name.
+const char* const kCodeSoundIds[] = {"KITCHEN_FOOD_APPEAR", "WAITER_THROW"};
+
+// Number tags: one for every table number a level can have, and at least this many.
+const u32 kLeastTableNumbers = 12;
+
+// A grid cell is this many pixels a side; cell (x, y) spans x * 41 .. x * 41 + 40.
+const f32 kCellPixels = 41.0f;
 
 // Documents the engine opens by name at start-up or by a fixed name later: they must be shipped.
 const char* const kRequiredFiles[] = {
@@ -165,6 +233,11 @@ const char* const kRequiredFiles[] = {
     "config/curves/panels.curve",
     "config/game/upgrades.ini",
     "config/game/game_speed.ini",
+    "config/game/locations/common.ini",
+    "config/game/items.ini",
+    "config/game/clouds.ini",
+    "config/game/waypoint.ini",
+    "config/curves/objects.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -240,6 +313,12 @@ const sNumberRule kNumberRules[] = {
     {"config/game/upgrades.ini", "WAITER", "upgrade_value", false, 1.0, 200.0},
     // Fraction of the patience added per level.
     {"config/game/upgrades.ini", "MOOD", "upgrade_value", false, 0.01, 1.0},
+    // Seconds a drink takes to brew.
+    {"config/game/objects/<world>/drink_station.ini", "COMMON", "time_complete", false, 1.0, 60.0},
+    // Mood points a drink adds; the mood runs 0..9.
+    {"config/game/objects/<world>/drink_station.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
+    // Items stacked in the hands rise by a few pixels a copy.
+    {"config/game/items.ini", "COMMON", "angle_offset", false, -30.0, 30.0},
 };
 
 // String keys that code asks for.
@@ -276,6 +355,52 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The documents a rule names: "<world>" stands for each world's folder of objects.
+std::vector<std::string> ruleDocuments(const char* document) {
+    const std::string name = document;
+    if (name.find("<world>") == std::string::npos) return {name};
+    std::vector<std::string> documents;
+    for (const char* world : kObjectWorlds) documents.push_back(replaceAll(name, "<world>", world));
+    return documents;
+}
+
+template <class E>
+void appendEnumNames(i32 count, const std::string& suffix, std::vector<LMH::String>& names) {
+    for (i32 value = 0; value < count; ++value)
+        names.push_back(enumNames<E>().getName(E(value)) + LMH::String(suffix.c_str()));
+}
+
+// The sections a name rule names in a document (see sNameRule).
+std::vector<LMH::String> nameRuleSections(const cIni& ini, const std::string& section) {
+    std::vector<LMH::String> sections;
+    if (section == "*") {
+        ini.getSectionNames(sections);
+    } else if (startsWith(section, "<item>")) {
+        appendEnumNames<eItemType>(i32(eItemType::ORDER) + 1, section.substr(6), sections);
+    } else if (startsWith(section, "<thought>")) {
+        appendEnumNames<eThought>(i32(eThought::THINK_PHONE) + 1, section.substr(9), sections);
+    } else {
+        sections.push_back(LMH::String(section.c_str()));
+    }
+    return sections;
+}
+
+// The channels a curve controller plays from a folder.
+const char* const kCurveChannels[] = {"pos_x", "pos_y", "scale", "scale_x", "scale_y", "angle", "alpha"};
+
+// A folder without any channel would end its effect in one frame.
+bool folderHasChannel(const cCurveSet& set, const std::string& folder) {
+    return std::any_of(std::begin(kCurveChannels), std::end(kCurveChannels), [&](const char* channel) {
+        return set.getCurve(LMH::String((folder + "." + channel).c_str())) != nullptr;
+    });
+}
 
 // Code points of UTF-8 text; a broken sequence gives 0xFFFD.
 std::vector<u32> codePoints(const std::string& text) {
@@ -481,6 +606,14 @@ protected:
         return levels;
     }
 
+    // How many table numbers need a tag: the most tables of any shipped level, and at least
+    // kLeastTableNumbers.
+    u32 mostTableNumbers() const {
+        u32 most = kLeastTableNumbers;
+        for (const sShippedLevel& level : readLevels()) most = std::max(most, u32(level.data.tables.size()));
+        return most;
+    }
+
     std::unique_ptr<cFileManager> files;
     std::vector<std::string> names;
 };
@@ -553,6 +686,29 @@ TEST_F(ContentTest, EveryCurveSetLoads) {
     }
 }
 
+// Every curve gives a number wherever a controller may sample it: before its start, along it and
+// far past its end, where a looping one runs on.
+TEST_F(ContentTest, EveryCurveIsFinite) {
+    for (const std::string& name : withExtension(".curve")) {
+        std::unique_ptr<cCurveSet> set;
+        testsupport::messageOf([&] { set = std::make_unique<cCurveSet>(LMH::String(name.c_str())); });
+        if (!set) continue;  // EveryCurveSetLoads names it
+        std::vector<LMH::String> curves;
+        set->getCurveNames(curves);
+        for (const LMH::String& curveName : curves) {
+            const iCurve& curve = *set->getCurve(curveName);
+            const f32 start = curve.getStart();
+            const f32 end = curve.getEnd();
+            SCOPED_TRACE(name + " " + curveName.toUtf8());
+            ASSERT_TRUE(std::isfinite(start) && std::isfinite(end));
+            const f32 span = std::max(end - start, 1.0f);
+            for (const f32 at : {start - span, start, (start + end) * 0.5f, end, end + 0.37f * span,
+                                 end + 2.5f * span, end + 1000.0f})
+                EXPECT_TRUE(std::isfinite(curve.evaluate(at))) << "at " << at;
+        }
+    }
+}
+
 TEST_F(ContentTest, EveryFontLoadsWithSymbols) {
     for (const std::string& name : withExtension(".lnf")) {
         std::unique_ptr<cFontMetrics> font;
@@ -588,55 +744,69 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
     std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
     ASSERT_TRUE(sounds);
     const cStringManager::Table strings = loadStringTables();
+    const u32 tableNumbers = mostTableNumbers();
     for (const sNameRule& rule : kNameRules) {
-        std::unique_ptr<cIni> ini = loadIni(rule.document);
-        // Documents of content that is not shipped yet are checked once they are.
-        if (!ini) continue;
-        std::vector<LMH::String> sections;
-        if (std::string(rule.section) == "*")
-            ini->getSectionNames(sections);
-        else
-            sections.push_back(LMH::String(rule.section));
-        const std::string key = rule.key;
-        const bool numbered = endsWith(key, "#");
-        for (const LMH::String& section : sections) {
-            EXPECT_TRUE(ini->hasSection(section)) << rule.document << " [" << section.toUtf8() << "]";
-            for (int number = 1;; ++number) {
-                const std::string name = numbered ? key.substr(0, key.size() - 1) + std::to_string(number) : key;
-                if (numbered && !ini->hasKey(section, LMH::String(name.c_str()))) break;
-                const std::string value = ini->getValue(section, LMH::String(name.c_str())).toUtf8();
-                SCOPED_TRACE(std::string(rule.document) + " [" + section.toUtf8() + "] " + name + " = " + value);
-                EXPECT_NE(value, "");
-                switch (rule.kind) {
-                case kTexture:
-                    EXPECT_TRUE(endsWith(value, ".png") || endsWith(value, ".jpg") || endsWith(value, ".jpeg"));
-                    EXPECT_TRUE(exists(value));
-                    break;
-                case kFile:
-                case kSound:
-                    EXPECT_TRUE(exists(value));
-                    break;
-                case kSoundId:
-                    EXPECT_TRUE(sounds->hasSection(LMH::String(value.c_str()))) << "no such sound in config/audio/sounds.ini";
-                    break;
-                case kStringKey:
-                    EXPECT_EQ(strings.count(LMH::String(value.c_str())), 1u) << "no such string key";
-                    break;
-                case kFont:
-                    if (!fontsShipped) break;
-                    EXPECT_TRUE(fonts->hasSection(LMH::String(value.c_str()).toLower()) ||
-                                fonts->hasSection(LMH::String(value.c_str())))
-                        << "no such section in config/fonts.ini";
-                    break;
-                case kCurveSet:
-                    ASSERT_TRUE(exists(value));
-                    {
-                        cCurveSet set{LMH::String(value.c_str())};
-                        EXPECT_NE(set.getCurve(LMH::String(rule.curve)), nullptr) << "curve " << rule.curve;
+        for (const std::string& document : ruleDocuments(rule.document)) {
+            std::unique_ptr<cIni> ini = loadIni(document);
+            // Documents of content that is not shipped yet are checked once they are.
+            if (!ini) continue;
+            const std::vector<LMH::String> sections = nameRuleSections(*ini, rule.section);
+            const std::string key = rule.key;
+            const bool numbered = endsWith(key, "#");
+            for (const LMH::String& section : sections) {
+                EXPECT_TRUE(ini->hasSection(section)) << document << " [" << section.toUtf8() << "]";
+                for (int number = 1;; ++number) {
+                    const std::string name = numbered ? key.substr(0, key.size() - 1) + std::to_string(number) : key;
+                    if (numbered && !ini->hasKey(section, LMH::String(name.c_str()))) break;
+                    const std::string value = ini->getValue(section, LMH::String(name.c_str())).toUtf8();
+                    SCOPED_TRACE(document + " [" + section.toUtf8() + "] " + name + " = " + value);
+                    EXPECT_NE(value, "");
+                    switch (rule.kind) {
+                    case kTexture:
+                        EXPECT_TRUE(endsWith(value, ".png") || endsWith(value, ".jpg") || endsWith(value, ".jpeg"));
+                        EXPECT_TRUE(exists(value));
+                        break;
+                    case kFile:
+                    case kSound:
+                        EXPECT_TRUE(exists(value));
+                        break;
+                    case kSoundId:
+                        EXPECT_TRUE(sounds->hasSection(LMH::String(value.c_str()))) << "no such sound in config/audio/sounds.ini";
+                        break;
+                    case kStringKey:
+                        EXPECT_EQ(strings.count(LMH::String(value.c_str())), 1u) << "no such string key";
+                        break;
+                    case kFont:
+                        if (!fontsShipped) break;
+                        EXPECT_TRUE(fonts->hasSection(LMH::String(value.c_str()).toLower()) ||
+                                    fonts->hasSection(LMH::String(value.c_str())))
+                            << "no such section in config/fonts.ini";
+                        break;
+                    case kCurveSet:
+                        ASSERT_TRUE(exists(value));
+                        {
+                            cCurveSet set{LMH::String(value.c_str())};
+                            EXPECT_NE(set.getCurve(LMH::String(rule.curve)), nullptr) << "curve " << rule.curve;
+                        }
+                        break;
+                    case kCurveFolder:
+                        ASSERT_TRUE(exists(value));
+                        {
+                            const std::string folder = ini->getValue(section, LMH::String(rule.curve)).toUtf8();
+                            cCurveSet set{LMH::String(value.c_str())};
+                            EXPECT_TRUE(folderHasChannel(set, folder)) << rule.curve << " = " << folder;
+                        }
+                        break;
+                    case kTextureTemplate:
+                        EXPECT_NE(value.find("#N#"), std::string::npos);
+                        for (u32 number = 1; number <= tableNumbers; ++number)
+                            EXPECT_TRUE(exists(replaceAll(value, "#N#", std::to_string(number)))) << "table " << number;
+                        break;
+                    case kValue:
+                        break;
                     }
-                    break;
+                    if (!numbered) break;
                 }
-                if (!numbered) break;
             }
         }
     }
@@ -645,7 +815,6 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
 // A panel's appear and disappear folders name curves of its curve set; a folder without any
 // channel would open or close the panel in one frame.
 TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
-    static const char* const kChannels[] = {"pos_x", "pos_y", "scale", "scale_x", "scale_y", "angle", "alpha"};
     static const char* const kFolderKeys[] = {"appear_folder", "disappear_folder"};
     int checked = 0;
     forEachIniSection([&](const std::string& name, const cIni& ini, const LMH::String& section) {
@@ -657,10 +826,7 @@ TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
         for (const char* key : kFolderKeys) {
             const std::string folder = ini.getValue(section, LMH::String(key)).toUtf8();
             if (folder.empty()) continue;
-            const bool any = std::any_of(std::begin(kChannels), std::end(kChannels), [&](const char* channel) {
-                return set.getCurve(LMH::String((folder + "." + channel).c_str())) != nullptr;
-            });
-            EXPECT_TRUE(any) << key << " = " << folder;
+            EXPECT_TRUE(folderHasChannel(set, folder)) << key << " = " << folder;
             ++checked;
         }
     });
@@ -782,6 +948,107 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
 
 // ---- Game configuration ----
 
+TEST_F(ContentTest, TheSoundsCodePlaysAreInTheSoundTable) {
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(sounds);
+    for (const char* id : kCodeSoundIds) EXPECT_TRUE(sounds->hasSection(LMH::String(id))) << id;
+}
+
+// Every object file of every world: the base's keys and a click polygon, and exactly the visual
+// states the object shows, each one direction in its own section. A sheet holds every frame its
+// sequence names; a WORK has frames to play and a length, so one played once ends.
+TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
+    const LMH::String common("COMMON");
+    for (const char* world : kObjectWorlds) {
+        for (const sObjectFile& object : kObjectFiles) {
+            const std::string document = std::string("config/game/objects/") + world + "/" + object.file;
+            SCOPED_TRACE(document);
+            std::unique_ptr<cIni> ini = loadIni(document);
+            ASSERT_TRUE(ini) << "shipped";
+            // An object without states has only sections other objects read (the kitchen's plates).
+            if (object.states != 0) {
+                for (const char* key : kObjectKeys)
+                    EXPECT_FALSE(ini->getValue(common, LMH::String(key)).isEmpty()) << key;
+                cPolygon area;
+                EXPECT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("click_area")), area));
+                EXPECT_GE(area.getPointCount(), 3u) << "click_area";
+            }
+            for (i32 state = 0; state <= i32(eVisualState::ACTIVE); ++state) {
+                const LMH::String section = enumNames<eVisualState>().getName(eVisualState(state));
+                SCOPED_TRACE(section.toUtf8());
+                const bool wanted = ((object.states >> state) & 1u) != 0;
+                EXPECT_EQ(ini->hasSection(section), wanted);
+                EXPECT_FALSE(ini->hasSection(section + LMH::String("_U"))) << "one direction";
+                if (!wanted || !ini->hasSection(section)) continue;
+                UI::Animation animation;
+                ASSERT_EQ(testsupport::messageOf([&] { animation.load(*ini, section); }), "(nothing thrown)");
+                const std::string picture = animation.getSource().toUtf8();
+                ASSERT_TRUE(exists(picture)) << "picture = " << picture;
+                const sPngHeader sheet = readPngHeader(readFile(picture));
+                const sVector2 frame = animation.getFrameSize();
+                if (frame.x > 0.0f && frame.y > 0.0f) {
+                    const u32 frames = u32(f32(sheet.width) / frame.x) * u32(f32(sheet.height) / frame.y);
+                    for (u32 number : animation.getSequence()) {
+                        EXPECT_GE(number, 1u);
+                        EXPECT_LE(number, frames) << "frames of " << frame.x << "x" << frame.y << " in " << picture;
+                    }
+                }
+                if (state == i32(eVisualState::WORK)) {
+                    EXPECT_EQ(animation.isLooped(), object.workLooped);
+                    EXPECT_GT(animation.getSequence().size(), 1u) << "frames to play";
+                    EXPECT_GT(animation.getLength(), 0.0f);
+                }
+            }
+        }
+    }
+}
+
+// The waiter walks to an object's control point and stands at its position plus its waypoint
+// offset: that point lies in the control point's cell, which is floor in every level of the
+// object's world and no table's cell.
+TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
+    const std::vector<sShippedLevel> levels = readLevels();
+    const LMH::String common("COMMON");
+    for (const char* world : kObjectWorlds) {
+        const std::string folder = std::string("config/game/objects/") + world + "/";
+        const std::string packs = "packs/" + replaceAll(world, "world_", "") + "/";
+        std::vector<const sShippedLevel*> played;
+        for (const sShippedLevel& level : levels)
+            if (startsWith(level.pack, packs)) played.push_back(&level);
+        ASSERT_FALSE(played.empty()) << packs;
+        int checked = 0;
+        for (const std::string& name : withExtension(".ini")) {
+            if (!startsWith(name, folder)) continue;
+            std::unique_ptr<cIni> ini = loadIni(name);
+            if (!ini || !ini->hasKey(common, LMH::String("control_point"))) continue;
+            SCOPED_TRACE(name);
+            sPoint cell;
+            sVector2 position;
+            sVector2 offset;
+            ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("control_point")), cell));
+            ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("position")), position));
+            ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("waypoint_offset")), offset));
+            const sVector2 stand = position + offset;
+            EXPECT_TRUE(stand.x >= kCellPixels * f32(cell.x) && stand.x < kCellPixels * f32(cell.x + 1) &&
+                        stand.y >= kCellPixels * f32(cell.y) && stand.y < kCellPixels * f32(cell.y + 1))
+                << "the waiter stands at " << stand.x << "," << stand.y << ", outside cell " << cell.x << ","
+                << cell.y;
+            ASSERT_TRUE(insideGrid(cell.x, cell.y));
+            for (const sShippedLevel* level : played) {
+                SCOPED_TRACE(describe(*level));
+                EXPECT_NE(level->data.walkGrid[cellOf(cell.x, cell.y)], 0) << "walkable";
+                for (std::size_t t = 0; t < level->data.tables.size(); ++t) {
+                    const sTableRecord& table = level->data.tables[t];
+                    EXPECT_FALSE(i32(table.controlX) == cell.x && i32(table.controlY) == cell.y)
+                        << "the cell of table " << t + 1;
+                }
+            }
+            ++checked;
+        }
+        EXPECT_GE(checked, 4) << "the drink and snack stations, the order desk and the trash";
+    }
+}
+
 // The sections a rule names: "*" is every upgrade's, as the game spells them.
 std::vector<LMH::String> ruleSections(const char* section) {
     std::vector<LMH::String> sections;
@@ -804,21 +1071,23 @@ bool parseNumber(const std::string& text, f64& number) {
 
 TEST_F(ContentTest, GameNumbersAreNumbersInTheirRanges) {
     for (const sNumberRule& rule : kNumberRules) {
-        std::unique_ptr<cIni> ini = loadIni(rule.document);
-        ASSERT_TRUE(ini) << rule.document;
-        for (const LMH::String& section : ruleSections(rule.section)) {
-            const std::string text = ini->getValue(section, LMH::String(rule.key)).toUtf8();
-            SCOPED_TRACE(std::string(rule.document) + " [" + section.toUtf8() + "] " + rule.key + " = " + text);
-            f64 number = 0.0;
-            if (!parseNumber(text, number)) {
-                ADD_FAILURE() << "not a number";
-                continue;
+        for (const std::string& document : ruleDocuments(rule.document)) {
+            std::unique_ptr<cIni> ini = loadIni(document);
+            ASSERT_TRUE(ini) << document;
+            for (const LMH::String& section : ruleSections(rule.section)) {
+                const std::string text = ini->getValue(section, LMH::String(rule.key)).toUtf8();
+                SCOPED_TRACE(document + " [" + section.toUtf8() + "] " + rule.key + " = " + text);
+                f64 number = 0.0;
+                if (!parseNumber(text, number)) {
+                    ADD_FAILURE() << "not a number";
+                    continue;
+                }
+                if (rule.whole) {
+                    EXPECT_EQ(number, std::floor(number)) << "a whole number";
+                }
+                EXPECT_GE(number, rule.low);
+                EXPECT_LE(number, rule.high);
             }
-            if (rule.whole) {
-                EXPECT_EQ(number, std::floor(number)) << "a whole number";
-            }
-            EXPECT_GE(number, rule.low);
-            EXPECT_LE(number, rule.high);
         }
     }
 }

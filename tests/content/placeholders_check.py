@@ -22,6 +22,7 @@ quoted = "ui/quoted_missing.png"
 in_quotes = "a//b.png"
 // old = ui/commented_out.png
 photo = ui/photo.jpg
+template = ui/tag_#N#.png
 upper = ui/UPPER.PNG
 absolute = /ui/absolute.png
 escape = ../outside.png

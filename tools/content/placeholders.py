@@ -98,6 +98,9 @@ def is_asset_name(value):
         return False
     if value.startswith('/') or value.startswith('\\'):
         return False
+    # A name template ("#N#" and the like) stands for files made elsewhere, not for one file.
+    if '#' in value:
+        return False
     parts = value.replace('\\', '/').split('/')
     return '..' not in parts and all(parts)
 
