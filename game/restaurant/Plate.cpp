@@ -32,10 +32,7 @@ bool cPlate::setTaskState(i32 code) {
     if (code == kNoItem && getTaskState() == i32(eItemType::FOOD) && !m_disappearing) {
         releaseController(m_appearController);
         releaseController(m_idleController);
-        setPosition(m_loadedPosition);
-        setScale(m_loadedScale);
-        setAngle(m_loadedAngle);
-        setAlpha(m_loadedAlpha);
+        restoreLoadedTransform();
     }
     return cGMItem::setTaskState(code);
 }
@@ -68,7 +65,16 @@ void cPlate::startDisappear() {
 void cPlate::onDisappearDone(cCurveController*) {
     releaseController(m_disappearController);
     m_disappearing = false;
+    // The next dish starts from here: a faded or shrunk end state would hide it.
+    restoreLoadedTransform();
     resetTask(kNoItem, 0);
+}
+
+void cPlate::restoreLoadedTransform() {
+    setPosition(m_loadedPosition);
+    setScale(m_loadedScale);
+    setAngle(m_loadedAngle);
+    setAlpha(m_loadedAlpha);
 }
 
 void cPlate::releaseController(cCurveController*& controller) {

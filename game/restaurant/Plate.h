@@ -40,6 +40,7 @@ private:
     void onAppearDone(cCurveController* controller);
     void onDisappearDone(cCurveController* controller);
     static void releaseController(cCurveController*& controller);
+    void restoreLoadedTransform();
 
     bool m_disappearing = false;
     cCurveController* m_appearController = nullptr;

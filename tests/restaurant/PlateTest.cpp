@@ -110,6 +110,12 @@ TEST_F(PlateTest, ADishAppearsIdlesAndDisappearsLeavingAnEmptyPlate) {
     frame();
     EXPECT_FALSE(plate->isVisible());
     EXPECT_EQ(appearSounds(), 1u);
+    // The fade-out is not kept: the empty place is back at its loaded look, so the next dish
+    // appears fully visible.
+    EXPECT_FLOAT_EQ(plate->getAlpha(), 1.0f);
+    serveDish();
+    frames(20);
+    EXPECT_FLOAT_EQ(plate->getAlpha(), 1.0f);
 }
 
 TEST_F(PlateTest, ADishTheWaiterTakesLeavesNoCurveAndTheNextDishRunsOneIdleLoop) {
