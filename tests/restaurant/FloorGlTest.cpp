@@ -1,0 +1,194 @@
+// The shipped world-1 drink station, a dish on a kitchen plate and a thought cloud, each drawn
+// alone through OpenGL from the shipped files and read back: the drawn pixels lie where the
+// object's ini puts its picture and fill most of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/Conversions.h"
+#include "core/Ini.h"
+#include "media/ResourceManager.h"
+#include "platform/GraphicsLibraries.h"
+#include "platform/Texture.h"
+#include "progress/UserData.h"
+#include "restaurant/Plate.h"
+#include "restaurant/Stations.h"
+#include "restaurant/ThoughtCloud.h"
+#include "ui/ControlFactory.h"
+#include "ui/ShippedFiles.h"
+#include "ui/UIPasses.h"
+#include "ui/UiFakes.h"
+#include "ui/UiGlStage.h"
+
+namespace {
+
+struct sBox {
+    int left, top, right, bottom;  // right and bottom exclusive
+    int area() const { return std::max(0, right - left) * std::max(0, bottom - top); }
+};
+
+// The box of the pixels that differ from the black clear colour; empty when none does.
+sBox drawnBox(const sFrameCapture& capture) {
+    sBox box{int(capture.width), int(capture.height), 0, 0};
+    for (u32 y = 0; y < capture.height; ++y)
+        for (u32 x = 0; x < capture.width; ++x) {
+            const uifixture::sRgb p = uifixture::pixelAt(capture, int(x), int(y));
+            if (p.r + p.g + p.b <= 12) continue;
+            box.left = std::min(box.left, int(x));
+            box.top = std::min(box.top, int(y));
+            box.right = std::max(box.right, int(x) + 1);
+            box.bottom = std::max(box.bottom, int(y) + 1);
+        }
+    return box;
+}
+
+// The drawn pixels stay inside the expected box (a pixel of filtering slack) and span most of it.
+void expectDrawnIn(const sFrameCapture& capture, const sBox& want, const char* what) {
+    SCOPED_TRACE(what);
+    const sBox got = drawnBox(capture);
+    ASSERT_GT(got.area(), 0) << "nothing drawn";
+    EXPECT_GE(got.left, want.left - 1);
+    EXPECT_GE(got.top, want.top - 1);
+    EXPECT_LE(got.right, want.right + 1);
+    EXPECT_LE(got.bottom, want.bottom + 1);
+    EXPECT_GE(got.area() * 2, want.area()) << "drawn " << got.left << "," << got.top << " to " << got.right << ","
+                                           << got.bottom;
+}
+
+sVector2 vectorOf(const iIni& ini, const char* section, const char* key) {
+    sVector2 value;
+    EXPECT_TRUE(LMH::fromString(ini.getValue(section, key), value)) << section << " " << key;
+    return value;
+}
+
+sPoint sizeOf(iResourceManager& resources, const LMH::String& texture) {
+    return resources.getResource(texture)->getSize();
+}
+
+// A picture of the given size centred on the point.
+sBox centredBox(const sVector2& at, const sPoint& size) {
+    const int left = int(at.x - f32(size.x) / 2.0f + 0.5f), top = int(at.y - f32(size.y) / 2.0f + 0.5f);
+    return sBox{left, top, left + size.x, top + size.y};
+}
+
+sBox unite(const sBox& a, const sBox& b) {
+    return sBox{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+class FloorGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
+        m_videoStarted = true;
+    }
+    void TearDown() override {
+        if (m_videoStarted) Host::quitSdl();
+    }
+    bool m_videoStarted = false;
+};
+
+TEST_F(FloorGlTest, AShippedStationPlateAndCloudAreDrawnWhereTheirFilesPutThem) {
+    uifixture::cShippedFiles shipped;
+    uifixture::cUiGlStage stage;
+    std::string error;
+    ASSERT_TRUE(stage.open("floor", error)) << error;
+    uifixture::cManualTime time;
+    cResourceManager resources;
+    for (const char* group : {"config", "game/objects/world_1", "game/items", "game/clouds"})
+        resources.load(LMH::String(group));
+    cUserData userData;
+    cGMItem::loadItemPictures();
+    {
+        uifixture::cScopedRoot root;
+        auto step = [&]() -> const sFrameCapture& {
+            time.step(16);
+            UI::updateAll();
+            return stage.drawFrame();
+        };
+        auto showOnly = [&](UI::cControl* shown) {
+            for (UI::cControl* child : root.control->getChildren()) {
+                if (child == shown)
+                    child->show();
+                else
+                    child->hide();
+            }
+        };
+
+        // The drink station, brewing: its WORK frames stand on its point by their offset.
+        const LMH::String stationFile("config/game/objects/world_1/drink_station.ini");
+        const iIni& stationIni = *resources.getIni(stationFile);
+        cDrinkStation* station = new cDrinkStation(root.control);
+        station->init();
+        station->load(stationIni, "COMMON");
+        station->enable();
+        station->activate();
+
+        // A dish for table 2 on the first counter place of a kitchen standing at (300, 450).
+        const iIni& kitchenIni = *resources.getIni(LMH::String("config/game/objects/world_1/kitchen.ini"));
+        UI::cControl* kitchen = new UI::cControl(root.control);
+        kitchen->setPosition(sVector2(300.0f, 450.0f));
+        kitchen->enable();
+        kitchen->activate();
+        cPlate* plate = new cPlate(kitchen);
+        plate->init();
+        plate->load(kitchenIni, "PLATE_1");
+        plate->show();
+        plate->setTaskState(i32(eItemType::FOOD));
+        plate->setTaskTable(2);
+        plate->setTaskCount(1);
+
+        // A cloud with the order thought, over a group standing at (150, 250).
+        cGMCloud* cloud = new cGMCloud(root.control);
+        cloud->init();
+        cloud->setPosition(sVector2(150.0f, 250.0f));
+        cloud->showThought(eThought::THINK_ORDER);
+
+        {
+            showOnly(station);
+            step();
+            ASSERT_EQ(station->getVisualState(), i32(eVisualState::WORK));
+            // Pictures are centred on their place.
+            const sVector2 at = vectorOf(stationIni, "COMMON", "position") + vectorOf(stationIni, "WORK", "offset");
+            const sVector2 frameSize = vectorOf(stationIni, "WORK", "anim_frame_size");
+            expectDrawnIn(step(), centredBox(at, sPoint(i32(frameSize.x), i32(frameSize.y))), "drink station");
+        }
+        {
+            showOnly(kitchen);
+            plate->startAppear();
+            // Past the appear curve: the dish bobs in its idle loop from here on.
+            for (int i = 0; i < 120 && !plate->getIdleController(); ++i) step();
+            ASSERT_NE(plate->getIdleController(), nullptr);
+            const sVector2 at = sVector2(300.0f, 450.0f) + vectorOf(kitchenIni, "PLATE_1", "position");
+            const iIni& items = *resources.getIni(LMH::String(cGMItem::kItemsIni));
+            const sPoint food = sizeOf(resources, items.getValue("FOOD", "picture"));
+            // The table's number tag sits on the dish's corner.
+            const sBox tag = centredBox(at + vectorOf(items, "PICTURE_NUMBER", "position"),
+                                        sizeOf(resources, items.getValue("PICTURE_NUMBER", "picture_template")
+                                                               .replaceAll("#N#", "2", 0, false)));
+            const sBox dish = unite(centredBox(at, food), tag);
+            // The idle loop moves the dish a few pixels: allow for it.
+            expectDrawnIn(step(), sBox{dish.left - 4, dish.top - 4, dish.right + 4, dish.bottom + 4}, "dish and its tag");
+        }
+        {
+            showOnly(cloud);
+            step();
+            const iIni& clouds = *resources.getIni(LMH::String(cGMCloud::kIni));
+            const sVector2 at = cloud->getPosition();
+            const sBox tail = centredBox(at + vectorOf(clouds, "COMMON", "position"),
+                                         sizeOf(resources, clouds.getValue("COMMON", "picture")));
+            const sBox body = centredBox(at + vectorOf(clouds, "CLOUD", "position"),
+                                         sizeOf(resources, clouds.getValue("CLOUD", "picture")));
+            // The thought wobbles by a few pixels inside the cloud.
+            sBox want = unite(tail, body);
+            want = sBox{want.left - 3, want.top - 3, want.right + 3, want.bottom + 3};
+            expectDrawnIn(step(), want, "cloud");
+        }
+    }
+    UI::flushPendingReleases();
+}
+
+}  // namespace
