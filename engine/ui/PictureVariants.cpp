@@ -42,11 +42,15 @@ void cPictureStack::draw() {
     const f32 angle = getAngle();
     for (u32 i = 0; i < m_count; ++i) {
         // Each move marks the world matrix stale, so the draw below recomputes it for this copy.
-        setPosition(position + m_stackOffset * f32(i));
-        setAngle(angle + m_angleOffset * f32(i));
+        // The first copy stands where the stack does: moving it there would make every frame
+        // recompute the matrix.
+        if (i > 0) {
+            setPosition(position + m_stackOffset * f32(i));
+            setAngle(angle + m_angleOffset * f32(i));
+        }
         UI::cPicture::draw();
     }
-    if (m_count == 0) return;
+    if (m_count < 2) return;
     setPosition(position);
     setAngle(angle);
 }

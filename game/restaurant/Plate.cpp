@@ -47,7 +47,9 @@ void cPlate::onAppearDone(cCurveController*) {
     releaseController(m_appearController);
     m_idleController = createCurveController(this, CURVE_USE_GAME_TIMER | CURVE_ENDLESS);
     m_idleController->setCurve(m_idleCurve, m_idleFolder);
-    UI::getSoundHook()("KITCHEN_FOOD_APPEAR");
+    // Made once: a name built for every dish would allocate in the frame.
+    static const LMH::String appearSound("KITCHEN_FOOD_APPEAR");
+    UI::getSoundHook()(appearSound);
 }
 
 void cPlate::startDisappear() {

@@ -114,7 +114,9 @@ void cTrash::update() {
 
     bool thrown = false;
     if (getTaskState() == TASK_NONE) {
-        UI::getSoundHook()(LMH::String("WAITER_THROW"));
+        // Made once: a name built at each throw would allocate in the frame.
+        static const LMH::String throwSound("WAITER_THROW");
+        UI::getSoundHook()(throwSound);
         setVisualState(eVisualState::WORK);
         resetTask(TASK_TRASH, 1);
         thrown = true;
