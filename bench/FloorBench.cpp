@@ -97,6 +97,7 @@ void Floor(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     setCounters(state, before);
+    state.counters["drawset"] = double(UI::getDrawSetSize());
 }
 BENCHMARK(Floor)->Unit(benchmark::kMicrosecond);
 

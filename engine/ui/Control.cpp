@@ -124,20 +124,30 @@ void cControl::updateTransform() {
     if (m_localDirty || m_worldDirty) recomputeMatrices();
 }
 
+void cControl::buildLocalMatrix(sMatrix3& out, const sVector2& position, f32 angle) const {
+    out = sMatrix3(m_transformOffset);
+    f32 sx = m_scale.x, sy = m_scale.y;
+    if (m_transformFlags & TRANSFORM_MIRROR_Y) sx = -sx;
+    if (m_transformFlags & TRANSFORM_MIRROR_X) sy = -sy;
+    if (!(sx == 1.0f && sy == 1.0f)) out.scale(sx, sy);
+    if (angle != 0.0f) out.rotate(angle * kDegreesToRadians);
+    out.m6 += position.x;
+    out.m7 += position.y;
+    if (!(m_transformFlags & TRANSFORM_CENTERED)) {
+        out.m6 += m_shift.x;
+        out.m7 += m_shift.y;
+    }
+}
+
+void cControl::buildWorldMatrix(sMatrix3& out, const sVector2& position, f32 angle) {
+    sMatrix3 local;
+    buildLocalMatrix(local, position, angle);
+    out = m_parent && m_inheritTransform ? local * m_parent->getWorldMatrix() : local;
+}
+
 void cControl::recomputeMatrices() {
     if (m_localDirty) {
-        m_localMatrix = sMatrix3(m_transformOffset);
-        f32 sx = m_scale.x, sy = m_scale.y;
-        if (m_transformFlags & TRANSFORM_MIRROR_Y) sx = -sx;
-        if (m_transformFlags & TRANSFORM_MIRROR_X) sy = -sy;
-        if (!(sx == 1.0f && sy == 1.0f)) m_localMatrix.scale(sx, sy);
-        if (m_angle != 0.0f) m_localMatrix.rotate(m_angle * kDegreesToRadians);
-        m_localMatrix.m6 += m_position.x;
-        m_localMatrix.m7 += m_position.y;
-        if (!(m_transformFlags & TRANSFORM_CENTERED)) {
-            m_localMatrix.m6 += m_shift.x;
-            m_localMatrix.m7 += m_shift.y;
-        }
+        buildLocalMatrix(m_localMatrix, m_position, m_angle);
         m_localDirty = false;
     }
     if (m_parent && m_inheritTransform) {

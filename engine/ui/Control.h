@@ -208,6 +208,10 @@ public:
 protected:
     // The sprite every drawing control submits: texture, address modes and draw flags.
     sSpriteSource makeSpriteSource() const;
+    // The matrices the control would have at another position and angle, its own left alone (a
+    // control drawn several times in one frame).
+    void buildLocalMatrix(sMatrix3& out, const sVector2& position, f32 angle) const;
+    void buildWorldMatrix(sMatrix3& out, const sVector2& position, f32 angle);
     // With "ini" and "tag" both set, loads (through the virtual load) the section named by "tag"
     // of the document named by "ini": a shared look that the section's own keys then override.
     void loadTemplate(const iIni& ini, const LMH::String& section);

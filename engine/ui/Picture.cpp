@@ -84,14 +84,16 @@ void cPicture::updateTransform() {
     if (m_filterDirty) updateFiltering();
 }
 
-void cPicture::draw() {
+void cPicture::draw() { drawWith(getWorldMatrix()); }
+
+void cPicture::drawWith(const sMatrix3& world) {
     const sRect& rect = getTextureRect();
     sSpriteGeometry geometry;
     geometry.x0 = rect.left;
     geometry.y0 = rect.top;
     geometry.x1 = rect.right;
     geometry.y1 = rect.bottom;
-    geometry.transform = &getWorldMatrix();
+    geometry.transform = &world;
     const sColor& color = getResultColor();
     geometry.r = color.r;
     geometry.g = color.g;

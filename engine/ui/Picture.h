@@ -79,6 +79,8 @@ public:
     cEvent animationEnd;
 
 protected:
+    // One sprite of the picture under the given world matrix.
+    void drawWith(const sMatrix3& world);
     // The rectangle, the frame texture and the shift from the animation time.
     void updateTextureRect();
     void updateFiltering();

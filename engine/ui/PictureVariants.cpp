@@ -1,5 +1,7 @@
 #include "ui/PictureVariants.h"
 
+#include <cstring>
+
 #include "core/Conversions.h"
 #include "core/Delegate.h"
 #include "core/Ini.h"
@@ -35,24 +37,47 @@ void cPictureStack::load(const iIni& ini, const LMH::String& section) {
     UI::cPicture::load(ini, section);
     LMH::fromString(ini.getValue(section, LMH::String("stack_offset")), m_stackOffset);
     LMH::fromString(ini.getValue(section, LMH::String("angle_offset")), m_angleOffset);
+    m_copiesValid = false;
+}
+
+void cPictureStack::setStackOffset(const sVector2& offset) {
+    m_stackOffset = offset;
+    m_copiesValid = false;
+}
+
+void cPictureStack::setAngleOffset(f32 offset) {
+    m_angleOffset = offset;
+    m_copiesValid = false;
+}
+
+void cPictureStack::invalidateLocalTransform() {
+    UI::cPicture::invalidateLocalTransform();
+    m_copiesValid = false;
+}
+
+void cPictureStack::invalidateWorldTransform() {
+    UI::cPicture::invalidateWorldTransform();
+    m_copiesValid = false;
 }
 
 void cPictureStack::draw() {
-    const sVector2 position = getPosition();
-    const f32 angle = getAngle();
-    for (u32 i = 0; i < m_count; ++i) {
-        // Each move marks the world matrix stale, so the draw below recomputes it for this copy.
-        // The first copy stands where the stack does: moving it there would make every frame
-        // recompute the matrix.
-        if (i > 0) {
-            setPosition(position + m_stackOffset * f32(i));
-            setAngle(angle + m_angleOffset * f32(i));
-        }
-        UI::cPicture::draw();
+    if (m_count == 0) return;
+    const sMatrix3& world = getWorldMatrix();
+    drawWith(world);
+    // The copies take matrices of their own, built again only when the stack or a parent moved
+    // (or the stack grew): moving the stack to each copy and back would recompute its transform
+    // every frame.
+    const bool sameWorld = std::memcmp(&world, &m_copiesWorld, sizeof world) == 0;
+    if (!m_copiesValid || !sameWorld || m_copies.size() < m_count - 1) {
+        m_copiesWorld = world;
+        if (m_copies.size() < m_count - 1) m_copies.resize(m_count - 1);
+        const sVector2& position = getPosition();
+        const f32 angle = getAngle();
+        for (u32 i = 1; i < u32(m_copies.size()) + 1; ++i)
+            buildWorldMatrix(m_copies[i - 1], position + m_stackOffset * f32(i), angle + m_angleOffset * f32(i));
+        m_copiesValid = true;
     }
-    if (m_count < 2) return;
-    setPosition(position);
-    setAngle(angle);
+    for (u32 i = 1; i < m_count; ++i) drawWith(m_copies[i - 1]);
 }
 
 // ---- cPictureFX ----

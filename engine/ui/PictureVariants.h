@@ -2,6 +2,9 @@
 // Pictures with a twist: one drawn a second time additively while highlighted, one drawn several
 // times with a growing offset and turn, and one driven by its own curve controller that answers
 // iLoop.
+#include <vector>
+
+#include "core/Matrix3.h"
 #include "core/String.h"
 #include "core/Types.h"
 #include "core/Vector.h"
@@ -34,21 +37,27 @@ public:
     explicit cPictureStack(UI::cControl* parent);
     // The picture keys, then "stack_offset" and "angle_offset".
     void load(const iIni& ini, const LMH::String& section) override;
-    // count copies at position + offset × i turned by angle offset × i; position and angle are
-    // the same afterwards.
+    // count copies at position + offset × i turned by angle offset × i; the stack itself stays
+    // where it is.
     void draw() override;
+    void invalidateLocalTransform() override;
+    void invalidateWorldTransform() override;
 
     u32 getCount() const { return m_count; }
     void setCount(u32 count) { m_count = count; }
     const sVector2& getStackOffset() const { return m_stackOffset; }
-    void setStackOffset(const sVector2& offset) { m_stackOffset = offset; }
+    void setStackOffset(const sVector2& offset);
     f32 getAngleOffset() const { return m_angleOffset; }
-    void setAngleOffset(f32 offset) { m_angleOffset = offset; }
+    void setAngleOffset(f32 offset);
 
 private:
     sVector2 m_stackOffset;
     u32 m_count = 0;
     f32 m_angleOffset = 0.0f;
+    // The world matrices of copies 1 and up, kept while the stack and its parents stand still.
+    std::vector<sMatrix3> m_copies;
+    sMatrix3 m_copiesWorld;
+    bool m_copiesValid = false;
 };
 
 class cPictureFX : public UI::cPicture, public iLoop {

@@ -49,6 +49,9 @@ void cGMItem::loadItemPictures() {
 
 void cGMItem::create() {
     iGMObject::create();
+    // An item is drawn by its stack: the body picture would sit in the draw set for nothing.
+    getPicture()->hide();
+    getPicture()->deactivate();
     const iIni& items = UI::requireIni(LMH::String(kItemsIni));
     // The stack first: at equal depth the tag draws over it.
     m_stack = static_cast<cPictureStack*>(createPictureStackControl(this));
@@ -64,6 +67,9 @@ void cGMItem::load(const iIni& ini, const LMH::String& section) {
     LMH::fromString(items.getValue("COMMON", "items_offset"), m_itemsOffset);
     m_stack->load(items, "COMMON");
     m_stack->setStackOffset(m_itemsOffset);
+    // The sections may name pictures of their own: the next refresh sets both again.
+    m_stackPicture = nullptr;
+    m_tagTable = -1;
     enable();
     activate();
 }
@@ -88,7 +94,11 @@ void cGMItem::refresh() {
     const i32 count = getTaskCount();
     m_stack->setCount(count > 0 ? u32(count) : 0u);
     const LMH::String& picture = isHovered() ? pictures.hover[type] : pictures.normal[type];
-    if (m_stack->getTextureName() != picture) m_stack->setTextureName(picture);
+    if (&picture != m_stackPicture || pictures.serial != m_stackPictureSet) {
+        if (m_stack->getTextureName() != picture) m_stack->setTextureName(picture);
+        m_stackPicture = &picture;
+        m_stackPictureSet = pictures.serial;
+    }
     show();
 
     if (table > 0 && type == i32(eItemType::FOOD)) {
@@ -96,8 +106,8 @@ void cGMItem::refresh() {
             m_tagPicture = pictures.numberTemplate.replaceAll("#N#", LMH::toString(table));
             m_tagTable = table;
             m_tagPictureSet = pictures.serial;
+            if (m_numberTag->getTextureName() != m_tagPicture) m_numberTag->setTextureName(m_tagPicture);
         }
-        if (m_numberTag->getTextureName() != m_tagPicture) m_numberTag->setTextureName(m_tagPicture);
         m_numberTag->show();
     } else {
         m_numberTag->hide();

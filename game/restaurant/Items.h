@@ -48,6 +48,9 @@ private:
     // The tag's image built for this table number and that set of pictures: the refresh runs
     // every frame and builds a name only when they change.
     i32 m_tagTable = -1;
+    // The shared picture the stack was last given, and from which set of pictures.
+    const LMH::String* m_stackPicture = nullptr;
+    u32 m_stackPictureSet = 0;
     u32 m_tagPictureSet = 0;
     LMH::String m_tagPicture;
 };

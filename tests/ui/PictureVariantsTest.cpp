@@ -101,6 +101,17 @@ TEST_F(PictureVariantsTest, AStackDrawsItsCopiesWithAGrowingOffsetAndTurnAndKeep
     EXPECT_FLOAT_EQ(graphics->sprites[2].matrix.m7, 52.0f);
     EXPECT_NEAR(degreesOf(graphics->sprites[2].matrix), 40.0f, 1e-3f);
 
+    // The copies follow a parent that moves, a new offset and a taller stack.
+    root()->setPosition(sVector2(10.0f, 0.0f));
+    stack->setStackOffset(sVector2(0.0f, -6.0f));
+    stack->setCount(4);
+    frame();
+    ASSERT_EQ(graphics->sprites.size(), 4u);
+    EXPECT_FLOAT_EQ(graphics->sprites[3].matrix.m6, 60.0f);
+    EXPECT_FLOAT_EQ(graphics->sprites[3].matrix.m7, 42.0f);
+    EXPECT_NEAR(degreesOf(graphics->sprites[3].matrix), 45.0f, 1e-3f);
+    root()->setPosition(sVector2(0.0f, 0.0f));
+
     stack->setCount(0);
     frame();
     EXPECT_TRUE(graphics->sprites.empty());
