@@ -5,6 +5,11 @@ iLevelContext* g_context = nullptr;
 bool g_debugDraw = false;
 }  // namespace
 
+const std::vector<cTable*>& iLevelContext::getTables() const {
+    static const std::vector<cTable*> none;
+    return none;
+}
+
 iLevelContext* getLevelContext() { return g_context; }
 void setLevelContext(iLevelContext* context) { g_context = context; }
 

@@ -1,7 +1,17 @@
 #pragma once
 // What the gameplay objects need of the running level beyond their own control tree. The
 // location implements it and registers itself for its lifetime; tests put in a fake.
+#include <vector>
+
 #include "core/Types.h"
+
+class cDrinkStation;
+class cGMWaypointQueue;
+class cPeople;
+class cTable;
+namespace UI {
+class cControl;
+}
 
 class iLevelContext {
 public:
@@ -9,6 +19,31 @@ public:
     // The speed the timers of customer groups, the waiting line, the phone and the drive-through
     // run at: the running game speed times the tutorial's factor.
     virtual f32 getGameSpeed() const = 0;
+
+    // The seating's view of the level. Each answers "nothing" by default, so a level without
+    // tables (a bench scene) needs none of them.
+
+    // The control every gameplay object lives under; effects that rise over the floor go there,
+    // in its coordinates. Null when the context is not a control.
+    virtual UI::cControl* getLocationControl() { return nullptr; }
+    // The tables of the level, in table-number order.
+    virtual const std::vector<cTable*>& getTables() const;
+    // The group the player drags, the table under it, and the group previewed on that table's
+    // chairs. A group sets itself as dragged when its drag starts; the line clears it at the drop.
+    virtual cPeople* getDraggedGroup() const { return nullptr; }
+    virtual void setDraggedGroup(cPeople* group) { (void)group; }
+    virtual cTable* getHoveredTable() const { return nullptr; }
+    virtual cPeople* getDroppedGroup() const { return nullptr; }
+    virtual void setDroppedGroup(cPeople* group) { (void)group; }
+    // The tutorial holds the level's time: arrivals and the customers' patience stop.
+    virtual bool isTimeFrozen() const { return false; }
+    virtual bool isTutorialRunning() const { return false; }
+    // The waiter performs at the podium; the customers forget to lose patience meanwhile.
+    virtual bool isWaiterEntertaining() const { return false; }
+    // The waiter's pending targets; null without a waiter.
+    virtual const cGMWaypointQueue* getWaiterQueue() const { return nullptr; }
+    // Null when the level has no drink station.
+    virtual cDrinkStation* getDrinkStation() const { return nullptr; }
 };
 
 // Null while no level runs.

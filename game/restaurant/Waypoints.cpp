@@ -62,6 +62,12 @@ void cGMWaypointQueue::markersOf(const iGMObject& object, std::vector<cGMWaypoin
         if (marker->getTarget() == &object) markers.push_back(marker);
 }
 
+bool cGMWaypointQueue::hasMarkerFor(const iGMObject& object) const {
+    for (const cGMWaypoint* marker : m_markers)
+        if (marker->getTarget() == &object) return true;
+    return false;
+}
+
 void cGMWaypointQueue::layOut(const iGMObject& object) {
     i32 place = 0;
     for (cGMWaypoint* marker : m_markers) {

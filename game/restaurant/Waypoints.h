@@ -49,6 +49,9 @@ public:
     // The object's markers in queue order into the list (emptied first), so that a per-frame
     // caller can keep one list.
     void markersOf(const iGMObject& object, std::vector<cGMWaypoint*>& markers) const;
+    // Whether a marker for the object is queued; asked by every group each frame, so it builds
+    // nothing.
+    bool hasMarkerFor(const iGMObject& object) const;
     std::vector<cGMWaypoint*> getMarkers() const { return m_markers; }
     const sVector2& getStep() const { return m_step; }
 

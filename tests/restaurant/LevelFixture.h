@@ -21,7 +21,31 @@ class cFakeLocation : public UI::cControl, public iLevelContext {
 public:
     explicit cFakeLocation(UI::cControl* parent) : UI::cControl(parent) {}
     f32 getGameSpeed() const override { return gameSpeed; }
+    UI::cControl* getLocationControl() override { return this; }
+    const std::vector<cTable*>& getTables() const override { return tables; }
+    cPeople* getDraggedGroup() const override { return draggedGroup; }
+    void setDraggedGroup(cPeople* group) override { draggedGroup = group; }
+    cTable* getHoveredTable() const override { return hoveredTable; }
+    cPeople* getDroppedGroup() const override { return droppedGroup; }
+    void setDroppedGroup(cPeople* group) override { droppedGroup = group; }
+    bool isTimeFrozen() const override { return timeFrozen; }
+    bool isTutorialRunning() const override { return tutorialRunning; }
+    bool isWaiterEntertaining() const override { return waiterEntertaining; }
+    const cGMWaypointQueue* getWaiterQueue() const override { return waiterQueue; }
+    cDrinkStation* getDrinkStation() const override { return drinkStation; }
+
     f32 gameSpeed = 1.0f;
+    // The seating's level state, set by the tests (the location sets the hovered table while a
+    // group is dragged).
+    std::vector<cTable*> tables;
+    cPeople* draggedGroup = nullptr;
+    cTable* hoveredTable = nullptr;
+    cPeople* droppedGroup = nullptr;
+    bool timeFrozen = false;
+    bool tutorialRunning = false;
+    bool waiterEntertaining = false;
+    const cGMWaypointQueue* waiterQueue = nullptr;
+    cDrinkStation* drinkStation = nullptr;
 };
 
 // Names played through the UI sound hook, in order.
