@@ -5,7 +5,6 @@
 #include "core/StringManager.h"
 #include "progress/UserData.h"
 #include "restaurant/SeatingFx.h"
-#include "restaurant/Table.h"
 #include "ui/Picture.h"
 #include "ui/UIResources.h"
 
@@ -59,7 +58,7 @@ void cChair::setComboLevel(i32 level) {
     m_comboLevel = level < 1 ? 1 : (level > kMaxComboLevel ? kMaxComboLevel : level);
 }
 
-bool cChair::isTableFree() const { return m_table && !m_table->getGroup(); }
+bool cChair::isTableFree() const { return m_table && m_tableFree; }
 
 void cChair::applyMirror() {
     m_base->setTransformFlag(UI::TRANSFORM_MIRROR_Y, m_facing == 1);
