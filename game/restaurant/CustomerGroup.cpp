@@ -1,9 +1,7 @@
 #include "restaurant/CustomerGroup.h"
 
-// The group is built on the customer figure, the wait bar and the trophy manager, which are built
-// beside it; until all three are in, it is left out of the library.
-#if __has_include("restaurant/CustomerFigure.h") && __has_include("restaurant/Progress.h") && \
-    __has_include("progress/TrophyManager.h")
+#include "restaurant/SeatingParts.h"
+#if PV_SEATING_PARTS
 
 #include "core/Conversions.h"
 #include "core/Ini.h"
@@ -79,7 +77,7 @@ cPeople::cPeople(UI::cControl* parent, const sGroupRecord& record) : iGMObject(p
         member->init();
         m_members.push_back(member);
     }
-    m_vip = m_members.front()->getColor() == eColor::VIP;
+    m_vip = m_members.front()->getCustomerColor() == eColor::VIP;
 }
 
 cPeople::~cPeople() = default;
@@ -669,7 +667,7 @@ bool cPeople::placeOnPreview(cTable* table) {
     const i32 chairs = table->getChairCount();
     eColor memberColors[kMaxMembers];
     eColor chairColors[cTable::kMaxChairs];
-    for (i32 j = 0; j < getMemberCount(); ++j) memberColors[j] = m_members[j]->getColor();
+    for (i32 j = 0; j < getMemberCount(); ++j) memberColors[j] = m_members[j]->getCustomerColor();
     for (i32 c = 0; c < chairs; ++c) chairColors[c] = table->getChair(c)->getChairColor();
     const sSeating best = bestSeating(memberColors, getMemberCount(), chairColors, chairs);
     if (best.matches > 0) table->setComboCount(m_chairColorCombo * best.matches);

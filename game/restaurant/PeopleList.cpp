@@ -1,8 +1,7 @@
 #include "restaurant/PeopleList.h"
 
-// Built on the customer group, which waits for the figure, the wait bar and the trophy manager.
-#if __has_include("restaurant/CustomerFigure.h") && __has_include("restaurant/Progress.h") && \
-    __has_include("progress/TrophyManager.h")
+#include "restaurant/SeatingParts.h"
+#if PV_SEATING_PARTS
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "progress/UserData.h"
+#include "restaurant/Chair.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/LevelContext.h"
@@ -378,7 +378,7 @@ void cPeopleList::drop(cPeople* group) {
                 const cHuman* member = group->getMember(j);
                 const cChair* chair = table->getChair(member->getChairIndex());
                 const eColor chairColor = chair ? chair->getChairColor() : eColor::NO_COLOR;
-                if (member->getColor() != chairColor) refused = true;
+                if (member->getCustomerColor() != chairColor) refused = true;
             }
         }
         if (!refused) {
@@ -404,7 +404,7 @@ void cPeopleList::drop(cPeople* group) {
             i32 matches = 0;
             for (i32 j = 0; j < group->getMemberCount(); ++j) {
                 const cHuman* member = group->getMember(j);
-                if (table->occupyChair(member->getChairIndex(), member->getColor())) {
+                if (table->occupyChair(member->getChairIndex(), member->getCustomerColor())) {
                     group->setMood(group->getMood() + 1);
                     ++matches;
                 }

@@ -4,14 +4,41 @@
 #include "restaurant/LevelContext.h"
 #include "ui/Control.h"
 
-// The effect classes are built beside this one; until they are in, the seating starts none.
-void spawnFlyScore(const LMH::String&, const sVector2&, const sColor&, f32) {}
+// The effect classes are built beside the seating; until they are in, the seating starts none.
+#if __has_include("restaurant/Effects.h")
+#include "restaurant/Effects.h"
+#define PV_SEATING_EFFECTS 1
+#else
+#define PV_SEATING_EFFECTS 0
+#endif
 
-void spawnCoins(const sVector2&, bool) {}
+namespace {
+
+UI::cControl* locationControl() {
+    iLevelContext* context = getLevelContext();
+    return context ? context->getLocationControl() : nullptr;
+}
+
+}  // namespace
+
+void spawnFlyScore(const LMH::String& text, const sVector2& position, const sColor& colour, f32 delay) {
+#if PV_SEATING_EFFECTS
+    if (UI::cControl* location = locationControl()) (new cFXFlyScore(location, text, position, colour, delay))->init();
+#else
+    (void)text, (void)position, (void)colour, (void)delay;
+#endif
+}
+
+void spawnCoins(const sVector2& position, bool gold) {
+#if PV_SEATING_EFFECTS
+    if (UI::cControl* location = locationControl()) cFXCoin::spawn(location, position, gold);
+#else
+    (void)position, (void)gold;
+#endif
+}
 
 sVector2 toLocation(UI::cControl& control, const sVector2& point) {
-    iLevelContext* context = getLevelContext();
-    UI::cControl* location = context ? context->getLocationControl() : nullptr;
+    UI::cControl* location = locationControl();
     const sVector2 world = point * control.getWorldMatrix();
     if (!location) return world;
     sMatrix3 inverse;
