@@ -105,12 +105,15 @@ inline std::string figureIni() {
     return text;
 }
 
-// Three slots 100 px apart, walking at 100 px/s and flying back at 1000 px/s.
-const char kLineIni[] =
-    "[COMMON]\nqueue_max_size = 3\nmove_speed = 100\nfly_speed = 1000\n"
-    "[GROUP_1]\nposition = 100, 600\ntime_koef = 1.5\n"
-    "[GROUP_2]\nposition = 200, 600\ntime_koef = 2\n"
-    "[GROUP_3]\nposition = 300, 600\ntime_koef = 2.5\n";
+// Slots 100 px apart from (100, 600), walking at 100 px/s and flying back at 1000 px/s; the
+// level runs 1 + n / 2 times as fast with n groups waiting.
+inline std::string lineIni(int capacity) {
+    std::string text = "[COMMON]\nqueue_max_size = " + std::to_string(capacity) + "\nmove_speed = 100\nfly_speed = 1000\n";
+    for (int n = 1; n <= capacity; ++n)
+        text += "[GROUP_" + std::to_string(n) + "]\nposition = " + std::to_string(100 * n) +
+                ", 600\ntime_koef = " + std::to_string(1.0 + 0.5 * n) + "\n";
+    return text;
+}
 
 const char kFlyScoreIni[] = "[COMMON]\n[TEXT]\n[EFFECT]\ncurve = seat\nfolder = fly\n";
 const char kCoinIni[] =
@@ -159,7 +162,7 @@ protected:
         resources->addIni("config/game/people.ini", peopleIni());
         resources->addIni(cGMCloud::kIni, kCloudIni);
         resources->addIni(kUpgradesIni, "[MOOD]\nupgrade_value = 0.5\n");
-        resources->addIni("config/game/objects/people_list.ini", kLineIni);
+        resources->addIni("config/game/objects/people_list.ini", lineIni(3));
         resources->addIni("config/game/effects/fx_fly_score.ini", kFlyScoreIni);
         resources->addIni("config/game/effects/fx_coin.ini", kCoinIni);
         for (const char* look : {"girl_1", "man_1", "girl_2", "man_2"})

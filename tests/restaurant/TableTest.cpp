@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "SeatingScene.h"
 #include "TestSupport.h"
 #include "restaurant/Stations.h"
@@ -151,21 +154,20 @@ TEST_F(TableTest, HoveredChairByRowAndSide) {
         {6, {10.0f, -20.0f}, 2, 0},  {6, {10.0f, -19.5f}, 2, 1},   {6, {-10.0f, 59.0f}, 6, 3},
         {6, {-10.0f, 30.0f}, 6, 3},  {6, {-10.0f, -25.0f}, 2, 5},
     };
+    // One table per size and one group per member count, made once: figures are costly to load.
+    std::map<u32, cTable*> tables;
+    std::map<i32, cPeople*> groups;
+    for (u32 seats : {2u, 4u, 6u}) tables[seats] = makeTable(tableRecord(seats, 4 * i32(seats), 4));
     for (const sCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seats << " seats at " << c.mouse.x << "," << c.mouse.y);
-        cTable* table = makeTable(tableRecord(c.seats, 4, 4));
-        std::vector<eColor> colors(c.members, eColor::RED);
-        cPeople* group = makeGroup(groupRecord(colors));
-        location->draggedGroup = group;
-        const sVector2 mouse = table->getWorldPosition() + c.mouse;
-        input->mouse = mouse;
+        cTable* table = tables[c.seats];
+        if (!groups[c.members]) groups[c.members] = makeGroup(groupRecord(std::vector<eColor>(c.members, eColor::RED)));
+        location->draggedGroup = groups[c.members];
+        input->mouse = table->getWorldPosition() + c.mouse;
         table->updateHoveredChair();
         EXPECT_EQ(table->getHoveredChair(), c.chair);
-        location->draggedGroup = nullptr;
-        UI::releaseControl(group);
-        UI::releaseControl(table);
-        location->tables.clear();
     }
+    location->draggedGroup = nullptr;
 }
 
 TEST_F(TableTest, BadRecordValuesAreRefusedOrReplacedWithAWarning) {
