@@ -247,7 +247,21 @@ cFxTrophyBlur::cFxTrophyBlur(UI::cControl* parent, UI::cPicture* source, f32 sta
 
 void cFxTrophyBlur::init() {
     UI::cPicture::init();
-    assign(*m_source);
+    // The source's look, but its texture and frame rectangle shared rather than looked up by name
+    // and its animation left out: a trophy keeps some 250 copies alive, and a copy must cost no
+    // allocation beyond the control itself.
+    setScale(m_source->getScale());
+    setColor(m_source->getColor());
+    setAngle(m_source->getAngle());
+    setTransformOffset(m_source->getTransformOffset());
+    setShift(m_source->getShift());
+    for (const u32 flag : {UI::TRANSFORM_MIRROR_X, UI::TRANSFORM_MIRROR_Y, UI::TRANSFORM_CENTERED})
+        setTransformFlag(flag, m_source->isTransformFlag(flag));
+    setInheritTransform(m_source->isInheritTransform());
+    setDrawFlags(m_source->getDrawFlags());
+    setAutoFiltering(m_source->isAutoFiltering());
+    setTexture(m_source->getTexture());
+    setTextureRect(m_source->getTextureRect());
     const f32 radius = randomFloat(0.0f, kBlurSpread);
     const f32 angle = randomFloat(0.0f, kTwoPi);
     setPosition(m_source->getPosition() + sVector2(radius * std::cos(angle), radius * std::sin(angle)));

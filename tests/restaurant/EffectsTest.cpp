@@ -40,7 +40,7 @@ const char kMessageIni[] =
     "[LEVEL_UP]\npicture = messages/level_up.png\n"
     "[GOAL]\npicture = messages/goal.png\n";
 const char kTrophyIni[] =
-    "[COMMON]\n[PICTURE_TROPHY]\npicture = trophy/frame.png\n[TEXT_TITLE]\nposition = 0,60\n"
+    "[COMMON]\n[PICTURE_TROPHY]\npicture = trophy/frame.png\nmirror_y = 1\n[TEXT_TITLE]\nposition = 0,60\n"
     "[SOUND]\nappear = TROPHY\n[CURVES]\ncurve = fx\nfolder = trophy\n";
 const char kTrophyVisualsIni[] = "[great_opening]\npicture_popup = trophy/great_opening.png\n";
 const char kTrophySettingsIni[] = "[great_opening]\ntext_title = trophy_great_opening\nactions_need = 1\n";
@@ -309,6 +309,8 @@ TEST_F(EffectsTest, ATrophyMakesAGlowingCopyInItsFirstFrameThenOneEveryBlurPerio
         UI::cPicture* picture = trophy->getPicture();
         for (cFxTrophyBlur* copy : copies) {
             EXPECT_EQ(copy->getTexture(), picture->getTexture());
+            EXPECT_FLOAT_EQ(copy->getTextureRect().right, 40.0f);
+            EXPECT_TRUE(copy->isTransformFlag(UI::TRANSFORM_MIRROR_Y));
             EXPECT_TRUE(copy->isDrawFlag(DF_ADDITIVE));
             EXPECT_FLOAT_EQ(copy->getAlpha(), 1.0f);
             EXPECT_FLOAT_EQ(copy->getDeep(), picture->getDeep() - 1.0f);
