@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "VideoTest.h"
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "media/FontManager.h"
 #include "media/ResourceManager.h"
-#include "platform/GraphicsLibraries.h"
 #include "platform/Texture.h"
 #include "restaurant/Effects.h"
 #include "ui/ShippedFiles.h"
@@ -41,18 +41,7 @@ sRect around(const sVector2& centre, f32 halfWidth, f32 halfHeight) {
     return sRect(centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight);
 }
 
-class EffectsGlTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
-        m_videoStarted = true;
-    }
-    void TearDown() override {
-        if (m_videoStarted) Host::quitSdl();
-    }
-    bool m_videoStarted = false;
-};
+class EffectsGlTest : public restaurantgl::VideoTest {};
 
 TEST_F(EffectsGlTest, ShippedEffectsAreDrawnWhereTheirFilesPutThemAndEnd) {
     uifixture::cShippedFiles shipped;
