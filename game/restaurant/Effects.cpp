@@ -220,6 +220,7 @@ void cFXTrophy::init() {
 
 void cFXTrophy::update() {
     UI::cControl::update();
+    // Its curve ended in this update: no more copies under a control on its way out.
     if (isReleased()) return;
     m_blurTimer -= getTimeDelta();
     if (m_blurTimer < 0.0f) {
