@@ -183,7 +183,34 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "appear_curve", kCurveFolder, "appear_folder"},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "idle_curve", kCurveFolder, "idle_folder"},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "disappear_curve", kCurveFolder, "disappear_folder"},
+    // The level effects.
+    {"config/game/effects/fx_coin.ini", "SILVER", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_coin.ini", "GOLD", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_coin.ini", "TYPE_1", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_coin.ini", "TYPE_2", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_coin.ini", "TYPE_3", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_fly_score.ini", "TEXT", "font", kFont, nullptr},
+    {"config/game/effects/fx_fly_score.ini", "EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_message.ini", "COMMON", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_message.ini", "LEVEL_UP", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_message.ini", "GOAL", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_message.ini", "EXPERT", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_trophy.ini", "PICTURE_TROPHY", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_trophy.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/game/effects/fx_trophy.ini", "SOUND", "appear", kSoundId, nullptr},
+    {"config/game/effects/fx_trophy.ini", "CURVES", "curve", kCurveFolder, "folder"},
 };
+
+// The curves that carry an effect to its end, where it releases itself: (document, section with
+// "curve" and "folder"). A flying score or a message that never ended would keep the level from
+// ending; a coin or a trophy would stay on the screen.
+const char* const kEffectCurves[][2] = {
+    {"config/game/effects/fx_coin.ini", "TYPE_1"},     {"config/game/effects/fx_coin.ini", "TYPE_2"},
+    {"config/game/effects/fx_coin.ini", "TYPE_3"},     {"config/game/effects/fx_fly_score.ini", "EFFECT"},
+    {"config/game/effects/fx_message.ini", "COMMON"}, {"config/game/effects/fx_trophy.ini", "CURVES"},
+};
+// The longest an effect may take, in seconds.
+const f32 kLongestEffect = 10.0f;
 
 // The worlds whose objects are shipped, as their folders are named; the endless mode plays
 // world 2.
@@ -246,6 +273,11 @@ const char* const kRequiredFiles[] = {
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
+    "config/curves/effects.curve",
+    "config/game/effects/fx_coin.ini",
+    "config/game/effects/fx_fly_score.ini",
+    "config/game/effects/fx_message.ini",
+    "config/game/effects/fx_trophy.ini",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -849,6 +881,40 @@ TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
 
 // A panel's "bounds" is a whole polygon: a broken pair or fewer than three points would make a
 // panel that no click reaches.
+// Every effect's controller ends: the file sets neither "looped" nor "endless", and every channel
+// of its folder ends within kLongestEffect and stays put after its end (no looping extension).
+TEST_F(ContentTest, EveryEffectCurveEnds) {
+    for (const auto& rule : kEffectCurves) {
+        SCOPED_TRACE(std::string(rule[0]) + " [" + rule[1] + "]");
+        std::unique_ptr<cIni> ini = loadIni(rule[0]);
+        ASSERT_TRUE(ini);
+        const LMH::String section(rule[1]);
+        for (const char* flag : {"looped", "endless"}) {
+            int value = 0;
+            LMH::fromString(ini->getValue(section, LMH::String(flag)), value);
+            EXPECT_EQ(value, 0) << flag;
+        }
+        const std::string setName = ini->getValue(section, LMH::String("curve")).toUtf8();
+        const std::string folder = ini->getValue(section, LMH::String("folder")).toUtf8();
+        ASSERT_TRUE(exists(setName)) << setName;
+        cCurveSet set{LMH::String(setName.c_str())};
+        int channels = 0;
+        for (const char* channel : kCurveChannels) {
+            const iCurve* curve = set.getCurve(LMH::String((folder + "." + channel).c_str()));
+            if (!curve) continue;
+            ++channels;
+            SCOPED_TRACE(folder + "." + channel);
+            EXPECT_TRUE(std::isfinite(curve->getEnd()) && curve->getEnd() > 0.0f && curve->getEnd() <= kLongestEffect)
+                << "ends at " << curve->getEnd();
+            const cCurve* baked = dynamic_cast<const cCurve*>(curve);
+            ASSERT_NE(baked, nullptr);
+            EXPECT_TRUE(baked->getRightExtension() == CE_CONSTANT || baked->getRightExtension() == CE_LINEAR)
+                << "extension " << baked->getRightExtension();
+        }
+        EXPECT_GT(channels, 0) << "folder " << folder;
+    }
+}
+
 TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
     int checked = 0;
     forEachIniSection([&](const std::string& name, const cIni& ini, const LMH::String& section) {
