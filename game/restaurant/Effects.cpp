@@ -225,9 +225,7 @@ void cFXTrophy::update() {
     m_blurTimer -= getTimeDelta();
     if (m_blurTimer < 0.0f) {
         (new cFxTrophyBlur(this, m_picture, m_blurStartAlpha, m_blurFadeSpeed))->init();
-        // The overshoot is kept so copies come once a period, but never more than one a frame.
-        m_blurTimer += m_blurPeriod;
-        if (m_blurTimer < 0.0f) m_blurTimer = 0.0f;
+        m_blurTimer = m_blurPeriod;
     }
     // The window may have changed size.
     setPosition(screenCentre());

@@ -291,9 +291,9 @@ TEST_F(EffectsTest, ATrophyMakesAGlowingCopyInItsFirstFrameThenOneEveryBlurPerio
         std::size_t copies;
     } cases[] = {
         {7, 1, 1},
-        // After the first, one each time another 20 ms have passed (at 33, 44, 66, 77, ...):
-        // the overshoot is carried, or every second frame would make one (11 in all).
-        {11, 21, 12},
+        // After each copy the timer starts again at the period: with 11 ms frames every second
+        // frame makes one.
+        {11, 21, 11},
         {30, 5, 5},  // frames longer than the period: one a frame, no more
     };
     for (const auto& c : cases) {
