@@ -162,6 +162,10 @@ void cHuman::update() {
     } else if (i32(m_state) < kAnimatedStates || m_state == ePeopleState::RETURN_FROM_ORDER_SNACK) {
         // Not playing, it waits on its first frame.
         if (m_playing && !m_bodyPlayer->isEmpty()) {
+            // The picture reports a stop once: played on from its end, the strip ends again, so a
+            // state queued after the end is still taken there.
+            const f32 length = m_body->getAnimationLength();
+            if (!m_body->isAnimationLooped() && m_body->getAnimationTime() >= length) m_body->setAnimationTime(length);
             m_bodyPlayer->apply();
             m_bodyPlayer->update(dt);
         }
