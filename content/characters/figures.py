@@ -177,8 +177,8 @@ def arm(s, shoulder, elbow, hand, skin, dx, dy):
 
 def figure(look, seated, p):
     """The shapes of one frame."""
-    spec = LOOKS[look]
-    skin = spec['skin']
+    look_spec = LOOKS[look]
+    skin = look_spec['skin']
     face = mix(skin, '#e0483a', 0.35) if p['flush'] else skin
     s = Shapes()
     oy = (18 if seated else 0) + p['dy']
@@ -189,32 +189,32 @@ def figure(look, seated, p):
 
     # Legs: standing, or the thighs of a seated figure (the shins are the legs picture).
     if seated:
-        role = 'cloth' if spec['pants'] is None else ''
-        colour = CLOTH if spec['pants'] is None else spec['pants']
+        role = 'cloth' if look_spec['pants'] is None else ''
+        colour = CLOTH if look_spec['pants'] is None else look_spec['pants']
         # On the seat: they stay still when the body bobs.
         s.fill('path', dict(d='M20,82 L47,82 Q52,88 47,94 L20,94 Z'), colour, role)
     else:
-        if spec['pants'] is None:
+        if look_spec['pants'] is None:
             for x in (25, 35):
                 s.line([at(x, 84), at(x, 103)], 5, skin)
         else:
             s.fill('path', dict(d=f'M20,{70 + oy} L40,{70 + oy} L39,{104 + oy} L31,{104 + oy} L30,{80 + oy} '
-                                  f'L29,{104 + oy} L21,{104 + oy} Z'), spec['pants'])
+                                  f'L29,{104 + oy} L21,{104 + oy} Z'), look_spec['pants'])
         for x in (25, 37):
             s.fill('ellipse', dict(cx=x + 1, cy=106 + oy, rx=6, ry=3), CLOTH, 'shoe')
 
     # Hair behind the head.
     hx, hy = at(30, 22)
-    if spec['style'] == 'long':
+    if look_spec['style'] == 'long':
         s.fill('path', dict(d=f'M{hx - 12},{hy} Q{hx - 12},{hy - 14} {hx},{hy - 13} Q{hx + 12},{hy - 14} '
-                              f'{hx + 12},{hy} L{hx + 13},{hy + 22} L{hx - 13},{hy + 22} Z'), spec['hair'])
-    elif spec['style'] == 'ponytail':
-        s.fill('ellipse', dict(cx=hx - 13, cy=hy + 5, rx=4, ry=9), spec['hair'])
+                              f'{hx + 12},{hy} L{hx + 13},{hy + 22} L{hx - 13},{hy + 22} Z'), look_spec['hair'])
+    elif look_spec['style'] == 'ponytail':
+        s.fill('ellipse', dict(cx=hx - 13, cy=hy + 5, rx=4, ry=9), look_spec['hair'])
 
     # Far arm, body, near arm.
     arm(s, (20, 41), p['la'][0], p['la'][1], skin, dx, oy)
     s.fill('rect', dict(x=hx - 3, y=hy + 8, width=6, height=7), skin, outline=False)
-    if spec['pants'] is None and not seated:
+    if look_spec['pants'] is None and not seated:
         top = f'M19,{38 + oy} Q30,{34 + oy} 41,{38 + oy} L44,{88 + oy} L16,{88 + oy} Z'
     else:
         top = f'M19,{38 + oy} Q30,{34 + oy} 41,{38 + oy} L40,{72 + oy} L20,{72 + oy} Z'
@@ -224,10 +224,10 @@ def figure(look, seated, p):
 
     # Head and face, looking right.
     s.fill('circle', dict(cx=hx, cy=hy, r=11), face)
-    if spec['style'] == 'beard':
+    if look_spec['style'] == 'beard':
         s.fill('path', dict(d=f'M{hx - 9},{hy + 3} Q{hx - 7},{hy + 13} {hx + 1},{hy + 13} Q{hx + 9},{hy + 13} '
                               f'{hx + 11},{hy + 3} Q{hx + 6},{hy + 8} {hx + 1},{hy + 8} Q{hx - 5},{hy + 8} '
-                              f'{hx - 9},{hy + 3} Z'), spec['hair'])
+                              f'{hx - 9},{hy + 3} Z'), look_spec['hair'])
     fringes = {
         'long': f'M{hx - 11},{hy - 1} Q{hx - 8},{hy - 13} {hx + 2},{hy - 12} Q{hx + 10},{hy - 11} {hx + 11},{hy - 3} '
                 f'Q{hx + 3},{hy - 8} {hx - 4},{hy - 5} Q{hx - 8},{hy - 3} {hx - 11},{hy} Z',
@@ -238,7 +238,7 @@ def figure(look, seated, p):
         'beard': f'M{hx - 10},{hy - 5} Q{hx - 6},{hy - 13} {hx + 2},{hy - 12} Q{hx + 10},{hy - 11} {hx + 10},{hy - 5} '
                  f'Q{hx + 1},{hy - 8} {hx - 10},{hy - 5} Z',
     }
-    s.fill('path', dict(d=fringes[spec['style']]), spec['hair'])
+    s.fill('path', dict(d=fringes[look_spec['style']]), look_spec['hair'])
     if 'blink' in p['extras']:
         for ex in (hx + 2, hx + 8):
             s.line([(ex - 1.5, hy - 1), (ex + 1.5, hy - 1)], 1.2, OUTLINE, outline=False)
@@ -283,12 +283,12 @@ def figure(look, seated, p):
 
 
 def legs_shapes(look):
-    spec = LOOKS[look]
+    look_spec = LOOKS[look]
     s = Shapes()
-    if spec['pants'] is None:
-        s.line([(7, 1), (7, 13)], 4.5, spec['skin'])
+    if look_spec['pants'] is None:
+        s.line([(7, 1), (7, 13)], 4.5, look_spec['skin'])
     else:
-        s.line([(7, 1), (7, 13)], 6, spec['pants'])
+        s.line([(7, 1), (7, 13)], 6, look_spec['pants'])
     s.fill('ellipse', dict(cx=9, cy=15, rx=5.5, ry=2.5), CLOTH, 'shoe')
     return s
 
