@@ -34,6 +34,7 @@
 #include "media/ResourceManager.h"
 #include "media/SoundDecoder.h"
 #include "progress/EnumNames.h"
+#include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/AnimationSet.h"
 #include "restaurant/CustomerFigure.h"
@@ -65,7 +66,8 @@ enum eNameKind {
 };
 
 // A value that names something: section "*" means every section of the document, "<item>" every
-// item type's section and "<thought>" every thought's, as the game spells them (with a suffix:
+// item type's section, "<thought>" every thought's and "<trophy>" every trophy's (in lower case),
+// as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
 // number; "<world>" in a document stands for every world's folder of objects.
 struct sNameRule {
@@ -171,6 +173,10 @@ const sNameRule kNameRules[] = {
     {"config/game/clouds.ini", "<thought>", "position", kValue, nullptr},
     {"config/game/waypoint.ini", "COMMON", "picture", kTexture, nullptr},
     {"config/game/waypoint.ini", "COMMON", "offset", kValue, nullptr},
+    {"config/trophy/trophy_settings.ini", "<trophy>", "text_title", kStringKey, nullptr},
+    {"config/trophy/trophy_settings.ini", "<trophy>", "text_earned", kStringKey, nullptr},
+    {"config/trophy/trophy_settings.ini", "<trophy>", "text_locked", kStringKey, nullptr},
+    {"config/trophy/trophy_visuals.ini", "<trophy>", "picture_popup", kTexture, nullptr},
     // The kitchen's counter plates.
     {"config/game/objects/<world>/kitchen.ini", "PLATE_COMMON", "click_area", kValue, nullptr},
     {"config/game/objects/<world>/kitchen.ini", "PLATE_1", "position", kValue, nullptr},
@@ -245,6 +251,8 @@ const char* const kRequiredFiles[] = {
     "config/game/characters/man_1.ini",
     "config/game/characters/girl_2.ini",
     "config/game/characters/man_2.ini",
+    "config/trophy/trophy_settings.ini",
+    "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
@@ -349,6 +357,8 @@ const sPictureSize kPictureSizes[] = {
     {"common/loader_bar_back.png", 512, 40},
     {"common/loader_bar.png", 512, 40},
     {"common/hint_cloud.png", 48, 48},
+    // Shown centred on the screen when a trophy is earned.
+    {"trophies/", 256, 256},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -394,6 +404,10 @@ std::vector<LMH::String> nameRuleSections(const cIni& ini, const std::string& se
         appendEnumNames<eItemType>(i32(eItemType::ORDER) + 1, section.substr(6), sections);
     } else if (startsWith(section, "<thought>")) {
         appendEnumNames<eThought>(i32(eThought::THINK_PHONE) + 1, section.substr(9), sections);
+    } else if (startsWith(section, "<trophy>")) {
+        for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy)
+            sections.push_back(enumNames<eTrophy>().getName(eTrophy(trophy)).toLower() +
+                               LMH::String(section.substr(8).c_str()));
     } else {
         sections.push_back(LMH::String(section.c_str()));
     }
@@ -1245,6 +1259,52 @@ TEST_F(ContentTest, EveryCustomerColourHasItsTint) {
         }
         EXPECT_EQ(tint.a, 1.0f);
     }
+}
+
+// ---- Trophies ----
+
+// Both trophy files hold a section for each trophy and no other, and the manager reads a need
+// for every trophy from the shipped settings, one that progress can reach.
+TEST_F(ContentTest, EveryTrophyHasItsSectionsAndAReachableNeed) {
+    std::set<std::string> trophies;
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy)
+        trophies.insert(enumNames<eTrophy>().getName(eTrophy(trophy)).toLower().toUtf8());
+    for (const char* name : {"config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(name);
+        ASSERT_TRUE(ini) << name;
+        std::vector<LMH::String> listed;
+        ini->getSectionNames(listed);
+        std::set<std::string> shipped;
+        for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+        EXPECT_EQ(shipped, trophies) << name;
+    }
+
+    cResourceManager manager{sResourceFactories()};
+    manager.load(LMH::String("config"));
+    {
+        const cTrophyManager trophyManager;
+        // The most each count can reach: levels, expert medals and the trophies TRUE_RESTAURATEUR
+        // counts; cash and customer counts have no bound.
+        const u32 levels = u32(cUserData::kLevelsPerRestaurant), allLevels = u32(cUserData::kLevels);
+        const std::map<eTrophy, u32> most = {
+            {eTrophy::GREAT_OPENING, 1}, {eTrophy::FIRST_CUSTOMER, 1}, {eTrophy::SWEET_SUCCESS, 1},
+            {eTrophy::FIRST_RESTAURANT, levels}, {eTrophy::SECOND_RESTAURANT, levels},
+            {eTrophy::THIRD_RESTAURANT, levels}, {eTrophy::FIRST_RESTAURANT_EXPERT, levels},
+            {eTrophy::SECOND_RESTAURANT_EXPERT, levels}, {eTrophy::THIRD_RESTAURANT_EXPERT, levels},
+            {eTrophy::GAME_COMPLETE, allLevels}, {eTrophy::GAME_COMPLETE_EXPERT, allLevels},
+            {eTrophy::TRUE_RESTAURATEUR, 14}};
+        for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+            const std::string name = enumNames<eTrophy>().getName(eTrophy(trophy)).toUtf8();
+            const u32 need = trophyManager.entries[trophy].need;
+            EXPECT_NE(need, cTrophyManager::kNoNeed) << name;
+            EXPECT_GT(need, 0u) << name << ": a need of 0 earns at the first call";
+            const auto bound = most.find(eTrophy(trophy));
+            if (bound != most.end()) {
+                EXPECT_LE(need, bound->second) << name;
+            }
+        }
+    }
+    manager.unload(LMH::String("config"));
 }
 
 // ---- Level packs ----
