@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/Color.h"
 #include "core/Conversions.h"
 #include "core/FileManager.h"
 #include "core/FileSystemFixture.h"
@@ -35,6 +36,8 @@
 #include "progress/EnumNames.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
+#include "restaurant/AnimationSet.h"
+#include "restaurant/CustomerFigure.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
 #include "ui/Animation.h"
@@ -270,6 +273,11 @@ const char* const kRequiredFiles[] = {
     "config/game/items.ini",
     "config/game/clouds.ini",
     "config/game/waypoint.ini",
+    "config/game/people.ini",
+    "config/game/characters/girl_1.ini",
+    "config/game/characters/man_1.ini",
+    "config/game/characters/girl_2.ini",
+    "config/game/characters/man_2.ini",
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
@@ -608,6 +616,22 @@ protected:
                   "(nothing thrown)")
             << name;
         return ini;
+    }
+
+    // Every frame the animation's sequence names lies in its sheet (a sheet of frames side by side
+    // or in rows of the frame size); the picture must be shipped.
+    void expectFramesInSheet(const UI::Animation& animation) const {
+        const std::string picture = animation.getSource().toUtf8();
+        ASSERT_TRUE(exists(picture)) << "picture = " << picture;
+        const sPngHeader sheet = readPngHeader(readFile(picture));
+        ASSERT_TRUE(sheet.valid) << picture;
+        const sVector2 frame = animation.getFrameSize();
+        if (!(frame.x > 0.0f && frame.y > 0.0f)) return;
+        const u32 frames = u32(f32(sheet.width) / frame.x) * u32(f32(sheet.height) / frame.y);
+        for (u32 number : animation.getSequence()) {
+            EXPECT_GE(number, 1u);
+            EXPECT_LE(number, frames) << "frames of " << frame.x << "x" << frame.y << " in " << picture;
+        }
     }
 
     // Every text of every string table, by key.
@@ -1062,17 +1086,7 @@ TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
                 if (!wanted || !ini->hasSection(section)) continue;
                 UI::Animation animation;
                 ASSERT_EQ(testsupport::messageOf([&] { animation.load(*ini, section); }), "(nothing thrown)");
-                const std::string picture = animation.getSource().toUtf8();
-                ASSERT_TRUE(exists(picture)) << "picture = " << picture;
-                const sPngHeader sheet = readPngHeader(readFile(picture));
-                const sVector2 frame = animation.getFrameSize();
-                if (frame.x > 0.0f && frame.y > 0.0f) {
-                    const u32 frames = u32(f32(sheet.width) / frame.x) * u32(f32(sheet.height) / frame.y);
-                    for (u32 number : animation.getSequence()) {
-                        EXPECT_GE(number, 1u);
-                        EXPECT_LE(number, frames) << "frames of " << frame.x << "x" << frame.y << " in " << picture;
-                    }
-                }
+                expectFramesInSheet(animation);
                 if (state == i32(eVisualState::WORK)) {
                     EXPECT_EQ(animation.isLooped(), object.workLooped);
                     EXPECT_GT(animation.getSequence().size(), 1u) << "frames to play";
@@ -1197,7 +1211,9 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
     cResourceManager manager{sResourceFactories()};
     std::vector<LMH::String> group;
     manager.getGroupFiles(LMH::String("config"), group);
-    for (const char* name : {kUpgradesIni, "config/game/game_speed.ini"}) {
+    for (const char* name : {kUpgradesIni, "config/game/game_speed.ini", cHuman::kPeopleIni,
+                             "config/game/characters/girl_1.ini", "config/game/characters/man_1.ini",
+                             "config/game/characters/girl_2.ini", "config/game/characters/man_2.ini"}) {
         EXPECT_NE(std::find(group.begin(), group.end(), LMH::String(name)), group.end()) << name;
     }
     manager.load(LMH::String("config"));
@@ -1218,6 +1234,97 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
                      ->getValue(LMH::String("SPEED"), LMH::String("multiplier"))
                      .isEmpty());
     manager.unload(LMH::String("config"));
+}
+
+// ---- Customers ----
+
+// Every look's file: the figure's times; for each customer state its idle waits and, for the
+// body and the colour mask, the five directions the pack needs (each may show the same strip,
+// which faces right), each strip played once in 2 to 4 frames that lie in its sheet, the mask
+// laid out like the body; the hello length; the three leg pictures with their offsets; where
+// the figure sits on its chair and the rectangle it is hit in.
+TEST_F(ContentTest, EveryLookHasItsStatesMasksAndPictures) {
+    static const char* const kDirections[] = {"_U", "_UR", "_R", "_DR", "_D"};
+    for (i32 look = 0; look <= i32(eHumanLook::MAN_2); ++look) {
+        const std::string document =
+            "config/game/characters/" + enumNames<eHumanLook>().getName(eHumanLook(look)).toLower().toUtf8() + ".ini";
+        SCOPED_TRACE(document);
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << "shipped";
+        auto value = [&](const std::string& section, const char* key) {
+            return ini->getValue(LMH::String(section.c_str()), LMH::String(key));
+        };
+        for (const char* key : {"height", "control_point", "waypoint_offset"})
+            EXPECT_FALSE(value("COMMON", key).isEmpty()) << key;
+        for (const char* key : {"time_appear", "time_disappear"}) {
+            f32 seconds = 0.0f;
+            EXPECT_TRUE(LMH::fromString(value("COMMON", key), seconds) && seconds > 0.0f) << key;
+        }
+        for (i32 s = 0; s < cHuman::kAnimatedStates; ++s) {
+            const std::string state = enumNames<ePeopleState>().getName(ePeopleState(s)).toUtf8();
+            SCOPED_TRACE(state);
+            for (const std::string& pack : {state, state + "_MASK"}) {
+                sVector2 delay(-1.0f, -1.0f);
+                EXPECT_TRUE(LMH::fromString(value(pack, "anim_delay"), delay)) << pack << " anim_delay";
+                EXPECT_GE(delay.x, 0.0f) << pack;
+                EXPECT_LE(delay.x, delay.y) << pack;
+                cAnimationPack loaded;
+                EXPECT_TRUE(loaded.loadFromSection(*ini, LMH::String(pack.c_str()))) << pack;
+                EXPECT_EQ(loaded.getDirectionMode(), cAnimationPack::DIRECTIONS_EIGHT) << pack;
+            }
+            for (const char* direction : kDirections) {
+                SCOPED_TRACE(direction);
+                UI::Animation strips[2];
+                const std::string sections[2] = {state + direction, state + "_MASK" + direction};
+                for (int k = 0; k < 2; ++k) {
+                    ASSERT_TRUE(ini->hasSection(LMH::String(sections[k].c_str()))) << sections[k];
+                    ASSERT_EQ(testsupport::messageOf([&] { strips[k].load(*ini, LMH::String(sections[k].c_str())); }),
+                              "(nothing thrown)");
+                    expectFramesInSheet(strips[k]);
+                    EXPECT_FALSE(strips[k].isLooped()) << sections[k];
+                    EXPECT_GE(strips[k].getSequence().size(), 2u) << sections[k];
+                    EXPECT_LE(strips[k].getSequence().size(), 4u) << sections[k];
+                    EXPECT_GT(strips[k].getLength(), 0.0f) << sections[k];
+                }
+                EXPECT_EQ(strips[1].getSequence(), strips[0].getSequence()) << "the mask follows the body";
+                EXPECT_EQ(strips[1].getFrameSize(), strips[0].getFrameSize());
+                EXPECT_EQ(strips[1].getLength(), strips[0].getLength());
+            }
+        }
+        f32 hello = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value("STAND_HELLO", "anim_length"), hello) && hello > 0.0f) << "hello length";
+        for (const char* section : {"BODY_BASE", "BODY_MASK_BASE"})
+            EXPECT_TRUE(ini->hasSection(LMH::String(section))) << section;
+        for (const char* section : {"LEGS", "LEGS_GLOW", "LEGS_MASK"}) {
+            const std::string picture = value(section, "picture").toUtf8();
+            EXPECT_TRUE(endsWith(picture, ".png") && exists(picture)) << section << " picture = " << picture;
+            sVector2 offset;
+            EXPECT_TRUE(LMH::fromString(value(section, "offset"), offset)) << section << " offset";
+        }
+        sVector2 chair;
+        EXPECT_TRUE(LMH::fromString(value("OFFSET", "offset_of_chair"), chair));
+        sRect rect;
+        EXPECT_TRUE(LMH::fromString(value("OFFSET", "collision_rect"), rect));
+        EXPECT_LT(rect.left, rect.right);
+        EXPECT_LT(rect.top, rect.bottom);
+    }
+}
+
+// Every customer colour tints the masks: a missing one would leave them white.
+TEST_F(ContentTest, EveryCustomerColourHasItsTint) {
+    std::unique_ptr<cIni> people = loadIni(cHuman::kPeopleIni);
+    ASSERT_TRUE(people);
+    for (i32 color = 0; color <= i32(eColor::VIP); ++color) {
+        const LMH::String key = LMH::String("color_") + enumNames<eColor>().getName(eColor(color)).toLower();
+        SCOPED_TRACE(key.toUtf8());
+        sColor tint(-1.0f, -1.0f, -1.0f, -1.0f);
+        EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("COLORS"), key), tint));
+        for (f32 channel : {tint.r, tint.g, tint.b}) {
+            EXPECT_GE(channel, 0.0f);
+            EXPECT_LE(channel, 1.0f);
+        }
+        EXPECT_EQ(tint.a, 1.0f);
+    }
 }
 
 // ---- Trophies ----
