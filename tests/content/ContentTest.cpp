@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/Color.h"
 #include "core/Conversions.h"
 #include "core/FileManager.h"
 #include "core/FileSystemFixture.h"
@@ -33,7 +34,10 @@
 #include "media/ResourceManager.h"
 #include "media/SoundDecoder.h"
 #include "progress/EnumNames.h"
+#include "progress/TrophyManager.h"
 #include "progress/UserData.h"
+#include "restaurant/AnimationSet.h"
+#include "restaurant/CustomerFigure.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
 #include "ui/Animation.h"
@@ -62,7 +66,8 @@ enum eNameKind {
 };
 
 // A value that names something: section "*" means every section of the document, "<item>" every
-// item type's section and "<thought>" every thought's, as the game spells them (with a suffix:
+// item type's section, "<thought>" every thought's and "<trophy>" every trophy's (in lower case),
+// as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
 // number; "<world>" in a document stands for every world's folder of objects.
 struct sNameRule {
@@ -168,6 +173,10 @@ const sNameRule kNameRules[] = {
     {"config/game/clouds.ini", "<thought>", "position", kValue, nullptr},
     {"config/game/waypoint.ini", "COMMON", "picture", kTexture, nullptr},
     {"config/game/waypoint.ini", "COMMON", "offset", kValue, nullptr},
+    {"config/trophy/trophy_settings.ini", "<trophy>", "text_title", kStringKey, nullptr},
+    {"config/trophy/trophy_settings.ini", "<trophy>", "text_earned", kStringKey, nullptr},
+    {"config/trophy/trophy_settings.ini", "<trophy>", "text_locked", kStringKey, nullptr},
+    {"config/trophy/trophy_visuals.ini", "<trophy>", "picture_popup", kTexture, nullptr},
     // The kitchen's counter plates.
     {"config/game/objects/<world>/kitchen.ini", "PLATE_COMMON", "click_area", kValue, nullptr},
     {"config/game/objects/<world>/kitchen.ini", "PLATE_1", "position", kValue, nullptr},
@@ -177,7 +186,34 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "appear_curve", kCurveFolder, "appear_folder"},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "idle_curve", kCurveFolder, "idle_folder"},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "disappear_curve", kCurveFolder, "disappear_folder"},
+    // The level effects.
+    {"config/game/effects/fx_coin.ini", "SILVER", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_coin.ini", "GOLD", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_coin.ini", "TYPE_1", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_coin.ini", "TYPE_2", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_coin.ini", "TYPE_3", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_fly_score.ini", "TEXT", "font", kFont, nullptr},
+    {"config/game/effects/fx_fly_score.ini", "EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_message.ini", "COMMON", "curve", kCurveFolder, "folder"},
+    {"config/game/effects/fx_message.ini", "LEVEL_UP", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_message.ini", "GOAL", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_message.ini", "EXPERT", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_trophy.ini", "PICTURE_TROPHY", "picture", kTexture, nullptr},
+    {"config/game/effects/fx_trophy.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/game/effects/fx_trophy.ini", "SOUND", "appear", kSoundId, nullptr},
+    {"config/game/effects/fx_trophy.ini", "CURVES", "curve", kCurveFolder, "folder"},
 };
+
+// The curves that carry an effect to its end, where it releases itself: (document, section with
+// "curve" and "folder"). A flying score or a message that never ended would keep the level from
+// ending; a coin or a trophy would stay on the screen.
+const char* const kEffectCurves[][2] = {
+    {"config/game/effects/fx_coin.ini", "TYPE_1"},     {"config/game/effects/fx_coin.ini", "TYPE_2"},
+    {"config/game/effects/fx_coin.ini", "TYPE_3"},     {"config/game/effects/fx_fly_score.ini", "EFFECT"},
+    {"config/game/effects/fx_message.ini", "COMMON"}, {"config/game/effects/fx_trophy.ini", "CURVES"},
+};
+// The longest an effect may take, in seconds.
+const f32 kLongestEffect = 10.0f;
 
 // The worlds whose objects are shipped, as their folders are named; the endless mode plays
 // world 2.
@@ -237,7 +273,19 @@ const char* const kRequiredFiles[] = {
     "config/game/items.ini",
     "config/game/clouds.ini",
     "config/game/waypoint.ini",
+    "config/game/people.ini",
+    "config/game/characters/girl_1.ini",
+    "config/game/characters/man_1.ini",
+    "config/game/characters/girl_2.ini",
+    "config/game/characters/man_2.ini",
+    "config/trophy/trophy_settings.ini",
+    "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
+    "config/curves/effects.curve",
+    "config/game/effects/fx_coin.ini",
+    "config/game/effects/fx_fly_score.ini",
+    "config/game/effects/fx_message.ini",
+    "config/game/effects/fx_trophy.ini",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -341,6 +389,8 @@ const sPictureSize kPictureSizes[] = {
     {"common/loader_bar_back.png", 512, 40},
     {"common/loader_bar.png", 512, 40},
     {"common/hint_cloud.png", 48, 48},
+    // Shown centred on the screen when a trophy is earned.
+    {"trophies/", 256, 256},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -386,6 +436,10 @@ std::vector<LMH::String> nameRuleSections(const cIni& ini, const std::string& se
         appendEnumNames<eItemType>(i32(eItemType::ORDER) + 1, section.substr(6), sections);
     } else if (startsWith(section, "<thought>")) {
         appendEnumNames<eThought>(i32(eThought::THINK_PHONE) + 1, section.substr(9), sections);
+    } else if (startsWith(section, "<trophy>")) {
+        for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy)
+            sections.push_back(enumNames<eTrophy>().getName(eTrophy(trophy)).toLower() +
+                               LMH::String(section.substr(8).c_str()));
     } else {
         sections.push_back(LMH::String(section.c_str()));
     }
@@ -562,6 +616,22 @@ protected:
                   "(nothing thrown)")
             << name;
         return ini;
+    }
+
+    // Every frame the animation's sequence names lies in its sheet (a sheet of frames side by side
+    // or in rows of the frame size); the picture must be shipped.
+    void expectFramesInSheet(const UI::Animation& animation) const {
+        const std::string picture = animation.getSource().toUtf8();
+        ASSERT_TRUE(exists(picture)) << "picture = " << picture;
+        const sPngHeader sheet = readPngHeader(readFile(picture));
+        ASSERT_TRUE(sheet.valid) << picture;
+        const sVector2 frame = animation.getFrameSize();
+        if (!(frame.x > 0.0f && frame.y > 0.0f)) return;
+        const u32 frames = u32(f32(sheet.width) / frame.x) * u32(f32(sheet.height) / frame.y);
+        for (u32 number : animation.getSequence()) {
+            EXPECT_GE(number, 1u);
+            EXPECT_LE(number, frames) << "frames of " << frame.x << "x" << frame.y << " in " << picture;
+        }
     }
 
     // Every text of every string table, by key.
@@ -835,6 +905,40 @@ TEST_F(ContentTest, EveryPanelFolderHoldsACurveOfItsSet) {
 
 // A panel's "bounds" is a whole polygon: a broken pair or fewer than three points would make a
 // panel that no click reaches.
+// Every effect's controller ends: the file sets neither "looped" nor "endless", and every channel
+// of its folder ends within kLongestEffect and stays put after its end (no looping extension).
+TEST_F(ContentTest, EveryEffectCurveEnds) {
+    for (const auto& rule : kEffectCurves) {
+        SCOPED_TRACE(std::string(rule[0]) + " [" + rule[1] + "]");
+        std::unique_ptr<cIni> ini = loadIni(rule[0]);
+        ASSERT_TRUE(ini);
+        const LMH::String section(rule[1]);
+        for (const char* flag : {"looped", "endless"}) {
+            int value = 0;
+            LMH::fromString(ini->getValue(section, LMH::String(flag)), value);
+            EXPECT_EQ(value, 0) << flag;
+        }
+        const std::string setName = ini->getValue(section, LMH::String("curve")).toUtf8();
+        const std::string folder = ini->getValue(section, LMH::String("folder")).toUtf8();
+        ASSERT_TRUE(exists(setName)) << setName;
+        cCurveSet set{LMH::String(setName.c_str())};
+        int channels = 0;
+        for (const char* channel : kCurveChannels) {
+            const iCurve* curve = set.getCurve(LMH::String((folder + "." + channel).c_str()));
+            if (!curve) continue;
+            ++channels;
+            SCOPED_TRACE(folder + "." + channel);
+            EXPECT_TRUE(std::isfinite(curve->getEnd()) && curve->getEnd() > 0.0f && curve->getEnd() <= kLongestEffect)
+                << "ends at " << curve->getEnd();
+            const cCurve* baked = dynamic_cast<const cCurve*>(curve);
+            ASSERT_NE(baked, nullptr);
+            EXPECT_TRUE(baked->getRightExtension() == CE_CONSTANT || baked->getRightExtension() == CE_LINEAR)
+                << "extension " << baked->getRightExtension();
+        }
+        EXPECT_GT(channels, 0) << "folder " << folder;
+    }
+}
+
 TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
     int checked = 0;
     forEachIniSection([&](const std::string& name, const cIni& ini, const LMH::String& section) {
@@ -982,17 +1086,7 @@ TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
                 if (!wanted || !ini->hasSection(section)) continue;
                 UI::Animation animation;
                 ASSERT_EQ(testsupport::messageOf([&] { animation.load(*ini, section); }), "(nothing thrown)");
-                const std::string picture = animation.getSource().toUtf8();
-                ASSERT_TRUE(exists(picture)) << "picture = " << picture;
-                const sPngHeader sheet = readPngHeader(readFile(picture));
-                const sVector2 frame = animation.getFrameSize();
-                if (frame.x > 0.0f && frame.y > 0.0f) {
-                    const u32 frames = u32(f32(sheet.width) / frame.x) * u32(f32(sheet.height) / frame.y);
-                    for (u32 number : animation.getSequence()) {
-                        EXPECT_GE(number, 1u);
-                        EXPECT_LE(number, frames) << "frames of " << frame.x << "x" << frame.y << " in " << picture;
-                    }
-                }
+                expectFramesInSheet(animation);
                 if (state == i32(eVisualState::WORK)) {
                     EXPECT_EQ(animation.isLooped(), object.workLooped);
                     EXPECT_GT(animation.getSequence().size(), 1u) << "frames to play";
@@ -1117,7 +1211,9 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
     cResourceManager manager{sResourceFactories()};
     std::vector<LMH::String> group;
     manager.getGroupFiles(LMH::String("config"), group);
-    for (const char* name : {kUpgradesIni, "config/game/game_speed.ini"}) {
+    for (const char* name : {kUpgradesIni, "config/game/game_speed.ini", cHuman::kPeopleIni,
+                             "config/game/characters/girl_1.ini", "config/game/characters/man_1.ini",
+                             "config/game/characters/girl_2.ini", "config/game/characters/man_2.ini"}) {
         EXPECT_NE(std::find(group.begin(), group.end(), LMH::String(name)), group.end()) << name;
     }
     manager.load(LMH::String("config"));
@@ -1137,6 +1233,143 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
     EXPECT_FALSE(manager.getIni(LMH::String("config/game/game_speed.ini"))
                      ->getValue(LMH::String("SPEED"), LMH::String("multiplier"))
                      .isEmpty());
+    manager.unload(LMH::String("config"));
+}
+
+// ---- Customers ----
+
+// Every look's file: the figure's times; for each customer state its idle waits and, for the
+// body and the colour mask, the five directions the pack needs (each may show the same strip,
+// which faces right), each strip played once in 2 to 4 frames that lie in its sheet, the mask
+// laid out like the body; the hello length; the three leg pictures with their offsets; where
+// the figure sits on its chair and the rectangle it is hit in.
+TEST_F(ContentTest, EveryLookHasItsStatesMasksAndPictures) {
+    static const char* const kDirections[] = {"_U", "_UR", "_R", "_DR", "_D"};
+    for (i32 look = 0; look <= i32(eHumanLook::MAN_2); ++look) {
+        const std::string document =
+            "config/game/characters/" + enumNames<eHumanLook>().getName(eHumanLook(look)).toLower().toUtf8() + ".ini";
+        SCOPED_TRACE(document);
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << "shipped";
+        auto value = [&](const std::string& section, const char* key) {
+            return ini->getValue(LMH::String(section.c_str()), LMH::String(key));
+        };
+        for (const char* key : {"height", "control_point", "waypoint_offset"})
+            EXPECT_FALSE(value("COMMON", key).isEmpty()) << key;
+        for (const char* key : {"time_appear", "time_disappear"}) {
+            f32 seconds = 0.0f;
+            EXPECT_TRUE(LMH::fromString(value("COMMON", key), seconds) && seconds > 0.0f) << key;
+        }
+        for (i32 s = 0; s < cHuman::kAnimatedStates; ++s) {
+            const std::string state = enumNames<ePeopleState>().getName(ePeopleState(s)).toUtf8();
+            SCOPED_TRACE(state);
+            for (const std::string& pack : {state, state + "_MASK"}) {
+                sVector2 delay(-1.0f, -1.0f);
+                EXPECT_TRUE(LMH::fromString(value(pack, "anim_delay"), delay)) << pack << " anim_delay";
+                EXPECT_GE(delay.x, 0.0f) << pack;
+                EXPECT_LE(delay.x, delay.y) << pack;
+                cAnimationPack loaded;
+                EXPECT_TRUE(loaded.loadFromSection(*ini, LMH::String(pack.c_str()))) << pack;
+                EXPECT_EQ(loaded.getDirectionMode(), cAnimationPack::DIRECTIONS_EIGHT) << pack;
+            }
+            for (const char* direction : kDirections) {
+                SCOPED_TRACE(direction);
+                UI::Animation strips[2];
+                const std::string sections[2] = {state + direction, state + "_MASK" + direction};
+                for (int k = 0; k < 2; ++k) {
+                    ASSERT_TRUE(ini->hasSection(LMH::String(sections[k].c_str()))) << sections[k];
+                    ASSERT_EQ(testsupport::messageOf([&] { strips[k].load(*ini, LMH::String(sections[k].c_str())); }),
+                              "(nothing thrown)");
+                    expectFramesInSheet(strips[k]);
+                    EXPECT_FALSE(strips[k].isLooped()) << sections[k];
+                    EXPECT_GE(strips[k].getSequence().size(), 2u) << sections[k];
+                    EXPECT_LE(strips[k].getSequence().size(), 4u) << sections[k];
+                    EXPECT_GT(strips[k].getLength(), 0.0f) << sections[k];
+                }
+                EXPECT_EQ(strips[1].getSequence(), strips[0].getSequence()) << "the mask follows the body";
+                EXPECT_EQ(strips[1].getFrameSize(), strips[0].getFrameSize());
+                EXPECT_EQ(strips[1].getLength(), strips[0].getLength());
+            }
+        }
+        f32 hello = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value("STAND_HELLO", "anim_length"), hello) && hello > 0.0f) << "hello length";
+        for (const char* section : {"BODY_BASE", "BODY_MASK_BASE"})
+            EXPECT_TRUE(ini->hasSection(LMH::String(section))) << section;
+        for (const char* section : {"LEGS", "LEGS_GLOW", "LEGS_MASK"}) {
+            const std::string picture = value(section, "picture").toUtf8();
+            EXPECT_TRUE(endsWith(picture, ".png") && exists(picture)) << section << " picture = " << picture;
+            sVector2 offset;
+            EXPECT_TRUE(LMH::fromString(value(section, "offset"), offset)) << section << " offset";
+        }
+        sVector2 chair;
+        EXPECT_TRUE(LMH::fromString(value("OFFSET", "offset_of_chair"), chair));
+        sRect rect;
+        EXPECT_TRUE(LMH::fromString(value("OFFSET", "collision_rect"), rect));
+        EXPECT_LT(rect.left, rect.right);
+        EXPECT_LT(rect.top, rect.bottom);
+    }
+}
+
+// Every customer colour tints the masks: a missing one would leave them white.
+TEST_F(ContentTest, EveryCustomerColourHasItsTint) {
+    std::unique_ptr<cIni> people = loadIni(cHuman::kPeopleIni);
+    ASSERT_TRUE(people);
+    for (i32 color = 0; color <= i32(eColor::VIP); ++color) {
+        const LMH::String key = LMH::String("color_") + enumNames<eColor>().getName(eColor(color)).toLower();
+        SCOPED_TRACE(key.toUtf8());
+        sColor tint(-1.0f, -1.0f, -1.0f, -1.0f);
+        EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("COLORS"), key), tint));
+        for (f32 channel : {tint.r, tint.g, tint.b}) {
+            EXPECT_GE(channel, 0.0f);
+            EXPECT_LE(channel, 1.0f);
+        }
+        EXPECT_EQ(tint.a, 1.0f);
+    }
+}
+
+// ---- Trophies ----
+
+// Both trophy files hold a section for each trophy and no other, and the manager reads a need
+// for every trophy from the shipped settings, one that progress can reach.
+TEST_F(ContentTest, EveryTrophyHasItsSectionsAndAReachableNeed) {
+    std::set<std::string> trophies;
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy)
+        trophies.insert(enumNames<eTrophy>().getName(eTrophy(trophy)).toLower().toUtf8());
+    for (const char* name : {"config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(name);
+        ASSERT_TRUE(ini) << name;
+        std::vector<LMH::String> listed;
+        ini->getSectionNames(listed);
+        std::set<std::string> shipped;
+        for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+        EXPECT_EQ(shipped, trophies) << name;
+    }
+
+    cResourceManager manager{sResourceFactories()};
+    manager.load(LMH::String("config"));
+    {
+        const cTrophyManager trophyManager;
+        // The most each count can reach: levels, expert medals and the trophies TRUE_RESTAURATEUR
+        // counts; cash and customer counts have no bound.
+        const u32 levels = u32(cUserData::kLevelsPerRestaurant), allLevels = u32(cUserData::kLevels);
+        const std::map<eTrophy, u32> most = {
+            {eTrophy::GREAT_OPENING, 1}, {eTrophy::FIRST_CUSTOMER, 1}, {eTrophy::SWEET_SUCCESS, 1},
+            {eTrophy::FIRST_RESTAURANT, levels}, {eTrophy::SECOND_RESTAURANT, levels},
+            {eTrophy::THIRD_RESTAURANT, levels}, {eTrophy::FIRST_RESTAURANT_EXPERT, levels},
+            {eTrophy::SECOND_RESTAURANT_EXPERT, levels}, {eTrophy::THIRD_RESTAURANT_EXPERT, levels},
+            {eTrophy::GAME_COMPLETE, allLevels}, {eTrophy::GAME_COMPLETE_EXPERT, allLevels},
+            {eTrophy::TRUE_RESTAURATEUR, 14}};
+        for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+            const std::string name = enumNames<eTrophy>().getName(eTrophy(trophy)).toUtf8();
+            const u32 need = trophyManager.entries[trophy].need;
+            EXPECT_NE(need, cTrophyManager::kNoNeed) << name;
+            EXPECT_GT(need, 0u) << name << ": a need of 0 earns at the first call";
+            const auto bound = most.find(eTrophy(trophy));
+            if (bound != most.end()) {
+                EXPECT_LE(need, bound->second) << name;
+            }
+        }
+    }
     manager.unload(LMH::String("config"));
 }
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "VideoTest.h"
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "media/ResourceManager.h"
-#include "platform/GraphicsLibraries.h"
 #include "platform/Texture.h"
 #include "progress/UserData.h"
 #include "restaurant/Plate.h"
@@ -78,18 +78,7 @@ sBox unite(const sBox& a, const sBox& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
-class FloorGlTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!startTestVideo(why)) GTEST_SKIP() << "no display: " << why;
-        m_videoStarted = true;
-    }
-    void TearDown() override {
-        if (m_videoStarted) Host::quitSdl();
-    }
-    bool m_videoStarted = false;
-};
+class FloorGlTest : public restaurantgl::VideoTest {};
 
 TEST_F(FloorGlTest, AShippedStationPlateAndCloudAreDrawnWhereTheirFilesPutThem) {
     uifixture::cShippedFiles shipped;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The level effects' pictures (game/effects/): the silver and gold coins (a sheet of four 24 x 24
+# frames each), the message banners and the trophy frame with its glow, drawn by art.py.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+out="$1"
+render="$here/../../tools/content/svgpng.sh"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+python3 "$here/art.py" "$tmp"
+for svg in "$tmp"/*.svg; do
+  bash "$render" "$svg" "$out/game/effects/$(basename "$svg" .svg).png"
+done
