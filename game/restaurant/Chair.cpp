@@ -5,6 +5,7 @@
 #include "core/StringManager.h"
 #include "progress/UserData.h"
 #include "restaurant/SeatingFx.h"
+#include "restaurant/Table.h"
 #include "ui/Picture.h"
 #include "ui/UIResources.h"
 
@@ -58,7 +59,7 @@ void cChair::setComboLevel(i32 level) {
     m_comboLevel = level < 1 ? 1 : (level > kMaxComboLevel ? kMaxComboLevel : level);
 }
 
-bool cChair::isTableFree() const { return m_table && m_tableFree; }
+bool cChair::isTableFree() const { return m_table && !m_table->getGroup(); }
 
 void cChair::applyMirror() {
     m_base->setTransformFlag(UI::TRANSFORM_MIRROR_Y, m_facing == 1);

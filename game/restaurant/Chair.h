@@ -40,8 +40,6 @@ public:
     f32 getEffectDelay() const { return m_effectDelay; }
     cTable* getTable() const { return m_table; }
     void setTable(cTable* table) { m_table = table; }
-    // Kept by the table each frame: no group sits at it.
-    void setTableFree(bool free) { m_tableFree = free; }
 
     UI::cPicture* getBase() const { return m_base; }
     UI::cPicture* getGlow() const { return m_glow; }
@@ -67,7 +65,6 @@ private:
     UI::cPicture* m_badge = nullptr;
     sVector2 m_badgePosition;
     cTable* m_table = nullptr;
-    bool m_tableFree = true;
     sVector2 m_comboTextOffset;
     sVector2 m_scoreOffset;
     f32 m_effectDelay = 0.0f;

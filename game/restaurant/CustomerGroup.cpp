@@ -1,8 +1,5 @@
 #include "restaurant/CustomerGroup.h"
 
-#include "restaurant/SeatingParts.h"
-#if PV_SEATING_PARTS
-
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "core/Log.h"
@@ -801,5 +798,3 @@ void cPeople::endDrag() {
 }
 
 sVector2 cPeople::getDragOffset() const { return sVector2(m_grabOffset.x - m_dragShift.x, -m_dragShift.y); }
-
-#endif

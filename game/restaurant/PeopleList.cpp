@@ -1,8 +1,5 @@
 #include "restaurant/PeopleList.h"
 
-#include "restaurant/SeatingParts.h"
-#if PV_SEATING_PARTS
-
 #include <cmath>
 #include <cstdlib>
 
@@ -427,5 +424,3 @@ void cPeopleList::cancelDrag() {
     for (cPeople* group : m_slots)
         if (group && group->isDragged()) group->endDrag();
 }
-
-#endif

@@ -330,7 +330,6 @@ void cTable::update() {
                 graphics->addDebugLine(corners[i] * world, corners[(i + 1) % 4] * world, kHoverRectColor);
         }
     }
-    for (cChair* chair : m_chairs) chair->setTableFree(!m_group);
     UI::cControl::update();
 
     if (getTaskState() == TASK_CLEAR_TABLE) m_plateGroup->activate();

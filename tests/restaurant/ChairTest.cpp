@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SeatingScene.h"
+#include "ui/Text.h"
 #include "ui/Picture.h"
 
 namespace {
@@ -71,6 +72,48 @@ TEST_F(ChairTest, ComboLevelIsClampedAndMirroringFollowsTheFacing) {
     EXPECT_TRUE(chair->getGlow()->isTransformFlag(UI::TRANSFORM_MIRROR_Y));
     EXPECT_FALSE(chair->getGlow()->isVisible());
     EXPECT_EQ(chair->getBase()->getTextureName(), LMH::String("ch/blue.png"));
+}
+
+TEST_F(ChairTest, BadgeShowsTheLevelWhileTheTableIsFree) {
+    cTable* table = makeTable(seatingscene::tableRecord(2, 2, 2));
+    cChair* chair = table->getChair(1);
+    const std::pair<i32, const char*> levels[] = {{1, ""}, {2, "ch/badge_2.png"}, {3, "ch/badge_3.png"}, {4, "ch/badge_4.png"}};
+    for (const auto& level : levels) {
+        chair->setComboLevel(level.first);
+        frame();
+        EXPECT_EQ(chair->getBadge()->isVisible(), *level.second != 0) << level.first;
+        if (*level.second) {
+            EXPECT_EQ(chair->getBadge()->getTextureName(), LMH::String(level.second));
+            // Chair 1 faces left: the badge's x is mirrored.
+            EXPECT_EQ(chair->getBadge()->getPosition().x, -12.0f);
+        }
+    }
+    table->setGroup(makeGroup(seatingscene::groupRecord({eColor::RED})));
+    table->getGroup()->setState(ePeopleState::SIT_ORDER_FOOD, false);
+    frame();
+    EXPECT_FALSE(chair->getBadge()->isVisible()) << "a seated group hides it";
+}
+
+TEST_F(ChairTest, ComboTextsRiseOverTheLocationStaggeredByTheDelayNumber) {
+    // A six-seat table: the first side's chairs carry delay numbers 3, 2, 1 from the top.
+    cTable* table = makeTable(seatingscene::tableRecord(6, 5, 5, {1, 1, 1, 1, 1, 1}));
+    const f32 delays[] = {1.0f, 0.5f, -1.0f};  // a delay of 0 is kept as -1
+    for (i32 i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        cChair* chair = table->getChair(i);
+        EXPECT_EQ(chair->getDelayNumber(), 3 - i);
+        EXPECT_TRUE(chair->seat(eColor::RED));
+        std::vector<cFXFlyScore*> texts = effects<cFXFlyScore>();
+        ASSERT_EQ(texts.size(), 2u);
+        for (cFXFlyScore* text : texts) EXPECT_EQ(text->getDelay(), delays[i]);
+        // The score at the chair plus the score offset, in the location's coordinates.
+        const sVector2 at = table->getPosition() + chair->getPosition() + sVector2(6.0f, -60.0f);
+        EXPECT_NEAR(texts[0]->getPosition().x, at.x, 1e-3f);
+        EXPECT_NEAR(texts[0]->getPosition().y, at.y, 1e-3f);
+        EXPECT_EQ(texts[0]->getText()->getText(), LMH::String("100"));
+        EXPECT_EQ(texts[1]->getText()->getText(), LMH::String("fly_score_color1"));
+        for (cFXFlyScore* text : texts) UI::releaseControl(text);
+    }
 }
 
 }  // namespace

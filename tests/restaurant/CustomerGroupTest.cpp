@@ -6,8 +6,6 @@
 #include "SeatingScene.h"
 #include "restaurant/Waypoints.h"
 
-#if PV_SEATING_PARTS
-
 namespace {
 
 using levelfixture::playedSounds;
@@ -292,5 +290,3 @@ TEST_F(CustomerGroupTest, MoodTimerPausesWhileTheWaiterIsComingOrAway) {
 }
 
 }  // namespace
-
-#endif

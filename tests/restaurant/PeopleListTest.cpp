@@ -7,8 +7,6 @@
 #include "SeatingScene.h"
 #include "TestSupport.h"
 
-#if PV_SEATING_PARTS
-
 namespace {
 
 using levelfixture::playedSounds;
@@ -335,5 +333,3 @@ TEST_F(PeopleListTest, EndlessLineDealsItsTableWithoutRepeats) {
 }
 
 }  // namespace
-
-#endif

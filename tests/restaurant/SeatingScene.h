@@ -9,17 +9,14 @@
 #include "core/Random.h"
 #include "restaurant/Chair.h"
 #include "restaurant/LevelPack.h"
-#include "restaurant/SeatingParts.h"
 #include "restaurant/Table.h"
 #include "restaurant/ThoughtCloud.h"
 #include "restaurant/Upgrades.h"
 
-#if PV_SEATING_PARTS
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Effects.h"
 #include "restaurant/PeopleList.h"
-#endif
 
 namespace seatingscene {
 
@@ -186,7 +183,6 @@ protected:
     // The location's dragged group is over the table.
     void hoverTable(cTable* table) { location->hoveredTable = table; }
 
-#if PV_SEATING_PARTS
     // A group under the location, set up as the location makes it, with a mood.
     cPeople* makeGroup(const sGroupRecord& record, i32 mood = 5) {
         cPeople* group = new cPeople(location, record);
@@ -221,7 +217,6 @@ protected:
                 if (!effect->isReleased()) found.push_back(effect);
         return found;
     }
-#endif
 };
 
 }  // namespace seatingscene

@@ -9,8 +9,6 @@
 #include "ui/CurveController.h"
 #include "ui/Picture.h"
 
-#if PV_SEATING_PARTS
-
 namespace {
 
 using seatingscene::groupRecord;
@@ -232,5 +230,3 @@ TEST_F(TableTest, CloudFollowsTheStateAndMirrorsWhileTheSecondSideIsEmpty) {
 }
 
 }  // namespace
-
-#endif
