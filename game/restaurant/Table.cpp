@@ -147,7 +147,8 @@ void cTable::load(const iIni& ini, const LMH::String& section) {
 
     UI::releaseControl(m_tabletCurve);
     UI::releaseControl(m_plateCurve);
-    m_tabletCurve = createCurveController(m_tablet, CURVE_USE_GAME_TIMER);
+    // It pulses for as long as the dish is pointed at.
+    m_tabletCurve = createCurveController(m_tablet, CURVE_USE_GAME_TIMER | CURVE_ENDLESS);
     m_tabletCurve->setCurve(ini.getValue("TABLE_TABLET", "curve"), ini.getValue("TABLE_TABLET", "folder"));
     stopCurve(m_tabletCurve);
     m_plateCurve = createCurveController(m_plateGroup, CURVE_USE_GAME_TIMER);

@@ -61,12 +61,14 @@ enum eNameKind {
     kSoundId,   // a section of config/audio/sounds.ini
     kStringKey, // a key of the string tables
     kCurveFolder,     // a curve set; the rule's curve is the key naming the folder, which holds curves
-    kTextureTemplate, // a picture for every table number put in for "#N#"
+    kTextureTemplate, // a picture for every table number put in for "#N#" (or the rule's curve field)
     kValue,           // a value the code reads; nothing named
 };
 
 // A value that names something: section "*" means every section of the document, "<item>" every
-// item type's section, "<thought>" every thought's and "<trophy>" every trophy's (in lower case),
+// item type's section, "<thought>" every thought's, "CHAIR_<color>" every colour's chair,
+// "<combo>" every combo level's, "<table>" every table size's and "<trophy>" every trophy's (in
+// lower case),
 // as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
 // number; "<world>" in a document stands for every world's folder of objects.
@@ -202,6 +204,32 @@ const sNameRule kNameRules[] = {
     {"config/game/effects/fx_trophy.ini", "TEXT_TITLE", "font", kFont, nullptr},
     {"config/game/effects/fx_trophy.ini", "SOUND", "appear", kSoundId, nullptr},
     {"config/game/effects/fx_trophy.ini", "CURVES", "curve", kCurveFolder, "folder"},
+    // The seating: chairs, tables and the customer groups.
+    {"config/game/objects/<world>/chair.ini", "CHAIR_<color>", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/chair.ini", "<combo>", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/chair.ini", "CHAIR_GLOW", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/chair.ini", "COMBO_BASE", "position", kValue, nullptr},
+    {"config/game/objects/<world>/table.ini", "<table>", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/table.ini", "<table>", "hover_rect", kValue, nullptr},
+    {"config/game/objects/<world>/table.ini", "<table>", "offset_cloud", kValue, nullptr},
+    {"config/game/objects/<world>/table.ini", "TABLE_TABLET", "picture_template", kTextureTemplate, "#TABLET_NUM#"},
+    {"config/game/objects/<world>/table.ini", "TABLE_TABLET", "picture_active_template", kTextureTemplate,
+     "#TABLET_NUM#"},
+    {"config/game/objects/<world>/table.ini", "TABLE_TABLET", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/table.ini", "TABLE_FENCE", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/table.ini", "TABLE_VIP", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/table.ini", "TABLE_VIP_ACTIVE", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/table.ini", "PLATE", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/table.ini", "PLATE", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/table.ini", "COMBO_TEXT", "font", kFont, nullptr},
+    {"config/game/objects/<world>/table.ini", "COMBO_PANEL", "picture", kTexture, nullptr},
+    {"config/game/people.ini", "APPEAR_EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/people.ini", "DISAPPEAR_EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/people.ini", "LOW_MOOD_EFFECT", "curve", kCurveFolder, "folder"},
+    {"config/game/people.ini", "MOOD", "picture", kTexture, nullptr},
+    {"config/game/people.ini", "MOOD", "curve", kCurveFolder, "folder"},
+    {"config/game/people.ini", "VIP_SEAT_DESCRIPTION", "text", kStringKey, nullptr},
+    {"config/game/objects/people_list.ini", "COMMON", "queue_max_size", kValue, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -211,6 +239,9 @@ const char* const kEffectCurves[][2] = {
     {"config/game/effects/fx_coin.ini", "TYPE_1"},     {"config/game/effects/fx_coin.ini", "TYPE_2"},
     {"config/game/effects/fx_coin.ini", "TYPE_3"},     {"config/game/effects/fx_fly_score.ini", "EFFECT"},
     {"config/game/effects/fx_message.ini", "COMMON"}, {"config/game/effects/fx_trophy.ini", "CURVES"},
+    // A group is released when its disappearance ends.
+    {"config/game/people.ini", "APPEAR_EFFECT"},      {"config/game/people.ini", "DISAPPEAR_EFFECT"},
+    {"config/game/people.ini", "LOW_MOOD_EFFECT"},
 };
 // The longest an effect may take, in seconds.
 const f32 kLongestEffect = 10.0f;
@@ -238,10 +269,17 @@ const sObjectFile kObjectFiles[] = {
     // No hover: the trash takes no clicks of its own.
     {"trash.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::WORK)), false},
     {"kitchen.ini", 0, false},
+    // Chairs and tables draw their own pictures.
+    {"chair.ini", 0, false},
+    {"table.ini", 0, false},
 };
 
 // Sound ids that code plays by name.
-const char* const kCodeSoundIds[] = {"KITCHEN_FOOD_APPEAR", "WAITER_THROW"};
+const char* const kCodeSoundIds[] = {
+    "KITCHEN_FOOD_APPEAR", "WAITER_THROW", "PEOPLE_APPEAR_F", "PEOPLE_APPEAR_M", "PEOPLE_ANGRY_F", "PEOPLE_ANGRY_M",
+    "PEOPLE_HAPPY_F_1", "PEOPLE_HAPPY_M_1", "PEOPLE_HAPPY_F_2", "PEOPLE_HAPPY_M_2", "PEOPLE_SIT", "PEOPLE_EAT",
+    "PEOPLE_DRINK", "PEOPLE_MENU_DOWN", "PEOPLE_EXIT_HAPPY_F", "PEOPLE_EXIT_HAPPY_M", "PEOPLE_EXIT_ANGRY_F",
+    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2"};
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -286,6 +324,10 @@ const char* const kRequiredFiles[] = {
     "config/game/effects/fx_fly_score.ini",
     "config/game/effects/fx_message.ini",
     "config/game/effects/fx_trophy.ini",
+    "config/game/score.ini",
+    "config/game/objects/people_list.ini",
+    "config/game/endless_2.ini",
+    "config/curves/seating.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -365,12 +407,21 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/drink_station.ini", "COMMON", "time_complete", false, 1.0, 60.0},
     // Mood points a drink adds; the mood runs 0..9.
     {"config/game/objects/<world>/drink_station.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
+    // The seating's scores and the line.
+    {"config/game/score.ini", "SCORE", "chair_color_combo", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "vip_seat", true, 1.0, 10000.0},
+    {"config/game/objects/people_list.ini", "COMMON", "queue_max_size", true, 1.0, 8.0},
+    {"config/game/objects/people_list.ini", "COMMON", "move_speed", false, 10.0, 2000.0},
+    {"config/game/objects/people_list.ini", "COMMON", "fly_speed", false, 10.0, 5000.0},
+    {"config/game/people.ini", "COMMON", "closed_speed_factor", false, 1.0, 20.0},
+    {"config/game/people.ini", "LOW_MOOD_EFFECT", "time", false, 0.0, 60.0},
     // Items stacked in the hands rise by a few pixels a copy.
     {"config/game/items.ini", "COMMON", "angle_offset", false, -30.0, 30.0},
 };
 
 // String keys that code asks for.
-const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading"};
+const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
+                                        "fly_score_color"};
 
 // Pictures with a size of their own; every other picture is at most kMaxTextureSide a side.
 struct sPictureSize {
@@ -436,6 +487,13 @@ std::vector<LMH::String> nameRuleSections(const cIni& ini, const std::string& se
         appendEnumNames<eItemType>(i32(eItemType::ORDER) + 1, section.substr(6), sections);
     } else if (startsWith(section, "<thought>")) {
         appendEnumNames<eThought>(i32(eThought::THINK_PHONE) + 1, section.substr(9), sections);
+    } else if (startsWith(section, "CHAIR_<color>")) {
+        appendEnumNames<eColor>(i32(eColor::VIP) + 1, section.substr(13), sections);
+        for (LMH::String& name : sections) name = LMH::String("CHAIR_") + name;
+    } else if (startsWith(section, "<combo>")) {
+        appendEnumNames<eCombo>(i32(eCombo::COMBO_4) + 1, section.substr(7), sections);
+    } else if (startsWith(section, "<table>")) {
+        appendEnumNames<eTableSize>(i32(eTableSize::TABLE_6) + 1, section.substr(7), sections);
     } else if (startsWith(section, "<trophy>")) {
         for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy)
             sections.push_back(enumNames<eTrophy>().getName(eTrophy(trophy)).toLower() +
@@ -867,11 +925,13 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
                             EXPECT_TRUE(folderHasChannel(set, folder)) << rule.curve << " = " << folder;
                         }
                         break;
-                    case kTextureTemplate:
-                        EXPECT_NE(value.find("#N#"), std::string::npos);
+                    case kTextureTemplate: {
+                        const std::string mark = rule.curve ? rule.curve : "#N#";
+                        EXPECT_NE(value.find(mark), std::string::npos);
                         for (u32 number = 1; number <= tableNumbers; ++number)
-                            EXPECT_TRUE(exists(replaceAll(value, "#N#", std::to_string(number)))) << "table " << number;
+                            EXPECT_TRUE(exists(replaceAll(value, mark, std::to_string(number)))) << "table " << number;
                         break;
+                    }
                     case kValue:
                         break;
                     }
@@ -1324,6 +1384,102 @@ TEST_F(ContentTest, EveryCustomerColourHasItsTint) {
             EXPECT_LE(channel, 1.0f);
         }
         EXPECT_EQ(tint.a, 1.0f);
+    }
+}
+
+// ---- Seating ----
+
+// A number the seating reads: present, a number, and within its range.
+f64 seatingNumber(const cIni& ini, const std::string& section, const std::string& key, f64 low, f64 high) {
+    const std::string text = ini.getValue(LMH::String(section.c_str()), LMH::String(key.c_str())).toUtf8();
+    SCOPED_TRACE("[" + section + "] " + key + " = " + text);
+    f64 value = 0.0;
+    EXPECT_TRUE(parseNumber(text, value)) << "a number";
+    EXPECT_GE(value, low);
+    EXPECT_LE(value, high);
+    return value;
+}
+
+// The groups' timings by look (and VIP's), their file gives the group no picture of its own, the
+// line has a place and a time factor per slot, and the endless table deals sizes 1..6 and
+// positive intervals.
+TEST_F(ContentTest, TheSeatingNumbersAreInTheirRanges) {
+    std::unique_ptr<cIni> people = loadIni(cHuman::kPeopleIni);
+    ASSERT_TRUE(people);
+    for (i32 state = 0; state <= i32(eVisualState::ACTIVE); ++state)
+        EXPECT_FALSE(people->hasSection(enumNames<eVisualState>().getName(eVisualState(state))));
+    std::vector<std::string> timings;
+    for (i32 look = 0; look <= i32(eHumanLook::MAN_2); ++look)
+        timings.push_back(enumNames<eHumanLook>().getName(eHumanLook(look)).toUtf8());
+    timings.push_back("VIP");
+    for (const std::string& section : timings) {
+        for (const char* key : {"dec_mood_stand", "dec_mood_sit", "order_food", "eat_food", "order_snack"})
+            seatingNumber(*people, section, key, 0.5, 600.0);
+        for (const char* key : {"inc_mood_order", "inc_mood_snack", "inc_mood_food", "inc_mood_pay"})
+            seatingNumber(*people, section, key, 0.0, 60.0);
+    }
+    for (const char* key : {"order_snack_delay", "eat_snack_delay"}) {
+        sVector2 range(-1.0f, -1.0f);
+        EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("VIP"), LMH::String(key)), range)) << key;
+        EXPECT_GE(range.x, 0.0f) << key;
+        EXPECT_GE(range.y, range.x) << key;
+    }
+
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    ASSERT_TRUE(line);
+    const int slots = int(seatingNumber(*line, "COMMON", "queue_max_size", 1.0, 8.0));
+    for (int slot = 1; slot <= slots; ++slot) {
+        const std::string section = "GROUP_" + std::to_string(slot);
+        sVector2 position;
+        EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String(section.c_str()), LMH::String("position")), position))
+            << section;
+        seatingNumber(*line, section, "time_koef", 0.5, 3.0);
+    }
+
+    std::unique_ptr<cIni> endless = loadIni("config/game/endless_2.ini");
+    ASSERT_TRUE(endless);
+    for (int i = 0; i < 16; ++i) {
+        const f64 size = seatingNumber(*endless, "PEOPLE_LINE", "n" + std::to_string(i), 1.0, 6.0);
+        EXPECT_EQ(size, std::floor(size)) << "n" << i;
+        EXPECT_GT(seatingNumber(*endless, "PEOPLE_LINE", "t" + std::to_string(i), 0.0, 120.0), 0.0) << "t" << i;
+    }
+}
+
+// For every table size of every world: the waiter's stand (the table's place plus its waypoint
+// offset) is in the record's cell, each chair has its keys and lies in the hover rectangle, so a
+// group dragged over its chairs is over the table.
+TEST_F(ContentTest, EveryTableSizeHasItsChairsAndTheWaiterStandsInItsCell) {
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> ini = loadIni(std::string("config/game/objects/") + world + "/table.ini");
+        ASSERT_TRUE(ini) << world;
+        sVector2 offset;
+        ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("offset_table")), offset));
+        for (i32 size = 0; size <= i32(eTableSize::TABLE_6); ++size) {
+            const LMH::String section = enumNames<eTableSize>().getName(eTableSize(size));
+            SCOPED_TRACE(std::string(world) + " " + section.toUtf8());
+            sVector2 waypoint;
+            ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("waypoint_offset")), waypoint));
+            // The place is the middle of the cell plus offset_table.
+            const sVector2 stand = offset + waypoint;
+            EXPECT_TRUE(stand.x >= -20.0f && stand.x < 21.0f && stand.y >= -20.0f && stand.y < 21.0f)
+                << "the waiter stands at " << stand.x << "," << stand.y << " from the cell's middle";
+            sRect hover;
+            ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("hover_rect")), hover));
+            const i32 rows = size + 1;
+            for (i32 k = 1; k <= rows; ++k) {
+                const std::string number = std::to_string(k);
+                for (const char* key : {"deep_chair", "offset_plate"})
+                    EXPECT_TRUE(ini->hasKey(section, LMH::String((key + number).c_str()))) << key << k;
+                sVector2 chair;
+                ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String(("offset_chair" + number).c_str())), chair))
+                    << k;
+                for (f32 x : {chair.x, -chair.x}) {
+                    EXPECT_TRUE(x >= hover.left && x <= hover.right && chair.y >= hover.top && chair.y <= hover.bottom)
+                        << "chair " << k << " at " << x << "," << chair.y;
+                }
+            }
+            EXPECT_FALSE(ini->hasKey(section, LMH::String(("offset_chair" + std::to_string(rows + 1)).c_str())));
+        }
     }
 }
 
