@@ -31,8 +31,6 @@ const char* const kTimerKeys[cPeople::TIMER_KINDS] = {"dec_mood_stand", "dec_moo
 
 i32 clampMood(i32 mood) { return mood < 0 ? 0 : (mood > cPeople::kMaxMood ? cPeople::kMaxMood : mood); }
 
-bool isStanding(ePeopleState state) { return i32(state) <= i32(ePeopleState::STAND_HELLO); }
-
 // Sound names are made once: a frame allocates nothing.
 const LMH::String& soundName(const char* name) {
     static std::vector<std::pair<const char*, LMH::String>> names;
@@ -105,7 +103,6 @@ void cPeople::load(const iIni& ini, const LMH::String& section) {
     const LMH::String timings = m_vip ? LMH::String("VIP") : lookSection;
     for (i32 k = 0; k < TIMER_KINDS; ++k) LMH::fromString(ini.getValue(timings, kTimerKeys[k]), m_timers[k]);
     LMH::fromString(ini.getValue(timings, "inc_mood_order"), m_incMoodOrder);
-    LMH::fromString(ini.getValue(timings, "inc_mood_snack"), m_incMoodSnack);
     LMH::fromString(ini.getValue(timings, "inc_mood_food"), m_incMoodFood);
     LMH::fromString(ini.getValue(timings, "inc_mood_pay"), m_incMoodPay);
     LMH::fromString(ini.getValue(lookSection, "inc_mood_snack"), m_lookIncMoodSnack);
@@ -140,7 +137,7 @@ void cPeople::load(const iIni& ini, const LMH::String& section) {
     iLevelContext* context = getLevelContext();
     if (!m_vip && user.mode == eGameMode::CAREER && user.level == 0 && context && context->isTutorialRunning()) {
         m_timers[TIMER_STAND] = m_timers[TIMER_SIT] = kTutorialPatience;
-        m_incMoodOrder = m_incMoodSnack = m_incMoodFood = m_incMoodPay = 0.0f;
+        m_incMoodOrder = m_incMoodFood = m_incMoodPay = 0.0f;
         m_lookIncMoodSnack = 0.0f;
     }
     const iIni& score = UI::requireIni(LMH::String(kScoreIni));
@@ -173,6 +170,13 @@ void cPeople::showState(ePeopleState state, bool queued) {
     }
 }
 
+void cPeople::enterState(ePeopleState state, bool queued, bool timer) {
+    m_previousState = m_state;
+    m_state = state;
+    showState(state, queued);
+    if (timer) startTimer();
+}
+
 void cPeople::queueState(ePeopleState state) {
     for (cHuman* member : m_members)
         if (!member->isHeld()) member->pushState(state);
@@ -186,7 +190,7 @@ void cPeople::setMembersNow(ePeopleState state) {
 
 void cPeople::raiseMood(i32 delta) {
     m_mood = clampMood(m_mood + delta);
-    if (isStanding(m_state)) {
+    if (isStandingState(m_state)) {
         setState(ePeopleState::STAND_HAPPY, true);
         setState(ePeopleState::STAND_WAIT, true);
     } else if (m_state == ePeopleState::SIT_WAIT) {
@@ -197,7 +201,7 @@ void cPeople::raiseMood(i32 delta) {
 
 void cPeople::lowerMood() {
     m_mood = clampMood(m_mood - 1);
-    if (isStanding(m_state))
+    if (isStandingState(m_state))
         setState(ePeopleState::STAND_WAIT, true);
     else if (m_state == ePeopleState::SIT_WAIT)
         setState(ePeopleState::SIT_WAIT, true);
@@ -256,9 +260,7 @@ void cPeople::setState(ePeopleState state, bool queued) {
         if (m_mood < 7) showState(state, queued);
         return;
     case ePeopleState::STAND_HAPPY:
-        m_previousState = before;
-        m_state = state;
-        showState(state, queued);
+        enterState(state, queued, false);
         return;
     case ePeopleState::SIT_WAIT:
         m_timerKind = TIMER_SIT;
@@ -268,19 +270,15 @@ void cPeople::setState(ePeopleState state, bool queued) {
             setMembersNow(ePeopleState::SIT_HAPPY);
             queueState(ePeopleState::SIT_WAIT);
             m_state = state;
+            startTimer();
         } else {
-            m_state = state;
-            showState(state, queued);
+            enterState(state, queued, true);
         }
-        startTimer();
         return;
     case ePeopleState::SIT_ORDER_FOOD:
         m_timerKind = TIMER_CHOOSE;
         if (m_choosingDelay > 0.0f) m_choosingArmed = true;
-        m_previousState = before;
-        m_state = state;
-        showState(state, queued);
-        startTimer();
+        enterState(state, queued, true);
         return;
     case ePeopleState::SIT_ORDER_SNACK:
         m_timerKind = TIMER_SNACK;
@@ -289,10 +287,7 @@ void cPeople::setState(ePeopleState state, bool queued) {
             m_table->setTaskCount(m_mood);
         }
         m_bonusWindow = m_lookIncMoodSnack;
-        m_previousState = before;
-        m_state = state;
-        showState(state, queued);
-        startTimer();
+        enterState(state, queued, true);
         return;
     case ePeopleState::SIT_EAT:
         if (m_eatingDelay > 0.0f) m_eatingArmed = true;
@@ -311,9 +306,7 @@ void cPeople::setState(ePeopleState state, bool queued) {
     case ePeopleState::SIT_DRINK:
         if (before == ePeopleState::SIT_DRINK) return;
         if (before == ePeopleState::SIT_WAIT && m_bonusWindow > 0.0f) {
-            m_previousState = before;
-            m_state = state;
-            showState(state, queued);
+            enterState(state, queued, false);
         } else {
             showState(state, queued);
             queueState(ePeopleState::SIT_HAPPY);
@@ -331,18 +324,12 @@ void cPeople::setState(ePeopleState state, bool queued) {
         } else if (before == ePeopleState::SIT_EAT) {
             m_bonusWindow = m_incMoodPay;
         }
-        m_previousState = before;
-        m_state = state;
-        showState(state, queued);
-        startTimer();
+        enterState(state, queued, true);
         return;
     case ePeopleState::SIT_ANGRY:
     case ePeopleState::SIT_HAPPY:
         m_timerKind = TIMER_SIT;
-        m_previousState = before;
-        m_state = state;
-        showState(state, queued);
-        startTimer();
+        enterState(state, queued, true);
         return;
     case ePeopleState::RETURN_FROM_ORDER_SNACK:
         m_snackOrder = false;
@@ -601,7 +588,7 @@ void cPeople::updateDepth() {
 
 // ---- placement ----
 
-void cPeople::placeInLine() {
+void cPeople::layOutInLine() {
     const i32 n = getMemberCount();
     for (i32 i = 0; i < n; ++i) {
         cHuman* member = m_members[i];
@@ -609,6 +596,17 @@ void cPeople::placeInLine() {
         member->setFacing(0);
         member->setDeep(f32(n - 1 - i) * m_lineDeepStep);
     }
+}
+
+void cPeople::placeOnChair(cHuman& member, const cChair& chair) {
+    const sVector2& seat = member.getOffsetOfChair();
+    // The chair's place is relative to the table, where the group stands.
+    member.setPositionKeepDepth(chair.getPosition() + sVector2(chair.getFacing() == 0 ? -seat.x : seat.x, seat.y));
+    member.setDeep(chair.getDeep());
+}
+
+void cPeople::placeInLine() {
+    layOutInLine();
     if (m_layout != LAYOUT_LINE) {
         m_layout = LAYOUT_LINE;
         setState(ePeopleState::STAND_WAIT, false);
@@ -617,12 +615,7 @@ void cPeople::placeInLine() {
 
 void cPeople::placeDragged() {
     UI::cControl::setPosition(m_dragPoint - m_dragShift + sVector2(m_grabOffset.x, 0.0f));
-    const i32 n = getMemberCount();
-    for (i32 i = 0; i < n; ++i) {
-        m_members[i]->setPositionKeepDepth(sVector2(f32(n - 1 - i) * m_memberSpacing.x, 0.0f));
-        m_members[i]->setFacing(0);
-        m_members[i]->setDeep(f32(n - 1 - i) * m_lineDeepStep);
-    }
+    layOutInLine();
     if (iLevelContext* context = getLevelContext()) context->setDroppedGroup(nullptr);
     m_members.front()->setHovered(true);
     setDeep(m_dragPoint.y + kDragDeep);
@@ -673,9 +666,7 @@ bool cPeople::placeOnPreview(cTable* table) {
         cChair* chair = table->getChair(index);
         cHuman* member = m_members[j];
         member->setFacing(chair->getFacing());
-        const sVector2& seat = member->getOffsetOfChair();
-        member->setPositionKeepDepth(chair->getPosition() + sVector2(chair->getFacing() == 0 ? -seat.x : seat.x, seat.y));
-        member->setDeep(chair->getDeep());
+        placeOnChair(*member, *chair);
         member->setChairIndex(index);
     }
     if (iLevelContext* context = getLevelContext()) context->setDroppedGroup(this);
@@ -691,11 +682,7 @@ bool cPeople::placeOnPreview(cTable* table) {
 void cPeople::placeSeated() {
     if (!m_table) return;
     for (cHuman* member : m_members) {
-        const cChair* chair = m_table->getChair(member->getChairIndex());
-        if (!chair) continue;
-        const sVector2& seat = member->getOffsetOfChair();
-        member->setPositionKeepDepth(chair->getPosition() + sVector2(chair->getFacing() == 0 ? -seat.x : seat.x, seat.y));
-        member->setDeep(chair->getDeep());
+        if (const cChair* chair = m_table->getChair(member->getChairIndex())) placeOnChair(*member, *chair);
     }
 }
 
@@ -719,7 +706,6 @@ void cPeople::appear() {
     cCurveController* effect = createCurveController(this, CURVE_USE_GAME_TIMER | CURVE_AUTO_DESTROY);
     effect->setCurve(m_appearCurve, m_appearFolder);
     effect->finishedEvent.subscribe(makeDelegate(this, &cPeople::onAppearEnd));
-    m_appearing = true;
     show();
     enable();
     activate();
@@ -732,10 +718,7 @@ void cPeople::appear() {
     play(isFemale() ? "PEOPLE_APPEAR_F" : "PEOPLE_APPEAR_M");
 }
 
-void cPeople::onAppearEnd(cCurveController*) {
-    m_appearing = false;
-    resetToStanding();
-}
+void cPeople::onAppearEnd(cCurveController*) { resetToStanding(); }
 
 void cPeople::disappear() {
     if (m_disappearing) return;
@@ -746,8 +729,6 @@ void cPeople::disappear() {
 }
 
 void cPeople::onDisappearEnd(cCurveController*) { setState(ePeopleState::DELETED, true); }
-
-void cPeople::onLowMoodEnd(cCurveController*) {}
 
 bool cPeople::updateHover(bool allowed) {
     const i32 state = i32(m_state);

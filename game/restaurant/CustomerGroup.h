@@ -13,6 +13,7 @@
 #include "restaurant/GameplayObject.h"
 #include "restaurant/LevelPack.h"
 
+class cChair;
 class cGMProgress;
 class cHuman;
 class cTable;
@@ -59,6 +60,9 @@ public:
     // Where tables are tested while the group is dragged, relative to the cursor.
     sVector2 getDragOffset() const;
 
+    // In line: STAND_WAIT to STAND_HELLO.
+    static bool isStandingState(ePeopleState state) { return i32(state) <= i32(ePeopleState::STAND_HELLO); }
+
     i32 getMood() const { return m_mood; }
     // Clamped to 0..9; nothing else happens.
     void setMood(i32 mood);
@@ -100,6 +104,7 @@ public:
     f32 getIncMoodFood() const { return m_incMoodFood; }
     i32 getVipSeatScore() const { return m_vipSeatScore; }
     const LMH::String& getVipSeatDescription() const { return m_vipSeatDescription; }
+    const sVector2& getPenaltyOffset() const { return m_penaltyOffset; }
     const sVector2& getVipScoreOffset() const { return m_vipScoreOffset; }
     const sVector2& getVipDescriptionOffset() const { return m_vipDescriptionOffset; }
     cGMProgress* getMoodBar() const { return m_moodBar; }
@@ -117,6 +122,8 @@ private:
     enum eLayout : i32 { LAYOUT_LINE, LAYOUT_DRAGGED, LAYOUT_TABLE };
 
     void showState(ePeopleState state, bool queued);
+    // The state becomes the current one (the old one the previous), shown; then its timer.
+    void enterState(ePeopleState state, bool queued, bool timer);
     void queueState(ePeopleState state);
     void setMembersNow(ePeopleState state);
     void standByMood(bool queued);
@@ -124,6 +131,8 @@ private:
     void onTimerExpired();
     void stepSnackTimers(f32 step);
     void playStateSounds();
+    void layOutInLine();
+    static void placeOnChair(cHuman& member, const cChair& chair);
     void placeInLine();
     void placeDragged();
     bool placeOnPreview(cTable* table);
@@ -134,7 +143,6 @@ private:
     bool moodTimerPaused() const;
     void onAppearEnd(cCurveController* controller);
     void onDisappearEnd(cCurveController* controller);
-    void onLowMoodEnd(cCurveController* controller);
     f32 gameStep() const;
 
     std::vector<cHuman*> m_members;
@@ -176,10 +184,9 @@ private:
     // Timer lengths by kind and the four bonus windows.
     f32 m_timers[TIMER_KINDS] = {};
     f32 m_incMoodOrder = 0.0f;
-    f32 m_incMoodSnack = 0.0f;
     f32 m_incMoodFood = 0.0f;
     f32 m_incMoodPay = 0.0f;
-    // The snack window is the first member's look's, also for a VIP group.
+    // inc_mood_snack: the first member's look's, also for a VIP group.
     f32 m_lookIncMoodSnack = 0.0f;
 
     sVector2 m_memberSpacing;
@@ -202,6 +209,5 @@ private:
     bool m_lowMoodShown = false;
     LMH::String m_vipSeatDescription;
     f32 m_moodShown = -1.0f;
-    bool m_appearing = false;
     bool m_disappearing = false;
 };

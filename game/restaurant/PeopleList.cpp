@@ -18,14 +18,6 @@
 #include "ui/UISettings.h"
 #include "ui/UIResources.h"
 
-namespace {
-
-i32 clampMood(i32 mood) { return mood < 0 ? 0 : (mood > cPeople::kMaxMood ? cPeople::kMaxMood : mood); }
-
-bool isStanding(ePeopleState state) { return i32(state) <= i32(ePeopleState::STAND_HELLO); }
-
-}  // namespace
-
 const char* const cPeopleList::kIni = "config/game/objects/people_list.ini";
 
 cPeopleList::cPeopleList(UI::cControl* parent) : iGMObject(parent) {
@@ -151,7 +143,7 @@ void cPeopleList::fillLine() {
         if (!group) continue;
         m_slots[i] = group;
         group->setPosition(m_slotPositions[i]);
-        group->setMood(clampMood(m_startMood));
+        group->setMood(m_startMood);
         group->setState(ePeopleState::STAND_WAIT, false);
         group->appear();
     }
@@ -312,7 +304,7 @@ void cPeopleList::changeMood(i32 delta, bool quiet) {
         const ePeopleState state = group->getState();
         if (delta > 0) {
             if (!quiet) group->setSilentHappy(true);
-            if (isStanding(state)) {
+            if (cPeople::isStandingState(state)) {
                 group->setState(ePeopleState::STAND_HAPPY, true);
                 group->setState(ePeopleState::STAND_WAIT, true);
             } else if (state == ePeopleState::SIT_WAIT) {
@@ -320,7 +312,7 @@ void cPeopleList::changeMood(i32 delta, bool quiet) {
                 group->setState(ePeopleState::SIT_WAIT, true);
             }
         } else if (delta < 0) {
-            if (isStanding(state)) {
+            if (cPeople::isStandingState(state)) {
                 group->setSilentHappy(false);
                 group->setState(ePeopleState::STAND_VERY_ANGRY, true);
                 group->setState(ePeopleState::STAND_WAIT, true);

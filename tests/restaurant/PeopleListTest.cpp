@@ -138,8 +138,10 @@ TEST_F(PeopleListTest, ConfirmedReservationsComeFirstAndAnEmptyListIsSafe) {
     line->confirmReservation();
     EXPECT_TRUE(table->isVipReserved());
     EXPECT_EQ(vip->getReservedTable(), table);
-    line->dropReservation();  // the second booking's call was missed
+    cPeople* missed = line->getPendingReservations().front();
+    line->dropReservation();  // the second booking's call was missed: its group goes
     EXPECT_TRUE(line->getPendingReservations().empty());
+    EXPECT_TRUE(missed->isReleased());
     frames(1);
     EXPECT_EQ(line->getSlot(0), vip);
     EXPECT_EQ(line->getSlot(1), due);

@@ -168,6 +168,19 @@ TEST_F(TableTest, HoveredChairByRowAndSide) {
     location->draggedGroup = nullptr;
 }
 
+TEST_F(TableTest, FoodRunsFromFullToEmptyOverTheMeal) {
+    cTable* table = makeTable(tableRecord(2, 3, 3));
+    cPeople* group = seatGroup(table, groupRecord({eColor::RED, eColor::BLUE}));
+    table->iGMObject::setTaskState(TASK_FOOD_DUE);
+    waiterArrives(*table);
+    ASSERT_EQ(table->getFoodPictures().size(), 2u);
+    frame();
+    EXPECT_NEAR(table->getFoodPictures()[0]->getAnimationTime(), 0.0f, 0.01f) << "a full plate";
+    group->setTimerLeft(group->getTimerLength() * 0.25f);
+    frame();
+    for (UI::cPicture* food : table->getFoodPictures()) EXPECT_NEAR(food->getAnimationTime(), 0.75f, 0.01f);
+}
+
 TEST_F(TableTest, BadRecordValuesAreRefusedOrReplacedWithAWarning) {
     EXPECT_EQ(makeTable(tableRecord(3, 1, 1)), nullptr);
     EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_WARNING, "Table 1 has 3 seats; only 2, 4 or 6 are built."));
