@@ -77,7 +77,8 @@ TEST_F(ChairTest, ComboLevelIsClampedAndMirroringFollowsTheFacing) {
 TEST_F(ChairTest, BadgeShowsTheLevelWhileTheTableIsFree) {
     cTable* table = makeTable(seatingscene::tableRecord(2, 2, 2));
     cChair* chair = table->getChair(1);
-    const std::pair<i32, const char*> levels[] = {{1, ""}, {2, "ch/badge_2.png"}, {3, "ch/badge_3.png"}, {4, "ch/badge_4.png"}};
+    const std::pair<i32, const char*> levels[] = {
+        {1, ""}, {2, "ch/badge_2.png"}, {3, "ch/badge_3.png"}, {4, "ch/badge_4.png"}};
     for (const auto& level : levels) {
         chair->setComboLevel(level.first);
         frame();

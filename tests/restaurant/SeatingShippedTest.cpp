@@ -1,0 +1,181 @@
+// One group's whole visit through the real seating objects loaded from the shipped world-1
+// files: it arrives, is dragged onto a table, orders, eats, pays and leaves, against a scripted
+// waiter. Pictures stand in at their shipped sizes, curves are sampled from the shipped sets,
+// and texts go without their fonts (no font is loaded in these tests).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "media/CurveSet.h"
+#include "restaurant/CustomerFigure.h"
+#include "restaurant/CustomerGroup.h"
+#include "restaurant/Effects.h"
+#include "restaurant/LevelPack.h"
+#include "restaurant/PeopleList.h"
+#include "restaurant/Table.h"
+#include "restaurant/ThoughtCloud.h"
+#include "restaurant/Upgrades.h"
+#include "restaurant/Waypoints.h"
+#include "ui/ShippedFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using levelfixture::playedSounds;
+
+const std::string kAssets = std::string(PV_SOURCE_DIR) + "/assets/";
+
+std::string readShipped(const std::string& name) {
+    std::ifstream file(kAssets + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A PNG's size from its header.
+sPoint pngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) {
+        return i32(header[at]) << 24 | i32(header[at + 1]) << 16 | i32(header[at + 2]) << 8 | i32(header[at + 3]);
+    };
+    return sPoint(word(16), word(20));
+}
+
+class SeatingShippedTest : public levelfixture::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        for (const char* ini :
+             {"config/game/people.ini", "config/game/score.ini", "config/game/objects/people_list.ini",
+              "config/game/upgrades.ini", "config/game/clouds.ini", "config/game/waypoint.ini",
+              "config/game/objects/world_1/table.ini", "config/game/objects/world_1/chair.ini",
+              "config/game/characters/girl_1.ini", "config/game/characters/man_1.ini",
+              "config/game/effects/fx_coin.ini", "config/game/effects/fx_fly_score.ini"})
+            resources->addIni(ini, withoutFonts(readShipped(ini)));
+        for (const char* folder : {"game/seating", "game/characters", "game/effects", "game/clouds"})
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kAssets + folder))
+                if (entry.path().extension() == ".png") {
+                    const sPoint size = pngSize(entry.path().string());
+                    resources->addTexture(entry.path().string().substr(kAssets.size()), size.x, size.y);
+                }
+        uifixture::cShippedFiles shipped;
+        for (const char* set : {"config/curves/seating.curve", "config/curves/objects.curve", "config/curves/effects.curve"})
+            addSampledCurves(set);
+        userData->timeLeft = 600.0f;
+        userData->lives = 3;
+        userData->level = 4;
+        userData->goal = 10;
+    }
+    static std::string withoutFonts(const std::string& text) {
+        std::stringstream in(text), out;
+        for (std::string line; std::getline(in, line);)
+            if (line.compare(0, 4, "font") != 0) out << line << "\n";
+        return out.str();
+    }
+    void addSampledCurves(const char* setName) {
+        cCurveSet set{LMH::String(setName)};
+        std::vector<LMH::String> names;
+        set.getCurveNames(names);
+        for (const LMH::String& name : names) {
+            const iCurve& curve = *set.getCurve(name);
+            std::vector<sVector2> points;
+            for (int i = 0; i <= 40; ++i) {
+                const f32 at = curve.getStart() + (curve.getEnd() - curve.getStart()) * f32(i) / 40.0f;
+                points.push_back(sVector2(at, curve.evaluate(at)));
+            }
+            resources->addCurve(setName, name.toUtf8(), points);
+        }
+    }
+};
+
+TEST_F(SeatingShippedTest, AGroupArrivesSitsOrdersEatsPaysAndLeaves) {
+    // Half a second of game time a frame.
+    gameTimer->setSpeed(5.0f);
+    sTableRecord tableRecord;
+    tableRecord.placement = 1;
+    tableRecord.seats = 4;
+    tableRecord.seatValues[0] = u32(eColor::RED);
+    tableRecord.controlX = 15;
+    tableRecord.controlY = 14;
+    cTable* table = createTable(location, tableRecord, 1);
+    ASSERT_TRUE(table);
+    table->show();
+    table->enable();
+    table->activate();
+    location->tables.push_back(table);
+    cGMWaypointQueue waiterQueue;
+    location->waiterQueue = &waiterQueue;
+
+    cPeopleList* line = new cPeopleList(location);
+    line->init();
+    line->setStartMood(7);
+    sGroupRecord record;
+    record.memberCount = 2;
+    record.looks[0] = u32(eHumanLook::GIRL_1);
+    record.looks[1] = u32(eHumanLook::MAN_1);
+    record.colors[0] = u32(eColor::RED);
+    record.colors[1] = u32(eColor::BLUE);
+    cPeople* group = new cPeople(location, record);
+    group->init();
+    line->scheduleGroup(group, 1.0f);
+
+    // It arrives and stands in the head slot once it has appeared.
+    int frames = 0;
+    while ((line->getSlot(0) != group || group->getMember(0)->getState() == ePeopleState::SHOWING) && ++frames < 40)
+        frame(100);
+    ASSERT_EQ(line->getSlot(0), group);
+    EXPECT_EQ(group->getMood(), 7);
+
+    // The player drags it by its first customer onto the table; the location finds the table.
+    input->mouse = group->getMember(0)->getWorldPosition() + sVector2(0.0f, -50.0f);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_TRUE(group->isDragged());
+    input->mouse = table->getWorldPosition() - group->getDragOffset();
+    location->hoveredTable = table;
+    frame(100);
+    EXPECT_EQ(group->getState(), ePeopleState::SIT_WAIT) << "shown on the chairs";
+    input->fire(CONTROL_LEFT_UP);
+    location->hoveredTable = nullptr;
+    ASSERT_TRUE(group->isSeated());
+    EXPECT_EQ(table->getGroup(), group);
+    EXPECT_EQ(userData->colorComboCount, 1);
+
+    // The waiter comes whenever the table calls, a second after; the kitchen is instant.
+    std::vector<i32> states{table->getTaskState()};
+    int waiting = 0;
+    for (frames = 0; frames < 400 && (table->getGroup() || table->getTaskState() != TASK_NONE); ++frames) {
+        frame(100);
+        const i32 state = table->getTaskState();
+        if (state != states.back()) states.push_back(state);
+        const bool calls = state == TASK_TAKE_ORDER || state == TASK_FOOD_DUE || state == TASK_BILL ||
+                           (state == TASK_CLEAR_TABLE && !table->getGroup());
+        waiting = calls ? waiting + 1 : 0;
+        if (waiting == 2) {
+            waiterArrives(*table);
+            states.push_back(table->getTaskState());
+            waiting = 0;
+        }
+    }
+    EXPECT_EQ(states, (std::vector<i32>{TASK_SERVED, TASK_TAKE_ORDER, TASK_FOOD_DUE, TASK_SERVED, TASK_BILL,
+                                        TASK_CLEAR_TABLE, TASK_NONE}));
+    EXPECT_EQ(table->getGroup(), nullptr) << "released once it walked out";
+    EXPECT_EQ(userData->customersServed, 1);
+    EXPECT_EQ(userData->customersLost, 0);
+    EXPECT_EQ(userData->lives, 3);
+    bool menu = false, paid = false;
+    for (const std::string& sound : playedSounds()) {
+        menu = menu || sound == "PEOPLE_MENU_DOWN";
+        paid = paid || sound == "PEOPLE_EXIT_HAPPY_F";
+    }
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(paid);
+}
+
+}  // namespace
