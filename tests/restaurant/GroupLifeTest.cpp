@@ -1,0 +1,214 @@
+// A group's life through the real objects loaded by the real resource manager from the shipped
+// world-1 files: it arrives in line, is dragged onto a free table with the mouse, sits, orders,
+// eats, pays and leaves, served by a scripted waiter; or it waits until its mood runs out and
+// leaves angrily. Textures are made at their files' sizes without a device (nothing is drawn to
+// a screen here).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "ScriptedWaiter.h"
+#include "core/Conversions.h"
+#include "core/Rect.h"
+#include "core/FileManager.h"
+#include "media/FontManager.h"
+#include "media/ResourceManager.h"
+#include "media/TextureResource.h"
+#include "platform/Texture.h"
+#include "progress/TrophyManager.h"
+#include "restaurant/CustomerFigure.h"
+#include "restaurant/CustomerGroup.h"
+#include "restaurant/LevelPack.h"
+#include "restaurant/PeopleList.h"
+#include "restaurant/Table.h"
+#include "ui/ShippedFiles.h"
+
+namespace {
+
+using scriptedwaiter::eAct;
+
+// A shipped image as a texture of its PNG header's size, with no device data.
+class cSizedTexture : public iTextureResource {
+public:
+    explicit cSizedTexture(const LMH::String& name) : m_name(name) {
+        unsigned char header[24] = {};
+        std::unique_ptr<iFile> file = iFileManager::getInstance()->open(name, 0);
+        file->read(header, sizeof header);
+        auto word = [&](int at) {
+            return i32(header[at]) << 24 | i32(header[at + 1]) << 16 | i32(header[at + 2]) << 8 | i32(header[at + 3]);
+        };
+        const sPoint size(word(16), word(20));
+        const sVector2 extent(f32(size.x), f32(size.y));
+        m_texture.reset(new cTexture(name, nullptr, size, sVector2(), extent, sVector2(), extent, false));
+    }
+    const LMH::String& getName() const override { return m_name; }
+    void reload() override {}
+    void onDeviceLost() override {}
+    void onDeviceReset() override {}
+    void replaceImage(const void*) override {}
+    void getTextures(std::vector<iTexture*>& list) const override { list.push_back(m_texture.get()); }
+
+private:
+    LMH::String m_name;
+    std::unique_ptr<cTexture> m_texture;
+};
+
+iTextureResource* sizedTexture(const LMH::String& name) { return new cSizedTexture(name); }
+
+class GroupLifeTest : public levelfixture::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        resources.reset();  // the real manager takes the service's place
+        shipped.reset(new uifixture::cShippedFiles());
+        sResourceFactories factories;
+        factories.createTexture = &sizedTexture;
+        manager.reset(new cResourceManager(factories));
+        for (const char* group : {"config", "fonts", "game/seating", "game/characters", "game/effects", "game/clouds"})
+            manager->load(LMH::String(group));
+        fonts.reset(new cFontManager(*manager->getIni(LMH::String("config/fonts.ini"))));
+        trophies.reset(new cTrophyManager());
+        gameTimer->setSpeed(5.0f);  // half a second of game time a 100 ms frame
+        userData->timeLeft = 600.0f;
+        userData->lives = 3;
+        userData->goal = 1000;
+
+        // Table 1: four chairs, the first red; the line; one girl in red and one man in blue.
+        table = createTable(location, tableRecord(), 1);
+        table->show();
+        table->enable();
+        table->activate();
+        location->tables.push_back(table);
+        line = new cPeopleList(location);
+        line->init();
+        sGroupRecord record;
+        record.memberCount = 2;
+        record.looks[0] = u32(eHumanLook::GIRL_1);
+        record.looks[1] = u32(eHumanLook::MAN_1);
+        record.colors[0] = u32(eColor::RED);
+        record.colors[1] = u32(eColor::BLUE);
+        group = new cPeople(location, record);
+        group->init();
+    }
+    void TearDown() override {
+        LevelTest::TearDown();  // the objects go before what they were loaded from
+        trophies.reset();
+        fonts.reset();
+        manager.reset();
+        shipped.reset();
+    }
+
+    static sTableRecord tableRecord() {
+        sTableRecord record;
+        record.placement = 1;
+        record.seats = 4;
+        record.seatValues[0] = u32(eColor::RED);
+        record.controlX = 15;
+        record.controlY = 14;
+        return record;
+    }
+    // Frames until the group stands at the head of the line, shown.
+    bool waitForArrival() {
+        for (int i = 0; i < 40; ++i) {
+            frame(100);
+            if (line->getSlot(0) == group && cPeople::isStandingState(group->getState()) &&
+                group->getMember(0)->getState() != ePeopleState::SHOWING)
+                return true;
+        }
+        return false;
+    }
+    // The middle of the first member's click rectangle from the shipped figure file.
+    sVector2 firstMemberCentre() {
+        const iIni& figure = *manager->getIni(LMH::String("config/game/characters/girl_1.ini"));
+        sRect rect;
+        EXPECT_TRUE(LMH::fromString(figure.getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect));
+        return group->getMember(0)->getWorldPosition() +
+               sVector2((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+    }
+    bool hasPlayed(const std::string& sound) const {
+        const std::vector<std::string>& played = levelfixture::playedSounds();
+        return std::find(played.begin(), played.end(), sound) != played.end();
+    }
+
+    std::unique_ptr<uifixture::cShippedFiles> shipped;
+    std::unique_ptr<cResourceManager> manager;
+    std::unique_ptr<cFontManager> fonts;
+    std::unique_ptr<cTrophyManager> trophies;
+    cTable* table = nullptr;
+    cPeopleList* line = nullptr;
+    cPeople* group = nullptr;
+};
+
+TEST_F(GroupLifeTest, AGroupDraggedOntoATableIsServedPaysAndLeaves) {
+    line->setStartMood(7);
+    line->scheduleGroup(group, 1.0f);
+    ASSERT_TRUE(waitForArrival());
+    EXPECT_EQ(group->getMood(), 7);
+
+    // Pressed on its first member, it follows the mouse; released over the free table, it sits.
+    input->mouse = firstMemberCentre();
+    frame(16);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_TRUE(group->isDragged());
+    EXPECT_EQ(location->getDraggedGroup(), group);
+    ASSERT_TRUE(table->isFree());
+    input->mouse = table->getWorldPosition() - group->getDragOffset();
+    location->hoveredTable = table;
+    frame(16);
+    input->fire(CONTROL_LEFT_UP);
+    location->hoveredTable = nullptr;
+    ASSERT_TRUE(group->isSeated());
+    EXPECT_EQ(table->getGroup(), group);
+    EXPECT_EQ(userData->colorComboCount, 1) << "the girl in red on the red chair";
+    EXPECT_GT(userData->cash, 0) << "the combo pays";
+
+    // The waiter answers every call until the group has walked out and the table is cleared.
+    scriptedwaiter::cScriptedWaiter waiter;
+    std::vector<ePeopleState> states;
+    for (int i = 0; i < 600 && (table->getGroup() || !table->isFree()); ++i) {
+        frame(100);
+        if (table->getGroup() == group && (states.empty() || states.back() != group->getState()))
+            states.push_back(group->getState());
+        waiter.visit(location->tables);
+    }
+    EXPECT_EQ(waiter.acts, (std::vector<eAct>{eAct::TAKE_ORDER, eAct::SERVE_FOOD, eAct::TAKE_PAY, eAct::CLEAR}));
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], ePeopleState::EXIT_HAPPY);
+    EXPECT_EQ(states.back(), ePeopleState::DELETED);
+    EXPECT_EQ(table->getGroup(), nullptr);
+    EXPECT_TRUE(table->isFree());
+    EXPECT_EQ(userData->customersServed, 1);
+    EXPECT_EQ(userData->customersLost, 0);
+    EXPECT_EQ(userData->lives, 3);
+    EXPECT_EQ(line->getGroupCount(), 0) << "the seated group left its slot";
+    EXPECT_EQ(trophies->entries[u32(eTrophy::FIRST_CUSTOMER)].done, 1u);
+    EXPECT_TRUE(hasPlayed("PEOPLE_EXIT_HAPPY_F"));
+}
+
+TEST_F(GroupLifeTest, AGroupLeftInLineLeavesAngrilyWhenItsMoodRunsOut) {
+    line->setStartMood(1);
+    line->scheduleGroup(group, 1.0f);
+    ASSERT_TRUE(waitForArrival());
+
+    std::vector<ePeopleState> states;
+    for (int i = 0; i < 400 && line->getSlot(0) == group; ++i) {
+        if (states.empty() || states.back() != group->getState()) states.push_back(group->getState());
+        frame(100);
+    }
+    EXPECT_EQ(line->getSlot(0), nullptr) << "released from the line";
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], ePeopleState::EXIT_ANGRY);
+    EXPECT_EQ(states.back(), ePeopleState::DELETED);
+    EXPECT_EQ(userData->customersLost, 1);
+    EXPECT_EQ(userData->customersServed, 0);
+    EXPECT_EQ(userData->lives, 2);
+    EXPECT_EQ(trophies->entries[u32(eTrophy::FIRST_CUSTOMER)].done, 0u);
+    EXPECT_TRUE(hasPlayed("PEOPLE_EXIT_ANGRY_F"));
+    EXPECT_TRUE(table->isFree());
+}
+
+}  // namespace
