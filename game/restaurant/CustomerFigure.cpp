@@ -200,7 +200,12 @@ void cHuman::release() {
 
 bool cHuman::hitTest(const sVector2& point) { return pointInRect(point - getPosition(), m_collisionRect); }
 
-void cHuman::setPositionKeepDepth(const sVector2& position) { UI::cControl::setPosition(position); }
+void cHuman::setPositionKeepDepth(const sVector2& position) {
+    // The group places its members every frame: an unchanged place must not redo their pictures'
+    // transforms.
+    const sVector2& now = getPosition();
+    if (position.x != now.x || position.y != now.y) UI::cControl::setPosition(position);
+}
 
 const LMH::String& cHuman::getStateName() const { return stateName(m_state); }
 

@@ -345,7 +345,10 @@ void cTable::update() {
 
     iLevelContext* context = getLevelContext();
     const cPeople* dragged = context ? context->getDraggedGroup() : nullptr;
-    if (!(m_vipReserved && dragged && dragged->getReservedTableNumber() == m_number)) setScale(sVector2(1.0f, 1.0f));
+    // Setting the scale moves every chair, plate and cloud again: only when the pulse changed it.
+    const sVector2& scale = getScale();
+    if (!(m_vipReserved && dragged && dragged->getReservedTableNumber() == m_number) && (scale.x != 1.0f || scale.y != 1.0f))
+        setScale(sVector2(1.0f, 1.0f));
 
     if (!m_group && getTaskState() != TASK_CLEAR_TABLE) {
         clearFood();
