@@ -2,7 +2,7 @@
 """The seating's drawings as SVG: chairs in the seven customer colours with their glow and combo
 badges, the three tables, the number tablets (normal and lit), the VIP marks and fence, the food
 on a plate from full to empty, the combo panel, and the mood bar.
-Usage: art.py <folder>; <folder>/world/<name>.svg for a world's pictures, <folder>/<name>.svg for
+Usage: art.py <folder>; <folder>/world_1/<name>.svg for world 1's pictures, <folder>/<name>.svg for
 the shared ones."""
 import os
 import sys
@@ -118,24 +118,24 @@ def mood_sheet():
 
 def main():
     out = sys.argv[1]
-    world = os.path.join(out, "world")
+    world = os.path.join(out, "world_1")
     os.makedirs(world, exist_ok=True)
     pictures = {}
     for name, colours in CHAIRS.items():
-        pictures[f"world/chair_{name}"] = chair(*colours)
-    pictures["world/chair_glow"] = glow()
+        pictures[f"world_1/chair_{name}"] = chair(*colours)
+    pictures["world_1/chair_glow"] = glow()
     for level, label in (("none", ""), ("2", "x2"), ("3", "x3"), ("4", "x4")):
-        pictures[f"world/combo_{level}"] = badge(label)
+        pictures[f"world_1/combo_{level}"] = badge(label)
     for seats, (width, height) in {2: (112, 72), 4: (132, 104), 6: (132, 148)}.items():
-        pictures[f"world/table_{seats}"] = table(width, height)
+        pictures[f"world_1/table_{seats}"] = table(width, height)
     for number in range(1, TABLE_NUMBERS + 1):
-        pictures[f"world/tablet_{number}"] = tablet(number, False)
-        pictures[f"world/tablet_active_{number}"] = tablet(number, True)
-    pictures["world/vip"] = vip_mark(False)
-    pictures["world/vip_active"] = vip_mark(True)
-    pictures["world/fence"] = fence()
-    pictures["world/food"] = food_sheet()
-    pictures["world/combo_panel"] = combo_panel()
+        pictures[f"world_1/tablet_{number}"] = tablet(number, False)
+        pictures[f"world_1/tablet_active_{number}"] = tablet(number, True)
+    pictures["world_1/vip"] = vip_mark(False)
+    pictures["world_1/vip_active"] = vip_mark(True)
+    pictures["world_1/fence"] = fence()
+    pictures["world_1/food"] = food_sheet()
+    pictures["world_1/combo_panel"] = combo_panel()
     pictures["mood"] = mood_sheet()
     for name, text in pictures.items():
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as handle:

@@ -6,13 +6,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-render="$here/../../tools/content/svgpng.sh"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 python3 "$here/art.py" "$tmp"
-mkdir -p "$out/game/seating/world_1" "$out/game/seating/world_2"
-bash "$render" "$tmp/mood.svg" "$out/game/seating/mood.png"
-for svg in "$tmp"/world/*.svg; do
-  printf '%s\0%s\0' "$svg" "$out/game/seating/world_1/$(basename "$svg" .svg).png"
-done | xargs -0 -n 2 -P "$(nproc)" bash "$render"
+bash "$here/../../tools/content/svgtree.sh" "$tmp" "$out/game/seating"
+mkdir -p "$out/game/seating/world_2"
 cp "$out/game/seating/world_1"/*.png "$out/game/seating/world_2/"

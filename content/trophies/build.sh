@@ -4,10 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-render="$here/../../tools/content/svgpng.sh"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 python3 "$here/trophies.py" "$tmp"
-for svg in "$tmp"/*.svg; do
-  bash "$render" "$svg" "$out/trophies/$(basename "$svg" .svg).png"
-done
+bash "$here/../../tools/content/svgtree.sh" "$tmp" "$out/trophies"
