@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedWaiter.h"
 #include "core/Random.h"
 #include "core/Time.h"
 #include "progress/EnumNames.h"
@@ -253,11 +254,9 @@ public:
     // The waiter answers the tables' calls: the order taken, the food served at once.
     void serveCalls() {
         for (cTable* table : location->tables) {
-            const i32 state = table->getTaskState();
-            if (state != TASK_TAKE_ORDER && state != TASK_FOOD_DUE) continue;
-            table->setTaskTable(0);
-            table->setTaskCount(0);
-            table->setTaskState(TASK_NONE);
+            const scriptedwaiter::eAct act = scriptedwaiter::cScriptedWaiter::actFor(table->getTaskState());
+            if (act == scriptedwaiter::eAct::TAKE_ORDER || act == scriptedwaiter::eAct::SERVE_FOOD)
+                scriptedwaiter::cScriptedWaiter::arrive(*table);
         }
     }
     // Every seated group eats and the line is full.

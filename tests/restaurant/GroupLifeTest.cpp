@@ -12,9 +12,10 @@
 
 #include "LevelFixture.h"
 #include "ScriptedWaiter.h"
+#include "SeatingScene.h"
 #include "core/Conversions.h"
-#include "core/Rect.h"
 #include "core/FileManager.h"
+#include "core/Rect.h"
 #include "media/FontManager.h"
 #include "media/ResourceManager.h"
 #include "media/TextureResource.h"
@@ -22,7 +23,6 @@
 #include "progress/TrophyManager.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
-#include "restaurant/LevelPack.h"
 #include "restaurant/PeopleList.h"
 #include "restaurant/Table.h"
 #include "ui/ShippedFiles.h"
@@ -59,11 +59,11 @@ private:
 
 iTextureResource* sizedTexture(const LMH::String& name) { return new cSizedTexture(name); }
 
-class GroupLifeTest : public levelfixture::LevelTest {
+class GroupLifeTest : public seatingscene::SeatingTest {
 protected:
     void SetUp() override {
-        LevelTest::SetUp();
-        resources.reset();  // the real manager takes the service's place
+        SeatingTest::SetUp();
+        resources.reset();  // the real manager over the shipped files takes the made-up one's place
         shipped.reset(new uifixture::cShippedFiles());
         sResourceFactories factories;
         factories.createTexture = &sizedTexture;
@@ -78,39 +78,22 @@ protected:
         userData->goal = 1000;
 
         // Table 1: four chairs, the first red; the line; one girl in red and one man in blue.
-        table = createTable(location, tableRecord(), 1);
-        table->show();
-        table->enable();
-        table->activate();
-        location->tables.push_back(table);
+        table = makeTable(seatingscene::tableRecord(4, 15, 14, {u32(eColor::RED)}));
         line = new cPeopleList(location);
         line->init();
-        sGroupRecord record;
-        record.memberCount = 2;
-        record.looks[0] = u32(eHumanLook::GIRL_1);
+        sGroupRecord record = seatingscene::groupRecord({eColor::RED, eColor::BLUE});
         record.looks[1] = u32(eHumanLook::MAN_1);
-        record.colors[0] = u32(eColor::RED);
-        record.colors[1] = u32(eColor::BLUE);
         group = new cPeople(location, record);
         group->init();
     }
     void TearDown() override {
-        LevelTest::TearDown();  // the objects go before what they were loaded from
+        SeatingTest::TearDown();  // the objects go before what they were loaded from
         trophies.reset();
         fonts.reset();
         manager.reset();
         shipped.reset();
     }
 
-    static sTableRecord tableRecord() {
-        sTableRecord record;
-        record.placement = 1;
-        record.seats = 4;
-        record.seatValues[0] = u32(eColor::RED);
-        record.controlX = 15;
-        record.controlY = 14;
-        return record;
-    }
     // Frames until the group stands at the head of the line, shown.
     bool waitForArrival() {
         for (int i = 0; i < 40; ++i) {
