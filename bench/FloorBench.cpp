@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "PlainPictures.h"
 #include "UiBenchStage.h"
 #include "restaurant/FloorScene.h"
 #include "ui/PictureVariants.h"
@@ -46,38 +47,10 @@ struct Scene : cUiBenchStage {
 
 // One plain picture per sprite of the floor's draw set, then the floor leaves the tree.
 std::size_t replaceWithPlainPictures(Scene& scene) {
-    struct sSprite {
-        iTexture* texture;
-        sRect rect;
-        sVector2 position;
-        f32 deep;
-    };
-    std::vector<sSprite> sprites;
-    for (std::size_t i = 0; i < UI::getDrawSetSize(); ++i) {
-        UI::cPicture* picture = dynamic_cast<UI::cPicture*>(UI::getDrawSetEntry(i));
-        if (!picture || !picture->getTexture()) continue;
-        picture->updateTransform();
-        const sMatrix3& world = picture->getWorldMatrix();
-        const cPictureStack* stack = dynamic_cast<const cPictureStack*>(picture);
-        const u32 copies = stack ? stack->getCount() : 1u;
-        for (u32 c = 0; c < copies; ++c) {
-            const sVector2 offset = stack ? stack->getStackOffset() * f32(c) : sVector2();
-            sprites.push_back({picture->getTexture(), picture->getTextureRect(),
-                               sVector2(world.m6, world.m7) + offset, picture->getAbsoluteDeep()});
-        }
-    }
+    const std::vector<plainpictures::sSprite> sprites = plainpictures::recordDrawnPictures(true);
     UI::releaseControl(scene.floor->location);
     UI::flushPendingReleases();
-    for (const sSprite& sprite : sprites) {
-        UI::cPicture* plain = static_cast<UI::cPicture*>(UI::createPicture(scene.root));
-        plain->setTexture(sprite.texture);
-        plain->setTextureRect(sprite.rect);
-        plain->setPosition(sprite.position);
-        plain->setDeep(sprite.deep);
-        plain->show();
-        plain->enable();
-        plain->activate();
-    }
+    plainpictures::addPlainPictures(scene.root, sprites);
     return sprites.size();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "PlainPictures.h"
 #include "UiBenchStage.h"
 #include "restaurant/FullFloorScene.h"
 
@@ -49,35 +50,10 @@ struct Scene : cUiBenchStage {
 // As many controls as the floor has, its drawn pictures copied as plain pictures; then the floor
 // leaves the tree. Returns the number of pictures.
 std::size_t replaceWithPlainControls(Scene& scene) {
-    struct sSprite {
-        iTexture* texture;
-        sRect rect;
-        sVector2 position;
-        f32 deep;
-        u32 flags;
-    };
-    std::vector<sSprite> sprites;
-    for (std::size_t i = 0; i < UI::getDrawSetSize(); ++i) {
-        UI::cPicture* picture = dynamic_cast<UI::cPicture*>(UI::getDrawSetEntry(i));
-        if (!picture || !picture->isVisible()) continue;
-        picture->updateTransform();
-        const sMatrix3& world = picture->getWorldMatrix();
-        sprites.push_back({picture->getTexture(), picture->getTextureRect(), sVector2(world.m6, world.m7),
-                           picture->getAbsoluteDeep(), picture->getDrawFlags()});
-    }
+    const std::vector<plainpictures::sSprite> sprites = plainpictures::recordDrawnPictures(false);
     UI::releaseControl(scene.floor->location);
     UI::flushPendingReleases();
-    for (const sSprite& sprite : sprites) {
-        UI::cPicture* plain = static_cast<UI::cPicture*>(UI::createPicture(scene.root));
-        plain->setTexture(sprite.texture);
-        plain->setTextureRect(sprite.rect);
-        plain->setPosition(sprite.position);
-        plain->setDeep(sprite.deep);
-        plain->setDrawFlags(sprite.flags);
-        plain->show();
-        plain->enable();
-        plain->activate();
-    }
+    plainpictures::addPlainPictures(scene.root, sprites);
     for (std::size_t i = sprites.size(); i < scene.controls; ++i) {
         UI::cControl* plain = new UI::cControl(scene.root);
         plain->show();
