@@ -19,7 +19,11 @@ build() {
   for ini in "$source"/*.ini; do
     name="$(basename "$ini")"
     { printf '// generated from content/objects/%s/%s by content/objects/build.sh, do not edit\n' "$1" "$name"
-      sed "s|world_1/|$world/|g" "$ini"; } > "$config/$name"
+      sed "s|world_1/|$world/|g" "$ini"
+      # Sections other areas add to a shared file: <object>.ini.d/*.ini, appended in name order.
+      if [ -d "$ini.d" ]; then
+        for part in "$ini.d"/*.ini; do sed "s|world_1/|$world/|g" "$part"; done
+      fi; } > "$config/$name"
   done
   if [ "$1" != "$world" ]; then
     # The same pixels as the world whose sources it borrows.
