@@ -186,6 +186,34 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/kitchen.ini", "PLATE_3", "position", kValue, nullptr},
     {"config/game/objects/<world>/kitchen.ini", "PLATE_4", "position", kValue, nullptr},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "appear_curve", kCurveFolder, "appear_folder"},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_ITEM_1", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_ITEM_1", "position_out_of_screen", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_ITEM_2", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_ITEM_2", "position_out_of_screen", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_ITEM_3", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_ITEM_3", "position_out_of_screen", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v1", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v2", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v3", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v4", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v5", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v6", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v7", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v8", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v9", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v10", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "PICTURE_LIGHT", "v11", kValue, nullptr},
+    {"config/game/objects/<world>/podium.ini", "LIGHT_EFFECT", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/objects/<world>/podium.ini", "LIGHT_EFFECT", "curve", kCurveFolder, "idle_folder"},
+    {"config/game/objects/<world>/podium.ini", "LIGHT_EFFECT", "curve", kCurveFolder, "active_folder"},
+    {"config/game/objects/<world>/podium.ini", "LIGHT_EFFECT", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/objects/<world>/kitchen.ini", "SPEAKER_1_L", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "SPEAKER_1_R", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "SPEAKER_2_L", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "SPEAKER_2_R", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "SPEAKER_3_L", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/kitchen.ini", "SPEAKER_3_R", "picture", kTexture, nullptr},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "idle_curve", kCurveFolder, "idle_folder"},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "disappear_curve", kCurveFolder, "disappear_folder"},
     // The level effects.
@@ -269,6 +297,8 @@ const sObjectFile kObjectFiles[] = {
     // No hover: the trash takes no clicks of its own.
     {"trash.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::WORK)), false},
     {"kitchen.ini", 0, false},
+    // Ready shows ACTIVE; the podium has no working look.
+    {"podium.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::HOVER)) | (1u << u32(eVisualState::ACTIVE)), false},
     // Chairs and tables draw their own pictures.
     {"chair.ini", 0, false},
     {"table.ini", 0, false},
@@ -405,6 +435,13 @@ const sNumberRule kNumberRules[] = {
     {"config/game/upgrades.ini", "MOOD", "upgrade_value", false, 0.01, 1.0},
     // Seconds a drink takes to brew.
     {"config/game/objects/<world>/drink_station.ini", "COMMON", "time_complete", false, 1.0, 60.0},
+    // The podium's timings and its mood bonus.
+    {"config/game/objects/<world>/podium.ini", "COMMON", "ready_time", false, 1.0, 120.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "appear_effect_time", false, 0.1, 10.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "disappear_effect_time", false, 0.1, 10.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "generic_time", false, 0.0, 60.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "bear_song", false, 1.0, 60.0},
+    {"config/game/objects/<world>/podium.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
     // Mood points a drink adds; the mood runs 0..9.
     {"config/game/objects/<world>/drink_station.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
     // The seating's scores and the line.
