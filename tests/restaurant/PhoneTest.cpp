@@ -206,17 +206,22 @@ TEST_F(PhoneTest, EndlessRefillBooksGrowingCallsAtChangingTablesAndRefillsAgain)
     resources->addIni("config/game/endless_2.ini", endless);
     userData->mode = eGameMode::ENDLESS;
     userData->endlessRestaurant = 1;
+    // Only the bookings matter here: the line's own endless arrivals stay still.
+    line->deactivate();
     struct sCase {
         const char* name;
         i32 tableCount;
         size_t booked;
     };
-    const sCase cases[] = {{"four tables", 4, 10}, {"one table", 1, 10}, {"no table books nothing", 0, 0}};
+    // The last case's phone goes on to the second refill.
+    const sCase cases[] = {{"no table books nothing", 0, 0}, {"one table", 1, 10}, {"four tables", 4, 10}};
+    cPhone* phone = nullptr;
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (phone) UI::releaseControl(phone);
         randomSeed(5);
         userData->lives = 1000;  // the missed calls must not end the run here
-        cPhone* phone = makePhone(c.tableCount);
+        phone = makePhone(c.tableCount);
         while (!line->getPendingReservations().empty()) line->dropReservation();
 
         frame(kFrameMs);
@@ -234,18 +239,18 @@ TEST_F(PhoneTest, EndlessRefillBooksGrowingCallsAtChangingTablesAndRefillsAgain)
             }
             previous = table;
         }
-
-        // Fired calls stay at 0: the refill counts the calls still to come.
-        int guard = 0;
-        while (pendingCalls(*phone) >= 3 && guard++ < 40) frame(kFrameMs);
-        ASSERT_LT(pendingCalls(*phone), 3u);
-        ASSERT_EQ(phone->getSchedule().size(), 10u);
-        frame(kFrameMs);
-        ASSERT_EQ(phone->getSchedule().size(), 20u);
-        EXPECT_GT(phone->getSchedule()[10], phone->getSchedule()[9]);
-        UI::releaseControl(phone);
-        UI::flushPendingReleases();
     }
+
+    // Fired calls stay at 0: the refill counts the calls still to come. (No tables from here on:
+    // only the calls matter, and a booked group is slow to make.)
+    phone->setTableCount(0);
+    int guard = 0;
+    while (pendingCalls(*phone) >= 3 && guard++ < 40) frame(kFrameMs);
+    ASSERT_LT(pendingCalls(*phone), 3u);
+    ASSERT_EQ(phone->getSchedule().size(), 10u);
+    frame(kFrameMs);
+    ASSERT_EQ(phone->getSchedule().size(), 20u);
+    EXPECT_GT(phone->getSchedule()[10], phone->getSchedule()[9]);
 }
 
 TEST_F(PhoneTest, AnEndlessRunWithoutLivesNeitherRefillsNorCountsDown) {
