@@ -11,6 +11,7 @@
 #include "restaurant/Chair.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
+#include "restaurant/EndlessDeal.h"
 #include "restaurant/LevelContext.h"
 #include "restaurant/SeatingFx.h"
 #include "restaurant/Table.h"
@@ -197,30 +198,15 @@ void cPeopleList::move() {
 
 // ---- endless ----
 
-template <class T>
-i32 cPeopleList::pickEntry(T* values, bool* used, T& out) {
-    i32 index = randomInt(0, kEndlessEntries - 1);
-    i32 tries = 1;
-    while (used[index]) {
-        index = (index + 1) % kEndlessEntries;
-        ++tries;
-        if (tries > kEndlessEntries - 2)
-            for (i32 i = 0; i < kEndlessEntries; ++i) used[i] = false;
-    }
-    used[index] = true;
-    out = values[index];
-    return index;
-}
-
 i32 cPeopleList::pickEndlessGroupSize() {
     i32 size = 1;
-    pickEntry(m_endlessSizes, m_sizeUsed, size);
+    dealEndlessEntry(m_endlessSizes, m_sizeUsed, size);
     return size;
 }
 
 f64 cPeopleList::pickEndlessInterval() {
     f64 interval = 0.0;
-    pickEntry(m_endlessIntervals, m_intervalUsed, interval);
+    dealEndlessEntry(m_endlessIntervals, m_intervalUsed, interval);
     return interval;
 }
 

@@ -88,8 +88,6 @@ private:
     void move();
     void drop(cPeople* group);
     cTable* findTable(i32 number) const;
-    template <class T>
-    static i32 pickEntry(T* values, bool* used, T& out);
 
     std::list<cPeople*> m_schedule;
     std::vector<cPeople*> m_slots;

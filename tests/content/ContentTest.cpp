@@ -233,6 +233,10 @@ const sNameRule kNameRules[] = {
     {"config/game/effects/fx_trophy.ini", "SOUND", "appear", kSoundId, nullptr},
     {"config/game/effects/fx_trophy.ini", "CURVES", "curve", kCurveFolder, "folder"},
     // The seating: chairs, tables and the customer groups.
+    {"config/game/objects/<world>/phone.ini", "PROGRESS_BAR", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/phone.ini", "PROGRESS_BAR", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/phone.ini", "CLOUD", "position", kValue, nullptr},
+    {"config/game/objects/<world>/phone.ini", "COMMON", "effect_penalty_offset", kValue, nullptr},
     {"config/game/objects/<world>/chair.ini", "CHAIR_<color>", "picture", kTexture, nullptr},
     {"config/game/objects/<world>/chair.ini", "<combo>", "picture", kTexture, nullptr},
     {"config/game/objects/<world>/chair.ini", "CHAIR_GLOW", "picture", kTexture, nullptr},
@@ -296,6 +300,8 @@ const sObjectFile kObjectFiles[] = {
     {"order.ini", kAllStates, false},
     // No hover: the trash takes no clicks of its own.
     {"trash.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::WORK)), false},
+    // Talking loops while the waiter holds the line.
+    {"phone.ini", kAllStates, true},
     {"kitchen.ini", 0, false},
     // Ready shows ACTIVE; the podium has no working look.
     {"podium.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::HOVER)) | (1u << u32(eVisualState::ACTIVE)), false},
@@ -309,7 +315,7 @@ const char* const kCodeSoundIds[] = {
     "KITCHEN_FOOD_APPEAR", "WAITER_THROW", "PEOPLE_APPEAR_F", "PEOPLE_APPEAR_M", "PEOPLE_ANGRY_F", "PEOPLE_ANGRY_M",
     "PEOPLE_HAPPY_F_1", "PEOPLE_HAPPY_M_1", "PEOPLE_HAPPY_F_2", "PEOPLE_HAPPY_M_2", "PEOPLE_SIT", "PEOPLE_EAT",
     "PEOPLE_DRINK", "PEOPLE_MENU_DOWN", "PEOPLE_EXIT_HAPPY_F", "PEOPLE_EXIT_HAPPY_M", "PEOPLE_EXIT_ANGRY_F",
-    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2"};
+    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2", "PHONE_RING"};
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -444,6 +450,9 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/podium.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
     // Mood points a drink adds; the mood runs 0..9.
     {"config/game/objects/<world>/drink_station.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
+    // Seconds a call rings before it is missed, and between two rings.
+    {"config/game/objects/<world>/phone.ini", "COMMON", "ring_time", false, 3.0, 60.0},
+    {"config/game/objects/<world>/phone.ini", "COMMON", "delay_ring", false, 0.1, 5.0},
     // The seating's scores and the line.
     {"config/game/score.ini", "SCORE", "chair_color_combo", true, 1.0, 1000.0},
     {"config/game/score.ini", "SCORE", "vip_seat", true, 1.0, 10000.0},
@@ -1479,6 +1488,8 @@ TEST_F(ContentTest, TheSeatingNumbersAreInTheirRanges) {
         const f64 size = seatingNumber(*endless, "PEOPLE_LINE", "n" + std::to_string(i), 1.0, 6.0);
         EXPECT_EQ(size, std::floor(size)) << "n" << i;
         EXPECT_GT(seatingNumber(*endless, "PEOPLE_LINE", "t" + std::to_string(i), 0.0, 120.0), 0.0) << "t" << i;
+        // The gaps between two reservation calls.
+        EXPECT_GT(seatingNumber(*endless, "PHONE", "t" + std::to_string(i), 0.0, 300.0), 0.0) << "PHONE t" << i;
     }
 }
 
@@ -1614,8 +1625,12 @@ TEST_F(ContentTest, EveryLevelOfEveryPackHasItsValuesInRange) {
             }
         }
         if (data.hasPhone) {
+            // The calls ring at the running sum of their delays; one past closing would hold the end.
+            u64 callTime = 0;
             for (const sPhoneCallRecord& call : data.phoneCalls) {
                 if (call.groupSize == 0) continue;
+                callTime += call.delay;
+                EXPECT_LT(callTime, data.time) << "a call rings after closing";
                 const bool named = call.tableNumber >= 1 && call.tableNumber <= data.tables.size();
                 ASSERT_TRUE(named && standsFromStart(data.tables[call.tableNumber - 1]))
                     << "a call reserves table " << int(call.tableNumber);
