@@ -43,9 +43,12 @@ cGMCook::cGMCook(UI::cControl* parent) : iGMObject(parent) {}
 
 void cGMCook::create() {
     iGMObject::create();
-    m_pot = makePicture(this);
+    // The pot and the refrigerator door stand still in the kitchen while he walks; the food is
+    // in his hands.
+    UI::cControl* kitchen = getParent() ? getParent() : this;
+    m_pot = makePicture(kitchen);
     m_food = makePicture(this);
-    m_refrigerator = makePicture(this);
+    m_refrigerator = makePicture(kitchen);
     load(UI::requireIni(LMH::String(kIniName)), "COMMON");
     m_walkSpeed = m_speed;
     m_boardTime = m_timeCooking;

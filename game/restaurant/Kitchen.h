@@ -21,7 +21,8 @@ public:
     explicit cGMCook(UI::cControl* parent);
 
     eObjectKind getKind() const override { return eObjectKind::COOK; }
-    // The pot, food and refrigerator pictures, then "COMMON" of the cook's file; he stands idle.
+    // The pot and refrigerator pictures (under the kitchen) and the food, then "COMMON" of the
+    // cook's file; he stands idle.
     void create() override;
     void load(const iIni& ini, const LMH::String& section) override;
     void update() override;
