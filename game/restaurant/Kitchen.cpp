@@ -25,12 +25,16 @@ const std::vector<cTable*>& levelTables() {
     return level ? level->getTables() : none;
 }
 
+template <class T>
+T* shown(T* control) {
+    control->show();
+    control->enable();
+    control->activate();
+    return control;
+}
+
 UI::cPicture* makePicture(UI::cControl* parent) {
-    UI::cPicture* picture = static_cast<UI::cPicture*>(UI::createPicture(parent));
-    picture->show();
-    picture->enable();
-    picture->activate();
-    return picture;
+    return shown(static_cast<UI::cPicture*>(UI::createPicture(parent)));
 }
 
 }  // namespace
@@ -203,9 +207,7 @@ void cKitchen::create() {
     iGMObject::create();
     m_cook = new cGMCook(this);
     m_cook->init();
-    m_cook->show();
-    m_cook->enable();
-    m_cook->activate();
+    shown(m_cook);
     m_plates.assign(kPlateCount, nullptr);
     m_bar = makePicture(this);
 }
@@ -215,10 +217,7 @@ void cKitchen::load(const iIni& ini, const LMH::String& section) {
     for (i32 i = 0; i < kPlateCount; ++i) {
         cPlate* plate = new cPlate(this);
         plate->init();
-        plate->show();
-        plate->enable();
-        plate->activate();
-        m_plates[i] = plate;
+        m_plates[i] = shown(plate);
         plate->load(ini, "PLATE_" + LMH::toString(i + 1));
     }
     LMH::fromString(ini.getValue(section, "cooking_time"), m_baseCookingTime);
