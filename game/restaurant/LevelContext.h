@@ -7,6 +7,7 @@
 
 class cDrinkStation;
 class cGMWaypointQueue;
+class iGMObject;
 class cPeople;
 class cTable;
 namespace UI {
@@ -44,6 +45,9 @@ public:
     virtual const cGMWaypointQueue* getWaiterQueue() const { return nullptr; }
     // Null when the level has no drink station.
     virtual cDrinkStation* getDrinkStation() const { return nullptr; }
+    // The drive-through, null when the level has none, and its car's state (6: at the window).
+    virtual iGMObject* getDrive() const { return nullptr; }
+    virtual i32 getDriveCarState() const { return 0; }
 };
 
 // Null while no level runs.

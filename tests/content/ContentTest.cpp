@@ -216,6 +216,7 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/kitchen.ini", "SPEAKER_3_R", "picture", kTexture, nullptr},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "idle_curve", kCurveFolder, "idle_folder"},
     {"config/game/objects/<world>/kitchen.ini", "PLATE", "disappear_curve", kCurveFolder, "disappear_folder"},
+    {"config/game/objects/<world>/kitchen.ini", "BAR_STAND", "picture", kTexture, nullptr},
     // The level effects.
     {"config/game/effects/fx_coin.ini", "SILVER", "picture", kTexture, nullptr},
     {"config/game/effects/fx_coin.ini", "GOLD", "picture", kTexture, nullptr},
@@ -302,7 +303,7 @@ const sObjectFile kObjectFiles[] = {
     {"trash.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::WORK)), false},
     // Talking loops while the waiter holds the line.
     {"phone.ini", kAllStates, true},
-    {"kitchen.ini", 0, false},
+    {"kitchen.ini", 1u << u32(eVisualState::IDLE), false},
     // Ready shows ACTIVE; the podium has no working look.
     {"podium.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::HOVER)) | (1u << u32(eVisualState::ACTIVE)), false},
     // Chairs and tables draw their own pictures.
@@ -352,6 +353,7 @@ const char* const kRequiredFiles[] = {
     "config/game/characters/man_1.ini",
     "config/game/characters/girl_2.ini",
     "config/game/characters/man_2.ini",
+    "config/game/characters/cook.ini",
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
@@ -1175,7 +1177,7 @@ TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
             SCOPED_TRACE(document);
             std::unique_ptr<cIni> ini = loadIni(document);
             ASSERT_TRUE(ini) << "shipped";
-            // An object without states has only sections other objects read (the kitchen's plates).
+            // An object without states has only sections other objects read.
             if (object.states != 0) {
                 for (const char* key : kObjectKeys)
                     EXPECT_FALSE(ini->getValue(common, LMH::String(key)).isEmpty()) << key;
@@ -1343,6 +1345,69 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
 }
 
 // ---- Customers ----
+
+// The kitchen cooks every order in a positive time at the highest GAS level; the cook's file
+// gives his walking speed, his time at the board and the five work points; each animation loads
+// (the runs in the five drawn directions), every strip lies in its sheet, and every shipped world
+// has its pot (looped) and refrigerator door (played once).
+TEST_F(ContentTest, TheKitchenAndTheCookHaveTheirTimesPointsAndPictures) {
+    std::unique_ptr<cIni> upgrades = loadIni("config/game/upgrades.ini");
+    ASSERT_TRUE(upgrades);
+    f32 gas = -1.0f;
+    EXPECT_TRUE(LMH::fromString(upgrades->getValue(LMH::String("GAS"), LMH::String("upgrade_value")), gas));
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> kitchen = loadIni(std::string("config/game/objects/") + world + "/kitchen.ini");
+        ASSERT_TRUE(kitchen) << world;
+        f32 cooking = 0.0f;
+        EXPECT_TRUE(LMH::fromString(kitchen->getValue(LMH::String("COMMON"), LMH::String("cooking_time")), cooking));
+        EXPECT_GT(cooking - 3.0f * gas, 0.0f) << world << ": cooking_time at GAS level 3";
+    }
+
+    std::unique_ptr<cIni> cook = loadIni("config/game/characters/cook.ini");
+    ASSERT_TRUE(cook);
+    auto value = [&](const std::string& section, const char* key) {
+        return cook->getValue(LMH::String(section.c_str()), LMH::String(key));
+    };
+    for (const char* key : {"speed", "time_cooking"}) {
+        f32 number = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value("COMMON", key), number) && number > 0.0f) << key;
+    }
+    for (i32 point = 0; point <= i32(eCookAction::GAS); ++point) {
+        const std::string section = "POINT_" + enumNames<eCookAction>().getName(eCookAction(point)).toUtf8();
+        sVector2 position;
+        EXPECT_TRUE(LMH::fromString(value(section, "position"), position)) << section;
+    }
+    EXPECT_TRUE(cook->hasSection(LMH::String("BODY_BASE")));
+    std::vector<std::string> strips = {"PICTURE_FOOD"};
+    for (i32 anim = 0; anim <= i32(eCookAnim::RUN_D); ++anim) {
+        const std::string name = enumNames<eCookAnim>().getName(eCookAnim(anim)).toUtf8();
+        cAnimationPack pack;
+        EXPECT_TRUE(pack.loadFromSection(*cook, LMH::String(name.c_str()))) << name;
+        const bool run = anim >= i32(eCookAnim::RUN_U);
+        if (!run) strips.push_back(name);
+        for (const char* direction : {"_U", "_UR", "_R", "_DR", "_D"})
+            if (run) strips.push_back(name + direction);
+    }
+    for (const char* world : kObjectWorlds) {
+        const std::string number = replaceAll(world, "world_", "");
+        strips.push_back("PICTURE_POT_" + number);
+        strips.push_back("PICTURE_REFRIGERATOR_" + number);
+    }
+    for (const std::string& section : strips) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(cook->hasSection(LMH::String(section.c_str())));
+        UI::Animation strip;
+        ASSERT_EQ(testsupport::messageOf([&] { strip.load(*cook, LMH::String(section.c_str())); }), "(nothing thrown)");
+        expectFramesInSheet(strip);
+        if (startsWith(section, "PICTURE_POT_")) {
+            EXPECT_TRUE(strip.isLooped());
+        }
+        if (startsWith(section, "PICTURE_REFRIGERATOR_")) {
+            EXPECT_FALSE(strip.isLooped()) << "the door plays once";
+            EXPECT_GT(strip.getLength(), 0.0f);
+        }
+    }
+}
 
 // Every look's file: the figure's times; for each customer state its idle waits and, for the
 // body and the colour mask, the five directions the pack needs (each may show the same strip,

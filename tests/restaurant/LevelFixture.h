@@ -33,6 +33,8 @@ public:
     bool isWaiterEntertaining() const override { return waiterEntertaining; }
     const cGMWaypointQueue* getWaiterQueue() const override { return waiterQueue; }
     cDrinkStation* getDrinkStation() const override { return drinkStation; }
+    iGMObject* getDrive() const override { return drive; }
+    i32 getDriveCarState() const override { return driveCarState; }
 
     f32 gameSpeed = 1.0f;
     // The seating's level state, set by the tests (the location sets the hovered table while a
@@ -46,6 +48,8 @@ public:
     bool waiterEntertaining = false;
     const cGMWaypointQueue* waiterQueue = nullptr;
     cDrinkStation* drinkStation = nullptr;
+    iGMObject* drive = nullptr;
+    i32 driveCarState = 0;
 };
 
 // Names played through the UI sound hook, in order.
