@@ -42,6 +42,8 @@ public:
     virtual bool isWaiterEntertaining() const { return false; }
     // The waiter's pending targets; null without a waiter.
     virtual const cGMWaypointQueue* getWaiterQueue() const { return nullptr; }
+    // A panel is open over the level (the engine sounds fall silent).
+    virtual bool isWindowOpen() const { return false; }
     // Null when the level has no drink station.
     virtual cDrinkStation* getDrinkStation() const { return nullptr; }
 };

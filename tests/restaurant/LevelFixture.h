@@ -33,6 +33,7 @@ public:
     bool isWaiterEntertaining() const override { return waiterEntertaining; }
     const cGMWaypointQueue* getWaiterQueue() const override { return waiterQueue; }
     cDrinkStation* getDrinkStation() const override { return drinkStation; }
+    bool isWindowOpen() const override { return windowOpen; }
 
     f32 gameSpeed = 1.0f;
     // The seating's level state, set by the tests (the location sets the hovered table while a
@@ -46,6 +47,7 @@ public:
     bool waiterEntertaining = false;
     const cGMWaypointQueue* waiterQueue = nullptr;
     cDrinkStation* drinkStation = nullptr;
+    bool windowOpen = false;
 };
 
 // Names played through the UI sound hook, in order.
