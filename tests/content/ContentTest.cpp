@@ -230,6 +230,28 @@ const sNameRule kNameRules[] = {
     {"config/game/people.ini", "MOOD", "curve", kCurveFolder, "folder"},
     {"config/game/people.ini", "VIP_SEAT_DESCRIPTION", "text", kStringKey, nullptr},
     {"config/game/objects/people_list.ini", "COMMON", "queue_max_size", kValue, nullptr},
+    // The drive-through: the stand, the road, its pictures, the positional engine loop.
+    {"config/game/objects/<world>/drive.ini", "CAR_STAND", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_1_START", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_1_START", "deep", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_2_START", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_2_START", "deep", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CLOUD", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "coin_effect_offset", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "MOOD", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "MOOD", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DRIVE_TABLET", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DRIVE_TABLET_ACTIVE", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DRIVE_TABLET_ACTIVE", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/drive.ini", "CAR_HAPPY", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_ANGRY", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_MASK", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DOOR_BACK", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_WINDOW_BACK", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_WINDOW_BACK_1", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "path", kSound, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", kValue, nullptr},
+    {"config/game/locations/common.ini", "TEXT_DRIVE_IN", "position", kValue, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -268,6 +290,8 @@ const sObjectFile kObjectFiles[] = {
     {"order.ini", kAllStates, false},
     // No hover: the trash takes no clicks of its own.
     {"trash.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::WORK)), false},
+    // The drive never works: it waits, is pointed at, or lights up for its dish.
+    {"drive.ini", kAllStates & ~(1u << u32(eVisualState::WORK)), false},
     {"kitchen.ini", 0, false},
     // Chairs and tables draw their own pictures.
     {"chair.ini", 0, false},
@@ -417,6 +441,14 @@ const sNumberRule kNumberRules[] = {
     {"config/game/people.ini", "LOW_MOOD_EFFECT", "time", false, 0.0, 60.0},
     // Items stacked in the hands rise by a few pixels a copy.
     {"config/game/items.ini", "COMMON", "angle_offset", false, -30.0, 30.0},
+    // The drive-through: seconds a mood step takes, pixels a second, the engine loop in per cent.
+    {"config/game/objects/<world>/drive.ini", "COMMON", "time_wait_order", false, 0.5, 60.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "time_wait_food", false, 0.5, 60.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "car_speed", false, 10.0, 2000.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "car_decor_speed", false, 10.0, 2000.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "volume", false, 0.0, 100.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", false, 0.0, 5000.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
 };
 
 // String keys that code asks for.
@@ -1442,6 +1474,8 @@ TEST_F(ContentTest, TheSeatingNumbersAreInTheirRanges) {
         const f64 size = seatingNumber(*endless, "PEOPLE_LINE", "n" + std::to_string(i), 1.0, 6.0);
         EXPECT_EQ(size, std::floor(size)) << "n" << i;
         EXPECT_GT(seatingNumber(*endless, "PEOPLE_LINE", "t" + std::to_string(i), 0.0, 120.0), 0.0) << "t" << i;
+        // Car times: a car at once would meet the level's opening.
+        EXPECT_GT(seatingNumber(*endless, "DRIVE", "t" + std::to_string(i), 0.0, 300.0), 0.0) << "drive t" << i;
     }
 }
 
