@@ -1235,6 +1235,16 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
     }
 }
 
+// The car schedule keeps running after closing: a career car due past the level's time would
+// hold its end.
+TEST_F(ContentTest, EveryCareerCarComesWithinItsLevelsTime) {
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        if (!level.data.driveOpen) continue;
+        for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+    }
+}
+
 // The sections a rule names: "*" is every upgrade's, as the game spells them.
 std::vector<LMH::String> ruleSections(const char* section) {
     std::vector<LMH::String> sections;
