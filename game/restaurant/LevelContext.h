@@ -43,6 +43,8 @@ public:
     virtual bool isWaiterEntertaining() const { return false; }
     // The waiter's pending targets; null without a waiter.
     virtual const cGMWaypointQueue* getWaiterQueue() const { return nullptr; }
+    // A panel is open over the level (the engine sounds fall silent).
+    virtual bool isWindowOpen() const { return false; }
     // Null when the level has no drink station.
     virtual cDrinkStation* getDrinkStation() const { return nullptr; }
     // The drive-through, null when the level has none, and its car's state (6: at the window).

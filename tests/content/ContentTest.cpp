@@ -263,6 +263,28 @@ const sNameRule kNameRules[] = {
     {"config/game/people.ini", "MOOD", "curve", kCurveFolder, "folder"},
     {"config/game/people.ini", "VIP_SEAT_DESCRIPTION", "text", kStringKey, nullptr},
     {"config/game/objects/people_list.ini", "COMMON", "queue_max_size", kValue, nullptr},
+    // The drive-through: the stand, the road, its pictures, the positional engine loop.
+    {"config/game/objects/<world>/drive.ini", "CAR_STAND", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_1_START", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_1_START", "deep", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_2_START", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_2_START", "deep", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CLOUD", "position", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "coin_effect_offset", kValue, nullptr},
+    {"config/game/objects/<world>/drive.ini", "MOOD", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "MOOD", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DRIVE_TABLET", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DRIVE_TABLET_ACTIVE", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DRIVE_TABLET_ACTIVE", "curve", kCurveFolder, "folder"},
+    {"config/game/objects/<world>/drive.ini", "CAR_HAPPY", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_ANGRY", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_MASK", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_DOOR_BACK", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_WINDOW_BACK", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "PICTURE_WINDOW_BACK_1", "picture", kTexture, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "path", kSound, nullptr},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", kValue, nullptr},
+    {"config/game/locations/common.ini", "TEXT_DRIVE_IN", "position", kValue, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -306,6 +328,8 @@ const sObjectFile kObjectFiles[] = {
     {"kitchen.ini", 1u << u32(eVisualState::IDLE), false},
     // Ready shows ACTIVE; the podium has no working look.
     {"podium.ini", (1u << u32(eVisualState::IDLE)) | (1u << u32(eVisualState::HOVER)) | (1u << u32(eVisualState::ACTIVE)), false},
+    // The drive never works: it waits, is pointed at, or lights up for its dish.
+    {"drive.ini", kAllStates & ~(1u << u32(eVisualState::WORK)), false},
     // Chairs and tables draw their own pictures.
     {"chair.ini", 0, false},
     {"table.ini", 0, false},
@@ -465,6 +489,14 @@ const sNumberRule kNumberRules[] = {
     {"config/game/people.ini", "LOW_MOOD_EFFECT", "time", false, 0.0, 60.0},
     // Items stacked in the hands rise by a few pixels a copy.
     {"config/game/items.ini", "COMMON", "angle_offset", false, -30.0, 30.0},
+    // The drive-through: seconds a mood step takes, pixels a second, the engine loop in per cent.
+    {"config/game/objects/<world>/drive.ini", "COMMON", "time_wait_order", false, 0.5, 60.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "time_wait_food", false, 0.5, 60.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "car_speed", false, 10.0, 2000.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "car_decor_speed", false, 10.0, 2000.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "volume", false, 0.0, 100.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", false, 0.0, 5000.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
 };
 
 // String keys that code asks for.
@@ -1251,6 +1283,16 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
     }
 }
 
+// The car schedule keeps running after closing: a career car due past the level's time would
+// hold its end.
+TEST_F(ContentTest, EveryCareerCarComesWithinItsLevelsTime) {
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        if (!level.data.driveOpen) continue;
+        for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+    }
+}
+
 // The sections a rule names: "*" is every upgrade's, as the game spells them.
 std::vector<LMH::String> ruleSections(const char* section) {
     std::vector<LMH::String> sections;
@@ -1555,6 +1597,8 @@ TEST_F(ContentTest, TheSeatingNumbersAreInTheirRanges) {
         EXPECT_GT(seatingNumber(*endless, "PEOPLE_LINE", "t" + std::to_string(i), 0.0, 120.0), 0.0) << "t" << i;
         // The gaps between two reservation calls.
         EXPECT_GT(seatingNumber(*endless, "PHONE", "t" + std::to_string(i), 0.0, 300.0), 0.0) << "PHONE t" << i;
+        // Car times: a car at once would meet the level's opening.
+        EXPECT_GT(seatingNumber(*endless, "DRIVE", "t" + std::to_string(i), 0.0, 300.0), 0.0) << "drive t" << i;
     }
 }
 

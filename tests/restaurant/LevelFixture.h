@@ -35,6 +35,7 @@ public:
     cDrinkStation* getDrinkStation() const override { return drinkStation; }
     iGMObject* getDrive() const override { return drive; }
     i32 getDriveCarState() const override { return driveCarState; }
+    bool isWindowOpen() const override { return windowOpen; }
 
     f32 gameSpeed = 1.0f;
     // The seating's level state, set by the tests (the location sets the hovered table while a
@@ -50,6 +51,7 @@ public:
     cDrinkStation* drinkStation = nullptr;
     iGMObject* drive = nullptr;
     i32 driveCarState = 0;
+    bool windowOpen = false;
 };
 
 // Names played through the UI sound hook, in order.
