@@ -1285,11 +1285,26 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
 
 // The car schedule keeps running after closing: a career car due past the level's time would
 // hold its end.
-TEST_F(ContentTest, EveryCareerCarComesWithinItsLevelsTime) {
+// The schedules keep running after closing time, so a car or a call due later would hold the
+// level's end. A call counts the times of the calls before it that the level takes (a group, at a
+// table standing from the start).
+TEST_F(ContentTest, EveryCareerCarAndCallComesWithinItsLevelsTime) {
     for (const sShippedLevel& level : readLevels()) {
         SCOPED_TRACE(describe(level));
-        if (!level.data.driveOpen) continue;
-        for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+        if (level.pack.find("endless") != std::string::npos) continue;
+        if (level.data.driveOpen) {
+            for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+        }
+        if (!level.data.hasPhone) continue;
+        u64 due = 0;
+        for (const sPhoneCallRecord& call : level.data.phoneCalls) {
+            const u32 table = call.tableNumber;
+            if (call.groupSize == 0 || table < 1 || table > level.data.tables.size() ||
+                !standsFromStart(level.data.tables[table - 1]))
+                continue;
+            due += call.delay;
+            EXPECT_LT(due, level.data.time) << "call to table " << table;
+        }
     }
 }
 
@@ -1387,6 +1402,28 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
 }
 
 // ---- Customers ----
+
+// The waiter's song and its raise of the line's mood stay within the song at every PODIUM level
+// (the endless mode cuts a step off both per level past the first, up to level 3).
+TEST_F(ContentTest, ThePodiumsRaiseComesWithinItsSongAtEveryLevel) {
+    std::unique_ptr<cIni> upgrades = loadIni("config/game/upgrades.ini");
+    ASSERT_TRUE(upgrades);
+    f32 step = -1.0f;
+    EXPECT_TRUE(LMH::fromString(upgrades->getValue(LMH::String("PODIUM"), LMH::String("upgrade_value")), step));
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> podium = loadIni(std::string("config/game/objects/") + world + "/podium.ini");
+        ASSERT_TRUE(podium) << world;
+        f32 song = 0.0f;
+        f32 raise = 0.0f;
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("bear_song")), song));
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("generic_time")), raise));
+        for (int level = 1; level <= 3; ++level) {
+            const f32 cut = f32(level - 1) * step;
+            EXPECT_GT(raise - cut, 0.0f) << world << ": the raise at PODIUM level " << level;
+            EXPECT_LT(raise - cut, song - cut) << world << ": the song at PODIUM level " << level;
+        }
+    }
+}
 
 // The kitchen cooks every order in a positive time at the highest GAS level; the cook's file
 // gives his walking speed, his time at the board and the five work points; each animation loads
