@@ -160,12 +160,15 @@ TEST_F(CatTest, AClickReactsOnlyWhileSeatedAndOverTheCat) {
         i32 state;
         sVector2 mouse;  // from the cat's position
         bool reacts;
+        bool locationDisabled = false;
     };
     const sCase cases[] = {
         {"walking in", cCat::WALKING_IN, {0.0f, -20.0f}, false},
         {"settling", cCat::SETTLING, {0.0f, -20.0f}, false},
         {"seated, beside it", cCat::SEATED, {50.0f, -20.0f}, false},
         {"seated, on it", cCat::SEATED, {0.0f, -20.0f}, true},
+        // A panel over the level disables the location: the cat no longer hears the button.
+        {"seated, on it, the location disabled", cCat::SEATED, {0.0f, -20.0f}, false, true},
         {"walking out", cCat::WALKING_OUT, {0.0f, -20.0f}, false},
     };
     for (const sCase& c : cases) {
@@ -175,7 +178,9 @@ TEST_F(CatTest, AClickReactsOnlyWhileSeatedAndOverTheCat) {
         until(*cat, c.state);
         const f32 comeOut = cat->getComeOutTimer();
         input->mouse = cat->getWorldPosition() + c.mouse;
+        if (c.locationDisabled) location->disable();
         input->fire(CONTROL_LEFT_DOWN);
+        location->enable();
         if (!c.reacts) {
             EXPECT_EQ(cat->getState(), c.state);
             EXPECT_TRUE(played().empty());
