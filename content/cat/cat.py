@@ -163,7 +163,7 @@ def ini():
         'height = 0\n'
         'click_area = -24,-70,20,-70,20,0,-24,0\n',
         section('TAIL', 'tail', 4, TAIL_W, TAIL_H, delay=0.2,
-                extra=[f'position = {tail_position[0]},{tail_position[1]}']),
+                extra=[f'position = {tail_position[0]},{tail_position[1]}', '// Behind the body.', 'deep = -0.01']),
         section('MOVE_R', 'move', 4, WALK_W, WALK_H, delay=0.12, extra=[f'offset = 0,{-WALK_H // 2}']),
         section('SIT_DOWN', 'sit_down', 3, SIT_W, SIT_H, delay=0.15, looped=False, extra=[sit_offset]),
         # The head picks the frame: looking down at 0, up at 1.
