@@ -37,6 +37,7 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/AnimationSet.h"
+#include "restaurant/Cat.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
@@ -378,6 +379,7 @@ const char* const kRequiredFiles[] = {
     "config/game/characters/girl_2.ini",
     "config/game/characters/man_2.ini",
     "config/game/characters/cook.ini",
+    "config/game/characters/cat.ini",
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
@@ -1558,6 +1560,59 @@ TEST_F(ContentTest, EveryLookHasItsStatesMasksAndPictures) {
         EXPECT_LT(rect.left, rect.right);
         EXPECT_LT(rect.top, rect.bottom);
     }
+}
+
+// The cat walks in along the floor (same height, from left to right) at a speed, turns its head
+// and is clicked in a polygon. Its tail swings in a loop; sitting down and the click reaction play
+// once, so their ends are seen; the head turns over the sitting frames in one second of
+// animation time (0 looking down, 1 up). Every strip lies in its sheet, and "CAT" is a sound.
+TEST_F(ContentTest, TheCatWalksSitsAndTurnsItsHead) {
+    std::unique_ptr<cIni> cat = loadIni(cCat::kIni);
+    ASSERT_TRUE(cat);
+    auto value = [&](const char* section, const char* key) {
+        return cat->getValue(LMH::String(section), LMH::String(key));
+    };
+    sVector2 start, end;
+    ASSERT_TRUE(LMH::fromString(value("COMMON", "start_position"), start));
+    ASSERT_TRUE(LMH::fromString(value("COMMON", "end_position"), end));
+    EXPECT_LT(start.x, end.x);
+    EXPECT_EQ(start.y, end.y);
+    for (const char* key : {"speed", "speed_rotate"}) {
+        f32 number = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value("COMMON", key), number) && number > 0.0f) << key;
+    }
+    cPolygon area;
+    EXPECT_TRUE(LMH::fromString(value("COMMON", "click_area"), area));
+    EXPECT_GE(area.getPointCount(), 3u);
+
+    cAnimationPack move;
+    EXPECT_TRUE(move.loadLeftRight(*cat, LMH::String("MOVE")));
+    for (const char* pack : {"SIT_DOWN", "CLICKED", "SIT"}) {
+        cAnimationPack loaded;
+        EXPECT_TRUE(loaded.loadFromSection(*cat, LMH::String(pack))) << pack;
+    }
+    struct sStrip {
+        const char* section;
+        bool looped;
+    };
+    for (const sStrip& strip : {sStrip{"TAIL", true}, sStrip{"MOVE_R", true}, sStrip{"SIT_DOWN", false},
+                                sStrip{"CLICKED", false}, sStrip{"SIT", false}}) {
+        SCOPED_TRACE(strip.section);
+        UI::Animation animation;
+        ASSERT_EQ(testsupport::messageOf([&] { animation.load(*cat, LMH::String(strip.section)); }),
+                  "(nothing thrown)");
+        expectFramesInSheet(animation);
+        EXPECT_EQ(animation.isLooped(), strip.looped);
+        EXPECT_GT(animation.getLength(), 0.0f);
+    }
+    UI::Animation sit;
+    sit.load(*cat, LMH::String("SIT"));
+    EXPECT_EQ(sit.getLength(), 1.0f);
+    EXPECT_GE(sit.getSequence().size(), 3u) << "frames from looking down to looking up";
+
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(sounds);
+    EXPECT_TRUE(sounds->hasSection(LMH::String("CAT")));
 }
 
 // Every customer colour tints the masks: a missing one would leave them white.
