@@ -1,9 +1,18 @@
 // The level's pause, yes/no and message panels on a real window manager, over the level's game
 // timer, with a made-up loop that records what the pause panel asks of it.
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
+#include "media/CurveSet.h"
+#include "progress/UserData.h"
+#include "restaurant/EndlessStartPanel.h"
+#include "restaurant/TrophyPopup.h"
+#include "ui/ShippedFiles.h"
 #include "core/Delegate.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
@@ -12,6 +21,7 @@
 #include "ui/TextFakes.h"
 #include "ui/WindowManager.h"
 #include "restaurant/PausePanels.h"
+#include "ui/CloudButton.h"
 
 namespace {
 
@@ -320,6 +330,119 @@ TEST_F(PausePanelsTest, RestartAndMenuAnsweredYesReachTheLoop) {
         manager->clear();
         for (int i = 0; i < 30 && esc->isVisible(); ++i) frame();
     }
+}
+
+// The panels over the shipped files: their controls, questions and hints are all there, and a
+// pause through a restart question answered no keeps the game time still. Texts go without their
+// fonts (no font is loaded here); pictures stand in by name.
+class ShippedDialogsTest : public levelfixture::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        UI::unregisterBuiltinControls();
+        UI::registerBuiltinControls();
+        for (const char* name :
+             {"config/game/interface/panel_esc.ini", "config/game/interface/panel_confirm.ini",
+              "config/game/interface/panel_message.ini", "config/game/interface/panel_start_endless.ini",
+              "config/game/interface/start_hint_endless.ini", "config/trophy/trophy_room.ini"})
+            resources->addIni(name, withoutFonts(readFile(kAssets + name)));
+        for (const char* folder : {"common", "game/level_dialogs"})
+            for (const auto& entry : std::filesystem::directory_iterator(kAssets + folder))
+                if (entry.path().extension() == ".png")
+                    resources->addTexture(std::string(folder) + "/" + entry.path().filename().string(), 64, 64);
+        uifixture::cShippedFiles shipped;
+        for (const char* set : {"config/curves/panels.curve", "config/curves/level_dialogs.curve"}) sampleCurves(set);
+        std::istringstream table(readFile(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv"));
+        for (std::string line; std::getline(table, line);) {
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos) strings.add(line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
+        }
+    }
+    void TearDown() override {
+        LevelTest::TearDown();
+        UI::unregisterBuiltinControls();
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static std::string withoutFonts(const std::string& text) {
+        std::stringstream in(text), out;
+        for (std::string line; std::getline(in, line);)
+            if (line.compare(0, 4, "font") != 0) out << line << "\n";
+        return out.str();
+    }
+    // Each curve of the set as 41 points along it.
+    void sampleCurves(const char* setName) {
+        cCurveSet set{LMH::String(setName)};
+        std::vector<LMH::String> names;
+        set.getCurveNames(names);
+        for (const LMH::String& name : names) {
+            const iCurve& curve = *set.getCurve(name);
+            std::vector<sVector2> points;
+            for (int i = 0; i <= 40; ++i) {
+                const f32 at = curve.getStart() + (curve.getEnd() - curve.getStart()) * f32(i) / 40.0f;
+                points.push_back(sVector2(at, curve.evaluate(at)));
+            }
+            resources->addCurve(setName, name.toUtf8(), points);
+        }
+    }
+    void runUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            frame(50);
+            ASSERT_EQ(gameTimer->getDelta(), 0.0f);
+        }
+        ASSERT_TRUE(done());
+    }
+
+    const std::string kAssets = std::string(PV_SOURCE_DIR) + "/assets/";
+    textfakes::cFakeStrings strings;
+};
+
+TEST_F(ShippedDialogsTest, ThePanelsWorkOverTheShippedFiles) {
+    cWindowManager* manager = new cWindowManager(root());
+    manager->init();
+    cGMConfirmPanel* confirm = new cGMConfirmPanel(location);
+    confirm->init();
+    cGMMessagePanel* message = new cGMMessagePanel(location);
+    message->init();
+    EXPECT_EQ(message->getButton()->getText(), LMH::String("OK"));
+    cFakeLoop loop(*manager, *confirm);
+    cGMEscPanel* esc = new cGMEscPanel(location, loop);
+    esc->init();
+    EXPECT_EQ(esc->getResumeButton()->getText(), LMH::String("Resume"));
+
+    manager->showWindow(esc);
+    runUntil([&] { return esc->isIdle() && esc->isEnabled(); });
+    esc->getRestartButton()->fireClick();
+    runUntil([&] { return confirm->isIdle() && confirm->isEnabled(); });
+    EXPECT_EQ(confirm->getText()->getText(), LMH::String("Start this day over from the beginning?"));
+    confirm->getNoButton()->fireClick();
+    runUntil([&] { return manager->getTopWindow() == esc && esc->isIdle() && esc->isEnabled(); });
+    esc->getResumeButton()->fireClick();
+    for (int i = 0; i < 100 && !manager->isEmpty(); ++i) frame(50);
+    ASSERT_TRUE(manager->isEmpty());
+    frame(50);
+    EXPECT_GT(gameTimer->getDelta(), 0.0f);
+    EXPECT_EQ(joined(loop.calls), "sounds");
+
+    // The endless mode plays world 2: its three hints.
+    userData->endlessRestaurant = 1;
+    cGMStartEndlessPanel* start = new cGMStartEndlessPanel(location);
+    start->init();
+    start->show(true);
+    EXPECT_EQ(start->getHints().pictures.size(), 3u);
+    EXPECT_EQ(start->getHints().texts.size(), 3u);
+
+    cGMTrophyPopup* popup = createTrophyPopup(location);
+    EXPECT_GT(popup->getShowDelay(), 0.0f);
+    for (int i = 0; i < 40 && !popup->isVisible(); ++i) {
+        frame(50);
+        popup->setHovered(true);
+    }
+    EXPECT_TRUE(popup->isVisible());
 }
 
 }  // namespace
