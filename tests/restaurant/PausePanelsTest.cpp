@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
-#include "media/CurveSet.h"
+#include "ShippedAssets.h"
 #include "progress/UserData.h"
 #include "restaurant/EndlessStartPanel.h"
 #include "restaurant/TrophyPopup.h"
@@ -345,14 +344,14 @@ protected:
              {"config/game/interface/panel_esc.ini", "config/game/interface/panel_confirm.ini",
               "config/game/interface/panel_message.ini", "config/game/interface/panel_start_endless.ini",
               "config/game/interface/start_hint_endless.ini", "config/trophy/trophy_room.ini"})
-            resources->addIni(name, withoutFonts(readFile(kAssets + name)));
+            resources->addIni(name, shippedassets::withoutFonts(shippedassets::readShipped(name)));
         for (const char* folder : {"common", "game/level_dialogs"})
-            for (const auto& entry : std::filesystem::directory_iterator(kAssets + folder))
+            for (const auto& entry : std::filesystem::directory_iterator(shippedassets::assetsFolder() + folder))
                 if (entry.path().extension() == ".png")
                     resources->addTexture(std::string(folder) + "/" + entry.path().filename().string(), 64, 64);
         uifixture::cShippedFiles shipped;
-        for (const char* set : {"config/curves/panels.curve", "config/curves/level_dialogs.curve"}) sampleCurves(set);
-        std::istringstream table(readFile(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv"));
+        for (const char* set : {"config/curves/panels.curve", "config/curves/level_dialogs.curve"}) shippedassets::addSampledCurves(*resources, set);
+        std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv");
         for (std::string line; std::getline(table, line);) {
             const std::size_t tab = line.find('\t');
             if (tab != std::string::npos) strings.add(line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
@@ -362,33 +361,6 @@ protected:
         LevelTest::TearDown();
         UI::unregisterBuiltinControls();
     }
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static std::string withoutFonts(const std::string& text) {
-        std::stringstream in(text), out;
-        for (std::string line; std::getline(in, line);)
-            if (line.compare(0, 4, "font") != 0) out << line << "\n";
-        return out.str();
-    }
-    // Each curve of the set as 41 points along it.
-    void sampleCurves(const char* setName) {
-        cCurveSet set{LMH::String(setName)};
-        std::vector<LMH::String> names;
-        set.getCurveNames(names);
-        for (const LMH::String& name : names) {
-            const iCurve& curve = *set.getCurve(name);
-            std::vector<sVector2> points;
-            for (int i = 0; i <= 40; ++i) {
-                const f32 at = curve.getStart() + (curve.getEnd() - curve.getStart()) * f32(i) / 40.0f;
-                points.push_back(sVector2(at, curve.evaluate(at)));
-            }
-            resources->addCurve(setName, name.toUtf8(), points);
-        }
-    }
     void runUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 100 && !done(); ++i) {
             frame(50);
@@ -397,7 +369,6 @@ protected:
         ASSERT_TRUE(done());
     }
 
-    const std::string kAssets = std::string(PV_SOURCE_DIR) + "/assets/";
     textfakes::cFakeStrings strings;
 };
 
