@@ -1,26 +1,25 @@
 // The level's pause, yes/no and message panels on a real window manager, over the level's game
 // timer, with a made-up loop that records what the pause panel asks of it.
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
 #include "ShippedAssets.h"
+#include "core/Delegate.h"
 #include "progress/UserData.h"
 #include "restaurant/EndlessStartPanel.h"
+#include "restaurant/PausePanels.h"
 #include "restaurant/TrophyPopup.h"
-#include "ui/ShippedFiles.h"
-#include "core/Delegate.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/Picture.h"
+#include "ui/ShippedFiles.h"
 #include "ui/Text.h"
 #include "ui/TextFakes.h"
 #include "ui/WindowManager.h"
-#include "restaurant/PausePanels.h"
-#include "ui/CloudButton.h"
 
 namespace {
 
@@ -350,7 +349,8 @@ protected:
                 if (entry.path().extension() == ".png")
                     resources->addTexture(std::string(folder) + "/" + entry.path().filename().string(), 64, 64);
         uifixture::cShippedFiles shipped;
-        for (const char* set : {"config/curves/panels.curve", "config/curves/level_dialogs.curve"}) shippedassets::addSampledCurves(*resources, set);
+        for (const char* set : {"config/curves/panels.curve", "config/curves/level_dialogs.curve"})
+            shippedassets::addSampledCurves(*resources, set);
         std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv");
         for (std::string line; std::getline(table, line);) {
             const std::size_t tab = line.find('\t');
