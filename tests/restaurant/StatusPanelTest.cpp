@@ -2,14 +2,18 @@
 // manager and the tutorial, and user data set by each case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
+#include "ShippedAssets.h"
 #include "core/Exception.h"
+#include "platform/Texture.h"
 #include "restaurant/StatusPanel.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
@@ -382,6 +386,87 @@ TEST_F(StatusPanelTest, AMissingOrMistypedControlThrowsTheLookupMessage) {
         const std::string message = testsupport::messageOf([&] { broken->init(); });
         EXPECT_NE(message.find(r.message), std::string::npos) << message;
     }
+}
+
+// The shipped panels over their shipped pictures and curves, with the English texts: both open,
+// every picture they draw lies on the design screen, and a closing day stamps its sign to rest.
+class StatusPanelShippedTest : public StatusPanelTest {
+protected:
+    void SetUp() override {
+        StatusPanelTest::SetUp();
+        for (const char* ini : {cGMStatusPanel::kCareerIni, cGMStatusPanel::kEndlessIni})
+            resources->addIni(ini, shippedassets::withoutFonts(shippedassets::readShipped(ini)));
+        for (const char* folder : {"game/interface/status", "common"}) shippedassets::addShippedTextures(*resources, folder);
+        shippedassets::addSampledCurves(*resources, "config/curves/status.curve");
+        std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv");
+        for (std::string line; std::getline(table, line);) {
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos) strings.add(line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
+        }
+    }
+    // Opens the panel and lets its corners' appear curves run out.
+    void open(eGameMode mode) {
+        panel = makePanel(mode);
+        for (int i = 0; i < 60 && !cornersIdle(); ++i) frame();
+        ASSERT_TRUE(cornersIdle());
+    }
+    bool cornersIdle() const {
+        for (const char* corner : {"PANEL_TOP_LEFT", "PANEL_TOP_RIGHT", "PANEL_BOTTOM_LEFT", "PANEL_BOTTOM_RIGHT"})
+            if (!panel->getControls().getPanel(corner)->isIdle()) return false;
+        return true;
+    }
+    // Every sprite of the last frame inside the 1024 x 768 design screen.
+    void expectDrawnOnScreen() {
+        ASSERT_FALSE(graphics->sprites.empty());
+        for (const uifixture::sDrawnSprite& sprite : graphics->sprites) {
+            const f32 halfW = (sprite.rect.right - sprite.rect.left) * 0.5f;
+            const f32 halfH = (sprite.rect.bottom - sprite.rect.top) * 0.5f;
+            for (const sVector2 corner : {sVector2(-halfW, -halfH), sVector2(halfW, halfH)}) {
+                const sMatrix3& m = sprite.matrix;
+                const f32 x = corner.x * m.m0 + corner.y * m.m3 + m.m6;
+                const f32 y = corner.x * m.m1 + corner.y * m.m4 + m.m7;
+                EXPECT_TRUE(x >= 0.0f && x <= 1024.0f && y >= 0.0f && y <= 768.0f)
+                    << (sprite.texture ? sprite.texture->getName().toUtf8() : "") << " " << x << ", " << y;
+            }
+        }
+    }
+};
+
+TEST_F(StatusPanelShippedTest, TheCareerPanelOpensOnScreenAndStampsTheClosedSign) {
+    open(eGameMode::CAREER);
+    userData->cash = 450;
+    userData->timeLeft = 150.0f;
+    frame();
+    expectDrawnOnScreen();
+    EXPECT_EQ(text("TEXT_GOAL"), "Goal: 1000");
+    EXPECT_EQ(count("PICTURE_SILVER"), 5u);
+    EXPECT_EQ(count("PICTURE_TIMER"), 18u);
+
+    userData->timeLeft = 0.0f;
+    for (int i = 0; i < 80; ++i) frame();
+    EXPECT_TRUE(shown("TEXT_CLOSED"));
+    EXPECT_EQ(curvesOn("TEXT_CLOSED"), 0u) << "the stamp has ended and released itself";
+    EXPECT_FLOAT_EQ(control("TEXT_CLOSED")->getScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(control("TEXT_CLOSED")->getAlpha(), 1.0f);
+    EXPECT_EQ(count("PICTURE_TIMER"), 36u);
+}
+
+TEST_F(StatusPanelShippedTest, TheEndlessPanelOpensOnScreenAndPulsesItsUpgradeButton) {
+    open(eGameMode::ENDLESS);
+    userData->lives = 2;
+    userData->upgradePicks = 1;
+    f32 largest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        largest = std::max(largest, button("BUTTON_UPGRADE")->getScale().x);
+    }
+    expectDrawnOnScreen();
+    EXPECT_GT(largest, 1.05f);
+    EXPECT_TRUE(shown("PICTURE_STAR_2"));
+    EXPECT_FALSE(shown("PICTURE_STAR_3"));
+    userData->upgradePicks = 0;
+    frame();
+    EXPECT_TRUE(panel->getUpgradeController()->isFinished());
 }
 
 }  // namespace
