@@ -30,7 +30,7 @@ void setShown(UI::cControl* control, bool shown) {
         control->hide();
 }
 
-// The value of the key, or an empty string: a key left empty names no curve.
+// Takes the key's value only when it has one: an empty key names no curve.
 void readNonEmpty(const iIni& ini, const char* section, const char* key, LMH::String& into) {
     const LMH::String& value = ini.getValue(section, key);
     if (!value.isEmpty()) into = value;
