@@ -72,7 +72,8 @@ enum eNameKind {
 // lower case),
 // as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
-// number; "<world>" in a document stands for every world's folder of objects.
+// number, one ending in '?' is checked only in the sections that have it; "<world>" in a
+// document stands for every world's folder of objects.
 struct sNameRule {
     const char* document;
     const char* section;
@@ -396,6 +397,30 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "path", kSound, nullptr},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", kValue, nullptr},
     {"config/game/locations/common.ini", "TEXT_DRIVE_IN", "position", kValue, nullptr},
+    // The status panels: every control's pictures, fonts, texts and sounds.
+    {"config/game/interface/panel_status.ini", "*", "picture?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "font?", kFont, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "string?", kStringKey, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "text?", kStringKey, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/game/interface/panel_status.ini", "TEXT_CLOSED", "curve", kCurveFolder, "folder"},
+    {"config/game/interface/panel_status_endless.ini", "*", "picture?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "font?", kFont, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "string?", kStringKey, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "text?", kStringKey, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "TEXT_CLOSED", "curve", kCurveFolder, "folder"},
+    {"config/game/interface/panel_status_endless.ini", "BUTTON_UPGRADE", "curve", kCurveFolder, "folder"},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -509,6 +534,9 @@ const char* const kRequiredFiles[] = {
     "config/game/interface/start_hint_endless.ini",
     "config/trophy/trophy_room.ini",
     "config/curves/level_dialogs.curve",
+    "config/game/interface/panel_status.ini",
+    "config/game/interface/panel_status_endless.ini",
+    "config/curves/status.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -636,12 +664,18 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
     // Seconds the mouse rests on a trophy before its popup opens.
     {"config/trophy/trophy_room.ini", "POPUP_PANEL", "show_delay", false, 0.0, 3.0},
+    // Coins in a full pile; degrees a wedge of the clock turns past the one before (not 0).
+    {"config/game/interface/panel_status.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
+    {"config/game/interface/panel_status_endless.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
+    {"config/game/interface/panel_status.ini", "PICTURE_TIMER", "angle_offset", false, 1.0, 90.0},
 };
 
 // String keys that code asks for.
 const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
                                         "fly_score_color",
-                                        "game_confirm_restart", "game_confirm_menu"};
+                                        "game_confirm_restart", "game_confirm_menu",
+                                        // The status panel's tutorial questions.
+                                        "game_confirm_skip_tutorial", "game_confirm_show_tutorial"};
 
 // Pictures with a size of their own; every other picture is at most kMaxTextureSide a side.
 struct sPictureSize {
@@ -662,6 +696,9 @@ const sPictureSize kPictureSizes[] = {
     {"common/hint_cloud.png", 48, 48},
     // Shown centred on the screen when a trophy is earned.
     {"trophies/", 256, 256},
+    // The clock's wedges turn about the face's centre: one square size for both.
+    {"game/interface/status/clock_face.png", 96, 96},
+    {"game/interface/status/clock_wedge.png", 96, 96},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -1099,10 +1136,12 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
             // Documents of content that is not shipped yet are checked once they are.
             if (!ini) continue;
             const std::vector<LMH::String> sections = nameRuleSections(*ini, rule.section);
-            const std::string key = rule.key;
+            const bool optional = endsWith(rule.key, "?");
+            const std::string key = optional ? std::string(rule.key, std::strlen(rule.key) - 1) : rule.key;
             const bool numbered = endsWith(key, "#");
             for (const LMH::String& section : sections) {
                 EXPECT_TRUE(ini->hasSection(section)) << document << " [" << section.toUtf8() << "]";
+                if (optional && !ini->hasKey(section, LMH::String(key.c_str()))) continue;
                 for (int number = 1;; ++number) {
                     const std::string name = numbered ? key.substr(0, key.size() - 1) + std::to_string(number) : key;
                     if (numbered && !ini->hasKey(section, LMH::String(name.c_str()))) break;
@@ -2142,6 +2181,61 @@ TEST_F(ContentTest, TheTextFontCoversEveryStringTableText) {
                     << "U+" << std::hex << std::uppercase << code << " of \"" << entry.first.toUtf8() << "\" in "
                     << styles[style]->getName().toUtf8();
             }
+        }
+    }
+}
+
+// The controls the status panel looks up by type, in the mode's file with the class the lookup
+// takes: a missing or mistyped one stops the level with the lookup's exception. The goal texts
+// hold the marks the panel fills in.
+TEST_F(ContentTest, TheStatusPanelsHoldTheControlsTheyLookUp) {
+    const struct {
+        const char* section;
+        const char* classId;
+        bool career, endless;
+    } controls[] = {
+        {"TEXT_DAY", "text", true, true},
+        {"TEXT_CASH", "text", true, true},
+        {"TEXT_GOAL", "text", true, true},
+        {"TEXT_EXPERT_GOAL", "text", true, true},
+        {"TEXT_CLOSED", "text", true, true},
+        {"PICTURE_GOLD", "picture_stack", true, true},
+        {"PICTURE_SILVER", "picture_stack", true, true},
+        {"PICTURE_SILVER_FULL", "picture", true, true},
+        {"PICTURE_TIMER", "picture_stack", true, false},
+        {"PICTURE_STAR_1", "picture", false, true},
+        {"PICTURE_STAR_2", "picture", false, true},
+        {"PICTURE_STAR_3", "picture", false, true},
+        {"BUTTON_UPGRADE", "button", false, true},
+        {"BUTTON_MENU", "button", true, true},
+        {"BUTTON_SKIP_TUTORIAL", "button", true, true},
+        {"BUTTON_SHOW_TUTORIAL", "button", true, true},
+        {"PANEL_TOP_LEFT", "game_panel", true, true},
+        {"PANEL_TOP_RIGHT", "game_panel", true, true},
+        {"PANEL_BOTTOM_LEFT", "game_panel", true, true},
+        {"PANEL_BOTTOM_RIGHT", "game_panel", true, true},
+    };
+    const cStringManager::Table strings = loadStringTables();
+    for (const bool endless : {false, true}) {
+        const std::string document = endless ? "config/game/interface/panel_status_endless.ini"
+                                              : "config/game/interface/panel_status.ini";
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << document;
+        for (const auto& control : controls) {
+            if (!(endless ? control.endless : control.career)) continue;
+            EXPECT_EQ(ini->getValue(LMH::String(control.section), LMH::String("control")).toUtf8(), control.classId)
+                << document << " [" << control.section << "]";
+        }
+        EXPECT_EQ(ini->getValue(LMH::String("COMMON"), LMH::String("visible")).toUtf8(), "0") << document;
+        const struct {
+            const char* section;
+            const char* mark;
+        } templates[] = {{"TEXT_GOAL", "#GOAL#"}, {"TEXT_EXPERT_GOAL", "#EXPERT_GOAL#"}};
+        for (const auto& text : templates) {
+            const LMH::String key = ini->getValue(LMH::String(text.section), LMH::String("string"));
+            const auto found = strings.find(key);
+            ASSERT_NE(found, strings.end()) << document << " [" << text.section << "] string = " << key.toUtf8();
+            EXPECT_NE(found->second.toUtf8().find(text.mark), std::string::npos) << key.toUtf8();
         }
     }
 }

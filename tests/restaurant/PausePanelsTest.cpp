@@ -344,11 +344,7 @@ protected:
               "config/game/interface/panel_message.ini", "config/game/interface/panel_start_endless.ini",
               "config/game/interface/start_hint_endless.ini", "config/trophy/trophy_room.ini"})
             resources->addIni(name, shippedassets::withoutFonts(shippedassets::readShipped(name)));
-        for (const char* folder : {"common", "game/level_dialogs"})
-            for (const auto& entry : std::filesystem::directory_iterator(shippedassets::assetsFolder() + folder))
-                if (entry.path().extension() == ".png")
-                    resources->addTexture(std::string(folder) + "/" + entry.path().filename().string(), 64, 64);
-        uifixture::cShippedFiles shipped;
+        for (const char* folder : {"common", "game/level_dialogs"}) shippedassets::addShippedTextures(*resources, folder);
         for (const char* set : {"config/curves/panels.curve", "config/curves/level_dialogs.curve"})
             shippedassets::addSampledCurves(*resources, set);
         std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv");

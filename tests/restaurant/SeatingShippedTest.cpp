@@ -4,15 +4,10 @@
 // and texts go without their fonts (no font is loaded in these tests).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
-#include "ShippedAssets.h"
-#include "media/CurveSet.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Effects.h"
@@ -22,29 +17,13 @@
 #include "restaurant/ThoughtCloud.h"
 #include "restaurant/Upgrades.h"
 #include "restaurant/Waypoints.h"
-#include "ui/ShippedFiles.h"
+#include "ShippedAssets.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using levelfixture::playedSounds;
-
-using shippedassets::addSampledCurves;
 using shippedassets::readShipped;
 using shippedassets::withoutFonts;
-
-const std::string& kAssets = shippedassets::assetsFolder();
-
-// A PNG's size from its header.
-sPoint pngSize(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    unsigned char header[24] = {};
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    auto word = [&](int at) {
-        return i32(header[at]) << 24 | i32(header[at + 1]) << 16 | i32(header[at + 2]) << 8 | i32(header[at + 3]);
-    };
-    return sPoint(word(16), word(20));
-}
 
 class SeatingShippedTest : public levelfixture::LevelTest {
 protected:
@@ -58,14 +37,9 @@ protected:
               "config/game/effects/fx_coin.ini", "config/game/effects/fx_fly_score.ini"})
             resources->addIni(ini, withoutFonts(readShipped(ini)));
         for (const char* folder : {"game/seating", "game/characters", "game/effects", "game/clouds"})
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kAssets + folder))
-                if (entry.path().extension() == ".png") {
-                    const sPoint size = pngSize(entry.path().string());
-                    resources->addTexture(entry.path().string().substr(kAssets.size()), size.x, size.y);
-                }
-        uifixture::cShippedFiles shipped;
+            shippedassets::addShippedTextures(*resources, folder);
         for (const char* set : {"config/curves/seating.curve", "config/curves/objects.curve", "config/curves/effects.curve"})
-            addSampledCurves(*resources, set);
+            shippedassets::addSampledCurves(*resources, set);
         userData->timeLeft = 600.0f;
         userData->lives = 3;
         userData->level = 4;

@@ -1,13 +1,15 @@
 #pragma once
-// Shipped content read into the fake resources of a test: files of assets/ as text, ini
-// documents without their fonts (no font is loaded in these tests) and curve sets sampled into
-// made-up curves.
+// The shipped assets/ for tests over the fake resources: documents read as they are (or without
+// their fonts, since no font is loaded), pictures stood in at their shipped sizes, and curve
+// sets sampled into the fake's curves.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "media/CurveSet.h"
+#include "ui/ShippedFiles.h"
 #include "ui/UiFakes.h"
 
 namespace shippedassets {
@@ -17,7 +19,6 @@ inline const std::string& assetsFolder() {
     return folder;
 }
 
-// A file under assets/ as it is.
 inline std::string readShipped(const std::string& name) {
     std::ifstream file(assetsFolder() + name, std::ios::binary);
     std::stringstream text;
@@ -32,8 +33,30 @@ inline std::string withoutFonts(const std::string& text) {
     return out.str();
 }
 
-// Each curve of the set as 41 points along it; the shipped files must be open (cShippedFiles).
+// A PNG's size from its header.
+inline sPoint pngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) {
+        return i32(header[at]) << 24 | i32(header[at + 1]) << 16 | i32(header[at + 2]) << 8 | i32(header[at + 3]);
+    };
+    return sPoint(word(16), word(20));
+}
+
+// Every picture under the shipped folder, by its shipped name and size.
+inline void addShippedTextures(uifixture::cFakeResources& resources, const char* folder) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(assetsFolder() + folder))
+        if (entry.path().extension() == ".png") {
+            const sPoint size = pngSize(entry.path().string());
+            resources.addTexture(entry.path().string().substr(assetsFolder().size()), size.x, size.y);
+        }
+}
+
+// Every curve of the shipped set, sampled at 41 points along it.
 inline void addSampledCurves(uifixture::cFakeResources& resources, const char* setName) {
+    uifixture::cShippedFiles shipped;
     cCurveSet set{LMH::String(setName)};
     std::vector<LMH::String> names;
     set.getCurveNames(names);
