@@ -1,0 +1,107 @@
+// The level panels and the upgrade panel built from the shipped layouts: pictures stand in at
+// their shipped sizes, the string table is the shipped one, every font is the fixed test font and
+// the panels open without their curves.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PanelFixture.h"
+#include "core/Random.h"
+#include "progress/TrophyManager.h"
+#include "restaurant/LevelPanels.h"
+#include "restaurant/UpgradePanel.h"
+#include "restaurant/Upgrades.h"
+#include "ui/Picture.h"
+#include "ui/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = std::string(PV_SOURCE_DIR) + "/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A PNG's size from its header.
+sPoint pngSize(const std::string& path) {
+    const std::string header = readFile(path).substr(0, 24);
+    auto word = [&](int at) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(header.data()) + at;
+        return i32(b[0]) << 24 | i32(b[1]) << 16 | i32(b[2]) << 8 | i32(b[3]);
+    };
+    return sPoint(word(16), word(20));
+}
+
+class LevelPanelsShippedTest : public panelfixture::PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        fonts->add("main", "fixed.lnf", "fixed_font.png", 12, "fixed.lnf", "fixed_font.png", 12);
+        for (const char* folder : {"common", "game/interface", "game/objects/world_1", "game/items"})
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource + "assets/" + folder))
+                if (entry.path().extension() == ".png") {
+                    const sPoint size = pngSize(entry.path().string());
+                    resources->addTexture(entry.path().string().substr(kSource.size() + 7), size.x, size.y);
+                }
+        for (const char* ini : {kStartPanelIni, kContinuePanelIni, kFailPanelIni, kGameOverPanelIni, kUpgradePanelIni,
+                                "config/game/interface/start_hint_1.ini", kUpgradesIni,
+                                "config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini"})
+            resources->addIni(ini, readFile(kSource + "assets/" + ini));
+        std::istringstream table(readFile(kSource + "content/strings/strings.tsv"));
+        std::string line;
+        while (std::getline(table, line)) {
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos) strings.add(line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
+        }
+        trophies.reset(new cTrophyManager());
+        randomSeed(3);
+    }
+    void TearDown() override {
+        PanelTest::TearDown();
+        trophies.reset();
+    }
+
+    std::unique_ptr<cTrophyManager> trophies;
+};
+
+struct sNoHost : iUpgradeHost, iLevelEndHost {
+    void applyUpgrade(eUpgrade) override {}
+    void quitLevel() override {}
+    void leaveToMenu() override {}
+};
+
+TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
+    sNoHost host;
+    userData->level = 1;
+    cGMStartPanel* start = makePanel<cGMStartPanel>();
+    start->show(false);
+    EXPECT_TRUE(start->isVisible());
+    ASSERT_EQ(start->getHints().getPictures().size(), 2u) << "level 2 has two hints";
+    ASSERT_EQ(start->getHints().getTexts().size(), 2u);
+    for (const UI::cPicture* picture : start->getHints().getPictures()) EXPECT_NE(picture->getTexture(), nullptr);
+    EXPECT_FALSE(start->getHints().getTexts()[1]->getText().isEmpty());
+
+    for (cGamePanel* panel : std::initializer_list<cGamePanel*>{
+             makePanel<cGMContinuePanel>(), makePanel<cGMFailPanel>(),
+             makePanel<cGMGameOverPanel>(static_cast<iLevelEndHost*>(&host))}) {
+        panel->show(false);
+        EXPECT_TRUE(panel->isVisible());
+    }
+
+    cGMUpgradePanel* upgrades = makePanel<cGMUpgradePanel>(static_cast<iUpgradeHost*>(&host));
+    upgrades->show(false);
+    for (i32 i = 0; i < kUpgradeOffers; ++i) {
+        ASSERT_TRUE(upgrades->getOffer(i)->isVisible()) << "the first offer is full";
+        EXPECT_NE(upgrades->getOffer(i)->getIcon()->getTexture(), nullptr);
+        EXPECT_FALSE(upgrades->getOffer(i)->getButton()->getText().isEmpty());
+    }
+    frame();
+}
+
+}  // namespace
