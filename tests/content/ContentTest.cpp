@@ -1981,6 +1981,14 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
     ASSERT_TRUE(exists(curve)) << curve;
     cCurveSet set{LMH::String(curve.c_str())};
     EXPECT_TRUE(folderHasChannel(set, gameOver->getValue(effect, LMH::String("folder")).toUtf8()));
+    // Every trophy the row may show has its icon.
+    std::unique_ptr<cIni> visuals = loadIni("config/trophy/trophy_visuals.ini");
+    ASSERT_TRUE(visuals);
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+        const LMH::String section = enumNames<eTrophy>().getName(eTrophy(trophy)).toLower();
+        const std::string icon = visuals->getValue(section, LMH::String("picture_icon")).toUtf8();
+        EXPECT_TRUE(!icon.empty() && exists(icon)) << section.toUtf8() << " picture_icon = " << icon;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "restaurant/LevelPanels.h"
 #include "restaurant/UpgradePanel.h"
 #include "restaurant/Upgrades.h"
+#include "ui/Button.h"
 #include "ui/Picture.h"
 #include "ui/Text.h"
 
@@ -87,12 +88,16 @@ TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
     for (const UI::cPicture* picture : start->getHints().getPictures()) EXPECT_NE(picture->getTexture(), nullptr);
     EXPECT_FALSE(start->getHints().getTexts()[1]->getText().isEmpty());
 
-    for (cGamePanel* panel : std::initializer_list<cGamePanel*>{
-             makePanel<cGMContinuePanel>(), makePanel<cGMFailPanel>(),
-             makePanel<cGMGameOverPanel>(static_cast<iLevelEndHost*>(&host))}) {
+    for (cGamePanel* panel : std::initializer_list<cGamePanel*>{makePanel<cGMContinuePanel>(), makePanel<cGMFailPanel>()}) {
         panel->show(false);
         EXPECT_TRUE(panel->isVisible());
     }
+    trophies->earnedQueue.assign({eTrophy::WAITER, eTrophy::GREAT_OPENING});
+    cGMGameOverPanel* gameOver = makePanel<cGMGameOverPanel>(static_cast<iLevelEndHost*>(&host));
+    gameOver->show(false);
+    ASSERT_EQ(gameOver->getTrophyButtons().size(), 2u);
+    for (UI::iButton* trophy : gameOver->getTrophyButtons())
+        EXPECT_NO_THROW(resources->getResource(trophy->getNormalTexture())) << trophy->getNormalTexture().toUtf8();
 
     cGMUpgradePanel* upgrades = makePanel<cGMUpgradePanel>(static_cast<iUpgradeHost*>(&host));
     upgrades->show(false);
