@@ -37,6 +37,7 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/AnimationSet.h"
+#include "restaurant/Cat.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
@@ -150,6 +151,116 @@ const sNameRule kNameRules[] = {
     {"config/common/hint_popup.ini", "HINT", "font", kFont, nullptr},
     {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_appear.alpha"},
     {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_disappear.alpha"},
+    // The level's pause, question, message and endless start panels, the endless hints and the
+    // trophy popup.
+    {"config/game/interface/panel_esc.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_esc.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_esc.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "TEXT_TITLE", "string", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "TEXT", "font", kFont, nullptr},
+    {"config/game/interface/panel_confirm.ini", "FADE", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "font", kFont, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "font", kFont, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_message.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_message.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "TEXT", "font", kFont, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "TEXT_TITLE", "string", kStringKey, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "LEVEL_DEFAULT_TEXT_1", "font", kFont, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "LEVEL_DEFAULT_TEXT_2", "font", kFont, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "LEVEL_DEFAULT_TEXT_3", "font", kFont, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", kTexture, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_2", "picture", kTexture, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_3", "picture", kTexture, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_TEXT_1", "string", kStringKey, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_TEXT_2", "string", kStringKey, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_TEXT_3", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "curve", kCurveFolder, "appear_folder"},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "curve", kCurveFolder, "disappear_folder"},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_normal", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_hover", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_pressed", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_disabled", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "font", kFont, nullptr},
+
     {"config/game/upgrades.ini", "*", "upgrade_1", kTexture, nullptr},
     {"config/game/upgrades.ini", "*", "upgrade_2", kTexture, nullptr},
     {"config/game/upgrades.ini", "*", "upgrade_3", kTexture, nullptr},
@@ -378,6 +489,7 @@ const char* const kRequiredFiles[] = {
     "config/game/characters/girl_2.ini",
     "config/game/characters/man_2.ini",
     "config/game/characters/cook.ini",
+    "config/game/characters/cat.ini",
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
@@ -390,6 +502,13 @@ const char* const kRequiredFiles[] = {
     "config/game/objects/people_list.ini",
     "config/game/endless_2.ini",
     "config/curves/seating.curve",
+    "config/game/interface/panel_esc.ini",
+    "config/game/interface/panel_confirm.ini",
+    "config/game/interface/panel_message.ini",
+    "config/game/interface/panel_start_endless.ini",
+    "config/game/interface/start_hint_endless.ini",
+    "config/trophy/trophy_room.ini",
+    "config/curves/level_dialogs.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -437,6 +556,24 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/loader.ini", "PROGRESS_LOADING", "rect", nullptr},
     {"config/common/hint_popup.ini", "HINT", "rect_center", nullptr},
     {"config/common/hint_popup.ini", "HINT", "appear_delay", nullptr},
+    // The level's panels start hidden; the ones laid out by the factory name their controls' classes.
+    {"config/game/interface/panel_esc.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "control", "button"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "control", "button"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "control", "button"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "control", "button"},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "button_type", "button"},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "button_type", "button"},
+    {"config/game/interface/panel_message.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_message.ini", "BUTTON", "button_type", "button"},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "control", "button"},
+    {"config/game/interface/panel_start_endless.ini", "PANEL_HINT", "control", "picture"},
+    // The endless mode plays world 2: its first hint picture starts the hints.
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "visible", "0"},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", nullptr},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -497,11 +634,14 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "volume", false, 0.0, 100.0},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", false, 0.0, 5000.0},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
+    // Seconds the mouse rests on a trophy before its popup opens.
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "show_delay", false, 0.0, 3.0},
 };
 
 // String keys that code asks for.
 const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
-                                        "fly_score_color"};
+                                        "fly_score_color",
+                                        "game_confirm_restart", "game_confirm_menu"};
 
 // Pictures with a size of their own; every other picture is at most kMaxTextureSide a side.
 struct sPictureSize {
@@ -1105,7 +1245,10 @@ TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
     auto value = [](const cIni& ini, const char* section, const char* key) {
         return ini.getValue(LMH::String(section), LMH::String(key));
     };
-    for (const char* document : {"config/common/panel_confirm.ini", "config/common/panel_message.ini"}) {
+    for (const char* document :
+         {"config/common/panel_confirm.ini", "config/common/panel_message.ini",
+          "config/game/interface/panel_esc.ini", "config/game/interface/panel_confirm.ini",
+          "config/game/interface/panel_message.ini", "config/game/interface/panel_start_endless.ini"}) {
         std::unique_ptr<cIni> ini = loadIni(document);
         ASSERT_TRUE(ini) << document;
         const sVector2 half = pictureSize(value(*ini, "COMMON", "picture").toUtf8()) * 0.5f;
@@ -1143,6 +1286,7 @@ TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
     const sInner kInner[] = {
         {"config/common/loader.ini", "PROGRESS_LOADING", "rect", "pic_progress"},
         {"config/common/hint_popup.ini", "HINT", "rect_center", "texture_normal"},
+        {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", "texture_normal"},
     };
     for (const sInner& inner : kInner) {
         SCOPED_TRACE(std::string(inner.document) + " [" + inner.section + "] " + inner.rectKey);
@@ -1285,11 +1429,26 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
 
 // The car schedule keeps running after closing: a career car due past the level's time would
 // hold its end.
-TEST_F(ContentTest, EveryCareerCarComesWithinItsLevelsTime) {
+// The schedules keep running after closing time, so a car or a call due later would hold the
+// level's end. A call counts the times of the calls before it that the level takes (a group, at a
+// table standing from the start).
+TEST_F(ContentTest, EveryCareerCarAndCallComesWithinItsLevelsTime) {
     for (const sShippedLevel& level : readLevels()) {
         SCOPED_TRACE(describe(level));
-        if (!level.data.driveOpen) continue;
-        for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+        if (level.pack.find("endless") != std::string::npos) continue;
+        if (level.data.driveOpen) {
+            for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+        }
+        if (!level.data.hasPhone) continue;
+        u64 due = 0;
+        for (const sPhoneCallRecord& call : level.data.phoneCalls) {
+            const u32 table = call.tableNumber;
+            if (call.groupSize == 0 || table < 1 || table > level.data.tables.size() ||
+                !standsFromStart(level.data.tables[table - 1]))
+                continue;
+            due += call.delay;
+            EXPECT_LT(due, level.data.time) << "call to table " << table;
+        }
     }
 }
 
@@ -1387,6 +1546,28 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
 }
 
 // ---- Customers ----
+
+// The waiter's song and its raise of the line's mood stay within the song at every PODIUM level
+// (the endless mode cuts a step off both per level past the first, up to level 3).
+TEST_F(ContentTest, ThePodiumsRaiseComesWithinItsSongAtEveryLevel) {
+    std::unique_ptr<cIni> upgrades = loadIni("config/game/upgrades.ini");
+    ASSERT_TRUE(upgrades);
+    f32 step = -1.0f;
+    EXPECT_TRUE(LMH::fromString(upgrades->getValue(LMH::String("PODIUM"), LMH::String("upgrade_value")), step));
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> podium = loadIni(std::string("config/game/objects/") + world + "/podium.ini");
+        ASSERT_TRUE(podium) << world;
+        f32 song = 0.0f;
+        f32 raise = 0.0f;
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("bear_song")), song));
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("generic_time")), raise));
+        for (int level = 1; level <= 3; ++level) {
+            const f32 cut = f32(level - 1) * step;
+            EXPECT_GT(raise - cut, 0.0f) << world << ": the raise at PODIUM level " << level;
+            EXPECT_LT(raise - cut, song - cut) << world << ": the song at PODIUM level " << level;
+        }
+    }
+}
 
 // The kitchen cooks every order in a positive time at the highest GAS level; the cook's file
 // gives his walking speed, his time at the board and the five work points; each animation loads
@@ -1521,6 +1702,59 @@ TEST_F(ContentTest, EveryLookHasItsStatesMasksAndPictures) {
         EXPECT_LT(rect.left, rect.right);
         EXPECT_LT(rect.top, rect.bottom);
     }
+}
+
+// The cat walks in along the floor (same height, from left to right) at a speed, turns its head
+// and is clicked in a polygon. Its tail swings in a loop; sitting down and the click reaction play
+// once, so their ends are seen; the head turns over the sitting frames in one second of
+// animation time (0 looking down, 1 up). Every strip lies in its sheet, and "CAT" is a sound.
+TEST_F(ContentTest, TheCatWalksSitsAndTurnsItsHead) {
+    std::unique_ptr<cIni> cat = loadIni(cCat::kIni);
+    ASSERT_TRUE(cat);
+    auto value = [&](const char* section, const char* key) {
+        return cat->getValue(LMH::String(section), LMH::String(key));
+    };
+    sVector2 start, end;
+    ASSERT_TRUE(LMH::fromString(value("COMMON", "start_position"), start));
+    ASSERT_TRUE(LMH::fromString(value("COMMON", "end_position"), end));
+    EXPECT_LT(start.x, end.x);
+    EXPECT_EQ(start.y, end.y);
+    for (const char* key : {"speed", "speed_rotate"}) {
+        f32 number = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value("COMMON", key), number) && number > 0.0f) << key;
+    }
+    cPolygon area;
+    EXPECT_TRUE(LMH::fromString(value("COMMON", "click_area"), area));
+    EXPECT_GE(area.getPointCount(), 3u);
+
+    cAnimationPack move;
+    EXPECT_TRUE(move.loadLeftRight(*cat, LMH::String("MOVE")));
+    for (const char* pack : {"SIT_DOWN", "CLICKED", "SIT"}) {
+        cAnimationPack loaded;
+        EXPECT_TRUE(loaded.loadFromSection(*cat, LMH::String(pack))) << pack;
+    }
+    struct sStrip {
+        const char* section;
+        bool looped;
+    };
+    for (const sStrip& strip : {sStrip{"TAIL", true}, sStrip{"MOVE_R", true}, sStrip{"SIT_DOWN", false},
+                                sStrip{"CLICKED", false}, sStrip{"SIT", false}}) {
+        SCOPED_TRACE(strip.section);
+        UI::Animation animation;
+        ASSERT_EQ(testsupport::messageOf([&] { animation.load(*cat, LMH::String(strip.section)); }),
+                  "(nothing thrown)");
+        expectFramesInSheet(animation);
+        EXPECT_EQ(animation.isLooped(), strip.looped);
+        EXPECT_GT(animation.getLength(), 0.0f);
+    }
+    UI::Animation sit;
+    sit.load(*cat, LMH::String("SIT"));
+    EXPECT_EQ(sit.getLength(), 1.0f);
+    EXPECT_GE(sit.getSequence().size(), 3u) << "frames from looking down to looking up";
+
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(sounds);
+    EXPECT_TRUE(sounds->hasSection(LMH::String("CAT")));
 }
 
 // Every customer colour tints the masks: a missing one would leave them white.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "ShippedAssets.h"
 #include "media/CurveSet.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
@@ -28,14 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using levelfixture::playedSounds;
 
-const std::string kAssets = std::string(PV_SOURCE_DIR) + "/assets/";
+using shippedassets::addSampledCurves;
+using shippedassets::readShipped;
+using shippedassets::withoutFonts;
 
-std::string readShipped(const std::string& name) {
-    std::ifstream file(kAssets + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+const std::string& kAssets = shippedassets::assetsFolder();
 
 // A PNG's size from its header.
 sPoint pngSize(const std::string& path) {
@@ -67,31 +65,11 @@ protected:
                 }
         uifixture::cShippedFiles shipped;
         for (const char* set : {"config/curves/seating.curve", "config/curves/objects.curve", "config/curves/effects.curve"})
-            addSampledCurves(set);
+            addSampledCurves(*resources, set);
         userData->timeLeft = 600.0f;
         userData->lives = 3;
         userData->level = 4;
         userData->goal = 10;
-    }
-    static std::string withoutFonts(const std::string& text) {
-        std::stringstream in(text), out;
-        for (std::string line; std::getline(in, line);)
-            if (line.compare(0, 4, "font") != 0) out << line << "\n";
-        return out.str();
-    }
-    void addSampledCurves(const char* setName) {
-        cCurveSet set{LMH::String(setName)};
-        std::vector<LMH::String> names;
-        set.getCurveNames(names);
-        for (const LMH::String& name : names) {
-            const iCurve& curve = *set.getCurve(name);
-            std::vector<sVector2> points;
-            for (int i = 0; i <= 40; ++i) {
-                const f32 at = curve.getStart() + (curve.getEnd() - curve.getStart()) * f32(i) / 40.0f;
-                points.push_back(sVector2(at, curve.evaluate(at)));
-            }
-            resources->addCurve(setName, name.toUtf8(), points);
-        }
     }
 };
 
