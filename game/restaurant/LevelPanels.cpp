@@ -10,7 +10,9 @@
 #include "progress/EnumNames.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
+#include "restaurant/TrophyPopup.h"
 #include "ui/Button.h"
+#include "ui/CloudButton.h"
 #include "ui/ControlFactory.h"
 #include "ui/CurveController.h"
 #include "ui/Picture.h"
@@ -44,22 +46,6 @@ void readKey(const iIni& ini, const char* section, const char* key, T& target) {
     LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), target);
 }
 
-// Builds one kind of hint control per section, the default section's keys first.
-template <class T>
-void buildHints(UI::cControl* parent, const iIni& hints, const LMH::String& prefix, const char* kind,
-                std::vector<T*>& built) {
-    for (i32 i = 1;; ++i) {
-        const LMH::String number = LMH::toString(i);
-        const LMH::String section = prefix + kind + number;
-        if (!hints.hasSection(section)) return;
-        T* control = new T(parent);
-        control->init();
-        control->load(hints, "LEVEL_DEFAULT_" + LMH::String(kind) + number);
-        control->load(hints, section);
-        built.push_back(control);
-    }
-}
-
 }  // namespace
 
 // ---- hints ----
@@ -69,19 +55,6 @@ sStartHintSource startHintSource(const cUserData& data) {
     if (data.mode == eGameMode::ENDLESS)
         return {LMH::String("config/game/interface/start_hint_endless.ini"), "WORLD_" + world + "_"};
     return {"config/game/interface/start_hint_" + world + ".ini", LMH::String::format("LEVEL_%02d_", data.level + 1)};
-}
-
-void cStartHints::clear() {
-    for (UI::cPicture* picture : m_pictures) UI::releaseControl(picture);
-    for (UI::cText* text : m_texts) UI::releaseControl(text);
-    m_pictures.clear();
-    m_texts.clear();
-}
-
-void cStartHints::rebuild(UI::cControl* parent, const iIni& hints, const LMH::String& prefix) {
-    clear();
-    buildHints(parent, hints, prefix, "PICTURE_", m_pictures);
-    buildHints(parent, hints, prefix, "TEXT_", m_texts);
 }
 
 // ---- cLevelPanel ----
@@ -94,8 +67,9 @@ void cLevelPanel::init() {
     cGamePanel::init();
     m_ini = &UI::requireIni(LMH::String(m_iniName));
     m_controls = UI::loadControls(this, *m_ini);
-    load(*m_ini, LMH::String("COMMON"));
 }
+
+void cLevelPanel::loadPanel() { load(*m_ini, LMH::String("COMMON")); }
 
 UI::iButton* cLevelPanel::closeOnButton() {
     UI::iButton* button = m_controls.getButton(LMH::String("BUTTON"));
@@ -115,6 +89,7 @@ void cGMStartPanel::init() {
     m_goal = getControls().getText(LMH::String("TEXT_GOAL"));
     m_expert = getControls().getText(LMH::String("TEXT_EXPERT"));
     m_hintPanel = getControls().getPicture(LMH::String("PANEL_HINT"));
+    loadPanel();
 }
 
 void cGMStartPanel::onShow() {
@@ -142,6 +117,7 @@ void cGMContinuePanel::init() {
     m_levelCash = controls.getText(LMH::String("TEXT_LEVEL_CASH"));
     m_totalCash = controls.getText(LMH::String("TEXT_TOTAL_CASH"));
     m_medal = controls.getPicture(LMH::String("PICTURE_MEDAL"));
+    loadPanel();
 }
 
 void cGMContinuePanel::onShow() {
@@ -178,6 +154,7 @@ void cGMFailPanel::init() {
     m_carsServed = controls.getText(LMH::String("TEXT_CARS_SERVED"));
     m_carsLost = controls.getText(LMH::String("TEXT_CARS_LOST"));
     m_levelCash = controls.getText(LMH::String("TEXT_LEVEL_CASH"));
+    loadPanel();
 }
 
 void cGMFailPanel::onShow() {
@@ -216,6 +193,7 @@ void cGMGameOverPanel::init() {
     m_quit->clickListeners.subscribe(makeDelegate(this, &cGMGameOverPanel::onButton));
     m_tryAgain->clickListeners.subscribe(makeDelegate(this, &cGMGameOverPanel::onButton));
     m_score = controls.getText(LMH::String("TEXT_SCORE"));
+    loadPanel();
 }
 
 void cGMGameOverPanel::show(bool playSound) {
@@ -274,11 +252,14 @@ void cGMGameOverPanel::showLastTrophies() {
         button->setPosition(position);
         m_trophyButtons.push_back(button);
         m_waiting.push_back(button);
-        if (m_hintMaker) {
-            const u32 done = trophies->entries[u32(trophy)].done;
-            m_trophyHints.push_back(
-                m_hintMaker->makeTrophyHint(row, trophyText(section, done), position + m_hintPosition, m_hintDepth));
-        }
+        cGMTrophyPopup* popup = createTrophyPopup(row);
+        UI::cCloudButton* background = popup->getBackground();
+        background->setText(trophyText(section, trophies->entries[u32(trophy)].done));
+        background->update();  // lays the cloud out around the text
+        background->setPosition(sVector2(0.0f, -background->getSize().y * 0.5f));
+        popup->place(position + m_hintPosition);
+        popup->setDeep(m_hintDepth);
+        m_trophyPopups.push_back(popup);
     }
     UI::cText* last = controls.getText(LMH::String("TEXT_LAST_TROPHIES"));
     UI::cText* none = controls.getText(LMH::String("TEXT_NO_TROPHY"));
@@ -288,17 +269,15 @@ void cGMGameOverPanel::showLastTrophies() {
 
 void cGMGameOverPanel::clearTrophies() {
     for (UI::iButton* button : m_trophyButtons) UI::releaseControl(button);
-    for (iTrophyHint* hint : m_trophyHints)
-        if (hint) hint->releaseHint();
+    for (cGMTrophyPopup* popup : m_trophyPopups) UI::releaseControl(popup);
     m_trophyButtons.clear();
-    m_trophyHints.clear();
+    m_trophyPopups.clear();
     m_waiting.clear();
 }
 
 void cGMGameOverPanel::update() {
     cLevelPanel::update();
-    for (std::size_t i = 0; i < m_trophyHints.size() && i < m_trophyButtons.size(); ++i)
-        if (m_trophyHints[i]) m_trophyHints[i]->setHovered(m_trophyButtons[i]->isHovered());
+    for (std::size_t i = 0; i < m_trophyPopups.size(); ++i) m_trophyPopups[i]->setHovered(m_trophyButtons[i]->isHovered());
     if (m_waiting.empty()) return;
     m_appearTimer += getTimeDelta();
     if (m_appearTimer <= m_appearDelay) return;

@@ -9,8 +9,10 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "ui/ControlMap.h"
+#include "restaurant/EndlessStartPanel.h"
 #include "ui/GamePanel.h"
 
+class cGMTrophyPopup;
 class cUserData;
 class iIni;
 
@@ -33,29 +35,12 @@ struct sStartHintSource {
 };
 sStartHintSource startHintSource(const cUserData& data);
 
-// The hint pictures and texts of a start panel, rebuilt on every opening.
-class cStartHints {
-public:
-    // Releases the hints built before, then builds prefix + "PICTURE_i" and prefix + "TEXT_i"
-    // for i = 1, 2, ... under the parent until the first missing section, each first loaded from
-    // "LEVEL_DEFAULT_PICTURE_i" or "LEVEL_DEFAULT_TEXT_i".
-    void rebuild(UI::cControl* parent, const iIni& hints, const LMH::String& prefix);
-    void clear();
-
-    const std::vector<UI::cPicture*>& getPictures() const { return m_pictures; }
-    const std::vector<UI::cText*>& getTexts() const { return m_texts; }
-
-private:
-    std::vector<UI::cPicture*> m_pictures;
-    std::vector<UI::cText*> m_texts;
-};
-
 // A level panel laid out from one ini document: its controls, and "COMMON" as its own keys
 // whatever section it is asked to load.
 class cLevelPanel : public cGamePanel {
 public:
     void load(const iIni& ini, const LMH::String& section) override;
-    // Builds the controls and loads the panel. Throws when the document is not loaded.
+    // Builds the controls. Throws when the document is not loaded.
     void init() override;
 
     const UI::cControlMap& getControls() const { return m_controls; }
@@ -65,6 +50,8 @@ protected:
     const iIni& getIni() const { return *m_ini; }
     // "BUTTON" closes the panel.
     UI::iButton* closeOnButton();
+    // The panel's own keys, last: a layout that shows the panel at once finds its controls set.
+    void loadPanel();
 
 private:
     void onClose(UI::iButton* button);
@@ -82,14 +69,14 @@ public:
     void onShow() override;
     void showHints();
 
-    const cStartHints& getHints() const { return m_hints; }
+    const sStartHints& getHints() const { return m_hints; }
 
 private:
     UI::iButton* m_button = nullptr;
     UI::cText* m_goal = nullptr;
     UI::cText* m_expert = nullptr;
     UI::cPicture* m_hintPanel = nullptr;
-    cStartHints m_hints;
+    sStartHints m_hints;
 };
 
 // A won career level: its totals, and the level's best score and expert medal recorded.
@@ -134,24 +121,6 @@ public:
     virtual void leaveToMenu() = 0;
 };
 
-// The hover hint over one trophy of the game-over row (the trophy popup).
-class iTrophyHint {
-public:
-    virtual ~iTrophyHint() {}
-    // Every frame: whether the pointer is over the trophy.
-    virtual void setHovered(bool hovered) = 0;
-    // Takes the hint out of the tree; the panel forgets it after.
-    virtual void releaseHint() = 0;
-};
-
-// Makes the hint of one trophy under the row with its text, at its position and depth.
-class iTrophyHintMaker {
-public:
-    virtual ~iTrophyHintMaker() {}
-    virtual iTrophyHint* makeTrophyHint(UI::cControl* parent, const LMH::String& text, const sVector2& position,
-                                        f32 depth) = 0;
-};
-
 class cGMGameOverPanel : public cLevelPanel {
 public:
     static constexpr i32 kResultTexts = 4;
@@ -170,14 +139,13 @@ public:
     void onShow() override;
     // Hands the answer to the game loop and releases the row.
     void onHide() override;
-    // Feeds the hints their hover and lets the waiting trophies appear one at a time.
+    // Feeds the popups their hover and lets the waiting trophies appear one at a time.
     void update() override;
-
-    // Without a maker the trophies show no hints.
-    void setTrophyHintMaker(iTrophyHintMaker* maker) { m_hintMaker = maker; }
 
     i32 getChoice() const { return m_choice; }
     const std::vector<UI::iButton*>& getTrophyButtons() const { return m_trophyButtons; }
+    // The hover popup of each trophy button, in the same order.
+    const std::vector<cGMTrophyPopup*>& getTrophyPopups() const { return m_trophyPopups; }
     std::size_t getWaitingCount() const { return m_waiting.size(); }
 
 private:
@@ -187,12 +155,11 @@ private:
     LMH::String trophyText(const LMH::String& section, u32 done) const;
 
     iLevelEndHost* m_host;
-    iTrophyHintMaker* m_hintMaker = nullptr;
     UI::iButton* m_quit = nullptr;
     UI::iButton* m_tryAgain = nullptr;
     i32 m_choice = CHOICE_NONE;
     std::vector<UI::iButton*> m_trophyButtons;
-    std::vector<iTrophyHint*> m_trophyHints;
+    std::vector<cGMTrophyPopup*> m_trophyPopups;
     sVector2 m_trophyOffset;
     u32 m_trophyLimit = 0;
     sVector2 m_hintPosition;

@@ -1889,6 +1889,7 @@ TEST_F(ContentTest, EveryTrophyHasItsSectionsAndAReachableNeed) {
         ini->getSectionNames(listed);
         std::set<std::string> shipped;
         for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+        shipped.erase("COMMON");  // the keys every trophy shares
         EXPECT_EQ(shipped, trophies) << name;
     }
 
@@ -2215,7 +2216,12 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
     ASSERT_TRUE(exists(curve)) << curve;
     cCurveSet set{LMH::String(curve.c_str())};
     EXPECT_TRUE(folderHasChannel(set, gameOver->getValue(effect, LMH::String("folder")).toUtf8()));
-    // Every trophy the row may show has its icon.
+    // Every trophy the row may show has its icon, and its popup's text a pattern.
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_TRUE(settings);
+    const std::string pattern =
+        settings->getValue(LMH::String("COMMON"), LMH::String("string_template_trophy_earned")).toUtf8();
+    EXPECT_EQ(strings.count(LMH::String(pattern.c_str())), 1u) << "string_template_trophy_earned = " << pattern;
     std::unique_ptr<cIni> visuals = loadIni("config/trophy/trophy_visuals.ini");
     ASSERT_TRUE(visuals);
     for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {

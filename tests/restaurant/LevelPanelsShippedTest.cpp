@@ -10,6 +10,8 @@
 #include "core/Random.h"
 #include "progress/TrophyManager.h"
 #include "restaurant/LevelPanels.h"
+#include "restaurant/TrophyPopup.h"
+#include "ui/CloudButton.h"
 #include "restaurant/UpgradePanel.h"
 #include "restaurant/Upgrades.h"
 #include "ui/Button.h"
@@ -43,7 +45,8 @@ class LevelPanelsShippedTest : public panelfixture::PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        fonts->add("main", "fixed.lnf", "fixed_font.png", 12, "fixed.lnf", "fixed_font.png", 12);
+        for (const char* font : {"main", "small"})
+            fonts->add(font, "fixed.lnf", "fixed_font.png", 12, "fixed.lnf", "fixed_font.png", 12);
         for (const char* folder : {"common", "game/interface", "game/objects/world_1", "game/items"})
             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource + "assets/" + folder))
                 if (entry.path().extension() == ".png") {
@@ -52,7 +55,8 @@ protected:
                 }
         for (const char* ini : {kStartPanelIni, kContinuePanelIni, kFailPanelIni, kGameOverPanelIni, kUpgradePanelIni,
                                 "config/game/interface/start_hint_1.ini", kUpgradesIni,
-                                "config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini"})
+                                "config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini",
+                                "config/trophy/trophy_room.ini"})
             resources->addIni(ini, readFile(kSource + "assets/" + ini));
         std::istringstream table(readFile(kSource + "content/strings/strings.tsv"));
         std::string line;
@@ -83,21 +87,23 @@ TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
     cGMStartPanel* start = makePanel<cGMStartPanel>();
     start->show(false);
     EXPECT_TRUE(start->isVisible());
-    ASSERT_EQ(start->getHints().getPictures().size(), 2u) << "level 2 has two hints";
-    ASSERT_EQ(start->getHints().getTexts().size(), 2u);
-    for (const UI::cPicture* picture : start->getHints().getPictures()) EXPECT_NE(picture->getTexture(), nullptr);
-    EXPECT_FALSE(start->getHints().getTexts()[1]->getText().isEmpty());
+    ASSERT_EQ(start->getHints().pictures.size(), 2u) << "level 2 has two hints";
+    ASSERT_EQ(start->getHints().texts.size(), 2u);
+    for (const UI::cPicture* picture : start->getHints().pictures) EXPECT_NE(picture->getTexture(), nullptr);
+    EXPECT_FALSE(start->getHints().texts[1]->getText().isEmpty());
 
     for (cGamePanel* panel : std::initializer_list<cGamePanel*>{makePanel<cGMContinuePanel>(), makePanel<cGMFailPanel>()}) {
         panel->show(false);
         EXPECT_TRUE(panel->isVisible());
     }
     trophies->earnedQueue.assign({eTrophy::WAITER, eTrophy::GREAT_OPENING});
+    trophies->entries[u32(eTrophy::WAITER)].done = 500;
     cGMGameOverPanel* gameOver = makePanel<cGMGameOverPanel>(static_cast<iLevelEndHost*>(&host));
     gameOver->show(false);
     ASSERT_EQ(gameOver->getTrophyButtons().size(), 2u);
     for (UI::iButton* trophy : gameOver->getTrophyButtons())
         EXPECT_NO_THROW(resources->getResource(trophy->getNormalTexture())) << trophy->getNormalTexture().toUtf8();
+    EXPECT_EQ(gameOver->getTrophyPopups()[0]->getBackground()->getText().toUtf8(), "Waiter: You served 500 customers.");
 
     cGMUpgradePanel* upgrades = makePanel<cGMUpgradePanel>(static_cast<iUpgradeHost*>(&host));
     upgrades->show(false);

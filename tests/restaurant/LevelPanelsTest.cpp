@@ -6,6 +6,8 @@
 #include "PanelFixture.h"
 #include "progress/TrophyManager.h"
 #include "restaurant/LevelPanels.h"
+#include "restaurant/TrophyPopup.h"
+#include "ui/CloudButton.h"
 #include "ui/Button.h"
 #include "ui/Picture.h"
 #include "ui/Text.h"
@@ -85,14 +87,14 @@ TEST_F(LevelPanelsTest, StartPanelShowsTheGoalsAndTheLevelsHintsUpToTheFirstGap)
         panel->show(false);
         EXPECT_EQ(textOf(*panel, "TEXT_GOAL"), "1500");
         EXPECT_EQ(textOf(*panel, "TEXT_EXPERT"), "2200");
-        const cStartHints& hints = panel->getHints();
-        ASSERT_EQ(hints.getPictures().size(), 1u) << "opening " << opening << " rebuilds, never adds";
-        EXPECT_EQ(hints.getPictures()[0]->getTextureName().toUtf8(), "own.png") << "the level's key wins";
-        EXPECT_EQ(hints.getPictures()[0]->getPosition(), sVector2(5.0f, 6.0f)) << "the default's key stays";
-        EXPECT_EQ(hints.getPictures()[0]->getParent(), panel->getControls().find(LMH::String("PANEL_HINT")));
-        ASSERT_EQ(hints.getTexts().size(), 2u);
-        EXPECT_EQ(hints.getTexts()[1]->getText().toUtf8(), "Second");
-        EXPECT_EQ(hints.getTexts()[1]->getPosition(), sVector2(7.0f, 8.0f));
+        const sStartHints& hints = panel->getHints();
+        ASSERT_EQ(hints.pictures.size(), 1u) << "opening " << opening << " rebuilds, never adds";
+        EXPECT_EQ(hints.pictures[0]->getTextureName().toUtf8(), "own.png") << "the level's key wins";
+        EXPECT_EQ(hints.pictures[0]->getPosition(), sVector2(5.0f, 6.0f)) << "the default's key stays";
+        EXPECT_EQ(hints.pictures[0]->getParent(), panel->getControls().find(LMH::String("PANEL_HINT")));
+        ASSERT_EQ(hints.texts.size(), 2u);
+        EXPECT_EQ(hints.texts[1]->getText().toUtf8(), "Second");
+        EXPECT_EQ(hints.texts[1]->getPosition(), sVector2(7.0f, 8.0f));
         panel->getControls().getButton(LMH::String("BUTTON"))->fireClick();
         EXPECT_FALSE(panel->isVisible());
         EXPECT_TRUE(panel->isFinished());
@@ -100,8 +102,8 @@ TEST_F(LevelPanelsTest, StartPanelShowsTheGoalsAndTheLevelsHintsUpToTheFirstGap)
     panel->getControls();
     userData->level = 0;  // a level with no hint sections
     panel->show(false);
-    EXPECT_TRUE(panel->getHints().getPictures().empty());
-    EXPECT_TRUE(panel->getHints().getTexts().empty());
+    EXPECT_TRUE(panel->getHints().pictures.empty());
+    EXPECT_TRUE(panel->getHints().texts.empty());
 }
 
 TEST_F(LevelPanelsTest, ContinuePanelTotalsAndRecordsTheBestScoreAndMedal) {
@@ -172,30 +174,6 @@ struct sLevelEnd : iLevelEndHost {
     void leaveToMenu() override { calls.push_back("menu"); }
 };
 
-struct sHint : iTrophyHint {
-    std::string text;
-    sVector2 position;
-    f32 depth = 0.0f;
-    std::vector<bool> hovered;
-    bool released = false;
-    void setHovered(bool on) override { hovered.push_back(on); }
-    void releaseHint() override { released = true; }
-};
-
-struct sHintMaker : iTrophyHintMaker {
-    std::vector<std::unique_ptr<sHint>> made;
-    UI::cControl* parent = nullptr;
-    iTrophyHint* makeTrophyHint(UI::cControl* row, const LMH::String& text, const sVector2& position,
-                                f32 depth) override {
-        parent = row;
-        made.emplace_back(new sHint);
-        made.back()->text = text.toUtf8();
-        made.back()->position = position;
-        made.back()->depth = depth;
-        return made.back().get();
-    }
-};
-
 class GameOverPanelTest : public LevelPanelsTest {
 protected:
     void SetUp() override {
@@ -205,6 +183,10 @@ protected:
                           "[COMMON]\nstring_template_trophy_earned = template\n"
                           "[garcon]\nactions_need = 10\ntext_title = garcon_title\ntext_earned = garcon_earned\n"
                           "[waiter]\nactions_need = 50\ntext_title = waiter_title\ntext_earned = waiter_earned\n");
+        resources->addIni("config/trophy/trophy_room.ini",
+                          "[POPUP_PANEL]\nvisible = 0\nshow_delay = 0\n"
+                          "[POPUP_BACKGROUND]\nfont = fixed\ntexture_normal = cloud.png\nrect_center = 16,16,32,32\n");
+        resources->addTexture("cloud.png", 48, 48);
         resources->addIni("config/trophy/trophy_visuals.ini", "[garcon]\npicture_icon = garcon.png\n");
         resources->addTexture("garcon.png", 60, 60);
         strings.add("template", "%1%: %2%");
@@ -333,28 +315,31 @@ TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoopAndOnlyQuittingKeepsTheBestS
     EXPECT_EQ(host.calls, std::vector<std::string>{"quit level"}) << "a close without an answer tells nobody";
 }
 
-TEST_F(GameOverPanelTest, EachTrophyHintGetsItsTextPlaceAndHover) {
-    sHintMaker maker;
-    panel->setTrophyHintMaker(&maker);
+TEST_F(GameOverPanelTest, EachTrophyHasAPopupWithItsTextAboveItThatOpensOnHover) {
     trophies->entries[u32(eTrophy::GARCON)].done = 12;
     earned({eTrophy::GARCON, eTrophy::WAITER});
     panel->show(false);
-    ASSERT_EQ(maker.made.size(), 2u);
-    EXPECT_EQ(maker.parent, panel->getControls().find(LMH::String("LAST_TROPHIES_PANEL")));
-    EXPECT_EQ(maker.made[0]->text, "Garcon: 12 served");
-    EXPECT_EQ(maker.made[0]->position, sVector2(-50.0f, -60.0f));
-    EXPECT_EQ(maker.made[1]->position, sVector2(50.0f, -60.0f));
-    EXPECT_EQ(maker.made[1]->depth, 7.0f);
-    for (int i = 0; i < 7; ++i) frame(80);
+    const std::vector<cGMTrophyPopup*> popups = panel->getTrophyPopups();
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0]->getParent(), panel->getControls().find(LMH::String("LAST_TROPHIES_PANEL")));
+    EXPECT_EQ(popups[0]->getBackground()->getText().toUtf8(), "Garcon: 12 served");
+    EXPECT_EQ(popups[0]->getPosition(), sVector2(-50.0f, -60.0f));
+    EXPECT_EQ(popups[1]->getPosition(), sVector2(50.0f, -60.0f));
+    EXPECT_EQ(popups[1]->getDeep(), 7.0f);
+    const f32 height = popups[0]->getBackground()->getSize().y;
+    EXPECT_GT(height, 0.0f);
+    EXPECT_EQ(popups[0]->getBackground()->getPosition(), sVector2(0.0f, -height * 0.5f)) << "it stands on its point";
+    for (int i = 0; i < 7; ++i) frame(80);  // the first trophy has appeared
     // The first trophy sits at (-50, 100) under a panel at the origin.
     input->mouse = sVector2(-50.0f, 100.0f);
     input->fireAxis(MOUSE_AXIS_X, 1);
     frame();
     frame();
-    EXPECT_EQ(maker.made[0]->hovered.back(), true);
-    EXPECT_EQ(maker.made[1]->hovered.back(), false);
+    EXPECT_TRUE(popups[0]->isVisible());
+    EXPECT_FALSE(popups[1]->isVisible());
     panel->hide(false);
-    EXPECT_TRUE(maker.made[0]->released && maker.made[1]->released);
+    EXPECT_TRUE(panel->getTrophyPopups().empty());
+    EXPECT_TRUE(popups[0]->isReleased()) << "closing releases the popups with the row";
 }
 
 }  // namespace
