@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PanelFixture.h"
+#include "ShippedAssets.h"
 #include "core/Random.h"
 #include "progress/TrophyManager.h"
 #include "restaurant/LevelPanels.h"
@@ -57,7 +58,7 @@ protected:
                                 "config/game/interface/start_hint_1.ini", kUpgradesIni,
                                 "config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini",
                                 "config/trophy/trophy_room.ini"})
-            resources->addIni(ini, readFile(kSource + "assets/" + ini));
+            resources->addIni(ini, shippedassets::readShipped(ini));
         std::istringstream table(readFile(kSource + "content/strings/strings.tsv"));
         std::string line;
         while (std::getline(table, line)) {
