@@ -277,7 +277,8 @@ void cGMGameOverPanel::clearTrophies() {
 
 void cGMGameOverPanel::update() {
     cLevelPanel::update();
-    for (std::size_t i = 0; i < m_trophyPopups.size(); ++i) m_trophyPopups[i]->setHovered(m_trophyButtons[i]->isHovered());
+    for (std::size_t i = 0; i < m_trophyPopups.size(); ++i)
+        m_trophyPopups[i]->setHovered(m_trophyButtons[i]->isHovered());
     if (m_waiting.empty()) return;
     m_appearTimer += getTimeDelta();
     if (m_appearTimer <= m_appearDelay) return;

@@ -100,7 +100,8 @@ void cGMUpgradePanel::init() {
     m_rules.clear();
     for (i32 upgrade = 0; upgrade < kUpgradeCount; ++upgrade) {
         const LMH::String& section = enumNames<eUpgrade>().getName(eUpgrade(upgrade));
-        m_rules[upgrade] = std::make_pair(readInt(rules, section, "probability"), readInt(rules, section, "unlock_level"));
+        m_rules[upgrade] =
+            std::make_pair(readInt(rules, section, "probability"), readInt(rules, section, "unlock_level"));
     }
 }
 

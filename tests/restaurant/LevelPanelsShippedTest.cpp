@@ -93,7 +93,8 @@ TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
     for (const UI::cPicture* picture : start->getHints().pictures) EXPECT_NE(picture->getTexture(), nullptr);
     EXPECT_FALSE(start->getHints().texts[1]->getText().isEmpty());
 
-    for (cGamePanel* panel : std::initializer_list<cGamePanel*>{makePanel<cGMContinuePanel>(), makePanel<cGMFailPanel>()}) {
+    const std::initializer_list<cGamePanel*> results = {makePanel<cGMContinuePanel>(), makePanel<cGMFailPanel>()};
+    for (cGamePanel* panel : results) {
         panel->show(false);
         EXPECT_TRUE(panel->isVisible());
     }
