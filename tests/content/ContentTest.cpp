@@ -1928,6 +1928,7 @@ TEST_F(ContentTest, EveryTrophyHasItsSectionsAndAReachableNeed) {
         ini->getSectionNames(listed);
         std::set<std::string> shipped;
         for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+        shipped.erase("COMMON");  // the keys every trophy shares
         EXPECT_EQ(shipped, trophies) << name;
     }
 
@@ -2237,6 +2238,90 @@ TEST_F(ContentTest, TheStatusPanelsHoldTheControlsTheyLookUp) {
             ASSERT_NE(found, strings.end()) << document << " [" << text.section << "] string = " << key.toUtf8();
             EXPECT_NE(found->second.toUtf8().find(text.mark), std::string::npos) << key.toUtf8();
         }
+    }
+}
+
+// The level panels and the upgrade panel: each layout ships with the sections the code looks up,
+// and every picture, font, string key and sound a section of them names exists.
+struct sPanelLayout {
+    const char* document;
+    std::vector<const char*> sections;
+};
+const sPanelLayout kLevelPanelLayouts[] = {
+    {"config/game/interface/panel_start.ini", {"COMMON", "BUTTON", "TEXT_GOAL", "TEXT_EXPERT", "PANEL_HINT"}},
+    {"config/game/interface/panel_continue.ini",
+     {"COMMON", "BUTTON", "TEXT_TABLES_SERVED", "TEXT_TABLES_LOST", "TEXT_LEVEL_CASH", "TEXT_TOTAL_CASH",
+      "PICTURE_MEDAL"}},
+    {"config/game/interface/panel_fail.ini",
+     {"COMMON", "BUTTON", "TEXT_TABLES_SERVED", "TEXT_TABLES_LOST", "TEXT_CARS_SERVED", "TEXT_CARS_LOST",
+      "TEXT_LEVEL_CASH"}},
+    {"config/game/interface/panel_game_over.ini",
+     {"COMMON", "BUTTON_QUIT", "BUTTON_TRY_AGAIN", "TEXT_SCORE", "TEXT_RESULT_1", "TEXT_RESULT_2", "TEXT_RESULT_3",
+      "TEXT_RESULT_4", "LAST_TROPHIES_PANEL", "TROPHY_TEMPLATE", "TROPHY_HINT", "TROPHY_APPEAR_EFFECT",
+      "TEXT_LAST_TROPHIES", "TEXT_NO_TROPHY"}},
+    {"config/game/interface/panel_upgrade.ini",
+     {"COMMON", "BUTTON", "BUTTON_UPGRADE", "BUTTON_UPGRADE_ICON", "UPGRADE_BUTTONS"}},
+    {"config/game/interface/start_hint_1.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
+};
+
+TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(fonts && sounds);
+    const cStringManager::Table strings = loadStringTables();
+    for (const sPanelLayout& layout : kLevelPanelLayouts) {
+        std::unique_ptr<cIni> ini = loadIni(layout.document);
+        ASSERT_TRUE(ini) << layout.document;
+        for (const char* section : layout.sections)
+            EXPECT_TRUE(ini->hasSection(LMH::String(section))) << layout.document << " [" << section << "]";
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        for (const LMH::String& section : sections) {
+            std::vector<LMH::String> keys;
+            ini->getKeyNames(section, keys);
+            for (const LMH::String& keyName : keys) {
+                const std::string key = keyName.toUtf8();
+                const std::string value = ini->getValue(section, keyName).toUtf8();
+                SCOPED_TRACE(std::string(layout.document) + " [" + section.toUtf8() + "] " + key + " = " + value);
+                if (key == "picture" || key.rfind("texture_", 0) == 0) {
+                    EXPECT_TRUE(exists(value));
+                } else if (key == "font") {
+                    EXPECT_TRUE(fonts->hasSection(LMH::String(value.c_str())));
+                } else if (key == "string" || key == "text") {
+                    EXPECT_EQ(strings.count(LMH::String(value.c_str())), 1u) << "no such string key";
+                } else if (key.find("sound") != std::string::npos) {
+                    EXPECT_TRUE(sounds->hasSection(LMH::String(value.c_str())));
+                }
+            }
+        }
+    }
+    // The results rise with the score, and each trophy of the row pops in along a curve that ends.
+    std::unique_ptr<cIni> gameOver = loadIni("config/game/interface/panel_game_over.ini");
+    ASSERT_TRUE(gameOver);
+    i32 previous = -1;
+    for (int n = 1; n <= 4; ++n) {
+        i32 value = -1;
+        EXPECT_TRUE(LMH::fromString(gameOver->getValue("TEXT_RESULT_" + LMH::toString(n), LMH::String("value")), value));
+        EXPECT_GT(value, previous) << "TEXT_RESULT_" << n;
+        previous = value;
+    }
+    const LMH::String effect("TROPHY_APPEAR_EFFECT");
+    const std::string curve = gameOver->getValue(effect, LMH::String("curve")).toUtf8();
+    ASSERT_TRUE(exists(curve)) << curve;
+    cCurveSet set{LMH::String(curve.c_str())};
+    EXPECT_TRUE(folderHasChannel(set, gameOver->getValue(effect, LMH::String("folder")).toUtf8()));
+    // Every trophy the row may show has its icon, and its popup's text a pattern.
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_TRUE(settings);
+    const std::string pattern =
+        settings->getValue(LMH::String("COMMON"), LMH::String("string_template_trophy_earned")).toUtf8();
+    EXPECT_EQ(strings.count(LMH::String(pattern.c_str())), 1u) << "string_template_trophy_earned = " << pattern;
+    std::unique_ptr<cIni> visuals = loadIni("config/trophy/trophy_visuals.ini");
+    ASSERT_TRUE(visuals);
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+        const LMH::String section = enumNames<eTrophy>().getName(eTrophy(trophy)).toLower();
+        const std::string icon = visuals->getValue(section, LMH::String("picture_icon")).toUtf8();
+        EXPECT_TRUE(!icon.empty() && exists(icon)) << section.toUtf8() << " picture_icon = " << icon;
     }
 }
 
