@@ -138,6 +138,9 @@ void cWaiter::emptyHand(i32 hand) {
     m_hands[hand]->setTaskState(kNoItem);
     m_hands[hand]->setTaskTable(0);
     m_hands[hand]->setTaskCount(0);
+    m_snackReserved[hand] = false;
+    m_stale[hand] = false;
+    m_staleCountdown[hand] = kStaleStart;
 }
 
 void cWaiter::compactHands() {
@@ -152,9 +155,6 @@ void cWaiter::compactHands() {
     m_stale[0] = m_stale[1];
     m_staleCountdown[0] = m_staleCountdown[1];
     emptyHand(1);
-    m_snackReserved[1] = false;
-    m_stale[1] = false;
-    m_staleCountdown[1] = kStaleStart;
 }
 
 i32 cWaiter::findHand(i32 type, i32 table) const {
@@ -168,9 +168,6 @@ bool cWaiter::dropFirst(i32 type, i32 table) {
     const i32 hand = findHand(type, table);
     if (hand < 0) return false;
     emptyHand(hand);
-    m_snackReserved[hand] = false;
-    m_stale[hand] = false;
-    m_staleCountdown[hand] = kStaleStart;
     compactHands();
     return true;
 }
@@ -197,16 +194,12 @@ bool cWaiter::performAction(i32 code) {
         return true;
     case TASK_TRASH: {
         // Orders are never thrown away.
-        const i32 order = findHand(kOrder);
         bool dropped = false;
         for (i32 hand = 0; hand < kHands; ++hand) {
-            if (hand == order || m_hands[hand]->getTaskState() == kOrder) continue;
-            if (m_hands[hand]->getTaskState() == kNoItem) continue;
+            const i32 type = m_hands[hand]->getTaskState();
+            if (type == kOrder || type == kNoItem) continue;
             dropped = true;
             emptyHand(hand);
-            m_stale[hand] = false;
-            m_staleCountdown[hand] = kStaleStart;
-            m_snackReserved[hand] = false;
         }
         compactHands();
         return dropped;
@@ -531,11 +524,9 @@ void cWaiter::countDownStale(f32 dt) {
         if (!m_stale[hand]) continue;
         if (m_staleCountdown[hand] > 0.0) m_staleCountdown[hand] -= kStaleRate * f64(dt);
         if (m_staleCountdown[hand] > 0.0) continue;
-        m_staleCountdown[hand] = kStaleStart;
-        m_stale[hand] = false;
         emptyHand(hand);
-        m_snackReserved[hand] = false;
-        setAnimationMode(false);
+        // The look follows the emptier hands; a song or a call plays on.
+        if (isCarryingAnim(m_anim)) setAnimationMode(isWalking());
     }
 }
 

@@ -79,6 +79,7 @@ public:
 
 private:
     i32 freeHand() const;
+    // The item and what was promised or stale about it.
     void emptyHand(i32 hand);
     void compactHands();
     // The first hand holding the type (and, for a table number of 0 or more, that number); -1.
