@@ -96,7 +96,8 @@ void scoreAction(i32 kind, i32 value, const sScoreValues& values, sScoreChain& s
 
     if (gain <= 0) return;
     if (combo) {
-        UI::getSoundHook()(LMH::String("COMBO_ACTION"));
+        static const LMH::String comboSound("COMBO_ACTION");
+        UI::getSoundHook()(comboSound);
         display.flyScore(LMH::toString(gain), true);
         display.flyScore(getText(rule->comboKey) + LMH::toString(state.chain), false);
         ++user.actionComboTotal;

@@ -21,10 +21,12 @@ inline std::string waiterIni() {
         "[PICTURE_BODY]\npicture = w/body.png\n"
         "[TIRED]\npicture = w/body.png\nactions_to_activate = 2\nactive_time = 0.5\n";
     for (const char* name : {"STAND", "STAND_1", "STAND_2", "ENTERTAIN", "SPEAK"})
-        text += std::string("[") + name + "]\npicture = w/body.png\nitem_offset = 10,-30\nitem_offset_2 = -10,-30\n";
+        text += std::string("[") + name +
+                "]\npicture = w/body.png\nitem_offset_1 = 10,-30\nitem_deep_1 = 0.5\nitem_offset_2 = -10,-30\n";
+    // Running, the first hand is 12 px ahead.
     for (const char* run : {"RUN", "RUN_1", "RUN_2"})
         for (const char* direction : {"_U", "_UR", "_R", "_DR", "_D"})
-            text += std::string("[") + run + direction + "]\npicture = w/body.png\n";
+            text += std::string("[") + run + direction + "]\npicture = w/body.png\noffset = 2,-40\nitem_offset_1 = 12,-20\n";
     for (int level = 1; level <= 3; ++level)
         text += "[MOTION_BLUR_EFFECT_" + std::to_string(level) + "]\ndelay = 0.05\nstart_alpha = 200\nspeed_alpha = 900\n";
     return text;

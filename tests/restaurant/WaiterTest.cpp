@@ -370,6 +370,23 @@ TEST_F(WaiterWalkTest, AWaiterLevelAddsSpeedAndLeavesBlurCopies) {
     EXPECT_NEAR(waiter->getPosition().x, 61.0f + 2.0f * 110.0f, 0.1f);
 }
 
+TEST_F(WaiterWalkTest, CarriedItemsFollowTheBodyAndItsFacing) {
+    visit(*station(sPoint(1, 1)));
+    ASSERT_EQ(waiter->getHand(0).getTaskState(), DRINK);
+    EXPECT_EQ(waiter->getAnimation(), eWaiterAnim::STAND_1);
+    const UI::cPicture& body = *waiter->getBody();
+    EXPECT_EQ(waiter->getHand(0).getPosition(), body.getPosition() + sVector2(10.0f, -30.0f));
+    EXPECT_FLOAT_EQ(waiter->getHand(0).getDeep(), body.getDeep() + 0.5f);
+    // Running left shows the right-hand entry mirrored: the hand stays ahead of him.
+    waiter->setPosition(cPathfind::getCellCenter(sPoint(5, 1)));
+    waiter->addTarget(*station(sPoint(1, 1)));
+    frames(2);
+    ASSERT_EQ(waiter->getAnimation(), eWaiterAnim::RUN_1);
+    EXPECT_EQ(body.getPosition(), sVector2(-2.0f, -40.0f));
+    EXPECT_EQ(waiter->getHand(0).getPosition(), sVector2(-14.0f, -60.0f));
+    EXPECT_EQ(waiter->getHand(0).getAlpha(), 1.0f);
+}
+
 // ---- tiredness, podium, phone ----
 
 TEST_F(WaiterTest, TiresOnlyAfterARunOfActsWithoutTheQueueRunningDry) {
