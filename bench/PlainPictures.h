@@ -56,4 +56,29 @@ inline void addPlainPictures(UI::cControl* parent, const std::vector<sSprite>& s
     }
 }
 
+// Controls in the tree under the control, itself included.
+inline std::size_t countControls(UI::cControl* control) {
+    std::size_t count = 1;
+    for (UI::cControl* child : control->getChildren()) count += countControls(child);
+    return count;
+}
+
+// The scene's frame as the toolkit alone would cost it: the scene (under root, drawn in the last
+// frame) leaves the tree for as many controls as it had, one plain picture per picture it drew,
+// the rest plain controls that draw nothing. Returns the number of pictures.
+inline std::size_t replaceWithPlainControls(UI::cControl* root, UI::cControl* scene) {
+    const std::size_t controls = countControls(scene);
+    const std::vector<sSprite> sprites = recordDrawnPictures(false);
+    UI::releaseControl(scene);
+    UI::flushPendingReleases();
+    addPlainPictures(root, sprites);
+    for (std::size_t i = sprites.size(); i < controls; ++i) {
+        UI::cControl* plain = new UI::cControl(root);
+        plain->show();
+        plain->enable();
+        plain->activate();
+    }
+    return sprites.size();
+}
+
 }  // namespace plainpictures

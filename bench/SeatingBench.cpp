@@ -47,22 +47,6 @@ struct Scene : cUiBenchStage {
     }
 };
 
-// As many controls as the floor has, its drawn pictures copied as plain pictures; then the floor
-// leaves the tree. Returns the number of pictures.
-std::size_t replaceWithPlainControls(Scene& scene) {
-    const std::vector<plainpictures::sSprite> sprites = plainpictures::recordDrawnPictures(false);
-    UI::releaseControl(scene.floor->location);
-    UI::flushPendingReleases();
-    plainpictures::addPlainPictures(scene.root, sprites);
-    for (std::size_t i = sprites.size(); i < scene.controls; ++i) {
-        UI::cControl* plain = new UI::cControl(scene.root);
-        plain->show();
-        plain->enable();
-        plain->activate();
-    }
-    return sprites.size();
-}
-
 void setCounters(benchmark::State& state, const Scene& scene, long allocationsBefore) {
     // Read before the counters, which allocate.
     const double allocations = double(g_allocations.load() - allocationsBefore);
@@ -86,7 +70,7 @@ BENCHMARK(Seating)->Unit(benchmark::kMicrosecond);
 
 void PlainControls(benchmark::State& state) {
     Scene scene;
-    const std::size_t pictures = replaceWithPlainControls(scene);
+    const std::size_t pictures = plainpictures::replaceWithPlainControls(scene.root, scene.floor->location);
     scene.uiFrame();
     const long before = g_allocations.load();
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include "ui/Control.h"
 #include "ui/GamePanel.h"
 #include "ui/Picture.h"
+#include "ui/PictureVariants.h"
 #include "ui/ProgressBar.h"
 #include "ui/Text.h"
 
@@ -38,6 +39,9 @@ cProgressBar* cControlMap::getProgressBar(const LMH::String& section) const {
     return requireAs<cProgressBar>(section);
 }
 cPicture* cControlMap::getPicture(const LMH::String& section) const { return requireAs<cPicture>(section); }
+::cPictureStack* cControlMap::getPictureStack(const LMH::String& section) const {
+    return requireAs< ::cPictureStack>(section);
+}
 
 void cControlMap::collectPanels(std::vector< ::cGamePanel*>& panels) const {
     for (const Controls::value_type& entry : m_controls)

@@ -8,6 +8,7 @@
 #include "core/String.h"
 
 class cGamePanel;
+class cPictureStack;
 
 namespace UI {
 
@@ -44,6 +45,7 @@ public:
     ::cGamePanel* getPanel(const LMH::String& section) const;
     cProgressBar* getProgressBar(const LMH::String& section) const;
     cPicture* getPicture(const LMH::String& section) const;
+    ::cPictureStack* getPictureStack(const LMH::String& section) const;
     // Appends every control of the map that is a game panel, in section order.
     void collectPanels(std::vector< ::cGamePanel*>& panels) const;
 

@@ -145,10 +145,7 @@ void cPeople::load(const iIni& ini, const LMH::String& section) {
     LMH::fromString(score.getValue("SCORE", "vip_seat"), m_vipSeatScore);
 }
 
-f32 cPeople::gameStep() const {
-    iLevelContext* context = getLevelContext();
-    return getGameTimeDelta() * (context ? context->getGameSpeed() : 1.0f);
-}
+f32 cPeople::gameStep() const { return getLevelTimeStep(*this); }
 
 bool cPeople::isFemale() const {
     const eHumanLook look = m_members.front()->getLook();

@@ -32,8 +32,6 @@ const f32 kTicksPerSecond = 85.0f;
 const f32 kTickStep = 2.56f;
 const f32 kPhase1 = 2.0f / 17.0f;
 const f32 kPhase2 = 4.0f / 17.0f;
-// Transform flag that mirrors a picture.
-const u32 kMirror = 2;
 
 enum eCarSound { CAR_SIGNAL_1, CAR_SIGNAL_2, CAR_PAY };
 
@@ -41,12 +39,6 @@ enum eCarSound { CAR_SIGNAL_1, CAR_SIGNAL_2, CAR_PAY };
 void play(eCarSound sound) {
     static const LMH::String names[] = {"CAR_SIGNAL_1", "CAR_SIGNAL_2", "CAR_PAY"};
     UI::getSoundHook()(names[sound]);
-}
-
-void stopCurve(cCurveController* curve) {
-    if (!curve) return;
-    curve->deactivate();
-    curve->rewind();
 }
 
 void setShown(UI::cControl* control, bool shown) {
@@ -220,10 +212,7 @@ void cDrive::applyWindowPictures() {
 
 void cDrive::setMood(i32 mood) { m_mood = std::min(9, std::max(0, mood)); }
 
-f32 cDrive::gameStep() const {
-    const iLevelContext* context = getLevelContext();
-    return getGameTimeDelta() * (context ? context->getGameSpeed() : 1.0f);
-}
+f32 cDrive::gameStep() const { return getLevelTimeStep(*this); }
 
 // ---- the per-frame step ----
 
@@ -433,7 +422,7 @@ void cDrive::update() {
         if (!m_passingMoving[i]) continue;
         car->setPosition(m_passingPosition[i]);
         car->setDeep(m_trackDeep[i]);
-        car->setTransformFlag(kMirror, i == 1);
+        car->setTransformFlag(UI::TRANSFORM_MIRROR_Y, i == 1);
     }
 
     if (m_carState == CAR_NONE) {

@@ -154,3 +154,9 @@ void iGMObject::debugDrawClickArea() {
         graphics->addDebugLine(from, to, kClickAreaColor);
     }
 }
+
+void stopCurve(cCurveController* curve) {
+    if (!curve) return;
+    curve->deactivate();
+    curve->rewind();
+}

@@ -144,3 +144,6 @@ private:
     LMH::String m_blinkFolder;
     bool m_blinking = false;
 };
+
+// Stops the controller at its start, so that activating it runs it from there; null does nothing.
+void stopCurve(cCurveController* curve);

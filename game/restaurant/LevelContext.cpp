@@ -1,5 +1,7 @@
 #include "restaurant/LevelContext.h"
 
+#include "ui/Control.h"
+
 namespace {
 iLevelContext* g_context = nullptr;
 bool g_debugDraw = false;
@@ -12,6 +14,10 @@ const std::vector<cTable*>& iLevelContext::getTables() const {
 
 iLevelContext* getLevelContext() { return g_context; }
 void setLevelContext(iLevelContext* context) { g_context = context; }
+
+f32 getLevelTimeStep(const UI::cControl& control) {
+    return control.getGameTimeDelta() * (g_context ? g_context->getGameSpeed() : 1.0f);
+}
 
 bool isGameplayDebugDraw() { return g_debugDraw; }
 void setGameplayDebugDraw(bool on) { g_debugDraw = on; }

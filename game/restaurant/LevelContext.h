@@ -59,6 +59,10 @@ public:
 iLevelContext* getLevelContext();
 void setLevelContext(iLevelContext* context);
 
+// The control's game-time step at the level's game speed (at speed 1 while no level runs): what
+// the timers of customer groups, the waiting line, the phone and the drive-through count.
+f32 getLevelTimeStep(const UI::cControl& control);
+
 // The gameplay debug drawing switch (click areas, hover marks, path marks), process-wide and
 // off at start; the debug cheats flip it.
 bool isGameplayDebugDraw();

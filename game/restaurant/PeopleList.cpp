@@ -118,7 +118,7 @@ void cPeopleList::stepArrivals() {
     iLevelContext* context = getLevelContext();
     if (m_schedule.empty() || (context && context->isTimeFrozen())) return;
     m_arrivalDue = false;
-    const f32 step = getGameTimeDelta() * (context ? context->getGameSpeed() : 1.0f);
+    const f32 step = getLevelTimeStep(*this);
     for (f32& time : m_arrivalTimes) {
         time -= step;
         if (time <= 0.0f) {

@@ -62,8 +62,7 @@ void cPhone::load(const iIni& ini, const LMH::String& section) {
 
 void cPhone::update() {
     iGMObject::update();
-    iLevelContext* context = getLevelContext();
-    const f32 step = getGameTimeDelta() * (context ? context->getGameSpeed() : 1.0f);
+    const f32 step = getLevelTimeStep(*this);
     const cUserData& user = *cUserData::getInstance();
     const bool endless = user.mode == eGameMode::ENDLESS;
     if (endless && user.lives > 0) refill();

@@ -16,6 +16,7 @@ void cSpeakers::create() {
 
 void cSpeakers::load(const iIni& ini, const LMH::String& section) {
     iGMObject::load(ini, section);
+    getPicture()->hide();
     for (i32 n = 0; n < kPairs; ++n) {
         const LMH::String name = LMH::String("SPEAKER_") + LMH::toString(n + 1);
         m_left[n]->load(ini, name + "_L");

@@ -25,12 +25,6 @@ namespace {
 
 const u32 kHoverRectColor = 0xFFFF0000u;
 
-void stopCurve(cCurveController* curve) {
-    if (!curve) return;
-    curve->deactivate();
-    curve->rewind();
-}
-
 i32 seatsOf(eTableSize size) { return 2 + 2 * i32(size); }
 
 }  // namespace

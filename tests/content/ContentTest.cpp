@@ -37,6 +37,7 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/AnimationSet.h"
+#include "restaurant/Cat.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Upgrades.h"
@@ -71,7 +72,8 @@ enum eNameKind {
 // lower case),
 // as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
-// number; "<world>" in a document stands for every world's folder of objects.
+// number, one ending in '?' is checked only in the sections that have it; "<world>" in a
+// document stands for every world's folder of objects.
 struct sNameRule {
     const char* document;
     const char* section;
@@ -150,6 +152,116 @@ const sNameRule kNameRules[] = {
     {"config/common/hint_popup.ini", "HINT", "font", kFont, nullptr},
     {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_appear.alpha"},
     {"config/common/hint_popup.ini", "HINT", "curve", kCurveSet, "hint_disappear.alpha"},
+    // The level's pause, question, message and endless start panels, the endless hints and the
+    // trophy popup.
+    {"config/game/interface/panel_esc.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_esc.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_esc.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "TEXT_TITLE", "string", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "font", kFont, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "TEXT", "font", kFont, nullptr},
+    {"config/game/interface/panel_confirm.ini", "FADE", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "font", kFont, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "font", kFont, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_message.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_message.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "TEXT", "font", kFont, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_message.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "TEXT_TITLE", "string", kStringKey, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "LEVEL_DEFAULT_TEXT_1", "font", kFont, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "LEVEL_DEFAULT_TEXT_2", "font", kFont, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "LEVEL_DEFAULT_TEXT_3", "font", kFont, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", kTexture, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_2", "picture", kTexture, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_3", "picture", kTexture, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_TEXT_1", "string", kStringKey, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_TEXT_2", "string", kStringKey, nullptr},
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_TEXT_3", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "curve", kCurveFolder, "appear_folder"},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "curve", kCurveFolder, "disappear_folder"},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_normal", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_hover", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_pressed", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_disabled", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "font", kFont, nullptr},
+
     {"config/game/upgrades.ini", "*", "upgrade_1", kTexture, nullptr},
     {"config/game/upgrades.ini", "*", "upgrade_2", kTexture, nullptr},
     {"config/game/upgrades.ini", "*", "upgrade_3", kTexture, nullptr},
@@ -285,6 +397,30 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "path", kSound, nullptr},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", kValue, nullptr},
     {"config/game/locations/common.ini", "TEXT_DRIVE_IN", "position", kValue, nullptr},
+    // The status panels: every control's pictures, fonts, texts and sounds.
+    {"config/game/interface/panel_status.ini", "*", "picture?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "font?", kFont, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "string?", kStringKey, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "text?", kStringKey, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/game/interface/panel_status.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/game/interface/panel_status.ini", "TEXT_CLOSED", "curve", kCurveFolder, "folder"},
+    {"config/game/interface/panel_status_endless.ini", "*", "picture?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "font?", kFont, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "string?", kStringKey, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "text?", kStringKey, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/game/interface/panel_status_endless.ini", "TEXT_CLOSED", "curve", kCurveFolder, "folder"},
+    {"config/game/interface/panel_status_endless.ini", "BUTTON_UPGRADE", "curve", kCurveFolder, "folder"},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -382,6 +518,7 @@ const char* const kRequiredFiles[] = {
     "config/game/characters/girl_2.ini",
     "config/game/characters/man_2.ini",
     "config/game/characters/cook.ini",
+    "config/game/characters/cat.ini",
     "config/game/waiter.ini",
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
@@ -395,6 +532,16 @@ const char* const kRequiredFiles[] = {
     "config/game/objects/people_list.ini",
     "config/game/endless_2.ini",
     "config/curves/seating.curve",
+    "config/game/interface/panel_esc.ini",
+    "config/game/interface/panel_confirm.ini",
+    "config/game/interface/panel_message.ini",
+    "config/game/interface/panel_start_endless.ini",
+    "config/game/interface/start_hint_endless.ini",
+    "config/trophy/trophy_room.ini",
+    "config/curves/level_dialogs.curve",
+    "config/game/interface/panel_status.ini",
+    "config/game/interface/panel_status_endless.ini",
+    "config/curves/status.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -442,6 +589,24 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/loader.ini", "PROGRESS_LOADING", "rect", nullptr},
     {"config/common/hint_popup.ini", "HINT", "rect_center", nullptr},
     {"config/common/hint_popup.ini", "HINT", "appear_delay", nullptr},
+    // The level's panels start hidden; the ones laid out by the factory name their controls' classes.
+    {"config/game/interface/panel_esc.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESUME", "control", "button"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_RESTART", "control", "button"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_OPTIONS", "control", "button"},
+    {"config/game/interface/panel_esc.ini", "BUTTON_MENU", "control", "button"},
+    {"config/game/interface/panel_confirm.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_YES", "button_type", "button"},
+    {"config/game/interface/panel_confirm.ini", "BUTTON_NO", "button_type", "button"},
+    {"config/game/interface/panel_message.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_message.ini", "BUTTON", "button_type", "button"},
+    {"config/game/interface/panel_start_endless.ini", "COMMON", "visible", "0"},
+    {"config/game/interface/panel_start_endless.ini", "BUTTON", "control", "button"},
+    {"config/game/interface/panel_start_endless.ini", "PANEL_HINT", "control", "picture"},
+    // The endless mode plays world 2: its first hint picture starts the hints.
+    {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", nullptr},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "visible", "0"},
+    {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", nullptr},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -502,6 +667,12 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "volume", false, 0.0, 100.0},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", false, 0.0, 5000.0},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
+    // Seconds the mouse rests on a trophy before its popup opens.
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "show_delay", false, 0.0, 3.0},
+    // Coins in a full pile; degrees a wedge of the clock turns past the one before (not 0).
+    {"config/game/interface/panel_status.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
+    {"config/game/interface/panel_status_endless.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
+    {"config/game/interface/panel_status.ini", "PICTURE_TIMER", "angle_offset", false, 1.0, 90.0},
     // The waiter: pixels a second, seconds on the phone, acts before he tires and seconds he rests,
     // and his blur trail per WAITER level (alpha 0..255, fading per second).
     {"config/game/waiter.ini", "COMMON", "moving_speed", false, 20.0, 2000.0},
@@ -529,8 +700,13 @@ const sNumberRule kNumberRules[] = {
 
 // String keys that code asks for.
 const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
-                                        "fly_score_color", "fly_score_dirty_plate", "fly_score_order",
-                                        "fly_score_food", "fly_score_pay"};
+                                        "fly_score_color",
+                                        "game_confirm_restart", "game_confirm_menu",
+                                        // The status panel's tutorial questions.
+                                        "game_confirm_skip_tutorial", "game_confirm_show_tutorial",
+                                        // The waiter's combo texts.
+                                        "fly_score_dirty_plate", "fly_score_order", "fly_score_food",
+                                        "fly_score_pay"};
 
 // Pictures with a size of their own; every other picture is at most kMaxTextureSide a side.
 struct sPictureSize {
@@ -551,6 +727,9 @@ const sPictureSize kPictureSizes[] = {
     {"common/hint_cloud.png", 48, 48},
     // Shown centred on the screen when a trophy is earned.
     {"trophies/", 256, 256},
+    // The clock's wedges turn about the face's centre: one square size for both.
+    {"game/interface/status/clock_face.png", 96, 96},
+    {"game/interface/status/clock_wedge.png", 96, 96},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -988,10 +1167,12 @@ TEST_F(ContentTest, EveryNameADocumentGivesExists) {
             // Documents of content that is not shipped yet are checked once they are.
             if (!ini) continue;
             const std::vector<LMH::String> sections = nameRuleSections(*ini, rule.section);
-            const std::string key = rule.key;
+            const bool optional = endsWith(rule.key, "?");
+            const std::string key = optional ? std::string(rule.key, std::strlen(rule.key) - 1) : rule.key;
             const bool numbered = endsWith(key, "#");
             for (const LMH::String& section : sections) {
                 EXPECT_TRUE(ini->hasSection(section)) << document << " [" << section.toUtf8() << "]";
+                if (optional && !ini->hasKey(section, LMH::String(key.c_str()))) continue;
                 for (int number = 1;; ++number) {
                     const std::string name = numbered ? key.substr(0, key.size() - 1) + std::to_string(number) : key;
                     if (numbered && !ini->hasKey(section, LMH::String(name.c_str()))) break;
@@ -1134,7 +1315,10 @@ TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
     auto value = [](const cIni& ini, const char* section, const char* key) {
         return ini.getValue(LMH::String(section), LMH::String(key));
     };
-    for (const char* document : {"config/common/panel_confirm.ini", "config/common/panel_message.ini"}) {
+    for (const char* document :
+         {"config/common/panel_confirm.ini", "config/common/panel_message.ini",
+          "config/game/interface/panel_esc.ini", "config/game/interface/panel_confirm.ini",
+          "config/game/interface/panel_message.ini", "config/game/interface/panel_start_endless.ini"}) {
         std::unique_ptr<cIni> ini = loadIni(document);
         ASSERT_TRUE(ini) << document;
         const sVector2 half = pictureSize(value(*ini, "COMMON", "picture").toUtf8()) * 0.5f;
@@ -1172,6 +1356,7 @@ TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
     const sInner kInner[] = {
         {"config/common/loader.ini", "PROGRESS_LOADING", "rect", "pic_progress"},
         {"config/common/hint_popup.ini", "HINT", "rect_center", "texture_normal"},
+        {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", "texture_normal"},
     };
     for (const sInner& inner : kInner) {
         SCOPED_TRACE(std::string(inner.document) + " [" + inner.section + "] " + inner.rectKey);
@@ -1314,11 +1499,26 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
 
 // The car schedule keeps running after closing: a career car due past the level's time would
 // hold its end.
-TEST_F(ContentTest, EveryCareerCarComesWithinItsLevelsTime) {
+// The schedules keep running after closing time, so a car or a call due later would hold the
+// level's end. A call counts the times of the calls before it that the level takes (a group, at a
+// table standing from the start).
+TEST_F(ContentTest, EveryCareerCarAndCallComesWithinItsLevelsTime) {
     for (const sShippedLevel& level : readLevels()) {
         SCOPED_TRACE(describe(level));
-        if (!level.data.driveOpen) continue;
-        for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+        if (level.pack.find("endless") != std::string::npos) continue;
+        if (level.data.driveOpen) {
+            for (u32 time : level.data.carTimes) EXPECT_LT(time, level.data.time);
+        }
+        if (!level.data.hasPhone) continue;
+        u64 due = 0;
+        for (const sPhoneCallRecord& call : level.data.phoneCalls) {
+            const u32 table = call.tableNumber;
+            if (call.groupSize == 0 || table < 1 || table > level.data.tables.size() ||
+                !standsFromStart(level.data.tables[table - 1]))
+                continue;
+            due += call.delay;
+            EXPECT_LT(due, level.data.time) << "call to table " << table;
+        }
     }
 }
 
@@ -1416,6 +1616,28 @@ TEST_F(ContentTest, TheGameReadsItsConfigurationThroughTheConfigGroup) {
 }
 
 // ---- Customers ----
+
+// The waiter's song and its raise of the line's mood stay within the song at every PODIUM level
+// (the endless mode cuts a step off both per level past the first, up to level 3).
+TEST_F(ContentTest, ThePodiumsRaiseComesWithinItsSongAtEveryLevel) {
+    std::unique_ptr<cIni> upgrades = loadIni("config/game/upgrades.ini");
+    ASSERT_TRUE(upgrades);
+    f32 step = -1.0f;
+    EXPECT_TRUE(LMH::fromString(upgrades->getValue(LMH::String("PODIUM"), LMH::String("upgrade_value")), step));
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> podium = loadIni(std::string("config/game/objects/") + world + "/podium.ini");
+        ASSERT_TRUE(podium) << world;
+        f32 song = 0.0f;
+        f32 raise = 0.0f;
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("bear_song")), song));
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("generic_time")), raise));
+        for (int level = 1; level <= 3; ++level) {
+            const f32 cut = f32(level - 1) * step;
+            EXPECT_GT(raise - cut, 0.0f) << world << ": the raise at PODIUM level " << level;
+            EXPECT_LT(raise - cut, song - cut) << world << ": the song at PODIUM level " << level;
+        }
+    }
+}
 
 // The kitchen cooks every order in a positive time at the highest GAS level; the cook's file
 // gives his walking speed, his time at the board and the five work points; each animation loads
@@ -1590,6 +1812,59 @@ TEST_F(ContentTest, EveryLookHasItsStatesMasksAndPictures) {
         EXPECT_LT(rect.left, rect.right);
         EXPECT_LT(rect.top, rect.bottom);
     }
+}
+
+// The cat walks in along the floor (same height, from left to right) at a speed, turns its head
+// and is clicked in a polygon. Its tail swings in a loop; sitting down and the click reaction play
+// once, so their ends are seen; the head turns over the sitting frames in one second of
+// animation time (0 looking down, 1 up). Every strip lies in its sheet, and "CAT" is a sound.
+TEST_F(ContentTest, TheCatWalksSitsAndTurnsItsHead) {
+    std::unique_ptr<cIni> cat = loadIni(cCat::kIni);
+    ASSERT_TRUE(cat);
+    auto value = [&](const char* section, const char* key) {
+        return cat->getValue(LMH::String(section), LMH::String(key));
+    };
+    sVector2 start, end;
+    ASSERT_TRUE(LMH::fromString(value("COMMON", "start_position"), start));
+    ASSERT_TRUE(LMH::fromString(value("COMMON", "end_position"), end));
+    EXPECT_LT(start.x, end.x);
+    EXPECT_EQ(start.y, end.y);
+    for (const char* key : {"speed", "speed_rotate"}) {
+        f32 number = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value("COMMON", key), number) && number > 0.0f) << key;
+    }
+    cPolygon area;
+    EXPECT_TRUE(LMH::fromString(value("COMMON", "click_area"), area));
+    EXPECT_GE(area.getPointCount(), 3u);
+
+    cAnimationPack move;
+    EXPECT_TRUE(move.loadLeftRight(*cat, LMH::String("MOVE")));
+    for (const char* pack : {"SIT_DOWN", "CLICKED", "SIT"}) {
+        cAnimationPack loaded;
+        EXPECT_TRUE(loaded.loadFromSection(*cat, LMH::String(pack))) << pack;
+    }
+    struct sStrip {
+        const char* section;
+        bool looped;
+    };
+    for (const sStrip& strip : {sStrip{"TAIL", true}, sStrip{"MOVE_R", true}, sStrip{"SIT_DOWN", false},
+                                sStrip{"CLICKED", false}, sStrip{"SIT", false}}) {
+        SCOPED_TRACE(strip.section);
+        UI::Animation animation;
+        ASSERT_EQ(testsupport::messageOf([&] { animation.load(*cat, LMH::String(strip.section)); }),
+                  "(nothing thrown)");
+        expectFramesInSheet(animation);
+        EXPECT_EQ(animation.isLooped(), strip.looped);
+        EXPECT_GT(animation.getLength(), 0.0f);
+    }
+    UI::Animation sit;
+    sit.load(*cat, LMH::String("SIT"));
+    EXPECT_EQ(sit.getLength(), 1.0f);
+    EXPECT_GE(sit.getSequence().size(), 3u) << "frames from looking down to looking up";
+
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(sounds);
+    EXPECT_TRUE(sounds->hasSection(LMH::String("CAT")));
 }
 
 // Every customer colour tints the masks: a missing one would leave them white.
@@ -1977,6 +2252,61 @@ TEST_F(ContentTest, TheTextFontCoversEveryStringTableText) {
                     << "U+" << std::hex << std::uppercase << code << " of \"" << entry.first.toUtf8() << "\" in "
                     << styles[style]->getName().toUtf8();
             }
+        }
+    }
+}
+
+// The controls the status panel looks up by type, in the mode's file with the class the lookup
+// takes: a missing or mistyped one stops the level with the lookup's exception. The goal texts
+// hold the marks the panel fills in.
+TEST_F(ContentTest, TheStatusPanelsHoldTheControlsTheyLookUp) {
+    const struct {
+        const char* section;
+        const char* classId;
+        bool career, endless;
+    } controls[] = {
+        {"TEXT_DAY", "text", true, true},
+        {"TEXT_CASH", "text", true, true},
+        {"TEXT_GOAL", "text", true, true},
+        {"TEXT_EXPERT_GOAL", "text", true, true},
+        {"TEXT_CLOSED", "text", true, true},
+        {"PICTURE_GOLD", "picture_stack", true, true},
+        {"PICTURE_SILVER", "picture_stack", true, true},
+        {"PICTURE_SILVER_FULL", "picture", true, true},
+        {"PICTURE_TIMER", "picture_stack", true, false},
+        {"PICTURE_STAR_1", "picture", false, true},
+        {"PICTURE_STAR_2", "picture", false, true},
+        {"PICTURE_STAR_3", "picture", false, true},
+        {"BUTTON_UPGRADE", "button", false, true},
+        {"BUTTON_MENU", "button", true, true},
+        {"BUTTON_SKIP_TUTORIAL", "button", true, true},
+        {"BUTTON_SHOW_TUTORIAL", "button", true, true},
+        {"PANEL_TOP_LEFT", "game_panel", true, true},
+        {"PANEL_TOP_RIGHT", "game_panel", true, true},
+        {"PANEL_BOTTOM_LEFT", "game_panel", true, true},
+        {"PANEL_BOTTOM_RIGHT", "game_panel", true, true},
+    };
+    const cStringManager::Table strings = loadStringTables();
+    for (const bool endless : {false, true}) {
+        const std::string document = endless ? "config/game/interface/panel_status_endless.ini"
+                                              : "config/game/interface/panel_status.ini";
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << document;
+        for (const auto& control : controls) {
+            if (!(endless ? control.endless : control.career)) continue;
+            EXPECT_EQ(ini->getValue(LMH::String(control.section), LMH::String("control")).toUtf8(), control.classId)
+                << document << " [" << control.section << "]";
+        }
+        EXPECT_EQ(ini->getValue(LMH::String("COMMON"), LMH::String("visible")).toUtf8(), "0") << document;
+        const struct {
+            const char* section;
+            const char* mark;
+        } templates[] = {{"TEXT_GOAL", "#GOAL#"}, {"TEXT_EXPERT_GOAL", "#EXPERT_GOAL#"}};
+        for (const auto& text : templates) {
+            const LMH::String key = ini->getValue(LMH::String(text.section), LMH::String("string"));
+            const auto found = strings.find(key);
+            ASSERT_NE(found, strings.end()) << document << " [" << text.section << "] string = " << key.toUtf8();
+            EXPECT_NE(found->second.toUtf8().find(text.mark), std::string::npos) << key.toUtf8();
         }
     }
 }

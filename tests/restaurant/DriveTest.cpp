@@ -244,6 +244,60 @@ TEST_F(DriveTest, EndlessRefillDrawsTheFirstTimeFromTheFirstEightThenAddsOnFromA
     EXPECT_TRUE(second->getSchedule().empty());
 }
 
+TEST_F(DriveTest, PassingCarsWaitTheirIntervalCrossTheRoadAndWaitAgain) {
+    std::string ini = driveIni();
+    ini.replace(ini.find("50, 60"), 6, "2, 2");
+    cDrive* drive = makeObject<cDrive>("config/game/objects/world_1/drive.ini", ini);
+    // 2 s at 60 frames a second, then the first drives right and the second left at 300 px/s.
+    run(*drive, 119);
+    for (i32 i = 0; i < 2; ++i) {
+        EXPECT_FALSE(drive->isPassingCarMoving(i));
+        EXPECT_FALSE(drive->getPassingCar(i)->isVisible());
+    }
+    run(*drive, 2);
+    for (i32 i = 0; i < 2; ++i) ASSERT_TRUE(drive->isPassingCarMoving(i)) << i;
+    run(*drive, 60);
+    EXPECT_NEAR(drive->getPassingCarPosition(0).x, 100.0f + 300.0f, 6.0f);
+    EXPECT_NEAR(drive->getPassingCarPosition(1).x, 900.0f - 300.0f, 6.0f);
+    EXPECT_EQ(drive->getPassingCarPosition(0).y, 280.0f) << "on its own lane";
+    EXPECT_EQ(drive->getPassingCarPosition(1).y, 260.0f);
+    // The pictures follow in the next frame's update, a frame's 5 px behind.
+    EXPECT_NEAR(drive->getPassingCar(0)->getPosition().x, drive->getPassingCarPosition(0).x - 5.0f, 0.01f);
+    EXPECT_TRUE(drive->getPassingCar(1)->isVisible());
+    EXPECT_FALSE(drive->getPassingCar(0)->isTransformFlag(UI::TRANSFORM_MIRROR_Y));
+    EXPECT_TRUE(drive->getPassingCar(1)->isTransformFlag(UI::TRANSFORM_MIRROR_Y)) << "the second faces left";
+    // 800 px take 2.67 s: past the other's start each goes back to its own and waits again.
+    run(*drive, 110);
+    for (i32 i = 0; i < 2; ++i) {
+        EXPECT_FALSE(drive->isPassingCarMoving(i)) << i;
+        run(*drive);
+        EXPECT_FALSE(drive->getPassingCar(i)->isVisible()) << i;
+    }
+    EXPECT_EQ(drive->getPassingCarPosition(0).x, 100.0f);
+    EXPECT_EQ(drive->getPassingCarPosition(1).x, 900.0f);
+    // A car at the window keeps no one off the road.
+    drive->setInUse(true);
+    drive->addCarTime(0.0);
+    run(*drive, 121);
+    EXPECT_TRUE(drive->isPassingCarMoving(0));
+    EXPECT_TRUE(drive->isPassingCarMoving(1));
+}
+
+TEST_F(DriveTest, PassingCarsWaitARandomTimeWithinTheInterval) {
+    for (int seed : {1, 2, 3}) {
+        randomSeed(u32(seed));
+        cDrive* drive = makeDrive();  // every 50 to 60 s
+        int first = 0;
+        while (!drive->isPassingCarMoving(0) && first < 61 * 60) {
+            run(*drive);
+            ++first;
+        }
+        EXPECT_GE(first, 50 * 60 - 1) << seed;
+        EXPECT_LE(first, 60 * 60 + 1) << seed;
+        UI::releaseControl(drive);
+    }
+}
+
 TEST_F(DriveTest, EngineSoundKeysAndVolumeFactor) {
     struct sCase {
         const char* keys;

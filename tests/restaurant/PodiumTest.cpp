@@ -255,7 +255,9 @@ TEST_F(PodiumTest, LightsFollowStateTimerAndPhase) {
 }
 
 TEST_F(PodiumTest, SpeakersShowThePairOfTheMoodLevel) {
-    std::string text = "[COMMON]\n";
+    // The kitchen's own file: its place and click area, and its picture, which is the kitchen's.
+    std::string text = "[COMMON]\nposition = 300, 200\nclick_area = -50, -50, 50, -50, 50, 0, -50, 0\n"
+                       "[IDLE]\npicture = pd/idle.png\n";
     for (int n = 1; n <= 3; ++n)
         for (const char* side : {"L", "R"})
             text += "[SPEAKER_" + std::to_string(n) + "_" + side + "]\npicture = sp/" + std::to_string(n) +
@@ -269,7 +271,11 @@ TEST_F(PodiumTest, SpeakersShowThePairOfTheMoodLevel) {
             EXPECT_EQ(speakers->getLeft(n)->isVisible(), n == level) << level << " pair " << n;
             EXPECT_EQ(speakers->getRight(n)->isVisible(), n == level) << level << " pair " << n;
         }
+        // Decoration beside the kitchen: never a second kitchen, never in the way of its clicks.
+        EXPECT_EQ(graphics->sprites.size(), level == 0 ? 0u : 2u) << level;
+        EXPECT_FALSE(speakers->hitTest(sVector2(300.0f, 190.0f)));
     }
+    EXPECT_EQ(speakers->getPosition(), sVector2(300.0f, 200.0f));
 }
 
 }  // namespace

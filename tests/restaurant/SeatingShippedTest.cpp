@@ -4,14 +4,10 @@
 // and texts go without their fonts (no font is loaded in these tests).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelFixture.h"
-#include "media/CurveSet.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Effects.h"
@@ -21,32 +17,13 @@
 #include "restaurant/ThoughtCloud.h"
 #include "restaurant/Upgrades.h"
 #include "restaurant/Waypoints.h"
-#include "ui/ShippedFiles.h"
+#include "ShippedAssets.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using levelfixture::playedSounds;
-
-const std::string kAssets = std::string(PV_SOURCE_DIR) + "/assets/";
-
-std::string readShipped(const std::string& name) {
-    std::ifstream file(kAssets + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// A PNG's size from its header.
-sPoint pngSize(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    unsigned char header[24] = {};
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    auto word = [&](int at) {
-        return i32(header[at]) << 24 | i32(header[at + 1]) << 16 | i32(header[at + 2]) << 8 | i32(header[at + 3]);
-    };
-    return sPoint(word(16), word(20));
-}
+using shippedassets::readShipped;
+using shippedassets::withoutFonts;
 
 class SeatingShippedTest : public levelfixture::LevelTest {
 protected:
@@ -60,38 +37,13 @@ protected:
               "config/game/effects/fx_coin.ini", "config/game/effects/fx_fly_score.ini"})
             resources->addIni(ini, withoutFonts(readShipped(ini)));
         for (const char* folder : {"game/seating", "game/characters", "game/effects", "game/clouds"})
-            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kAssets + folder))
-                if (entry.path().extension() == ".png") {
-                    const sPoint size = pngSize(entry.path().string());
-                    resources->addTexture(entry.path().string().substr(kAssets.size()), size.x, size.y);
-                }
-        uifixture::cShippedFiles shipped;
+            shippedassets::addShippedTextures(*resources, folder);
         for (const char* set : {"config/curves/seating.curve", "config/curves/objects.curve", "config/curves/effects.curve"})
-            addSampledCurves(set);
+            shippedassets::addSampledCurves(*resources, set);
         userData->timeLeft = 600.0f;
         userData->lives = 3;
         userData->level = 4;
         userData->goal = 10;
-    }
-    static std::string withoutFonts(const std::string& text) {
-        std::stringstream in(text), out;
-        for (std::string line; std::getline(in, line);)
-            if (line.compare(0, 4, "font") != 0) out << line << "\n";
-        return out.str();
-    }
-    void addSampledCurves(const char* setName) {
-        cCurveSet set{LMH::String(setName)};
-        std::vector<LMH::String> names;
-        set.getCurveNames(names);
-        for (const LMH::String& name : names) {
-            const iCurve& curve = *set.getCurve(name);
-            std::vector<sVector2> points;
-            for (int i = 0; i <= 40; ++i) {
-                const f32 at = curve.getStart() + (curve.getEnd() - curve.getStart()) * f32(i) / 40.0f;
-                points.push_back(sVector2(at, curve.evaluate(at)));
-            }
-            resources->addCurve(setName, name.toUtf8(), points);
-        }
     }
 };
 
