@@ -1,5 +1,5 @@
 // The services heard through OpenAL's wave-file output in mono, with the shipped sounds: the
-// phone's ring played by name, and the engine loop of a car driving in to the drive-through
+// phone's ring played by name, the waiter's song at the podium, and the engine loop of a car driving in to the drive-through
 // window, positional (louder at the stand than where it starts) and silent once the car stops.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "LevelFixture.h"
 #include "TestSupport.h"
+#include "WaiterScene.h"
 #include "core/FileManager.h"
 #include "core/StartupConfig.h"
 #include "media/SoundManager.h"
@@ -22,7 +23,10 @@
 #include "media/sound/WaveOutput.h"
 #include "restaurant/Drive.h"
 #include "restaurant/Phone.h"
+#include "restaurant/Podium.h"
 #include "restaurant/ThoughtCloud.h"
+#include "restaurant/Upgrades.h"
+#include "restaurant/Waiter.h"
 
 namespace {
 
@@ -124,6 +128,36 @@ TEST_F(ServicesSoundTest, WaveOutputThePhoneRings) {
     cExtendedSound* ring = player->getSound(LMH::String("PHONE_RING"));
     ASSERT_NE(ring, nullptr);
     ASSERT_FALSE(ring->getInstances().empty()) << "the ring started";
+    const u64 after = listen(0.6f);
+    closeDevice();
+
+    const waveoutput::sLevels heard = levels(before, after);
+    EXPECT_GT(heard.peak, 4000);
+    EXPECT_GT(heard.loudFrames, u32(waveoutput::kRate / 10));
+}
+
+TEST_F(ServicesSoundTest, WaveOutputTheWaiterSingsAtTheReadyPodium) {
+    resources->addTexture("w/body.png", 40, 80);
+    resources->addTexture("w/marker.png", 10, 10);
+    resources->addIni(cGMItem::kItemsIni, "[COMMON]\n[PICTURE_NUMBER]\n");
+    resources->addIni(cGMWaypoint::kIni, "[COMMON]\npicture = w/marker.png\n");
+    resources->addIni(kScoreIni, waiterscene::kWaiterScoreIni);
+    resources->addIni(kUpgradesIni, "[WAITER]\nupgrade_value = 50\n");
+    resources->addIni(cWaiter::kIniName, waiterscene::waiterIni());
+    cGMItem::loadItemPictures();
+    cWaiter* waiter = new cWaiter(location);
+    waiter->init();
+    waiter->show();
+    cPodium* podium = makeObject<cPodium>("config/game/objects/world_1/podium.ini",
+                                          "[COMMON]\nready_time = 0.05\nappear_effect_time = 0\n"
+                                          "disappear_effect_time = 0\ngeneric_time = 5\nbear_song = 5\n[MOOD]\n");
+    for (int i = 0; i < 20 && podium->getTaskState() != TASK_PERFORM; ++i) frame(16);
+    ASSERT_EQ(podium->getTaskState(), TASK_PERFORM);
+    waiter->addTarget(*podium);
+    const u64 before = waveoutput::fileSize(wav);
+    for (int i = 0; i < 10 && levelfixture::playedSounds().empty(); ++i) frame(16);
+    ASSERT_EQ(levelfixture::playedSounds(), std::vector<std::string>{"WAITER_SING_1"});
+    EXPECT_EQ(waiter->getAnimation(), eWaiterAnim::ENTERTAIN);
     const u64 after = listen(0.6f);
     closeDevice();
 
