@@ -734,9 +734,6 @@ const sPictureSize kPictureSizes[] = {
     // The clock's wedges turn about the face's centre: one square size for both.
     {"game/interface/status/clock_face.png", 96, 96},
     {"game/interface/status/clock_wedge.png", 96, 96},
-    // Drawn at scale 2 over the whole location, which is shown at half scale.
-    {"game/locations/world_1/background.png", 1024, 768},
-    {"game/locations/world_2/background.png", 1024, 768},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -1557,6 +1554,41 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
                     << start.x << "," << start.y;
             }
         }
+    }
+}
+
+// The location is shown at its "COMMON" scale: each level's background, at its own scale (or the
+// common one), covers the design screen exactly, and the closed sign hangs in its middle.
+TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni("config/game/locations/common.ini");
+    ASSERT_TRUE(config && common);
+    sVector2 screen;
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screen.x));
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screen.y));
+    const auto vectorOf = [](const cIni& ini, const char* section, const char* key, sVector2 fallback) {
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), fallback);
+        return fallback;
+    };
+    const sVector2 shown = vectorOf(*common, "COMMON", "scale", sVector2(1.0f, 1.0f));
+    const sVector2 sign = vectorOf(*common, "PICTURE_CLOSED", "position", sVector2(0.0f, 0.0f));
+    EXPECT_EQ(sign * shown, screen * 0.5f) << "the closed sign's centre";
+    for (const sShippedLevel& level : readLevels()) {
+        const std::pair<std::string, std::string> where = worldSectionOf(level);
+        SCOPED_TRACE(describe(level) + ": " + where.first + " [" + where.second + "]");
+        std::unique_ptr<cIni> ini = loadIni(where.first);
+        if (!ini) continue;  // EveryLevelHasItsWorldSectionAndItsLooksResolve names it
+        const std::string look =
+            ini->getValue(LMH::String(where.second.c_str()), LMH::String("background")).toUtf8();
+        const std::string picture = ini->getValue(LMH::String(look.c_str()), LMH::String("picture")).toUtf8();
+        if (!exists(picture)) continue;
+        const sPngHeader header = readPngHeader(readFile(picture));
+        const sVector2 scale =
+            vectorOf(*ini, look.c_str(), "scale", vectorOf(*common, "BACKGROUND", "scale", sVector2(1.0f, 1.0f)));
+        const sVector2 at = vectorOf(*ini, look.c_str(), "position", vectorOf(*common, "BACKGROUND", "position", {}));
+        EXPECT_EQ(sVector2(f32(header.width), f32(header.height)) * scale * shown, screen)
+            << picture << " at scale " << scale.x << "," << scale.y;
+        EXPECT_EQ(at * shown, screen * 0.5f) << "its centre";
     }
 }
 
