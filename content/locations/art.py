@@ -56,11 +56,11 @@ def background():
     parts.append(f'  <rect x="1266" y="96" width="588" height="188" fill="none" stroke="{FRAME}" stroke-width="14"/>')
     for x in (1462, 1658):
         parts.append(rect(x - 6, 96, 12, 188, FRAME))
-    # Two framed pictures on the back wall, above the counter and the stations.
+    # Two framed pictures on the back wall, above the back bar.
     for x, tint in ((560, "#f2c14e"), (830, "#7cb7d8")):
-        parts.append(rect(x, 96, 130, 96, WAINSCOT_DARK))
-        parts.append(rect(x + 10, 106, 110, 76, tint))
-        parts.append(f'  <circle cx="{x + 65}" cy="{144}" r="22" fill="{CREAM}" fill-opacity="0.8"/>')
+        parts.append(rect(x, 64, 130, 80, WAINSCOT_DARK))
+        parts.append(rect(x + 10, 74, 110, 60, tint))
+        parts.append(f'  <circle cx="{x + 65}" cy="104" r="18" fill="{CREAM}" fill-opacity="0.8"/>')
 
     # The floor: tiles of two cells.
     tile = 2 * CELL
