@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "restaurant/Cat.h"
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/LevelPack.h"
+#include "restaurant/Pathfind.h"
 #include "restaurant/Upgrades.h"
 #include "ui/Animation.h"
 
@@ -397,6 +399,16 @@ const sNameRule kNameRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "path", kSound, nullptr},
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", kValue, nullptr},
     {"config/game/locations/common.ini", "TEXT_DRIVE_IN", "position", kValue, nullptr},
+    // The location: its own scale, its looks' layout, the closed sign and the looks' fade.
+    {"config/game/locations/common.ini", "COMMON", "scale", kValue, nullptr},
+    {"config/game/locations/common.ini", "BACKGROUND", "scale", kValue, nullptr},
+    {"config/game/locations/common.ini", "BACKGROUND_PREV", "scale", kValue, nullptr},
+    {"config/game/locations/common.ini", "BAR", "scale", kValue, nullptr},
+    {"config/game/locations/common.ini", "BAR_PREV", "scale", kValue, nullptr},
+    {"config/game/locations/common.ini", "PICTURE_CLOSED", "picture", kTexture, nullptr},
+    {"config/game/locations/common.ini", "TEXT_CLOSED", "font", kFont, nullptr},
+    {"config/game/locations/common.ini", "TEXT_CLOSED", "string", kStringKey, nullptr},
+    {"config/game/locations/common.ini", "BLINK_EFFECT", "curve", kCurveFolder, "folder"},
     // The status panels: every control's pictures, fonts, texts and sounds.
     {"config/game/interface/panel_status.ini", "*", "picture?", kTexture, nullptr},
     {"config/game/interface/panel_status.ini", "*", "texture_normal?", kTexture, nullptr},
@@ -471,12 +483,34 @@ const sObjectFile kObjectFiles[] = {
     {"table.ini", 0, false},
 };
 
+// The stations a level builds, by object file: always, when the level's flag says so, or in the
+// endless mode when an upgrade may bring it. "adding_object" of the world ini names a station by
+// its name, and only one the level has.
+struct sStation {
+    const char* file;
+    const char* name;          // null: never new
+    u8 sLevelData::*flag;      // null: no flag
+    bool always;
+    bool byUpgrade;
+};
+const sStation kStations[] = {
+    {"trash.ini", nullptr, nullptr, true, false},
+    {"order.ini", nullptr, nullptr, true, false},
+    {"kitchen.ini", nullptr, nullptr, true, false},
+    // Always built; new when it opens.
+    {"drive.ini", "DRIVE", &sLevelData::driveOpen, true, false},
+    {"podium.ini", "PODIUM", &sLevelData::hasPodium, false, true},
+    {"drink_station.ini", "DRINK", &sLevelData::hasDrinkStation, false, true},
+    {"snack_station.ini", "SNACK", &sLevelData::hasSnackStation, false, false},
+    {"phone.ini", "PHONE", &sLevelData::hasPhone, false, false},
+};
+
 // Sound ids that code plays by name.
 const char* const kCodeSoundIds[] = {
     "KITCHEN_FOOD_APPEAR", "WAITER_THROW", "PEOPLE_APPEAR_F", "PEOPLE_APPEAR_M", "PEOPLE_ANGRY_F", "PEOPLE_ANGRY_M",
     "PEOPLE_HAPPY_F_1", "PEOPLE_HAPPY_M_1", "PEOPLE_HAPPY_F_2", "PEOPLE_HAPPY_M_2", "PEOPLE_SIT", "PEOPLE_EAT",
     "PEOPLE_DRINK", "PEOPLE_MENU_DOWN", "PEOPLE_EXIT_HAPPY_F", "PEOPLE_EXIT_HAPPY_M", "PEOPLE_EXIT_ANGRY_F",
-    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2", "PHONE_RING",
+    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2", "PHONE_RING", "CLOSE_TIME",
     // The waiter's acts, his song at every PODIUM level and a chain of acts.
     "WAITER_FOOD_TAKE", "WAITER_CLEAR", "WAITER_ORDER_BRING", "WAITER_ORDER_TAKE", "WAITER_SNACK_TAKE",
     "WAITER_DRINK_TAKE", "WAITER_SNACK_BRING", "WAITER_SPEAK", "WAITER_SING_0", "WAITER_SING_1", "WAITER_SING_2",
@@ -542,6 +576,7 @@ const char* const kRequiredFiles[] = {
     "config/game/interface/panel_status.ini",
     "config/game/interface/panel_status_endless.ini",
     "config/curves/status.curve",
+    "config/curves/locations.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -871,6 +906,23 @@ struct sShippedLevel {
 };
 
 std::string describe(const sShippedLevel& level) { return level.pack + " level " + std::to_string(level.index); }
+
+bool isEndless(const sShippedLevel& level) { return endsWith(level.pack, "/endless.pvk"); }
+
+// Whether the level has the station at some time of its play.
+bool builds(const sShippedLevel& level, const sStation& station) {
+    return station.always || (station.flag && level.data.*station.flag != 0) || (isEndless(level) && station.byUpgrade);
+}
+
+// The world ini and section the location reads for a level: "packs/<N>/0.pvk" index i is
+// "Level_<i + 1>" of world_<N>.ini, "packs/<N>/endless.pvk" is its "ENDLESS".
+std::pair<std::string, std::string> worldSectionOf(const sShippedLevel& level) {
+    const std::size_t from = std::strlen("packs/");
+    const std::string world = level.pack.substr(from, level.pack.find('/', from) - from);
+    char section[16];
+    std::snprintf(section, sizeof section, "Level_%02u", unsigned(level.index + 1));
+    return {"config/game/locations/world_" + world + ".ini", isEndless(level) ? "ENDLESS" : section};
+}
 
 bool standsFromStart(const sTableRecord& table) { return table.placement == 1; }
 
@@ -1453,7 +1505,8 @@ TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
 
 // The waiter walks to an object's control point and stands at its position plus its waypoint
 // offset: that point lies in the control point's cell, which is floor in every level of the
-// object's world and no table's cell.
+// object's world and no table's cell. From where he starts, the order desk's cell, the game's
+// path finder walks him over the level's floor to every object the level builds.
 TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
     const std::vector<sShippedLevel> levels = readLevels();
     const LMH::String common("COMMON");
@@ -1465,6 +1518,7 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
             if (startsWith(level.pack, packs)) played.push_back(&level);
         ASSERT_FALSE(played.empty()) << packs;
         int checked = 0;
+        std::map<std::string, sPoint> cells;  // by object file
         for (const std::string& name : withExtension(".ini")) {
             if (!startsWith(name, folder)) continue;
             std::unique_ptr<cIni> ini = loadIni(name);
@@ -1474,6 +1528,7 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
             sVector2 position;
             sVector2 offset;
             ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("control_point")), cell));
+            cells[name.substr(folder.size())] = cell;
             ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("position")), position));
             ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("waypoint_offset")), offset));
             const sVector2 stand = position + offset;
@@ -1494,6 +1549,149 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
             ++checked;
         }
         EXPECT_GE(checked, 4) << "the drink and snack stations, the order desk and the trash";
+
+        ASSERT_EQ(cells.count("order.ini"), 1u) << "the waiter starts at the order desk";
+        const sPoint start = cells["order.ini"];
+        cPathfind floor;
+        cPolygon path;
+        for (const sShippedLevel* level : played) {
+            SCOPED_TRACE(describe(*level));
+            for (i32 y = 0; y < cPathfind::kHeight; ++y)
+                for (i32 x = 0; x < cPathfind::kWidth; ++x)
+                    floor.setWalkable(sPoint(x, y), level->data.walkGrid[cellOf(x, y)] != 0);
+            std::vector<std::pair<std::string, sPoint>> goals;
+            for (const sStation& station : kStations) {
+                if (!builds(*level, station)) continue;
+                const auto found = cells.find(station.file);
+                if (found == cells.end()) {
+                    ADD_FAILURE() << station.file << " has no control_point";
+                    continue;
+                }
+                goals.emplace_back(station.file, found->second);
+            }
+            // The endless mode's TABLE upgrade brings the tables that wait.
+            for (std::size_t t = 0; t < level->data.tables.size(); ++t) {
+                const sTableRecord& table = level->data.tables[t];
+                if (standsFromStart(table) || isEndless(*level))
+                    goals.emplace_back("table " + std::to_string(t + 1),
+                                       sPoint(i32(table.controlX), i32(table.controlY)));
+            }
+            for (const auto& goal : goals) {
+                if (goal.second == start) continue;
+                floor.find(start, goal.second, path);
+                const u32 points = path.getPointCount();
+                EXPECT_TRUE(points > 1 && path.getPoint(points - 1) == cPathfind::getCellCenter(goal.second))
+                    << goal.first << " at " << goal.second.x << "," << goal.second.y << " can't be reached from "
+                    << start.x << "," << start.y;
+            }
+        }
+    }
+}
+
+// The location is shown at its "COMMON" scale: each level's background, at its own scale (or the
+// common one), covers the design screen exactly, and the closed sign hangs in its middle.
+TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni("config/game/locations/common.ini");
+    ASSERT_TRUE(config && common);
+    sVector2 screen;
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screen.x));
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screen.y));
+    const auto vectorOf = [](const cIni& ini, const char* section, const char* key, sVector2 fallback) {
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), fallback);
+        return fallback;
+    };
+    const sVector2 shown = vectorOf(*common, "COMMON", "scale", sVector2(1.0f, 1.0f));
+    const sVector2 sign = vectorOf(*common, "PICTURE_CLOSED", "position", sVector2(0.0f, 0.0f));
+    EXPECT_EQ(sign * shown, screen * 0.5f) << "the closed sign's centre";
+    for (const sShippedLevel& level : readLevels()) {
+        const std::pair<std::string, std::string> where = worldSectionOf(level);
+        SCOPED_TRACE(describe(level) + ": " + where.first + " [" + where.second + "]");
+        std::unique_ptr<cIni> ini = loadIni(where.first);
+        if (!ini) continue;  // EveryLevelHasItsWorldSectionAndItsLooksResolve names it
+        const std::string look =
+            ini->getValue(LMH::String(where.second.c_str()), LMH::String("background")).toUtf8();
+        const std::string picture = ini->getValue(LMH::String(look.c_str()), LMH::String("picture")).toUtf8();
+        if (!exists(picture)) continue;
+        const sPngHeader header = readPngHeader(readFile(picture));
+        const sVector2 scale =
+            vectorOf(*ini, look.c_str(), "scale", vectorOf(*common, "BACKGROUND", "scale", sVector2(1.0f, 1.0f)));
+        const sVector2 at = vectorOf(*ini, look.c_str(), "position", vectorOf(*common, "BACKGROUND", "position", {}));
+        EXPECT_EQ(sVector2(f32(header.width), f32(header.height)) * scale * shown, screen)
+            << picture << " at scale " << scale.x << "," << scale.y;
+        EXPECT_EQ(at * shown, screen * 0.5f) << "its centre";
+    }
+}
+
+// Every level of every shipped pack has its section in its world's ini with every key the
+// location reads; the looks it names are sections of that ini whose pictures are shipped inside
+// the level's picture group (or the previous look's), which is a folder of shipped files; a new
+// station is one the level has; a visiting cat comes while the level runs.
+TEST_F(ContentTest, EveryLevelHasItsWorldSectionAndItsLooksResolve) {
+    static const char* const kKeys[] = {"background", "bar", "prev_background", "prev_bar", "picture",
+                                        "adding_object", "cat", "cat_time_come_in", "cat_time_come_out",
+                                        "count_comes"};
+    static const char* const kLooks[] = {"background", "bar", "prev_background", "prev_bar"};
+    const std::vector<sShippedLevel> levels = readLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const sShippedLevel& level : levels) {
+        const std::pair<std::string, std::string> where = worldSectionOf(level);
+        SCOPED_TRACE(describe(level) + ": " + where.first + " [" + where.second + "]");
+        std::unique_ptr<cIni> ini = loadIni(where.first);
+        ASSERT_TRUE(ini) << "shipped";
+        const LMH::String section(where.second.c_str());
+        ASSERT_TRUE(ini->hasSection(section));
+        const auto value = [&](const LMH::String& in, const std::string& key) {
+            return ini->getValue(in, LMH::String(key.c_str())).toUtf8();
+        };
+        for (const char* key : kKeys) EXPECT_TRUE(ini->hasKey(section, LMH::String(key))) << key;
+
+        const std::string group = value(section, "picture");
+        EXPECT_TRUE(!group.empty() && std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return startsWith(name, group + "/");
+        })) << "picture = " << group << " is no folder of shipped files";
+        // The previous look's picture is its own group.
+        const std::string previousLook = value(section, "prev_background");
+        const std::string previousGroup =
+            previousLook.empty() ? "" : value(LMH::String(previousLook.c_str()), "picture");
+        for (const char* key : kLooks) {
+            const std::string look = value(section, key);
+            SCOPED_TRACE(std::string(key) + " = " + look);
+            if (look.empty()) {
+                EXPECT_TRUE(startsWith(key, "prev_")) << "a level has its look";
+                continue;
+            }
+            const LMH::String lookSection(look.c_str());
+            ASSERT_TRUE(ini->hasSection(lookSection));
+            const std::string picture = value(lookSection, "picture");
+            EXPECT_TRUE(endsWith(picture, ".png") && exists(picture)) << "picture = " << picture;
+            EXPECT_TRUE(startsWith(picture, group + "/") ||
+                        (!previousGroup.empty() && startsWith(picture, previousGroup)))
+                << picture << " lies in no group the level loads";
+        }
+
+        const std::string adding = value(section, "adding_object");
+        if (!adding.empty()) {
+            const sStation* station = nullptr;
+            for (const sStation& candidate : kStations)
+                if (candidate.name && adding == candidate.name) station = &candidate;
+            ASSERT_NE(station, nullptr) << "adding_object = " << adding << " names no station";
+            EXPECT_NE(level.data.*station->flag, 0) << "adding_object = " << adding << ": the level has none";
+        }
+
+        bool cat = false;
+        f32 comeIn = 0.0f;
+        f32 stay = 0.0f;
+        i32 visits = 0;
+        EXPECT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("cat")), cat));
+        EXPECT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("cat_time_come_in")), comeIn));
+        EXPECT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("cat_time_come_out")), stay));
+        EXPECT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("count_comes")), visits));
+        if (cat) {
+            EXPECT_TRUE(comeIn >= 0.0f && comeIn < f32(level.data.time)) << "cat_time_come_in = " << comeIn;
+            EXPECT_GT(stay, 0.0f);
+            EXPECT_GE(visits, 1);
+        }
     }
 }
 
