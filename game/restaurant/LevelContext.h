@@ -7,6 +7,7 @@
 
 class cDrinkStation;
 class cGMWaypointQueue;
+class cPathfind;
 class iGMObject;
 class cPeople;
 class cTable;
@@ -50,6 +51,8 @@ public:
     // The drive-through, null when the level has none, and its car's state (6: at the window).
     virtual iGMObject* getDrive() const { return nullptr; }
     virtual i32 getDriveCarState() const { return 0; }
+    // The level's walk grid the waiter finds his ways over; null when there is none.
+    virtual cPathfind* getPathfind() { return nullptr; }
 };
 
 // Null while no level runs.

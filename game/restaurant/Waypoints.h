@@ -53,6 +53,11 @@ public:
     // nothing.
     bool hasMarkerFor(const iGMObject& object) const;
     std::vector<cGMWaypoint*> getMarkers() const { return m_markers; }
+    // Per-frame readers that copy nothing.
+    bool isEmpty() const { return m_markers.empty(); }
+    u32 getCount() const { return u32(m_markers.size()); }
+    // index below getCount().
+    cGMWaypoint* getMarker(u32 index) const { return m_markers[index]; }
     const sVector2& getStep() const { return m_step; }
 
 private:

@@ -476,7 +476,11 @@ const char* const kCodeSoundIds[] = {
     "KITCHEN_FOOD_APPEAR", "WAITER_THROW", "PEOPLE_APPEAR_F", "PEOPLE_APPEAR_M", "PEOPLE_ANGRY_F", "PEOPLE_ANGRY_M",
     "PEOPLE_HAPPY_F_1", "PEOPLE_HAPPY_M_1", "PEOPLE_HAPPY_F_2", "PEOPLE_HAPPY_M_2", "PEOPLE_SIT", "PEOPLE_EAT",
     "PEOPLE_DRINK", "PEOPLE_MENU_DOWN", "PEOPLE_EXIT_HAPPY_F", "PEOPLE_EXIT_HAPPY_M", "PEOPLE_EXIT_ANGRY_F",
-    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2", "PHONE_RING"};
+    "PEOPLE_EXIT_ANGRY_M", "PEOPLE_APPLAUSE_1", "PEOPLE_APPLAUSE_2", "PHONE_RING",
+    // The waiter's acts, his song at every PODIUM level and a chain of acts.
+    "WAITER_FOOD_TAKE", "WAITER_CLEAR", "WAITER_ORDER_BRING", "WAITER_ORDER_TAKE", "WAITER_SNACK_TAKE",
+    "WAITER_DRINK_TAKE", "WAITER_SNACK_BRING", "WAITER_SPEAK", "WAITER_SING_0", "WAITER_SING_1", "WAITER_SING_2",
+    "WAITER_SING_3", "COMBO_ACTION"};
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -515,6 +519,7 @@ const char* const kRequiredFiles[] = {
     "config/game/characters/man_2.ini",
     "config/game/characters/cook.ini",
     "config/game/characters/cat.ini",
+    "config/game/waiter.ini",
     "config/trophy/trophy_settings.ini",
     "config/trophy/trophy_visuals.ini",
     "config/curves/objects.curve",
@@ -668,11 +673,35 @@ const sNumberRule kNumberRules[] = {
     {"config/game/interface/panel_status.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
     {"config/game/interface/panel_status_endless.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
     {"config/game/interface/panel_status.ini", "PICTURE_TIMER", "angle_offset", false, 1.0, 90.0},
+    // The waiter: pixels a second, seconds on the phone, acts before he tires and seconds he rests,
+    // and his blur trail per WAITER level (alpha 0..255, fading per second).
+    {"config/game/waiter.ini", "COMMON", "moving_speed", false, 20.0, 2000.0},
+    {"config/game/waiter.ini", "COMMON", "time_speak", false, 0.0, 30.0},
+    {"config/game/waiter.ini", "TIRED", "actions_to_activate", true, 1.0, 50.0},
+    {"config/game/waiter.ini", "TIRED", "active_time", false, 0.0, 30.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_1", "delay", false, 0.01, 1.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_2", "delay", false, 0.01, 1.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_3", "delay", false, 0.01, 1.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_1", "start_alpha", false, 1.0, 255.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_2", "start_alpha", false, 1.0, 255.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_3", "start_alpha", false, 1.0, 255.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_1", "speed_alpha", false, 1.0, 5000.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_2", "speed_alpha", false, 1.0, 5000.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_3", "speed_alpha", false, 1.0, 5000.0},
+    // What the waiter's acts pay.
+    {"config/game/score.ini", "SCORE", "waiter_clean_dirty_plate", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_get_order", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_serve_food", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_serve_snack", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_pay_base", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_pay_mood_penalty", true, 0.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_pay_combo", true, 0.0, 1000.0},
 };
 
 // String keys that code asks for.
 const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
-                                        "fly_score_color",
+                                        "fly_score_color", "fly_score_dirty_plate", "fly_score_order",
+                                        "fly_score_food", "fly_score_pay",
                                         "game_confirm_restart", "game_confirm_menu",
                                         // The status panel's tutorial questions.
                                         "game_confirm_skip_tutorial", "game_confirm_show_tutorial"};
@@ -1668,6 +1697,46 @@ TEST_F(ContentTest, TheKitchenAndTheCookHaveTheirTimesPointsAndPictures) {
             EXPECT_FALSE(strip.isLooped()) << "the door plays once";
             EXPECT_GT(strip.getLength(), 0.0f);
         }
+    }
+}
+
+// The waiter's file: every animation he plays loads (the runs in the five drawn directions and
+// mirrored to eight), every strip lies in its sheet and loops, and the entries he carries in
+// hold an item offset for each carried item.
+TEST_F(ContentTest, TheWaiterHasEveryAnimationAndHoldsHisItems) {
+    std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
+    ASSERT_TRUE(waiter);
+    for (i32 anim = 0; anim <= i32(eWaiterAnim::RUN_2); ++anim) {
+        const std::string name = enumNames<eWaiterAnim>().getName(eWaiterAnim(anim)).toUtf8();
+        SCOPED_TRACE(name);
+        const bool run = anim >= i32(eWaiterAnim::RUN);
+        cAnimationPack pack;
+        ASSERT_TRUE(run ? pack.loadEightDirections(*waiter, LMH::String(name.c_str()))
+                        : pack.loadFromSection(*waiter, LMH::String(name.c_str())));
+        std::vector<std::string> sections;
+        if (run)
+            for (const char* direction : {"_U", "_UR", "_R", "_DR", "_D"}) sections.push_back(name + direction);
+        else
+            sections.push_back(name);
+        for (const std::string& section : sections) {
+            UI::Animation strip;
+            ASSERT_EQ(testsupport::messageOf([&] { strip.load(*waiter, LMH::String(section.c_str())); }),
+                      "(nothing thrown)")
+                << section;
+            expectFramesInSheet(strip);
+            EXPECT_TRUE(strip.isLooped()) << section;
+        }
+        // STAND_n and RUN_n carry n items.
+        const size_t carried = anim == i32(eWaiterAnim::STAND_1) || anim == i32(eWaiterAnim::RUN_1)   ? 1
+                               : anim == i32(eWaiterAnim::STAND_2) || anim == i32(eWaiterAnim::RUN_2) ? 2
+                                                                                                      : 0;
+        for (u32 entry = 0; entry < (run ? cAnimationPack::kEntryCount : 1u); ++entry)
+            EXPECT_GE(pack.getEntry(entry).itemOffsets.size(), carried) << "entry " << entry;
+    }
+    EXPECT_TRUE(waiter->hasSection(LMH::String("PICTURE_BODY")));
+    for (const char* key : {"effect_score_offset", "effect_combo_offset"}) {
+        sVector2 offset;
+        EXPECT_TRUE(LMH::fromString(waiter->getValue(LMH::String("COMMON"), LMH::String(key)), offset)) << key;
     }
 }
 

@@ -36,6 +36,7 @@ public:
     iGMObject* getDrive() const override { return drive; }
     i32 getDriveCarState() const override { return driveCarState; }
     bool isWindowOpen() const override { return windowOpen; }
+    cPathfind* getPathfind() override { return pathfind; }
 
     f32 gameSpeed = 1.0f;
     // The seating's level state, set by the tests (the location sets the hovered table while a
@@ -52,6 +53,7 @@ public:
     iGMObject* drive = nullptr;
     i32 driveCarState = 0;
     bool windowOpen = false;
+    cPathfind* pathfind = nullptr;
 };
 
 // Names played through the UI sound hook, in order.
