@@ -174,6 +174,11 @@ void cPeople::enterState(ePeopleState state, bool queued, bool timer) {
     if (timer) startTimer();
 }
 
+void cPeople::react(ePeopleState reaction) {
+    setMembersNow(reaction);
+    queueState(m_state);
+}
+
 void cPeople::queueState(ePeopleState state) {
     for (cHuman* member : m_members)
         if (!member->isHeld()) member->pushState(state);

@@ -49,6 +49,9 @@ public:
     void startTimer();
     // Every member stands waiting at once.
     void resetToStanding();
+    // The members show the reaction (with its sound), then go back to the group's state; the
+    // group's state and timers stay as they are.
+    void react(ePeopleState reaction);
     void appear();
     void disappear();
     // The hover test in line: the first member under the cursor; false when not allowed.

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LocationScene.h"
+#include "TestSupport.h"
+#include "progress/UserData.h"
+#include "restaurant/CustomerGroup.h"
+#include "restaurant/Drive.h"
+#include "restaurant/Items.h"
+#include "restaurant/Waypoints.h"
+#include "restaurant/Kitchen.h"
+#include "restaurant/OrderTicket.h"
+#include "restaurant/PeopleList.h"
+#include "restaurant/Phone.h"
+#include "restaurant/Podium.h"
+#include "restaurant/Speakers.h"
+#include "restaurant/Stations.h"
+#include "restaurant/Table.h"
+#include "restaurant/Waiter.h"
+#include "ui/Picture.h"
+
+namespace {
+
+using levelfixture::playedSounds;
+using locationscene::LocationTest;
+
+TEST(LocationChoice, TheLevelComesFromTheModeTheWorldAndTheStartLevelOption) {
+    struct sCase {
+        eGameMode mode;
+        i32 restaurant, endlessRestaurant, level;
+        const char* option;  // nullptr: absent
+        const char* pack;
+        i32 index;
+        const char* world;
+        const char* section;
+    };
+    const sCase cases[] = {
+        {eGameMode::CAREER, 0, 0, 3, nullptr, "packs/1/0.pvk", 3, "config/game/locations/world_1.ini", "Level_04"},
+        {eGameMode::CAREER, 2, 0, 0, "5", "packs/3/0.pvk", 5, "config/game/locations/world_3.ini", "Level_06"},
+        {eGameMode::CAREER, 1, 0, 11, nullptr, "packs/2/0.pvk", 11, "config/game/locations/world_2.ini", "Level_12"},
+        {eGameMode::ENDLESS, 0, 1, 7, nullptr, "packs/2/endless.pvk", 0, "config/game/locations/world_2.ini",
+         "ENDLESS"},
+        {eGameMode::ENDLESS, 0, 1, 7, "2", "packs/2/0.pvk", 2, "config/game/locations/world_2.ini", "ENDLESS"},
+    };
+    for (const sCase& c : cases) {
+        cUserData user;
+        user.mode = c.mode;
+        user.restaurant = c.restaurant;
+        user.endlessRestaurant = c.endlessRestaurant;
+        user.level = c.level;
+        const LMH::String option(c.option ? c.option : "");
+        const sLevelChoice choice = cGMLocation::chooseLevel(user, c.option ? &option : nullptr);
+        SCOPED_TRACE(c.pack);
+        EXPECT_EQ(choice.pack.toUtf8(), c.pack);
+        EXPECT_EQ(choice.index, c.index);
+        EXPECT_EQ(choice.worldIni.toUtf8(), c.world);
+        EXPECT_EQ(choice.section.toUtf8(), c.section);
+    }
+    // Outside input: anything but a whole number of at least 0 stops the set-up.
+    for (const char* bad : {"-1", "x", "5x", "", " 5", "99999999999"}) {
+        cUserData user;
+        const LMH::String option(bad);
+        EXPECT_THROW(cGMLocation::chooseLevel(user, &option), Debug::Exception) << bad;
+    }
+    cUserData user;
+    user.mode = eGameMode(7);
+    EXPECT_THROW(cGMLocation::chooseLevel(user, nullptr), Debug::Exception);
+}
+
+TEST_F(LocationTest, APackThatCantBeReadOrALevelPastItsEndStopsTheSetUp) {
+    setPack("packs/1/0.pvk", {locationscene::floorLevel()});
+    userData->level = 1;
+    const std::string message = testsupport::messageOf([&] { makeLocation(); });
+    EXPECT_NE(message.find("packs/1/0.pvk"), std::string::npos) << message;
+    EXPECT_NE(message.find("Level 1 "), std::string::npos) << message;
+    UI::flushPendingReleases();
+}
+
+TEST_F(LocationTest, TablesAreNumberedByRecordAndExtraTablesWaitForTheUpgrade) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(0, 2, 14, 10),
+                    locationscene::table(2, 4, 18, 10), locationscene::table(1, 3, 22, 10),
+                    locationscene::table(1, 6, 26, 10), locationscene::table(0, 2, 30, 10)};
+    cGMLocation* location = makeLocation(level);
+
+    std::vector<i32> numbers;
+    for (cTable* table : location->getTables()) numbers.push_back(table->getNumber());
+    EXPECT_EQ(numbers, (std::vector<i32>{1, 5})) << "a placement 2 and a seat count of 3 build nothing";
+    ASSERT_EQ(location->getExtraTables().size(), 2u);
+    EXPECT_FALSE(location->getExtraTables()[0]->isVisible());
+    // The objects: the tables in play, then the stations in their order.
+    const std::vector<iGMObject*>& objects = location->getObjects();
+    ASSERT_GE(objects.size(), 7u);
+    EXPECT_EQ(objects[0], location->getTables()[0]);
+    EXPECT_EQ(objects[2], location->getTrash());
+    EXPECT_EQ(objects[3], location->getOrder());
+    EXPECT_EQ(objects[4], location->getDriveObject());
+    EXPECT_EQ(objects[objects.size() - 2], location->getKitchen());
+    EXPECT_EQ(objects.back(), location->getSpeakers());
+
+    location->applyUpgrade(i32(eUpgrade::TABLE));
+    EXPECT_EQ(userData->upgradeLevels[i32(eUpgrade::TABLE)], 1);
+    ASSERT_EQ(location->getTables().size(), 3u);
+    EXPECT_EQ(location->getTables()[2]->getNumber(), 2);
+    EXPECT_TRUE(location->getTables()[2]->isVisible());
+    EXPECT_EQ(location->getObjects().back(), location->getTables()[2]);
+    location->applyUpgrade(i32(eUpgrade::TABLE));
+    EXPECT_EQ(location->getTables().size(), 4u);
+    location->applyUpgrade(i32(eUpgrade::TABLE));
+    EXPECT_EQ(userData->upgradeLevels[i32(eUpgrade::TABLE)], 2) << "no extra table left: nothing changes";
+    EXPECT_EQ(location->getTables().size(), 4u);
+}
+
+TEST_F(LocationTest, TheSetUpFillsTheRecordTheStationsTheWaiterAndThePaths) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(0, 2, 14, 10)};
+    level.groups = {locationscene::group(2, 5), locationscene::group(3, 20)};
+    level.hasPhone = 1;
+    level.driveOpen = 1;
+    level.carTimes = {30, 90};
+    // Table 2 stands only after the upgrade, so its call is skipped with its time.
+    level.phoneCalls = {{40, 2, 1}, {10, 0, 1}, {50, 3, 2}, {25, 4, 1}};
+    userData->cash = 55;
+    cGMLocation* location = makeLocation(level);
+
+    EXPECT_EQ(userData->cash, 0) << "a career level starts from a clear record";
+    EXPECT_FLOAT_EQ(userData->speed, 1.0f);
+    EXPECT_FLOAT_EQ(userData->levelSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(userData->timeLeft, 300.0f);
+    EXPECT_EQ(userData->goal, 100);
+    EXPECT_EQ(userData->expertGoal, 200);
+    EXPECT_EQ(location->getPeopleList()->getSchedule().size(), 2u);
+    EXPECT_EQ(location->getDriveObject()->getSchedule(), (std::vector<f64>{30.0, 90.0}));
+    ASSERT_TRUE(location->getPhone());
+    EXPECT_EQ(location->getPhone()->getSchedule(), (std::vector<f64>{40.0, 65.0}));
+    EXPECT_EQ(location->getPeopleList()->getPendingReservations().size(), 2u);
+    EXPECT_FALSE(location->getPodium());
+    EXPECT_FALSE(location->getDrinkStation());
+
+    // The waiter starts on the order ticket's cell; the drink link falls back to (22, 9).
+    const sPoint orderCell = location->getOrder()->getControlPoint();
+    EXPECT_EQ(location->getWaiter()->getPosition(),
+              sVector2(f32(orderCell.x * 41 + 20), f32(orderCell.y * 41 + 20)));
+    cPathfind* paths = location->getPathfind();
+    EXPECT_EQ(paths->getLink(0), sPoint(22, 9));
+    EXPECT_EQ(paths->getLink(1), location->getKitchen()->getControlPoint());
+    EXPECT_EQ(paths->getLink(2), orderCell);
+    EXPECT_EQ(paths->getLink(3), location->getTrash()->getControlPoint());
+    EXPECT_TRUE(paths->isWalkable(sPoint(2, 4)));
+    EXPECT_FALSE(paths->isWalkable(sPoint(1, 4)));
+    EXPECT_EQ(getLevelContext(), location);
+    EXPECT_TRUE(location->getPhone()->isBlinking()) << "Level_01 adds the phone";
+
+    EXPECT_TRUE(location->isIdle());
+    location->getDriveObject()->addCarTime(0.0);
+    location->updateClosingTime();
+    EXPECT_FALSE(location->isIdle()) << "a car at the drive-through";
+}
+
+TEST_F(LocationTest, AClickGivesTheTableOverTheStationAndNothingWhileDisabled) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    cGMLocation* location = makeLocation(level);
+    cTable* table = location->getTables()[0];
+    // The trash is moved onto the table.
+    cTrash* trash = location->getTrash();
+    trash->setPosition(table->getPosition());
+    frame(16);
+    input->mouse = table->getPosition() + sVector2(0.0f, -20.0f);
+    location->onMouseClick();
+    EXPECT_EQ(location->getHoveredTable(), table);
+    EXPECT_EQ(location->getHoveredObject(), trash);
+    ASSERT_EQ(location->getWaiter()->getQueue().getCount(), 1u);
+    EXPECT_TRUE(location->getWaiter()->getQueue().hasMarkerFor(*table));
+
+    location->disable();
+    location->onMouseClick();
+    EXPECT_EQ(location->getWaiter()->getQueue().getCount(), 1u);
+    location->enable();
+    input->mouse = sVector2(-500.0f, -500.0f);
+    location->onMouseClick();
+    EXPECT_EQ(location->getWaiter()->getQueue().getCount(), 1u) << "a click on nothing";
+}
+
+TEST_F(LocationTest, IdleOnlyWithNothingSeatedWaitingCarriedOrAtTheWindow) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    level.groups = {locationscene::group(2, 1)};
+    cGMLocation* location = makeLocation(level);
+    EXPECT_TRUE(location->isIdle()) << "the group has not come in yet";
+
+    // Each alone keeps the floor from being idle.
+    cTable* table = location->getTables()[0];
+    table->setTaskState(TASK_TAKE_ORDER);
+    EXPECT_FALSE(location->isIdle()) << "a table wants the waiter";
+    table->iGMObject::setTaskState(TASK_NONE);
+    location->getWaiter()->getHand(0).setTaskState(i32(eItemType::FOOD));
+    EXPECT_FALSE(location->isIdle()) << "the waiter carries something";
+    location->getWaiter()->getHand(0).setTaskState(kNoItem);
+    ASSERT_TRUE(location->isIdle());
+    for (int i = 0; i < 20 && location->getPeopleList()->isEmpty(); ++i) frame(100);
+    ASSERT_FALSE(location->getPeopleList()->isEmpty());
+    EXPECT_FALSE(location->isIdle()) << "a group waits in line, every table free";
+}
+
+TEST_F(LocationTest, EndlessSpeedsUpAStepAtATimeAndTheClosedSignSoundsOnce) {
+    resources->addIni("config/game/endless_2.ini",
+                      shippedassets::withoutFonts(shippedassets::readShipped("config/game/endless_2.ini")) +
+                          "\n[COMMON]\ndelay_speed_up = 10\nkoef_speed_up = 0.1\n");
+    userData->mode = eGameMode::ENDLESS;
+    userData->endlessRestaurant = 1;
+    setPack("packs/2/endless.pvk", {locationscene::floorLevel()});
+    cGMLocation* location = makeLocation();
+    EXPECT_FLOAT_EQ(location->getSpeedUpDelay(), 10.0f);
+    const f32 start = userData->speed;
+    // 100 ms frames: 10 s in 100 frames; a 25 s frame still takes one step.
+    for (int i = 0; i < 99; ++i) {
+        frame(100);
+        location->updateClosingTime();
+    }
+    EXPECT_FLOAT_EQ(userData->speed, start);
+    frame(100);
+    location->updateClosingTime();
+    EXPECT_NEAR(userData->speed, start + 0.1f, 1e-5f);
+
+    userData->lives = 0;
+    playedSounds().clear();
+    for (int i = 0; i < 3; ++i) {
+        frame(16);
+        location->updateClosingTime();
+    }
+    EXPECT_TRUE(location->getClosedPicture()->isVisible());
+    EXPECT_EQ(std::count(playedSounds().begin(), playedSounds().end(), "CLOSE_TIME"), 1);
+}
+
+}  // namespace
