@@ -6,6 +6,7 @@
 
 #include "LocationScene.h"
 #include "TestSupport.h"
+#include "core/Matrix3.h"
 #include "progress/UserData.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Drive.h"
@@ -169,7 +170,8 @@ TEST_F(LocationTest, AClickGivesTheTableOverTheStationAndNothingWhileDisabled) {
     cTrash* trash = location->getTrash();
     trash->setPosition(table->getPosition());
     frame(16);
-    input->mouse = table->getPosition() + sVector2(0.0f, -20.0f);
+    // The location draws at its own scale: the mouse is on screen.
+    input->mouse = (table->getPosition() + sVector2(0.0f, -20.0f)) * location->getWorldMatrix();
     location->onMouseClick();
     EXPECT_EQ(location->getHoveredTable(), table);
     EXPECT_EQ(location->getHoveredObject(), trash);
