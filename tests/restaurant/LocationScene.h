@@ -12,7 +12,10 @@
 #include "MemoryFileManager.h"
 #include "ShippedAssets.h"
 #include "TestSupport.h"
+#include "restaurant/CustomerFigure.h"
+#include "restaurant/CustomerGroup.h"
 #include "restaurant/Location.h"
+#include "restaurant/Table.h"
 #include "restaurant/Pathfind.h"
 
 namespace locationscene {
@@ -97,6 +100,21 @@ protected:
         made->setTimer(gameTimer.get());
         made->init();
         return made;
+    }
+
+    // The group seated at the table on chairs 0.. in order, as a drop leaves it.
+    static void showGroup(cPeople& group, cTable& table) {
+        group.show();
+        group.enable();
+        group.activate();
+        for (i32 j = 0; j < group.getMemberCount(); ++j) {
+            group.getMember(j)->setChairIndex(j);
+            table.occupyChair(j, group.getMember(j)->getCustomerColor());
+        }
+        group.setSeated(true);
+        group.setTable(&table);
+        group.setPosition(table.getPosition());
+        table.setGroup(&group);
     }
 
     std::unique_ptr<fuzzsupport::cMemoryFileManager> files;

@@ -239,3 +239,50 @@ TEST_F(LocationTest, EndlessSpeedsUpAStepAtATimeAndTheClosedSignSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The debug mood commands: a seated group's mood moves within 0..9 and its members react only in
+// the states that have a reaction; lowering spares a group ordering its snack.
+TEST_F(LocationTest, TheMoodCommandsMoveSeatedMoodsWithAReaction) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    cGMLocation* location = makeLocation(level);
+    cTable* table = location->getTables()[0];
+    sGroupRecord record = locationscene::group(2, 0);
+    cPeople* group = new cPeople(location, record);
+    group->init();
+    showGroup(*group, *table);
+
+    struct sCase {
+        ePeopleState state;
+        i32 mood;
+        bool raise;
+        i32 moodAfter;
+        ePeopleState shown;
+    };
+    const sCase cases[] = {
+        {ePeopleState::SIT_ORDER_FOOD, 9, true, 9, ePeopleState::SIT_HAPPY},
+        {ePeopleState::SIT_ORDER_FOOD, 0, false, 0, ePeopleState::SIT_ANGRY},
+        {ePeopleState::SIT_EAT, 4, false, 3, ePeopleState::SIT_ANGRY},
+        {ePeopleState::SIT_ORDER_SNACK, 4, true, 5, ePeopleState::SIT_HAPPY},
+        {ePeopleState::SIT_ORDER_SNACK, 4, false, 3, ePeopleState::SIT_ORDER_SNACK},
+        {ePeopleState::SIT_WAIT, 4, true, 5, ePeopleState::SIT_WAIT},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(int(c.state) * 100 + c.mood * 10 + c.raise);
+        group->setState(c.state, false);
+        ASSERT_EQ(group->getState(), c.state);
+        group->setMood(c.mood);
+        for (i32 m = 0; m < group->getMemberCount(); ++m) group->getMember(m)->setState(c.state);
+        if (c.raise)
+            location->raiseAllMoods();
+        else
+            location->lowerAllMoods();
+        EXPECT_EQ(group->getMood(), c.moodAfter);
+        EXPECT_EQ(group->getState(), c.state) << "the group's own state stays";
+        EXPECT_EQ(group->getMember(0)->getState(), c.shown);
+    }
+}
+
+}  // namespace
