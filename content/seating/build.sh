@@ -6,9 +6,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-python3 "$here/art.py" "$tmp"
-bash "$here/../../tools/content/svgtree.sh" "$tmp" "$out/game/seating"
+bash "$here/../../tools/content/drawn.sh" "$here/art.py" . "$out/game/seating"
 mkdir -p "$out/game/seating/world_2"
 cp "$out/game/seating/world_1"/*.png "$out/game/seating/world_2/"

@@ -5,7 +5,4 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-python3 "$here/art.py" "$tmp"
-bash "$here/../../tools/content/svgtree.sh" "$tmp" "$out/game/interface/status"
+bash "$here/../../tools/content/drawn.sh" "$here/art.py" . "$out/game/interface/status"

@@ -4,7 +4,4 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-python3 "$here/trophies.py" "$tmp"
-bash "$here/../../tools/content/svgtree.sh" "$tmp" "$out/trophies"
+bash "$here/../../tools/content/drawn.sh" "$here/trophies.py" . "$out/trophies"
