@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/CommandLine.h"
@@ -349,6 +350,10 @@ void cGMLocation::update() {
     UI::cControl::update();
     static const LMH::String info("Location Info\n");
     Debug::addDebugLine(info);
+    if (m_showPathDebug && m_pathfind) {
+        const sMatrix3& world = getWorldMatrix();
+        m_pathfind->drawDebug(sVector2(world.m6, world.m7), std::sqrt(world.m0 * world.m0 + world.m1 * world.m1));
+    }
 }
 
 void cGMLocation::release() {

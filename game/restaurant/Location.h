@@ -147,6 +147,9 @@ public:
     f32 getSpeedUpDelay() const { return m_speedUpDelay; }
     f32 getSpeedUpStep() const { return m_speedUpStep; }
     const sVector2& getMousePoint() const { return m_mousePoint; }
+    // Non-zero: every frame draws the path finder's last search over the floor.
+    void setShowPathDebug(i32 show) { m_showPathDebug = show; }
+    i32 getShowPathDebug() const { return m_showPathDebug; }
 
     // The object files of the level's world: "config/game/objects/world_<n>/" + file.
     LMH::String objectIni(const char* file) const;
@@ -198,6 +201,7 @@ private:
     UI::cPicture* m_closedPicture = nullptr;
     UI::cText* m_closedText = nullptr;
     sVector2 m_mousePoint;
+    i32 m_showPathDebug = 0;
     cTable* m_hoveredTable = nullptr;
     cPeople* m_draggedGroup = nullptr;
     cPeople* m_droppedGroup = nullptr;

@@ -208,10 +208,10 @@ bool cPathfind::find(const sPoint& start, const sPoint& goal, cPolygon& path) {
     return true;
 }
 
-void cPathfind::drawDebug(const sVector2& origin) const {
+void cPathfind::drawDebug(const sVector2& origin, f32 scale) const {
     iGraphics* graphics = iGraphics::getInstance();
     if (!graphics) return;
-    const f32 size = f32(kCellSize);
+    const f32 size = f32(kCellSize) * scale;
     for (i32 i = 0; i < kCellCount; ++i) {
         const u16 value = g_work[size_t(i)];
         if (value == kBlocked) continue;
@@ -223,8 +223,9 @@ void cPathfind::drawDebug(const sVector2& origin) const {
         // Shade value × 4 / 255: the cheap cells dark, everything from cost 64 on white.
         const f32 shade = std::fmin(1.0f, f32(value) * 4.0f / 255.0f);
         const u32 color = colorToARGB(sColor(shade, shade, shade, 1.0f));
-        const sVector2 centre = origin + getCellCenter(cell);
-        graphics->addDebugLine(centre - sVector2(kMarkHalfSize, 0.0f), centre + sVector2(kMarkHalfSize, 0.0f), color);
-        graphics->addDebugLine(centre - sVector2(0.0f, kMarkHalfSize), centre + sVector2(0.0f, kMarkHalfSize), color);
+        const sVector2 centre = origin + getCellCenter(cell) * scale;
+        const f32 mark = kMarkHalfSize * scale;
+        graphics->addDebugLine(centre - sVector2(mark, 0.0f), centre + sVector2(mark, 0.0f), color);
+        graphics->addDebugLine(centre - sVector2(0.0f, mark), centre + sVector2(0.0f, mark), color);
     }
 }

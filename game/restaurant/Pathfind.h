@@ -53,8 +53,8 @@ public:
     static u16 getWorkValue(const sPoint& cell);
 
     // Every cell the last search touched: its square in white and a mark shaded by its value,
-    // offset by origin (where the floor's corner lies on the screen).
-    void drawDebug(const sVector2& origin) const;
+    // offset by origin (where the floor's corner lies on the screen) at the floor's scale.
+    void drawDebug(const sVector2& origin, f32 scale = 1.0f) const;
 
 private:
     // The frontier: a first-in first-out ring of cell indices, kept between searches.

@@ -185,6 +185,15 @@ TEST_F(LocationTest, AClickGivesTheTableOverTheStationAndNothingWhileDisabled) {
     input->mouse = sVector2(-500.0f, -500.0f);
     location->onMouseClick();
     EXPECT_EQ(location->getWaiter()->getQueue().getCount(), 1u) << "a click on nothing";
+
+    // The waiter's search, drawn over the floor at the location's scale.
+    frame(16);
+    graphics->lines.clear();
+    location->setShowPathDebug(1);
+    frame(16);
+    ASSERT_FALSE(graphics->lines.empty());
+    const f32 floorRight = 50.0f * 41.0f * location->getWorldMatrix().m0;
+    for (const auto& line : graphics->lines) EXPECT_LE(line.from.x, floorRight + 1.0f);
 }
 
 TEST_F(LocationTest, IdleOnlyWithNothingSeatedWaitingCarriedOrAtTheWindow) {
