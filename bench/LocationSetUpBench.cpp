@@ -1,0 +1,125 @@
+// Setting up a level: world 1 level 2 (index 1) from the shipped pack and ini files, the whole
+// location built, wired and released, with the configuration, curves, fonts and every picture of
+// the game already loaded (textures on the recording device); against a plain control tree of the
+// same shape in the same run.
+//
+//   LevelSetUp  cGMLocation's set-up (init) and its release, per iteration
+//   PlainTree   a tree of plain controls of the location's shape (taken once after a set-up),
+//               a plain picture with the same texture for each picture, built and released
+//
+// "allocations" is per set-up; "controls" the location's tree. The budget: LevelSetUp below 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "LocationStage.h"
+#include "PlainPictures.h"
+#include "core/Exception.h"
+#include "ui/Picture.h"
+
+namespace {
+
+// A control's place in the tree: its parent's index (-1: the root) and its texture if it is a
+// picture.
+struct sNode {
+    int parent;
+    bool picture;
+    iTexture* texture;
+};
+
+void recordShape(UI::cControl* control, int parent, std::vector<sNode>& shape) {
+    UI::cPicture* picture = dynamic_cast<UI::cPicture*>(control);
+    shape.push_back({parent, picture != nullptr, picture ? picture->getTexture() : nullptr});
+    const int index = int(shape.size()) - 1;
+    for (UI::cControl* child : control->getChildren()) recordShape(child, index, shape);
+}
+
+struct Stage : locationbench::cLocationStage {
+    bool ready = false;
+    std::string error;
+
+    Stage() {
+        try {
+            loadConfiguration();
+            resources->load(LMH::String("game"));
+            ready = true;
+        } catch (const Debug::Exception& exception) {
+            error = exception.getMessage().toUtf8();
+        }
+    }
+    // One set-up and its release; false with the error when the set-up threw.
+    bool setUpAndRelease() {
+        try {
+            setUpLocation();
+        } catch (const Debug::Exception& exception) {
+            error = exception.getMessage().toUtf8();
+            releaseLocation();
+            return false;
+        }
+        releaseLocation();
+        return true;
+    }
+};
+
+void setAllocations(benchmark::State& state, long allocationsBefore) {
+    const double allocations = double(g_allocations.load() - allocationsBefore);
+    state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+}
+
+void LevelSetUp(benchmark::State& state) {
+    Stage stage;
+    if (!stage.ready || !stage.setUpAndRelease()) {
+        state.SkipWithError(stage.error.c_str());
+        return;
+    }
+    stage.setUpLocation();
+    const std::size_t controls = plainpictures::countControls(stage.location);
+    stage.releaseLocation();
+    const long before = g_allocations.load();
+    for (auto _ : state)
+        if (!stage.setUpAndRelease()) {
+            state.SkipWithError(stage.error.c_str());
+            break;
+        }
+    setAllocations(state, before);
+    state.counters["controls"] = double(controls);
+}
+BENCHMARK(LevelSetUp)->Unit(benchmark::kMillisecond);
+
+void PlainTree(benchmark::State& state) {
+    Stage stage;
+    if (!stage.ready || !stage.setUpAndRelease()) {
+        state.SkipWithError(stage.error.c_str());
+        return;
+    }
+    std::vector<sNode> shape;
+    recordShape(stage.setUpLocation(), -1, shape);
+    stage.releaseLocation();
+    std::vector<UI::cControl*> made(shape.size());
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const sNode& node = shape[i];
+            UI::cControl* parent = node.parent < 0 ? stage.root : made[std::size_t(node.parent)];
+            if (node.picture) {
+                UI::cPicture* picture = static_cast<UI::cPicture*>(UI::createPicture(parent));
+                picture->setTexture(node.texture);
+                made[i] = picture;
+            } else {
+                made[i] = new UI::cControl(parent);
+            }
+            made[i]->show();
+            made[i]->enable();
+            made[i]->activate();
+        }
+        UI::releaseControl(made[0]);
+        UI::flushPendingReleases();
+    }
+    setAllocations(state, before);
+    state.counters["controls"] = double(shape.size());
+}
+BENCHMARK(PlainTree)->Unit(benchmark::kMillisecond);
+
+}  // namespace
