@@ -50,7 +50,7 @@ struct Scene : locationbench::cLocationStage {
     bool start() {
         try {
             loadConfiguration();
-            resources->load(LMH::String("game"));
+            loadLevelGroups();
             setUpLocation();
         } catch (const Debug::Exception& exception) {
             error = exception.getMessage().toUtf8();

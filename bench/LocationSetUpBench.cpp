@@ -1,7 +1,8 @@
 // Setting up a level: world 1 level 2 (index 1) from the shipped pack and ini files, the whole
-// location built, wired and released, with the configuration, curves, fonts and every picture of
-// the game already loaded (textures on the recording device); against a plain control tree of the
-// same shape in the same run.
+// location built, wired and released, with the configuration, curves, fonts and the level's
+// resource groups already loaded (textures on the recording device; the look's group too, so the
+// set-up and release only count its references); against a plain control tree of the same shape
+// in the same run.
 //
 //   LevelSetUp  cGMLocation's set-up (init) and its release, per iteration
 //   PlainTree   a tree of plain controls of the location's shape (taken once after a set-up),
@@ -43,7 +44,8 @@ struct Stage : locationbench::cLocationStage {
     Stage() {
         try {
             loadConfiguration();
-            resources->load(LMH::String("game"));
+            loadLevelGroups();
+            resources->load(LMH::String("game/locations/world_1"));
             ready = true;
         } catch (const Debug::Exception& exception) {
             error = exception.getMessage().toUtf8();

@@ -75,6 +75,14 @@ public:
         resources->load(LMH::String("fonts"));
         fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
     }
+    // The resource groups of a world 1 level but its look's (which the location loads itself):
+    // the figures, the floor's and world 1's objects, their effects and clouds, and the level's
+    // interface (the location's own pictures, the status and level panels).
+    void loadLevelGroups() {
+        for (const char* group : {"game/characters", "game/clouds", "game/effects", "game/interface", "game/items",
+                                  "game/level_dialogs", "game/objects/world_1", "game/seating", "game/waypoint"})
+            resources->load(LMH::String(group));
+    }
     // The level's set-up, as the game loop makes it.
     cGMLocation* setUpLocation() {
         location = new cGMLocation(root);
