@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchVideo.h"
 #include "LocationStage.h"
 #include "core/Exception.h"
 #include "host/GlGraphicsDevice.h"
-#include "host/HostEvents.h"
 #include "host/HostWindow.h"
 #include "platform/Texture.h"
 
@@ -44,17 +44,6 @@ typedef std::chrono::steady_clock Clock;
 const int kWidth = 1024;
 const int kHeight = 768;
 
-// SDL and its video, or the reason there are none. Without a display, SDL's offscreen driver.
-struct Video {
-    bool ok = false;
-    std::string error;
-    Video() {
-        const char* display = std::getenv("DISPLAY");
-        if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ok = Host::initEvents(error) && Host::initVideo(error);
-    }
-    ~Video() { Host::quitSdl(); }
-};
 
 // Every shipped file read once.
 void warmFileCache() {
@@ -96,7 +85,7 @@ sTextureTotal loadedTextures(iResourceManager& resources, const std::vector<cons
 }
 
 void LevelLoad(benchmark::State& state) {
-    Video video;
+    BenchVideo video;
     if (!video.ok) {
         state.SkipWithError(("no display: " + video.error).c_str());
         return;
@@ -133,7 +122,7 @@ void LevelLoad(benchmark::State& state) {
         for (auto _ : state) {
             marks[0] = Clock::now();
             try {
-                stage->loadLevelGroups();
+                stage->loadLevelGroups(false);
                 marks[1] = Clock::now();
                 stage->setUpLocation();
             } catch (const Debug::Exception& exception) {

@@ -1,7 +1,8 @@
-// The location's busiest frame: world 1 level 2 (index 1) set up from the shipped files, every
-// table full with a group eating, the line full, the waiter walking from station to station and
-// the podium performing (the level's pack has no podium: one is added under the location as its
-// set-up adds a level's podium); against the toolkit's own cost for as many controls.
+// The location's busiest frame: world 1 level 2 (index 1) set up from the shipped files (its
+// resource groups loaded before), every table full with a group eating, the line full, the waiter
+// walking from station to station and the podium performing (the level's pack has no podium: one
+// is added under the location as its set-up adds a level's podium); against the toolkit's own
+// cost for as many controls.
 //
 //   Location       the scene kept busy (the tables' calls answered at once, the waiter sent on,
 //                  the podium's closing and charging skipped), the game loop's frame: the game timer, the
@@ -20,9 +21,8 @@
 #include "LocationStage.h"
 #include "PlainPictures.h"
 #include "core/Exception.h"
-#include "restaurant/Chair.h"
-#include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
+#include "restaurant/FullFloorScene.h"
 #include "restaurant/PeopleList.h"
 #include "restaurant/OrderTicket.h"
 #include "restaurant/Podium.h"
@@ -50,7 +50,7 @@ struct Scene : locationbench::cLocationStage {
     bool start() {
         try {
             loadConfiguration();
-            loadLevelGroups();
+            loadLevelGroups(true);
             setUpLocation();
         } catch (const Debug::Exception& exception) {
             error = exception.getMessage().toUtf8();
@@ -64,10 +64,11 @@ struct Scene : locationbench::cLocationStage {
         podium->activate();
         podium->setLine(location->getPeopleList());
         int next = 0;
-        for (cTable* table : location->getTables()) seat(*table, next++);
+        for (cTable* table : location->getTables())
+            fullfloor::seatGroup(location, *table, fullfloor::groupRecord(table->getChairCount(), next++));
         cPeopleList& line = *location->getPeopleList();
         for (u32 slot = 0; slot < line.getCapacity(); ++slot) {
-            cPeople* group = new cPeople(&line, groupRecord(2, next++));
+            cPeople* group = new cPeople(&line, fullfloor::groupRecord(2, next++));
             group->init();
             line.scheduleGroup(group, 0.1f);
         }
@@ -95,31 +96,6 @@ struct Scene : locationbench::cLocationStage {
     }
 
 private:
-    static sGroupRecord groupRecord(u32 members, int first) {
-        sGroupRecord record;
-        record.memberCount = members;
-        for (u32 m = 0; m < members; ++m) record.looks[m] = u32((first + int(m)) % 4);
-        return record;
-    }
-    // A group on every chair of the table, as a drop leaves it, about to choose.
-    void seat(cTable& table, int first) {
-        cPeople* group = new cPeople(location, groupRecord(u32(table.getChairCount()), first));
-        group->init();
-        group->setMood(9);
-        group->show();
-        group->enable();
-        group->activate();
-        for (i32 j = 0; j < group->getMemberCount(); ++j) {
-            group->getMember(j)->setChairIndex(j);
-            group->getMember(j)->setFacing(table.getChair(j)->getFacing());
-            table.occupyChair(j, group->getMember(j)->getCustomerColor());
-        }
-        group->setSeated(true);
-        group->setTable(&table);
-        group->setPosition(table.getPosition());
-        table.setGroup(group);
-        group->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    }
     // Orders taken and food served as soon as asked for; the waiter always has a next station
     // (trash, order desk, in turn) so he never stops; the podium's closing and charging are skipped.
     void keepBusy() {
@@ -146,13 +122,20 @@ void setCounters(benchmark::State& state, long allocationsBefore, std::size_t co
     state.counters["controls"] = double(controls);
 }
 
-void Location(benchmark::State& state) {
-    Scene scene;
+// The scene at its busiest and its control count; false, the benchmark skipped, when it can't be.
+bool startScene(benchmark::State& state, Scene& scene, std::size_t& controls) {
     if (!scene.start()) {
         state.SkipWithError(scene.error.c_str());
-        return;
+        return false;
     }
-    const std::size_t controls = plainpictures::countControls(scene.location);
+    controls = plainpictures::countControls(scene.location);
+    return true;
+}
+
+void Location(benchmark::State& state) {
+    Scene scene;
+    std::size_t controls = 0;
+    if (!startScene(state, scene, controls)) return;
     int busiest = 0;
     scene.drivingAllocations = 0;
     const long before = g_allocations.load();
@@ -168,11 +151,8 @@ BENCHMARK(Location)->Iterations(kFrames)->Repetitions(kRepetitions)->Unit(benchm
 
 void PlainControls(benchmark::State& state) {
     Scene scene;
-    if (!scene.start()) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    const std::size_t controls = plainpictures::countControls(scene.location);
+    std::size_t controls = 0;
+    if (!startScene(state, scene, controls)) return;
     const std::size_t pictures = plainpictures::replaceWithPlainControls(scene.root, scene.location);
     scene.location = nullptr;
     scene.frame();

@@ -44,8 +44,7 @@ struct Stage : locationbench::cLocationStage {
     Stage() {
         try {
             loadConfiguration();
-            loadLevelGroups();
-            resources->load(LMH::String("game/locations/world_1"));
+            loadLevelGroups(true);
             ready = true;
         } catch (const Debug::Exception& exception) {
             error = exception.getMessage().toUtf8();

@@ -75,13 +75,15 @@ public:
         resources->load(LMH::String("fonts"));
         fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
     }
-    // The resource groups of a world 1 level but its look's (which the location loads itself):
-    // the figures, the floor's and world 1's objects, their effects and clouds, and the level's
-    // interface (the location's own pictures, the status and level panels).
-    void loadLevelGroups() {
+    // The resource groups of a world 1 level: the figures, the floor's and world 1's objects,
+    // their effects and clouds, and the level's interface (the location's own pictures, the
+    // status and level panels); with the look, its group too, which the location's set-up loads
+    // and its release unloads itself.
+    void loadLevelGroups(bool withLook) {
         for (const char* group : {"game/characters", "game/clouds", "game/effects", "game/interface", "game/items",
                                   "game/level_dialogs", "game/objects/world_1", "game/seating", "game/waypoint"})
             resources->load(LMH::String(group));
+        if (withLook) resources->load(LMH::String("game/locations/world_1"));
     }
     // The level's set-up, as the game loop makes it.
     cGMLocation* setUpLocation() {
