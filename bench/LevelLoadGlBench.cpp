@@ -16,7 +16,8 @@
 //
 // "texture_bytes" is what the load put on the device (each texture's size at 4 bytes a pixel),
 // "textures" their count; "groups_ms", "setup_ms" and "frame_ms" split the iteration's wall time
-// into the groups' load, the set-up and the first frame. The budget: LevelLoad below 0.2 s.
+// into the groups' load, the set-up and the first frame; "next_frame_ms" is the frame after it,
+// untimed, for what the first frame spends once. The budget: LevelLoad below 0.2 s.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -134,6 +135,11 @@ void LevelLoad(benchmark::State& state) {
             stage->graphics->getDevice()->copyBackBuffer(drawn);
             marks[3] = Clock::now();
         }
+        // The next frame, for what the first one spent once (the driver's first draws).
+        const Clock::time_point next = Clock::now();
+        stage->frame();
+        stage->graphics->getDevice()->copyBackBuffer(drawn);
+        state.counters["next_frame_ms"] = milliseconds(next, Clock::now());
         state.counters["groups_ms"] = milliseconds(marks[0], marks[1]);
         state.counters["setup_ms"] = milliseconds(marks[1], marks[2]);
         state.counters["frame_ms"] = milliseconds(marks[2], marks[3]);
