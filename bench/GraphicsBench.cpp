@@ -240,17 +240,9 @@ BENCHMARK(Batch_Recording)->Args({100, 1})->Args({100, 0})->Args({1, 1})->UseMan
 void Batch_OpenGL(benchmark::State& state) {
     const std::vector<SceneSprite> scene = makeScene(int(state.range(0)), state.range(1) != 0);
     BenchVideo video;
-    if (!video.ok) {
-        state.SkipWithError(("no display: " + video.error).c_str());
-        return;
-    }
     Host::Window window;
+    if (!openBenchWindow(state, video, window, "sprite batch", kWidth, kHeight)) return;
     std::string error;
-    if (!window.create("sprite batch", kWidth, kHeight, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    window.show();
     {
         BatchScene batch;
         bool built = false;

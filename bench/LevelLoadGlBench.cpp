@@ -87,17 +87,9 @@ sTextureTotal loadedTextures(iResourceManager& resources, const std::vector<cons
 
 void LevelLoad(benchmark::State& state) {
     BenchVideo video;
-    if (!video.ok) {
-        state.SkipWithError(("no display: " + video.error).c_str());
-        return;
-    }
     Host::Window window;
+    if (!openBenchWindow(state, video, window, "level load", kWidth, kHeight)) return;
     std::string error;
-    if (!window.create("level load", kWidth, kHeight, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    window.show();
     {
         std::unique_ptr<locationbench::cLocationStage> stage;
         try {
