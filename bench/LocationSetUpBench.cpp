@@ -8,9 +8,11 @@
 //   PlainTree   a tree of plain controls of the location's shape (taken once after a set-up),
 //               a plain picture with the same texture for each picture, built and released
 //
-// "allocations" is per set-up; "controls" the location's tree. The budget: LevelSetUp below 20 ms.
+// "allocations" is per set-up; "controls" the location's tree; "setup_ms" and "release_ms" split
+// LevelSetUp's wall time. The budget: LevelSetUp below 20 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ void recordShape(UI::cControl* control, int parent, std::vector<sNode>& shape) {
     for (UI::cControl* child : control->getChildren()) recordShape(child, index, shape);
 }
 
+typedef std::chrono::steady_clock Clock;
+
 struct Stage : locationbench::cLocationStage {
     bool ready = false;
     std::string error;
@@ -50,8 +54,10 @@ struct Stage : locationbench::cLocationStage {
             error = exception.getMessage().toUtf8();
         }
     }
-    // One set-up and its release; false with the error when the set-up threw.
+    // One set-up and its release, their times added up; false with the error when the set-up
+    // threw.
     bool setUpAndRelease() {
+        const Clock::time_point start = Clock::now();
         try {
             setUpLocation();
         } catch (const Debug::Exception& exception) {
@@ -59,9 +65,14 @@ struct Stage : locationbench::cLocationStage {
             releaseLocation();
             return false;
         }
+        const Clock::time_point setUp = Clock::now();
         releaseLocation();
+        setUpSeconds += std::chrono::duration<double>(setUp - start).count();
+        releaseSeconds += std::chrono::duration<double>(Clock::now() - setUp).count();
         return true;
     }
+    double setUpSeconds = 0.0;
+    double releaseSeconds = 0.0;
 };
 
 void setAllocations(benchmark::State& state, long allocationsBefore) {
@@ -78,6 +89,7 @@ void LevelSetUp(benchmark::State& state) {
     stage.setUpLocation();
     const std::size_t controls = plainpictures::countControls(stage.location);
     stage.releaseLocation();
+    stage.setUpSeconds = stage.releaseSeconds = 0.0;
     const long before = g_allocations.load();
     for (auto _ : state)
         if (!stage.setUpAndRelease()) {
@@ -86,6 +98,9 @@ void LevelSetUp(benchmark::State& state) {
         }
     setAllocations(state, before);
     state.counters["controls"] = double(controls);
+    state.counters["setup_ms"] = benchmark::Counter(stage.setUpSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["release_ms"] =
+        benchmark::Counter(stage.releaseSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(LevelSetUp)->Unit(benchmark::kMillisecond);
 
