@@ -28,11 +28,11 @@
 #include <utility>
 #include <vector>
 
+#include "BenchVideo.h"
 #include "core/Delegate.h"
 #include "core/Matrix3.h"
 #include "core/Settings.h"
 #include "host/GlGraphicsDevice.h"
-#include "host/HostEvents.h"
 #include "host/HostWindow.h"
 #include "host/RecordingGraphicsDevice.h"
 #include "platform/Graphics.h"
@@ -236,32 +236,13 @@ void Batch_Recording(benchmark::State& state) {
 }
 BENCHMARK(Batch_Recording)->Args({100, 1})->Args({100, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// SDL and a window, or the reason there are none. Without a display, SDL's offscreen driver.
-struct Video {
-    bool ok = false;
-    std::string error;
-    Video() {
-        const char* display = std::getenv("DISPLAY");
-        if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ok = Host::initEvents(error) && Host::initVideo(error);
-    }
-    ~Video() { Host::quitSdl(); }
-};
 
 void Batch_OpenGL(benchmark::State& state) {
     const std::vector<SceneSprite> scene = makeScene(int(state.range(0)), state.range(1) != 0);
-    Video video;
-    if (!video.ok) {
-        state.SkipWithError(("no display: " + video.error).c_str());
-        return;
-    }
+    BenchVideo video;
     Host::Window window;
+    if (!openBenchWindow(state, video, window, "sprite batch", kWidth, kHeight)) return;
     std::string error;
-    if (!window.create("sprite batch", kWidth, kHeight, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    window.show();
     {
         BatchScene batch;
         bool built = false;
@@ -297,7 +278,7 @@ BENCHMARK(Batch_OpenGL)->Args({100, 1})->Args({100, 0})->Args({1, 1})->UseManual
 
 void SdlRenderer(benchmark::State& state) {
     const std::vector<SceneSprite> scene = makeScene(int(state.range(0)), state.range(1) != 0);
-    Video video;
+    BenchVideo video;
     if (!video.ok) {
         state.SkipWithError(("no display: " + video.error).c_str());
         return;

@@ -186,6 +186,28 @@ inline sGroupRecord groupRecord(int members, int first) {
     return record;
 }
 
+// A group under the parent at the table on chairs 0.. in order, as a drop leaves it, about to
+// choose.
+inline cPeople* seatGroup(UI::cControl* parent, cTable& table, const sGroupRecord& record) {
+    cPeople* group = new cPeople(parent, record);
+    group->init();
+    group->setMood(9);
+    group->show();
+    group->enable();
+    group->activate();
+    for (i32 j = 0; j < group->getMemberCount(); ++j) {
+        group->getMember(j)->setChairIndex(j);
+        group->getMember(j)->setFacing(table.getChair(j)->getFacing());
+        table.occupyChair(j, group->getMember(j)->getCustomerColor());
+    }
+    group->setSeated(true);
+    group->setTable(&table);
+    group->setPosition(table.getPosition());
+    table.setGroup(group);
+    group->setState(ePeopleState::SIT_ORDER_FOOD, false);
+    return group;
+}
+
 class cFullFloor {
 public:
     // Under the parent, on the time service; addResources first. The tree must be released
@@ -271,25 +293,7 @@ public:
     UI::cPicture* trophy = nullptr;
 
 private:
-    // A group at the table on chairs 0.. in order, as a drop leaves it, about to choose.
-    void seat(cTable& table, const sGroupRecord& record) {
-        cPeople* group = new cPeople(location, record);
-        group->init();
-        group->setMood(9);
-        group->show();
-        group->enable();
-        group->activate();
-        for (i32 j = 0; j < group->getMemberCount(); ++j) {
-            group->getMember(j)->setChairIndex(j);
-            group->getMember(j)->setFacing(table.getChair(j)->getFacing());
-            table.occupyChair(j, group->getMember(j)->getCustomerColor());
-        }
-        group->setSeated(true);
-        group->setTable(&table);
-        group->setPosition(table.getPosition());
-        table.setGroup(group);
-        group->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    }
+    void seat(cTable& table, const sGroupRecord& record) { seatGroup(location, table, record); }
 
     std::unique_ptr<Timer> m_timer;
     std::unique_ptr<cUserData> m_userData;
