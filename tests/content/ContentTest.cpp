@@ -40,6 +40,7 @@
 #include "restaurant/AnimationSet.h"
 #include "restaurant/Cat.h"
 #include "restaurant/CustomerFigure.h"
+#include "restaurant/Kitchen.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Pathfind.h"
 #include "restaurant/Upgrades.h"
@@ -521,6 +522,12 @@ const u32 kLeastTableNumbers = 12;
 
 // A grid cell is this many pixels a side; cell (x, y) spans x * 41 .. x * 41 + 40.
 const f32 kCellPixels = 41.0f;
+
+// The point (in location units) lies in the walk grid's cell.
+bool standsInCell(const sVector2& point, const sPoint& cell) {
+    return point.x >= kCellPixels * f32(cell.x) && point.x < kCellPixels * f32(cell.x + 1) &&
+           point.y >= kCellPixels * f32(cell.y) && point.y < kCellPixels * f32(cell.y + 1);
+}
 
 // Documents the engine opens by name at start-up or by a fixed name later: they must be shipped.
 const char* const kRequiredFiles[] = {
@@ -1532,8 +1539,7 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
             ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("position")), position));
             ASSERT_TRUE(LMH::fromString(ini->getValue(common, LMH::String("waypoint_offset")), offset));
             const sVector2 stand = position + offset;
-            EXPECT_TRUE(stand.x >= kCellPixels * f32(cell.x) && stand.x < kCellPixels * f32(cell.x + 1) &&
-                        stand.y >= kCellPixels * f32(cell.y) && stand.y < kCellPixels * f32(cell.y + 1))
+            EXPECT_TRUE(standsInCell(stand, cell))
                 << "the waiter stands at " << stand.x << "," << stand.y << ", outside cell " << cell.x << ","
                 << cell.y;
             ASSERT_TRUE(insideGrid(cell.x, cell.y));
@@ -1584,6 +1590,44 @@ TEST_F(ContentTest, EveryObjectsWaiterCellIsFloorInEveryLevelOfItsWorld) {
                     << goal.first << " at " << goal.second.x << "," << goal.second.y << " can't be reached from "
                     << start.x << "," << start.y;
             }
+        }
+    }
+}
+
+// A dish is fetched where the waiter stands for the kitchen and is clicked on its own: each
+// plate's control point is the kitchen's, its stand (the kitchen's place, the plate's, its
+// waypoint offset) lies in that cell, and its click area lies clear of the kitchen's, which the
+// location asks before the plates.
+TEST_F(ContentTest, EveryKitchenPlateIsReachedAtTheKitchenAndClickedApartFromIt) {
+    const LMH::String common("COMMON"), plates("PLATE_COMMON");
+    for (const char* world : kObjectWorlds) {
+        SCOPED_TRACE(world);
+        std::unique_ptr<cIni> ini = loadIni(std::string("config/game/objects/") + world + "/kitchen.ini");
+        ASSERT_TRUE(ini);
+        const auto read = [&](const LMH::String& section, const char* key, auto& value) {
+            EXPECT_TRUE(LMH::fromString(ini->getValue(section, LMH::String(key)), value))
+                << section.toUtf8() << " " << key;
+        };
+        sPoint kitchenCell, plateCell;
+        sVector2 kitchenAt, kitchenShift, plateShift;
+        cPolygon kitchenArea, plateArea;
+        read(common, "control_point", kitchenCell);
+        read(common, "position", kitchenAt);
+        read(common, "click_area", kitchenArea);
+        read(common, "click_area_offset", kitchenShift);
+        read(plates, "control_point", plateCell);
+        read(plates, "click_area", plateArea);
+        read(plates, "click_area_offset", plateShift);
+        EXPECT_TRUE(plateCell == kitchenCell) << "the plates' cell " << plateCell.x << "," << plateCell.y;
+        for (int i = 1; i <= cKitchen::kPlateCount; ++i) {
+            const LMH::String section(("PLATE_" + std::to_string(i)).c_str());
+            sVector2 at, offset;
+            read(section, "position", at);
+            read(section, "waypoint_offset", offset);
+            EXPECT_TRUE(standsInCell(kitchenAt + at + offset, kitchenCell)) << section.toUtf8() << " stand";
+            for (const sVector2& corner : plateArea.getPoints())
+                EXPECT_FALSE(pointInPolygon(at + plateShift + corner - kitchenShift, kitchenArea))
+                    << section.toUtf8() << " corner " << corner.x << "," << corner.y << " is the kitchen's";
         }
     }
 }

@@ -1,0 +1,299 @@
+// The shipped world-1 level 2 played in a real window, letterboxed, with the status panel over
+// it: the mouse, driven through the X server, seats the first group, takes its order to the
+// desk, carries its food from the kitchen and takes its bill, each move chosen from the objects'
+// states. Every wait runs frames on a clock the test moves until an object's state shows the move
+// took effect; the cash rises by each act's score and the panel shows it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "ScriptedPlayer.h"
+#include "TestSupport.h"
+#include "core/CommandLine.h"
+#include "core/Conversions.h"
+#include "core/Delegate.h"
+#include "core/Device.h"
+#include "core/Prefs.h"
+#include "core/StringManager.h"
+#include "host/GlGraphicsDevice.h"
+#include "media/FontManager.h"
+#include "media/ResourceManager.h"
+#include "platform/Graphics.h"
+#include "platform/GraphicsFakes.h"
+#include "platform/XdoTool.h"
+#include "progress/UserData.h"
+#include "restaurant/StatusPanel.h"
+#include "ui/ControlFactory.h"
+#include "ui/PanelKit.h"
+#include "ui/ShippedFiles.h"
+#include "ui/Text.h"
+#include "ui/UIPasses.h"
+#include "ui/UiFakes.h"
+#include "ui/UiWindowFixture.h"
+
+namespace {
+
+using graphicsfixture::xdotool;
+using scriptedplayer::eMoveKind;
+using scriptedplayer::sMove;
+
+// Frames a wait may run before the test gives up: many times what a working run takes.
+const int kMaxFrames = 3000;
+const u32 kFrameMs = 25;
+// The game runs 8 times faster: a frame is 0.2 s of the level.
+const f32 kGameScale = 8.0f;
+
+// The game loop's side of the status panel, with no window manager and no tutorial.
+class cNoWindowsHost : public iStatusPanelHost {
+public:
+    void pause() override {}
+    void quitLevel() override {}
+    bool isWindowOpen() const override { return false; }
+    void showWindow(cGamePanel*) override {}
+    cGamePanel* getUpgradePanel() const override { return nullptr; }
+    void askConfirm(const LMH::String&, iDelegate1<void, bool>* answer) override { delete answer; }
+    bool hasTutorial() const override { return false; }
+    bool isTutorialActive() const override { return false; }
+    bool isTutorialFinished() const override { return false; }
+    bool isTutorialSkippable() const override { return false; }
+    void stopTutorial() override {}
+    void closeTutorialHints() override {}
+};
+
+class LocationWindow : public uifixture::UiWindowTest {
+protected:
+    void SetUp() override {
+        UiWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A window narrower than the 1024 x 768 screen's shape: bars left and right.
+        commandLine = std::make_unique<cCommandLine>(LMH::String("-emulate-screen-size=960x600"));
+        settings.values[{"Graphics", "width"}] = "1024";
+        settings.values[{"Graphics", "height"}] = "768";
+        settings.values[{"Graphics", "widescreen"}] = "0";
+        SDL_Window* native = m_window.native();
+        graphics = std::make_unique<cGraphics>(
+            [native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
+        shipped = std::make_unique<uifixture::cShippedFiles>();
+        resources = std::make_unique<cResourceManager>();
+        for (const char* group : {"config", "common", "fonts", "game"}) resources->load(LMH::String(group));
+        fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
+        strings = std::make_unique<cStringManager>();
+        UI::clearControlCreators();
+        UI::registerBuiltinControls();
+        UI::registerPanelKitControls();
+        gameTimer = time.getTimer(LMH::String("game"));
+        gameTimer->setSpeed(kGameScale);
+        m_input->addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &LocationWindow::onLeftDown));
+    }
+    void TearDown() override {
+        location = nullptr;
+        releaseRoot();
+        UI::unregisterPanelKitControls();
+        UI::unregisterBuiltinControls();
+        userData.reset();
+        strings.reset();
+        fonts.reset();
+        resources.reset();
+        shipped.reset();
+        graphics.reset();
+        commandLine.reset();
+        UiWindowTest::TearDown();
+    }
+
+    // The game loop hands a press to the location while no window is open.
+    void onLeftDown() {
+        if (location) location->onMouseClick();
+    }
+
+    // One frame as the game loop runs it: the clock (and the game timer), the window's events,
+    // the input service, the update pass, the location's play step, then the draw pass.
+    void step() {
+        time.step(kFrameMs);
+        takeEvents();
+        m_input->update();
+        UI::updateAll();
+        location->updateClosingTime();
+        graphics->beginFrame();
+        graphics->lockBatch();
+        UI::drawAll();
+        graphics->unlockBatch();
+        graphics->present();
+    }
+    // The window's events as the main loop takes them: whatever has come, without waiting.
+    void takeEvents() {
+        Host::Event event;
+        while (m_pump.poll(event)) {
+            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
+            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
+        }
+    }
+    template <class Condition>
+    bool stepUntil(Condition condition) {
+        for (int i = 0; i < kMaxFrames && !condition(); ++i) step();
+        return condition();
+    }
+
+    // The logical point in the window's pixels, through the letterbox's scale and offset.
+    std::string windowX(const sVector2& at) const {
+        return std::to_string(std::lround(at.x * graphics->getScale() + graphics->getOffset().x));
+    }
+    std::string windowY(const sVector2& at) const {
+        return std::to_string(std::lround(at.y * graphics->getScale() + graphics->getOffset().y));
+    }
+
+    // The pointer moves to the logical point, and frames run until the input service sees it
+    // there: a press acts on where the pointer was last seen.
+    void moveTo(const sVector2& at) {
+        ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, windowX(at), windowY(at)}), 0);
+        const bool arrived = stepUntil([&] {
+            const sVector2 seen = m_input->getMousePosition();
+            return std::fabs(seen.x - at.x) <= 2.0f && std::fabs(seen.y - at.y) <= 2.0f;
+        });
+        ASSERT_TRUE(arrived) << "pointer seen at " << m_input->getMousePosition().x << ", "
+                             << m_input->getMousePosition().y << ", sent to " << at.x << ", " << at.y;
+    }
+
+    void clickOn(iGMObject& object) {
+        sVector2 at;
+        ASSERT_TRUE(scriptedplayer::clickPoint(object, at)) << "no click area";
+        moveTo(at);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(xdotool({"click", "1"}), 0);
+        ASSERT_TRUE(stepUntil([&] { return location->getWaiter()->getQueue().hasMarkerFor(object); }))
+            << "the click never reached the waiter";
+    }
+
+    // Grabs the group in line, carries it over the table and lets go.
+    void seat(cPeople& group, cTable& table) {
+        moveTo(scriptedplayer::grabPoint(group));
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
+        ASSERT_TRUE(stepUntil([&] { return group.isDragged(); })) << "the group was not grabbed";
+        sVector2 drop;
+        ASSERT_TRUE(scriptedplayer::dropPoint(*location, group, table, drop));
+        moveTo(drop);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(stepUntil([&] {
+            return location->getHoveredTable() == &table && group.getState() == ePeopleState::SIT_WAIT;
+        })) << "the group never hovered the table";
+        ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
+        ASSERT_TRUE(stepUntil([&] { return group.isSeated() && table.getGroup() == &group; }))
+            << "the group was not seated";
+    }
+
+    // Frames run until the player has a move; it must be the one named.
+    sMove awaitMove(eMoveKind kind, const iGMObject* target) {
+        sMove move;
+        const bool found = stepUntil([&] {
+            move = scriptedplayer::nextMove(*location);
+            return move.kind != eMoveKind::WAIT;
+        });
+        EXPECT_TRUE(found) << "nothing to do";
+        EXPECT_EQ(int(move.kind), int(kind));
+        if (target) {
+            EXPECT_EQ(move.target, target);
+        }
+        return move;
+    }
+
+    // The waiter is done: nothing queued, standing.
+    bool waiterDone() const { return location->getWaiter()->getQueue().isEmpty() && !location->getWaiter()->isWalking(); }
+
+    std::unique_ptr<cCommandLine> commandLine;
+    graphicsfixture::cTableSettings settings;
+    cPrefs prefs{false};
+    cDevice device;
+    uifixture::cManualTime time;
+    Timer* gameTimer = nullptr;
+    std::unique_ptr<cGraphics> graphics;
+    std::unique_ptr<uifixture::cShippedFiles> shipped;
+    std::unique_ptr<cResourceManager> resources;
+    std::unique_ptr<cFontManager> fonts;
+    std::unique_ptr<cStringManager> strings;
+    std::unique_ptr<cUserData> userData;
+    cNoWindowsHost host;
+    cGMLocation* location = nullptr;
+};
+
+TEST_F(LocationWindow, TheMouseSeatsAGroupServesItAndTheCashShownRisesByTheScore) {
+    ASSERT_EQ(graphics->getLetterbox(), 1u) << "the window should be letterboxed";
+    userData = std::make_unique<cUserData>();
+    userData->mode = eGameMode::CAREER;
+    userData->restaurant = 0;
+    userData->level = 1;
+
+    cGMStatusPanel* panel = nullptr;
+    const std::string setUpError = testsupport::messageOf([&] {
+        location = new cGMLocation(m_root);
+        location->setTimer(gameTimer);
+        location->init();
+        panel = new cGMStatusPanel(m_root, host);
+        panel->init();
+        panel->show(false);
+    });
+    ASSERT_EQ(setUpError, "(nothing thrown)");
+    ASSERT_EQ(location->getLevelChoice().section, LMH::String("Level_02"));
+    const UI::cText& cashText = *panel->getControls().getText("TEXT_CASH");
+    auto cashShown = [&] { return cashText.getText() == LMH::toString(userData->cash); };
+
+    InputWindowTest::focusWindow([this] { step(); });
+    if (HasFatalFailure()) return;
+
+    // The first group steps into line; the rest of the day's groups are held back, so every
+    // change of the cash is this serve's.
+    const sMove first = awaitMove(eMoveKind::SEAT_GROUP, nullptr);
+    ASSERT_NE(first.group, nullptr);
+    location->getPeopleList()->setArrivalsHeld(true);
+    cPeople& group = *first.group;
+    cTable& table = static_cast<cTable&>(*first.target);
+    const sScoreValues& score = location->getWaiter()->getScoreValues();
+    const i32 startCash = userData->cash;
+
+    seat(group, table);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(userData->cash, startCash);
+
+    // The group has chosen: the waiter takes the order and brings it to the desk.
+    awaitMove(eMoveKind::CLICK, &table);
+    clickOn(table);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(stepUntil([&] { return table.getTaskState() == TASK_FOOD_DUE && waiterDone(); }));
+    EXPECT_EQ(userData->cash, startCash + score.order);
+    awaitMove(eMoveKind::CLICK, location->getOrder());
+    clickOn(*location->getOrder());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(stepUntil([&] { return waiterDone(); }));
+    EXPECT_EQ(scriptedplayer::handHolding(*location->getWaiter(), eItemType::ORDER), -1);
+
+    // The kitchen cooks it; the waiter fetches the plate and serves the table.
+    const sMove fetch = awaitMove(eMoveKind::CLICK, nullptr);
+    ASSERT_NE(fetch.target, nullptr);
+    ASSERT_EQ(fetch.target->getKind(), eObjectKind::PLATE);
+    EXPECT_EQ(fetch.target->getTaskTable(), table.getNumber());
+    clickOn(*fetch.target);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(stepUntil([&] { return waiterDone(); }));
+    EXPECT_GE(scriptedplayer::handHolding(*location->getWaiter(), eItemType::FOOD), 0);
+    awaitMove(eMoveKind::CLICK, &table);
+    clickOn(table);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(stepUntil([&] { return table.getTaskState() == TASK_SERVED && waiterDone(); }));
+    EXPECT_EQ(userData->cash, startCash + score.order + score.food);
+
+    // The group has eaten and asks to pay. Its mood holds while the table is the waiter's target.
+    awaitMove(eMoveKind::CLICK, &table);
+    clickOn(table);
+    if (HasFatalFailure()) return;
+    const i32 mood = group.getMood();
+    ASSERT_TRUE(stepUntil([&] { return table.getTaskState() == TASK_CLEAR_TABLE && waiterDone(); }));
+    const i32 pay = score.payBase + score.payCombo - (9 - mood) * score.payMoodPenalty;
+    const i32 total = score.order + score.food + pay;
+    EXPECT_GT(pay, 0);
+    EXPECT_EQ(userData->cash, startCash + total);
+    ASSERT_TRUE(stepUntil(cashShown));
+    EXPECT_EQ(cashText.getText(), LMH::toString(startCash + total));
+}
+
+}  // namespace
