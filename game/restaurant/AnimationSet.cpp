@@ -155,6 +155,14 @@ u32 cAnimationPack::chooseEntry(const sVector2& direction, u32 current) const {
     }
 }
 
+cAnimationPack cAnimationPack::copyWithoutCallback() const {
+    cAnimationPack copy;
+    copy.m_entries = m_entries;
+    copy.m_directionMode = m_directionMode;
+    copy.m_eventFrame = m_eventFrame;
+    return copy;
+}
+
 bool cAnimationPack::loadFromSection(const iIni& ini, const LMH::String& base) {
     if (ini.hasSection(base + "_U")) {
         if (!loadEightDirections(ini, base)) return false;

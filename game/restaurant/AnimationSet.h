@@ -66,6 +66,8 @@ public:
     cAnimationPack() = default;
     cAnimationPack(cAnimationPack&&) = default;
     cAnimationPack& operator=(cAnimationPack&&) = default;
+    // The entries, mode and event frame; the callback stays with this pack.
+    cAnimationPack copyWithoutCallback() const;
 
     // Sections base + "_U", "_UR", "_R", "_DR", "_D" into entries 0 to 4; false, and the pack
     // unchanged, unless all five exist. "_DL", "_L", "_UL" when present, else mirrored copies of

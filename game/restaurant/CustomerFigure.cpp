@@ -7,6 +7,8 @@
 #include "core/Polygon.h"
 #include "core/Random.h"
 #include "restaurant/AnimationSet.h"
+#include "restaurant/FigureLooks.h"
+#include "restaurant/LevelContext.h"
 #include "ui/Picture.h"
 #include "ui/UIResources.h"
 
@@ -80,17 +82,22 @@ void cHuman::load(const iIni& ini, const LMH::String& section) {
     LMH::fromString(ini.getValue(common, "time_appear"), m_appearTime);
     LMH::fromString(ini.getValue(common, "time_disappear"), m_disappearTime);
 
+    // The level reads each look once; without a level the figure reads its own.
+    iLevelContext* level = getLevelContext();
+    cFigureLooks* looks = level ? level->getFigureLooks() : nullptr;
+    std::unique_ptr<sFigureLook> own;
+    if (!looks) {
+        own.reset(new sFigureLook());
+        own->load(ini);
+    }
+    const sFigureLook& look = looks ? looks->get(ini) : *own;
     for (i32 s = 0; s < kAnimatedStates; ++s) {
         const LMH::String& name = stateName(ePeopleState(s));
-        cAnimationPack body;
-        if (body.loadFromSection(ini, name)) m_bodyPlayer->findOrAddPack(name) = std::move(body);
+        if (look.hasBody[s]) m_bodyPlayer->findOrAddPack(name) = look.body[s].copyWithoutCallback();
         // Stored under the state's name too: both players select by it.
-        cAnimationPack mask;
-        if (mask.loadFromSection(ini, name + "_MASK")) m_maskPlayer->findOrAddPack(name) = std::move(mask);
-        sVector2 delay;
-        LMH::fromString(ini.getValue(name, "anim_delay"), delay);
-        m_delayMin[s] = delay.x;
-        m_delayMax[s] = delay.y;
+        if (look.hasMask[s]) m_maskPlayer->findOrAddPack(name) = look.mask[s].copyWithoutCallback();
+        m_delayMin[s] = look.delayMin[s];
+        m_delayMax[s] = look.delayMax[s];
     }
     m_bodyPlayer->setPackName(stateName(ePeopleState::STAND_WAIT));
     m_maskPlayer->setPackName(stateName(ePeopleState::STAND_WAIT));
@@ -310,4 +317,27 @@ void cHuman::showLegs(bool legs, bool glow, bool mask) {
     legs ? m_legs->show() : m_legs->hide();
     glow ? m_legsGlow->show() : m_legsGlow->hide();
     mask ? m_legsMask->show() : m_legsMask->hide();
+}
+
+// ---- looks ----
+
+void sFigureLook::load(const iIni& ini) {
+    for (i32 s = 0; s < kStates; ++s) {
+        const LMH::String& name = stateName(ePeopleState(s));
+        hasBody[s] = body[s].loadFromSection(ini, name);
+        hasMask[s] = mask[s].loadFromSection(ini, name + "_MASK");
+        sVector2 delay;
+        LMH::fromString(ini.getValue(name, "anim_delay"), delay);
+        delayMin[s] = delay.x;
+        delayMax[s] = delay.y;
+    }
+}
+
+const sFigureLook& cFigureLooks::get(const iIni& ini) {
+    std::unique_ptr<sFigureLook>& look = m_looks[&ini];
+    if (!look) {
+        look.reset(new sFigureLook());
+        look->load(ini);
+    }
+    return *look;
 }

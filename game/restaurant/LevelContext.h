@@ -6,6 +6,7 @@
 #include "core/Types.h"
 
 class cDrinkStation;
+class cFigureLooks;
 class cGMWaypointQueue;
 class cPathfind;
 class iGMObject;
@@ -53,6 +54,8 @@ public:
     virtual i32 getDriveCarState() const { return 0; }
     // The level's walk grid the waiter finds his ways over; null when there is none.
     virtual cPathfind* getPathfind() { return nullptr; }
+    // The customers' looks, read once for the level; null: each figure reads its own.
+    virtual cFigureLooks* getFigureLooks() { return nullptr; }
 };
 
 // Null while no level runs.

@@ -18,6 +18,7 @@
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Drive.h"
 #include "restaurant/Effects.h"
+#include "restaurant/FigureLooks.h"
 #include "restaurant/Items.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/OrderTicket.h"
@@ -78,7 +79,8 @@ void showControl(UI::cControl* control) {
 
 }  // namespace
 
-cGMLocation::cGMLocation(UI::cControl* parent, iLocationHost* host) : UI::cControl(parent), m_host(host) {}
+cGMLocation::cGMLocation(UI::cControl* parent, iLocationHost* host)
+    : UI::cControl(parent), m_host(host), m_figureLooks(new cFigureLooks()) {}
 
 cGMLocation::~cGMLocation() {
     if (getLevelContext() == this) setLevelContext(nullptr);

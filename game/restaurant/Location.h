@@ -19,6 +19,7 @@ class cCurveController;
 class cDrinkStation;
 class cDrive;
 class cFXMessage;
+class cFigureLooks;
 class cKitchen;
 class cOrder;
 class cPathfind;
@@ -119,6 +120,7 @@ public:
     iGMObject* getDrive() const override;
     i32 getDriveCarState() const override;
     cPathfind* getPathfind() override { return m_pathfind.get(); }
+    cFigureLooks* getFigureLooks() override { return m_figureLooks.get(); }
 
     const sLevelData& getLevelData() const { return m_level; }
     const sLevelChoice& getLevelChoice() const { return m_choice; }
@@ -191,6 +193,7 @@ private:
     cCat* m_cat = nullptr;
     cSpeakers* m_speakers = nullptr;
     std::unique_ptr<cPathfind> m_pathfind;
+    std::unique_ptr<cFigureLooks> m_figureLooks;
     LMH::String m_pictureGroup;
     LMH::String m_previousPictureGroup;
     UI::cPicture* m_background = nullptr;

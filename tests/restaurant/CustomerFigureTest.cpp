@@ -7,6 +7,7 @@
 #include "LevelFixture.h"
 #include "core/Random.h"
 #include "restaurant/CustomerFigure.h"
+#include "restaurant/FigureLooks.h"
 #include "ui/Picture.h"
 
 namespace {
@@ -148,6 +149,7 @@ TEST_F(CustomerFigureTest, WithoutAHelloLengthThereIsNoWave) {
 }
 
 // What the pictures show for a state, by the held mark and the chair.
+// With the level's looks, every figure of a look shares one reading of its file.
 TEST_F(CustomerFigureTest, StatesChooseTheirAnimationAndLegs) {
     struct sCase {
         ePeopleState state;
@@ -165,8 +167,12 @@ TEST_F(CustomerFigureTest, StatesChooseTheirAnimationAndLegs) {
         {ePeopleState::EXIT_ANGRY, false, 2, ePeopleState::SIT_ANGRY, false, false, false},
         {ePeopleState::EXIT_HAPPY, false, 0, ePeopleState::SIT_HAPPY, true, false, true},
     };
+    cFigureLooks looks;
+    for (const bool levelLooks : {false, true})
     for (const sCase& c : cases) {
-        SCOPED_TRACE(name(c.state) + (c.held ? " held" : "") + " chair " + std::to_string(c.chair));
+        SCOPED_TRACE(name(c.state) + (c.held ? " held" : "") + " chair " + std::to_string(c.chair) +
+                     (levelLooks ? " with the level's looks" : ""));
+        location->figureLooks = levelLooks ? &looks : nullptr;
         cHuman* figure = makeFigure(ePeopleState::STAND_WAIT);
         figure->setHeld(c.held);
         figure->setChairIndex(c.chair);
@@ -188,6 +194,8 @@ TEST_F(CustomerFigureTest, StatesChooseTheirAnimationAndLegs) {
         }
         UI::releaseControl(figure);
     }
+    EXPECT_EQ(looks.getCount(), 1u);
+    location->figureLooks = nullptr;
 }
 
 // A state queued behind the current one: the idle step takes it at once, after the idle wait,

@@ -37,6 +37,7 @@ public:
     i32 getDriveCarState() const override { return driveCarState; }
     bool isWindowOpen() const override { return windowOpen; }
     cPathfind* getPathfind() override { return pathfind; }
+    cFigureLooks* getFigureLooks() override { return figureLooks; }
 
     f32 gameSpeed = 1.0f;
     // The seating's level state, set by the tests (the location sets the hovered table while a
@@ -54,6 +55,7 @@ public:
     i32 driveCarState = 0;
     bool windowOpen = false;
     cPathfind* pathfind = nullptr;
+    cFigureLooks* figureLooks = nullptr;
 };
 
 // Names played through the UI sound hook, in order.
