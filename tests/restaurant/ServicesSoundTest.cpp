@@ -3,13 +3,11 @@
 // window, positional (louder at the stand than where it starts) and silent once the car stops.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <stdlib.h>
 
@@ -81,16 +79,11 @@ protected:
         std::filesystem::remove_all(root, ignored);
     }
 
-    // Runs the manager until the device has written the seconds of output past the file's size
-    // now, however fast the machine is; the file's size then.
+    // Waits until the device has written the seconds of output past the file's size now; the
+    // file's size then. The manager's own thread keeps the sounds going meanwhile.
     u64 listen(f32 seconds) {
         const u64 until = waveoutput::fileSize(wav) + u64(seconds * waveoutput::kRate) * 2;  // mono, 16 bits
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waveoutput::fileSize(wav) < until && std::chrono::steady_clock::now() < limit) {
-            manager->update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_GE(waveoutput::fileSize(wav), until) << "the device stopped writing";
+        EXPECT_TRUE(waveoutput::waitForSize(wav, until)) << "the wave file can't be watched";
         return waveoutput::fileSize(wav);
     }
     // The device closed (the file complete), the levels of the bytes [from, to).

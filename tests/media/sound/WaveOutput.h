@@ -10,6 +10,8 @@
 #include <string>
 
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "core/Types.h"
 
@@ -47,6 +49,20 @@ inline u64 fileSize(const std::string& name) {
     std::error_code error;
     const auto size = std::filesystem::file_size(name, error);
     return error ? 0 : u64(size);
+}
+
+// Blocks until the file holds at least size bytes, woken by each write to it rather than by a
+// clock: the device writes in real time whatever the machine's speed. False when the file can't
+// be watched. A device that stops writing leaves the test to its time-out.
+inline bool waitForSize(const std::string& name, u64 size) {
+    const int watcher = inotify_init1(IN_CLOEXEC);
+    if (watcher < 0) return false;
+    const bool watched = inotify_add_watch(watcher, name.c_str(), IN_MODIFY) >= 0;
+    alignas(struct inotify_event) char events[4096];
+    while (watched && fileSize(name) < size)
+        if (read(watcher, events, sizeof events) <= 0) break;
+    close(watcher);
+    return fileSize(name) >= size;
 }
 
 // What the frames of the "data" chunk that lie within the byte range [from, to) of the file hold.
