@@ -7,7 +7,9 @@
 //              wait for the frame to be drawn (the back buffer read back)
 //
 // Before it, as the game does at start-up: the window, OpenGL, the configuration (ini documents
-// and curves) and the fonts; and every shipped file read once, so the file cache is warm. A new
+// and curves) and the fonts, and a few frames drawn (the loading screen's pictures), so the driver has
+// built its drawing code as it has by the time a player starts a level; and every shipped file
+// read once, so the file cache is warm. A new
 // process has an empty texture cache, so every repetition is a process of its own:
 //
 //   for i in 1 2 3 4 5; do
@@ -37,6 +39,7 @@
 #include "host/GlGraphicsDevice.h"
 #include "host/HostWindow.h"
 #include "platform/Texture.h"
+#include "ui/Picture.h"
 
 namespace {
 
@@ -108,6 +111,20 @@ void LevelLoad(benchmark::State& state) {
         // A window waits for the retrace; the load doesn't.
         SDL_GL_SetSwapInterval(0);
         warmFileCache();
+        try {
+            stage->resources->load(LMH::String("common"));
+            UI::cControl* screen = new UI::cControl(stage->root);
+            for (const char* name : {"common/loader_back.png", "common/loader_bar_back.png", "common/loader_bar.png"}) {
+                UI::cPicture* picture = new UI::cPicture(screen);
+                picture->setTextureName(LMH::String(name));
+            }
+            for (int frame = 0; frame < 3; ++frame) stage->frame();
+            UI::releaseControl(screen);
+            UI::flushPendingReleases();
+        } catch (const Debug::Exception& exception) {
+            state.SkipWithError(exception.getMessage().toUtf8().c_str());
+            return;
+        }
         const std::vector<const char*> groups = {"game", "fonts"};
         const sTextureTotal before = loadedTextures(*stage->resources, groups);
         Host::BackBufferCopy drawn;

@@ -118,13 +118,22 @@ public:
     std::uint8_t* lock(std::int32_t& pitch) override;
     void unlock() override;
     GLuint name() const { return m_name; }
+    // Storage for a texture drawn before any pixels arrived: cleared, as a new texture reads.
+    // Expects the texture bound.
+    void makeStorage();
 
 private:
+    // Defines the level with these pixels (null: cleared); the texture bound.
+    void defineStorage(const std::uint8_t* pixels);
+
     GlDevice& m_device;
     GLuint m_name;
     TextureFormat m_gl;
-    // Only between lock and unlock: the device keeps the pixels.
-    std::unique_ptr<std::uint8_t[]> m_staging;
+    bool m_hasStorage = false;
+    // Only between lock and unlock: the device keeps the pixels. Usually the device's shared
+    // staging buffer, borrowed; a texture of its own only when that one is out or too small.
+    std::uint8_t* m_staging = nullptr;
+    std::unique_ptr<std::uint8_t[]> m_ownStaging;
 };
 
 class GlVertexBuffer final : public DeviceVertexBuffer {
@@ -464,6 +473,7 @@ public:
         if (gl == m_texture) return;
         m_texture = gl;
         glBindTexture(GL_TEXTURE_2D, gl ? gl->name() : 0);
+        if (gl) gl->makeStorage();
         updateModulate();
     }
 
@@ -541,8 +551,8 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, gl.internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                     gl.format, gl.type, nullptr);
+        // The storage comes with the first pixels (unlock): asking for it empty first makes the
+        // driver clear memory that the upload overwrites at once.
         bool failed = glGetError() != GL_NO_ERROR;
         restoreTextureBinding();
         if (failed) {
@@ -624,6 +634,22 @@ public:
 
     void forget(GlIndexBuffer* buffer) {
         if (m_indices == buffer) m_indices = nullptr;
+    }
+
+    // A level loads hundreds of pictures one after the other: one staging buffer serves them all,
+    // so each upload doesn't fault in fresh pages. It grows to the largest picture so far, up to a
+    // 2048 x 2048 one. Null while lent out or past its cap.
+    std::uint8_t* lendStaging(std::size_t bytes) {
+        if (m_stagingLent || bytes > kSharedStagingCap) return nullptr;
+        if (bytes > m_stagingSize) {
+            m_sharedStaging.reset(new std::uint8_t[bytes]);
+            m_stagingSize = bytes;
+        }
+        m_stagingLent = true;
+        return m_sharedStaging.get();
+    }
+    void takeBackStaging(const std::uint8_t* staging) {
+        if (staging == m_sharedStaging.get()) m_stagingLent = false;
     }
 
     void restoreTextureBinding() { glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture->name() : 0); }
@@ -817,27 +843,60 @@ private:
     GLuint m_boundVao = 0;
     bool m_clearColorSet = false;
     std::uint32_t m_clearColor = 0;
+
+    static constexpr std::size_t kSharedStagingCap = 16u << 20;
+    std::unique_ptr<std::uint8_t[]> m_sharedStaging;
+    std::size_t m_stagingSize = 0;
+    bool m_stagingLent = false;
 };
 
 GlTexture::~GlTexture() {
+    if (m_staging) m_device.takeBackStaging(m_staging);
     m_device.forget(this);
     glDeleteTextures(1, &m_name);
 }
 
 std::uint8_t* GlTexture::lock(std::int32_t& pitch) {
     std::size_t rowBytes = static_cast<std::size_t>(width()) * m_gl.bytesPerPixel;
-    if (!m_staging) m_staging.reset(new std::uint8_t[rowBytes * height()]());
+    if (!m_staging) {
+        const std::size_t bytes = rowBytes * height();
+        m_staging = m_device.lendStaging(bytes);
+        if (m_staging) {
+            std::memset(m_staging, 0, bytes);
+        } else {
+            m_ownStaging.reset(new std::uint8_t[bytes]());
+            m_staging = m_ownStaging.get();
+        }
+    }
     pitch = static_cast<std::int32_t>(rowBytes);
-    return m_staging.get();
+    return m_staging;
 }
 
 void GlTexture::unlock() {
     if (!m_staging) return;
     glBindTexture(GL_TEXTURE_2D, m_name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width()), static_cast<GLsizei>(height()), m_gl.format,
-                    m_gl.type, m_staging.get());
+    if (m_hasStorage) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width()), static_cast<GLsizei>(height()),
+                        m_gl.format, m_gl.type, m_staging);
+    } else {
+        defineStorage(m_staging);
+    }
     m_device.restoreTextureBinding();
-    m_staging.reset();
+    m_device.takeBackStaging(m_staging);
+    m_staging = nullptr;
+    m_ownStaging.reset();
+}
+
+void GlTexture::makeStorage() {
+    if (m_hasStorage) return;
+    std::vector<std::uint8_t> cleared(static_cast<std::size_t>(width()) * height() * m_gl.bytesPerPixel);
+    defineStorage(cleared.data());
+}
+
+void GlTexture::defineStorage(const std::uint8_t* pixels) {
+    glTexImage2D(GL_TEXTURE_2D, 0, m_gl.internalFormat, static_cast<GLsizei>(width()), static_cast<GLsizei>(height()),
+                 0, m_gl.format, m_gl.type, pixels);
+    m_hasStorage = true;
 }
 
 GlVertexBuffer::~GlVertexBuffer() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +311,56 @@ TEST_F(GlGraphicsDevice, TextureFormatsKeepTheirChannelsAndAlpha) {
         device->setTexture(nullptr);
         device->setAlphaTestEnable(false);
     }
+}
+
+// Uploads share one staging buffer: two textures locked at once each keep their own pixels, a
+// second upload replaces the first, a texture dropped while locked gives the buffer back, and a
+// texture drawn before any upload reads as cleared (transparent).
+TEST_F(GlGraphicsDevice, UploadsKeepEachTexturesPixels) {
+    auto fill = [](Host::DeviceTexture& t, std::uint32_t colour) {
+        std::int32_t pitch = 0;
+        std::uint8_t* bits = t.lock(pitch);
+        for (int i = 0; i < 4; ++i) std::memcpy(bits + (i / 2) * pitch + (i % 2) * 4, &colour, 4);
+    };
+    auto drawn = [this](Host::DeviceTexture* t) {
+        beginPixelFrame();
+        device->setTexture(t);
+        device->setColorOp(ColorOp::Modulate);
+        device->setFilter(Filter::Point);
+        device->setAlphaTestEnable(true);
+        drawQuads({{4, 4, 6, 6, 0xFFFFFFFF}});
+        Host::BackBufferCopy copy = grab();
+        device->setTexture(nullptr);
+        device->setAlphaTestEnable(false);
+        return hex(pixelAt(copy, 5, 5));
+    };
+    makeBuffers();
+    std::unique_ptr<Host::DeviceTexture> first = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+    std::unique_ptr<Host::DeviceTexture> second = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+    std::unique_ptr<Host::DeviceTexture> untouched = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+    ASSERT_TRUE(first && second && untouched);
+    fill(*first, 0xFF112233);
+    fill(*second, 0xFF445566);
+    second->unlock();
+    first->unlock();
+    EXPECT_EQ(drawn(first.get()), "FF112233");
+    EXPECT_EQ(drawn(second.get()), "FF445566");
+    fill(*first, 0xFF778899);
+    first->unlock();
+    EXPECT_EQ(drawn(first.get()), "FF778899");
+
+    {
+        std::unique_ptr<Host::DeviceTexture> dropped = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+        ASSERT_TRUE(dropped);
+        fill(*dropped, 0xFFFFFFFF);
+    }
+    std::unique_ptr<Host::DeviceTexture> after = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+    ASSERT_TRUE(after);
+    fill(*after, 0xFFABCDEF);
+    after->unlock();
+    EXPECT_EQ(drawn(after.get()), "FFABCDEF");
+
+    EXPECT_EQ(drawn(untouched.get()), hex(kBackground));
 }
 
 // Clear rectangles are in back-buffer pixels with y down; OpenGL counts rows from the bottom.
