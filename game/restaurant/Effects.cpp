@@ -50,6 +50,8 @@ sVector2 screenCentre() {
 
 }  // namespace
 
+bool isMessageEffectAlive() { return !messages().empty(); }
+
 bool isEffectPanelOpen() { return !flyScores().empty() || !messages().empty() || !motionBlurs().empty(); }
 
 // ---- coin ----

@@ -21,6 +21,8 @@ class cText;
 
 // True while a flying score, a message or a motion-blur copy is alive.
 bool isEffectPanelOpen();
+// True while a message effect is alive: one message is shown at a time.
+bool isMessageEffectAlive();
 
 class cFXCoin : public UI::cPicture {
 public:
