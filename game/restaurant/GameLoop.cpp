@@ -181,10 +181,9 @@ void cGameLoop::update() {
 
 // ---- states ----
 
-f32 cGameLoop::getBrightness() const {
-    const Fade* fade = Fade::getInstance();
-    return fade ? fade->getBrightness() : m_brightness;
-}
+// The loop's own value, written to the fade: the fade keeps an alpha, and 255 read back through
+// it may miss the exact ends the fades stop at.
+f32 cGameLoop::getBrightness() const { return m_brightness; }
 
 void cGameLoop::setBrightness(f32 value) {
     m_brightness = value;

@@ -193,7 +193,7 @@ public:
     const std::deque<eTrophy>& getTrophyFxQueue() const { return m_trophyFxQueue; }
     cFXTrophy* getCurrentTrophyFx() const { return m_currentTrophyFx; }
     const online::sLeaderboardIds& getLeaderboardIds() const { return m_leaderboardIds; }
-    // The fade's brightness, or the loop's own while there is no fade.
+    // The brightness the loop last gave the fade.
     f32 getBrightness() const;
 
     cGMLocation* getLocation() const { return m_location; }
@@ -251,6 +251,5 @@ private:
     bool m_leaderboardSubscribed = false;
     bool m_trophiesSubscribed = false;
     bool m_windowsSubscribed = false;
-    // Stands in for the fade while the shell has none.
     f32 m_brightness = 255.0f;
 };
