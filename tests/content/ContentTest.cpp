@@ -40,6 +40,7 @@
 #include "restaurant/AnimationSet.h"
 #include "restaurant/Cat.h"
 #include "restaurant/CustomerFigure.h"
+#include "restaurant/GameLoop.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/LevelPack.h"
 #include "restaurant/Pathfind.h"
@@ -2635,6 +2636,20 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
         const LMH::String section = enumNames<eTrophy>().getName(eTrophy(trophy)).toLower();
         const std::string icon = visuals->getValue(section, LMH::String("picture_icon")).toUtf8();
         EXPECT_TRUE(!icon.empty() && exists(icon)) << section.toUtf8() << " picture_icon = " << icon;
+    }
+}
+
+TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {
+    for (const char* world : {"1", "2"}) {
+        for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world))) {
+            const std::string name = group.name.toUtf8();
+            const bool found = group.folder ? std::any_of(names.begin(), names.end(),
+                                                          [&](const std::string& file) {
+                                                              return file.compare(0, name.size() + 1, name + "/") == 0;
+                                                          })
+                                            : exists(name);
+            EXPECT_TRUE(found) << "world " << world << ": " << name;
+        }
     }
 }
 
