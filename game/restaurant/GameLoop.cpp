@@ -154,6 +154,7 @@ void cGameLoop::release() {
     if (m_leaderboardSubscribed)
         online::getServices().leaderboardReadyEvent.remove(makeDelegate(this, &cGameLoop::onLeaderboardReady));
     m_leaderboardSubscribed = false;
+    forgetRatePanel();
     UI::cControl::release();
     m_tutorialManager.reset();
 }
@@ -224,6 +225,7 @@ void cGameLoop::enterState(eGameLoopState state) {
         break;
     case eGameLoopState::RATING:
         if (online::iRatePanel* panel = online::getServices().tryShowRatePanel(1)) {
+            m_ratePanel = panel;
             panel->hiddenEvent.subscribe(makeDelegate(this, &cGameLoop::onRatePanelHidden));
         } else {
             enterState(eGameLoopState::LEAVING);
@@ -425,7 +427,16 @@ void cGameLoop::onLeaderboardReady() {
     reportScore();
 }
 
-void cGameLoop::onRatePanelHidden() { enterState(eGameLoopState::LEAVING); }
+void cGameLoop::onRatePanelHidden() {
+    forgetRatePanel();
+    enterState(eGameLoopState::LEAVING);
+}
+
+// The panel outlives the loop: its event must not keep the loop's handler.
+void cGameLoop::forgetRatePanel() {
+    if (m_ratePanel) m_ratePanel->hiddenEvent.remove(makeDelegate(this, &cGameLoop::onRatePanelHidden));
+    m_ratePanel = nullptr;
+}
 
 bool cGameLoop::isTutorialRunning() const { return m_tutorialManager && m_tutorialManager->isActive(); }
 bool cGameLoop::hasTutorial() const { return m_tutorialManager && m_tutorialManager->hasTutorial(); }

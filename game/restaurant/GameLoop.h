@@ -37,7 +37,15 @@ public:
     virtual void showOptions() = 0;
 };
 
-enum class eGameLoopState : i32 { OPENING = 0, INTRO = 1, PLAYING = 2, RESULT = 3, GAME_OVER = 4, RATING = 5, LEAVING = 6 };
+enum class eGameLoopState : i32 {
+    OPENING = 0,
+    INTRO = 1,
+    PLAYING = 2,
+    RESULT = 3,
+    GAME_OVER = 4,
+    RATING = 5,
+    LEAVING = 6
+};
 
 // One entry of a level's load list: a folder group or a single file.
 struct sResourceGroup {
@@ -218,6 +226,7 @@ private:
     void hideForCheat();
     void reloadConfiguration();
     void reportScore();
+    void forgetRatePanel();
     template <class T>
     T* createChild(T* control);
 
@@ -248,6 +257,7 @@ private:
     f32 m_endDelay = gameloop::kEndDelay;
     online::sLeaderboardIds m_leaderboardIds;
     bool m_soundsPaused = false;
+    online::iRatePanel* m_ratePanel = nullptr;
     bool m_leaderboardSubscribed = false;
     bool m_trophiesSubscribed = false;
     bool m_windowsSubscribed = false;

@@ -227,4 +227,71 @@ TEST_F(GameLoopHosted, AWonLevelMovesOnToTheNextAndKeepsItsScore) {
     EXPECT_EQ(userData->levelScores[0][1], u32(goal));
 }
 
+TEST_F(GameLoopHosted, QuittingOrLeavingForTheMenuEndsThroughTheClosingFade) {
+    struct sCase {
+        const char* name;
+        void (cGameLoop::*leave)();
+        i32 result;
+    };
+    const sCase cases[] = {
+        {"quit", &cGameLoop::quitLevel, gameloop::kResultPlayLevel},
+        {"menu", &cGameLoop::leaveToMenu, gameloop::kResultMenu},
+    };
+    for (const sCase& c : cases) {
+        makeLoop();
+        ASSERT_TRUE(startPlaying()) << c.name;
+        userData->cash = 70;
+        (loop->*c.leave)();
+        EXPECT_EQ(loop->getState(), eGameLoopState::LEAVING) << c.name;
+        ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); })) << c.name;
+        EXPECT_EQ(loop->getResult(), c.result) << c.name;
+        EXPECT_EQ(userData->cash, 0) << c.name;
+        EXPECT_EQ(userData->level, 1) << c.name;
+        releaseLoop();
+    }
+}
+
+// Online services that ask for the rate panel after every won level.
+class cRatingServices : public online::iOnlineServices {
+public:
+    void recordLevelStatistics(const LMH::String& result) override { results.push_back(result.toUtf8()); }
+    online::iRatePanel* tryShowRatePanel(i32 kind) override {
+        kinds.push_back(kind);
+        return &panel;
+    }
+    bool isPanelLevel(i32 level) const override {
+        asked.push_back(level);
+        return true;
+    }
+
+    online::iRatePanel panel;
+    std::vector<std::string> results;
+    std::vector<i32> kinds;
+    mutable std::vector<i32> asked;
+};
+
+TEST_F(GameLoopHosted, AWonLevelAsksForTheRatingAndLeavesOnceThePanelHides) {
+    cRatingServices services;
+    online::setServices(&services);
+    struct sRestore {
+        ~sRestore() { online::setServices(nullptr); }
+    } restore;
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    loop->winCheat();
+    ASSERT_TRUE(frameUntil([&] { return loop->getContinuePanel()->isIdle(); }));
+    loop->getContinuePanel()->getControls().getButton(LMH::String("BUTTON"))->fireClick();
+    ASSERT_TRUE(runToState(eGameLoopState::RATING));
+    // The number of the level just won, read after the next one is stored.
+    EXPECT_EQ(services.asked, std::vector<i32>{2});
+    EXPECT_EQ(services.kinds, std::vector<i32>{1});
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(loop->getState(), eGameLoopState::RATING);
+    services.panel.hiddenEvent.fire();
+    EXPECT_EQ(loop->getState(), eGameLoopState::LEAVING);
+    ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
+    EXPECT_EQ(services.results, std::vector<std::string>{"win_cheat"});
+    EXPECT_TRUE(services.panel.hiddenEvent.empty());
+}
+
 }  // namespace
