@@ -1,13 +1,14 @@
 #pragma once
 // The game loop hosted as the shell will host it, over the shipped assets/: the file manager,
-// the resource manager with the start-up groups ("config", the fonts, the strings) and the
-// level's groups as cGameLoop::getResourceGroups lists them, the recording graphics device, a
-// clock the test moves, input the test fires, a cursor that keeps its state, the fade, the
-// shell's window manager, fresh user data and trophies, and the sounds recorded by name. The
+// the resource manager with the start-up groups ("config", the fonts, the strings) and the groups
+// of both worlds' levels as cGameLoop::getResourceGroups lists them, the recording graphics
+// device, a clock the test moves, input the test fires, a cursor that keeps its state, the fade,
+// the shell's window manager, fresh user data and trophies, and the sounds recorded by name. The
 // shipped files are loaded once per test suite; each test makes its own loop.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,11 @@ struct sShippedStage {
         for (const char* group : {"config", "fonts"}) resources->load(LMH::String(group));
         fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
         strings = std::make_unique<cStringManager>();
-        for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String("1"))) resources->load(group.name);
+        // Both worlds' groups, each once: the career's first world and the endless mode's second.
+        std::set<std::string> loaded;
+        for (const char* world : {"1", "2"})
+            for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world)))
+                if (loaded.insert(group.name.toUtf8()).second) resources->load(group.name);
         UI::clearControlCreators();
         UI::registerBuiltinControls();
         UI::registerPanelKitControls();

@@ -161,6 +161,7 @@ TEST_F(GameLoopHosted, SoundsPausedByEscapeResumeHoweverThePausePanelCloses) {
         if (c.openByEscape) {
             input.fire(CONTROL_KEY_DOWN + 1);
             // Escape again while the panel still opens neither closes it nor pauses twice.
+            ASSERT_FALSE(esc->isIdle());
             input.fire(CONTROL_KEY_DOWN + 1);
         } else {
             loop->pause();
