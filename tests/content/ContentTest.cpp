@@ -739,6 +739,8 @@ const sNumberRule kNumberRules[] = {
     {"config/game/score.ini", "SCORE", "waiter_pay_base", true, 1.0, 1000.0},
     {"config/game/score.ini", "SCORE", "waiter_pay_mood_penalty", true, 0.0, 1000.0},
     {"config/game/score.ini", "SCORE", "waiter_pay_combo", true, 0.0, 1000.0},
+    // The cash a career level's expert goal adds at its result.
+    {"config/game/score.ini", "SCORE", "expert_reward", true, 0.0, 10000.0},
 };
 
 // String keys that code asks for.
