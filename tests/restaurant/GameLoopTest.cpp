@@ -74,6 +74,12 @@ TEST(GameLoopResources, ALevelLoadsItsOwnWorldOnlyOnce) {
     }
 }
 
+TEST(GameLoopSingleton, ASecondLoopIsRefused) {
+    gameloopscene::cSceneShell shell;
+    cGameLoop first(nullptr, shell);
+    EXPECT_EQ(testsupport::messageOf([&] { cGameLoop second(nullptr, shell); }), "Object already exists.");
+}
+
 // ---- a shipped level hosted ----
 
 class GameLoopHosted : public gameloopscene::GameLoopScene {};
@@ -131,7 +137,8 @@ TEST_F(GameLoopHosted, RunsFromTheOpeningFadeToAFailedLevelPlayedAgain) {
     EXPECT_TRUE(shell.windows->isEmpty());
 }
 
-TEST_F(GameLoopHosted, EscapeDoesNothingOutsidePlay) {
+TEST_F(GameLoopHosted, SoundsPausedByEscapeResumeHoweverThePausePanelCloses) {
+    // Before play Escape and the menu button do nothing.
     makeLoop();
     ASSERT_TRUE(runToState(eGameLoopState::INTRO));
     input.fire(CONTROL_KEY_DOWN + 1);
@@ -139,9 +146,8 @@ TEST_F(GameLoopHosted, EscapeDoesNothingOutsidePlay) {
     frame();
     EXPECT_FALSE(loop->getEscPanel()->isVisibleOwn());
     EXPECT_FALSE(loop->areSoundsPaused());
-}
+    releaseLoop();
 
-TEST_F(GameLoopHosted, SoundsPausedByEscapeResumeHoweverThePausePanelCloses) {
     struct sCase {
         const char* name;
         bool openByEscape;
@@ -203,10 +209,6 @@ TEST_F(GameLoopHosted, AnOpenWindowHoldsTheFloorAndTheCursorUntilTheLastCloses) 
     EXPECT_TRUE(loop->getStatusPanel()->isEnabledOwn());
 }
 
-TEST_F(GameLoopHosted, ASecondLoopIsRefused) {
-    makeLoop();
-    EXPECT_EQ(testsupport::messageOf([&] { cGameLoop second(nullptr, shell); }), "Object already exists.");
-}
 
 // World 1 level 2 won through the debug command: the continue panel, the next level stored with
 // the score of this one, and the loop finished to play it.
