@@ -346,8 +346,8 @@ void cGameLoop::reloadConfiguration() {
     for (const char* folder : kReloadFolders) {
         std::vector<LMH::String> names;
         files->getFileList(names, LMH::String(folder), true);
-        for (const LMH::String& name : names)
-            if (resources->isLoaded(name)) resources->reload(name);
+        // A name the manager doesn't hold is left alone by the reload itself.
+        for (const LMH::String& name : names) resources->reload(name);
     }
 }
 
