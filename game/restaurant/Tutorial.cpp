@@ -1,5 +1,7 @@
 #include "restaurant/Tutorial.h"
 
+#include <initializer_list>
+
 #include "core/Prefs.h"
 #include "core/String.h"
 #include "progress/EnumNames.h"
@@ -33,6 +35,9 @@ cTutorialManager::~cTutorialManager() {}
 void cTutorialManager::start() {
     m_active = false;
     m_step = -1;
+    // A step left changed by the last run (a skip, a restart mid-step) would hold the script at
+    // its start for good.
+    m_stepChanged = false;
     m_finished = false;
     m_active = hasTutorial();
 }

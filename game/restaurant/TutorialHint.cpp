@@ -167,8 +167,9 @@ void cGMTutorialArrow::createForStep(UI::cControl* parent, const LMH::String& se
 void cGMTutorialArrow::hideAll() {
     const std::vector<cGMTutorialArrow*> arrows(sLiveArrows.begin(), sLiveArrows.end());
     for (cGMTutorialArrow* arrow : arrows) {
-        arrow->hide(true);
+        // Marked first: a panel without a disappear curve closes within hide.
         arrow->m_releaseWhenIdle = true;
+        arrow->hide(true);
     }
 }
 
