@@ -441,14 +441,16 @@ void level0(cScript& s) {
     }
 }
 
+// What the colour lesson holds while the customers stand still.
+const eTutorialObject kColorLessonLocks[] = {eTutorialObject::TRASH, eTutorialObject::KITCHEN, eTutorialObject::ORDER,
+                                             eTutorialObject::LINE};
+
 void level2(cScript& s) {
     iTutorialWorld& w = s.w;
     if (!s.runsRow(step(S::L3_NOW_TRY_ON_YOUR_OWN))) return;
     switch (s.m.getStep()) {
         case -1:
-            for (eTutorialObject object : {eTutorialObject::TRASH, eTutorialObject::KITCHEN, eTutorialObject::ORDER,
-                                           eTutorialObject::LINE})
-                s.lock(object, true);
+            for (eTutorialObject object : kColorLessonLocks) s.lock(object, true);
             s.lockAllTables(true);
             s.lockTable(1, false);
             w.setGameSpeedFactor(0.0f);
@@ -494,9 +496,7 @@ void level2(cScript& s) {
             return;
         case step(S::L3_NOW_TRY_ON_YOUR_OWN):
             if (!s.noHint()) return;
-            for (eTutorialObject object : {eTutorialObject::TRASH, eTutorialObject::KITCHEN, eTutorialObject::ORDER,
-                                           eTutorialObject::LINE})
-                s.lock(object, false);
+            for (eTutorialObject object : kColorLessonLocks) s.lock(object, false);
             s.lockAllTables(false);
             w.setGameSpeedFactor(1.0f);
             s.freeze(false);

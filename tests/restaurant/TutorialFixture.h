@@ -160,14 +160,14 @@ public:
 inline std::string textKey(const std::string& step) { return "tutorial_" + step; }
 
 // The hint's keys: no curves, so panels open and close at once; the button 40 x 20 at (100, 100).
-inline std::string tutorialIni(const std::string& stepSections) {
+inline std::string tutorialIni(const std::string& stepSections, const std::string& arrowKeys = "") {
     return std::string("[HINT_PANEL]\nvisible = 0\n"
                        "[HINT_PICTURE]\n"
                        "[HINT_TEXT]\nfont = fixed\n"
                        "[HINT_BUTTON]\nbutton_type = button\nsize = 40, 20\nposition = 100, 100\n"
                        "[COMMON]\nvisible = 0\n"
                        "[PICTURE_ARROW]\n") +
-           stepSections;
+           arrowKeys + stepSections;
 }
 
 // A plain section for every step, showing its text key.
@@ -204,8 +204,8 @@ protected:
         EXPECT_TRUE(cGMTutorialArrow::getLiveArrows().empty());
     }
 
-    void useIni(const std::string& stepSections) {
-        resources->addIni(cGMTutorialHint::kIni, tutorialIni(stepSections));
+    void useIni(const std::string& stepSections, const std::string& arrowKeys = "") {
+        resources->addIni(cGMTutorialHint::kIni, tutorialIni(stepSections, arrowKeys));
     }
     // One playing frame of the given length: the tutorial, then the control tree.
     void play(u32 milliseconds = 16) {

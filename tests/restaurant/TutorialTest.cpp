@@ -147,6 +147,21 @@ TEST_F(TutorialTest, ArrowsStopAtTheFirstMissingNumberAndTurnToTheirDirection) {
     play();
 }
 
+TEST_F(TutorialTest, ADelayedArrowAppearsByItselfAndGoesEvenBeforeItHasAppeared) {
+    useIni("[ONE]\narrow_1_position = 1, 2\n", "appear_delay = 0.3\n");
+    for (i32 hideAfter : {5, 1}) {
+        cGMTutorialArrow::createForStep(level, LMH::String("ONE"));
+        ASSERT_EQ(cGMTutorialArrow::getLiveArrows().size(), 1u);
+        cGMTutorialArrow* arrow = *cGMTutorialArrow::getLiveArrows().begin();
+        for (i32 i = 0; i < hideAfter; ++i) play(100);
+        EXPECT_EQ(arrow->isVisible(), hideAfter == 5) << hideAfter;
+        cGMTutorialArrow::hideAll();
+        play();
+        play();
+        EXPECT_TRUE(cGMTutorialArrow::getLiveArrows().empty()) << hideAfter;
+    }
+}
+
 TEST_F(TutorialTest, SkippingLetsGoOfEverythingButThePlatesTheRingingAndTheFinishedMark) {
     useIni(tutorialfixture::everyStep());
     world->addTables(2);
