@@ -10,6 +10,7 @@
 
 class cGMLocation;
 class cTable;
+class iGMObject;
 class cTutorialManager;
 namespace UI {
 class cControl;
@@ -119,7 +120,7 @@ public:
     i32 getUpgradePicks() const override;
 
 private:
-    class iGMObject* object(eTutorialObject kind) const;
+    iGMObject* object(eTutorialObject kind) const;
 
     cGMLocation* m_location = nullptr;
     // The scripts' actions may change the location's list while they run.
