@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LocationScene.h"
+#include "TutorialFixture.h"
 #include "restaurant/Drive.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/OrderTicket.h"
@@ -16,13 +17,6 @@
 namespace {
 
 using locationscene::LocationTest;
-
-class cHost : public iTutorialHost {
-public:
-    bool isTimeFrozen() const override { return frozen; }
-    void setTimeFrozen(bool on) override { frozen = on; }
-    bool frozen = false;
-};
 
 sLevelData tutorialLevel() {
     sLevelData level = locationscene::floorLevel();
@@ -40,7 +34,7 @@ TEST_F(LocationTest, TheTutorialHoldsTheLocationsOwnObjectsUntilItIsSkipped) {
     userData->restaurant = 0;
     userData->level = 0;
     cGMLocation* location = makeLocation(tutorialLevel());
-    cHost host;
+    tutorialfixture::cFakeHost host;
     cTutorialManager manager(host);
     manager.start();
     manager.update();
