@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -2502,8 +2503,34 @@ const sTutorialScript kTutorialScripts[] = {
      {eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_STARS, eTutorialStep::ENDLESS_UPGRADE}},
 };
 
+// How many lines the text takes at that width in the font, wrapped at spaces as the text control
+// does (kerning left out). The font's advances are fractions of its texture's width.
+u32 wrappedLines(const std::string& text, cFontMetrics& font, f32 textureWidth, f32 width) {
+    const auto advance = [&](const std::string& piece) {
+        f32 sum = 0.0f;
+        for (u32 code : codePoints(piece)) sum += font.getSymbol(i32(code)).advance * textureWidth;
+        return sum;
+    };
+    const f32 space = advance(" ");
+    u32 lines = 1;
+    f32 line = -1.0f;  // no word yet
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const f32 length = advance(word);
+        if (line < 0.0f) {
+            line = length;
+        } else if (line + space + length <= width) {
+            line += space + length;
+        } else {
+            ++lines;
+            line = length;
+        }
+    }
+    return lines;
+}
+
 // Every step of every script a shipped level plays has its section in the tutorial file, with a
-// text of the string tables; a step that waits for its hint to go has a close button or a delay;
+// text of the string tables that fits the note in three lines; a step that waits for its hint to go has a close button or a delay;
 // the arrows are numbered from 1 without a gap (the game stops at the first missing one), each
 // tip two numbers inside the location's area and each direction one the game knows. The hint's
 // and the arrow's pictures lie in the level's interface group.
@@ -2523,6 +2550,19 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     ASSERT_TRUE(LMH::fromString(location->getValue(LMH::String("COMMON"), LMH::String("scale")), scale));
     ASSERT_TRUE(scale.x > 0.0f && scale.y > 0.0f);
     const sVector2 area(screen.x / scale.x, screen.y / scale.y);
+
+    // The font and the width the hint's text is laid out in.
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(fonts);
+    const LMH::String textFont = ini->getValue(LMH::String("HINT_TEXT"), LMH::String("font"));
+    const std::string fontFile = fonts->getValue(textFont, LMH::String("font_regular")).toUtf8();
+    ASSERT_TRUE(exists(fontFile)) << "HINT_TEXT font = " << textFont.toUtf8();
+    cFontMetrics font{LMH::String(fontFile.c_str())};
+    const std::string fontTexture = fonts->getValue(textFont, LMH::String("texture_regular")).toUtf8();
+    ASSERT_TRUE(exists(fontTexture));
+    const f32 fontTextureWidth = f32(readPngHeader(readFile(fontTexture)).width);
+    f32 textWidth = 0.0f;
+    ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("HINT_TEXT"), LMH::String("text_width")), textWidth));
 
     std::set<i32> careerLevels;
     bool endless = false;
@@ -2544,7 +2584,12 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
             const auto value = [&](const std::string& key) {
                 return ini->getValue(section, LMH::String(key.c_str())).toUtf8();
             };
-            EXPECT_EQ(strings.count(LMH::String(value("text").c_str())), 1u) << "text = " << value("text");
+            const auto text = strings.find(LMH::String(value("text").c_str()));
+            if (text == strings.end()) {
+                ADD_FAILURE() << "text = " << value("text") << " is no string key";
+            } else {
+                EXPECT_LE(wrappedLines(text->second.toUtf8(), font, fontTextureWidth, textWidth), 3u) << value("text");
+            }
 
             bool close = false;
             if (!value("close").empty()) {
