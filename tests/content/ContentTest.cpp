@@ -2530,10 +2530,10 @@ u32 wrappedLines(const std::string& text, cFontMetrics& font, f32 textureWidth, 
 }
 
 // Every step of every script a shipped level plays has its section in the tutorial file, with a
-// text of the string tables that fits the note in three lines; a step that waits for its hint to go has a close button or a delay;
-// the arrows are numbered from 1 without a gap (the game stops at the first missing one), each
-// tip two numbers inside the location's area and each direction one the game knows. The hint's
-// and the arrow's pictures lie in the level's interface group.
+// text of the string tables that fits the note in three lines; a step that waits for its hint to
+// go has a close button or a delay; the arrows are numbered from 1 without a gap (the game stops
+// at the first missing one), each tip two numbers inside the location's area and each direction
+// one the game knows. The hint's and the arrow's pictures lie in the level's interface group.
 TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     std::unique_ptr<cIni> ini = loadIni("config/game/tutorial.ini");
     ASSERT_TRUE(ini);
@@ -2593,7 +2593,8 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
 
             bool close = false;
             if (!value("close").empty()) {
-                EXPECT_TRUE(LMH::fromString(LMH::String(value("close").c_str()), close)) << "close = " << value("close");
+                EXPECT_TRUE(LMH::fromString(LMH::String(value("close").c_str()), close))
+                    << "close = " << value("close");
             }
             f64 delay = 0.0;
             for (const char* key : {"delay", "appear_delay"}) {
