@@ -2,10 +2,14 @@
 // The tutorial of a level: a script per tutorial level shows hints and arrows step by step,
 // locks the objects the player must not touch yet and holds the level's time. The game loop
 // owns the manager and runs it every playing frame.
+#include <memory>
 #include <set>
 
 #include "core/Singleton.h"
 #include "core/Types.h"
+
+class cLocationTutorialWorld;
+class iTutorialWorld;
 
 // What the tutorial reaches of the game loop.
 class iTutorialHost {
@@ -29,7 +33,8 @@ public:
     void update();
     void nextStep();
     void setStep(i32 step);
-    // Shows the current step's hint and arrows once no hint is alive.
+    // Shows the current step's hint and arrows once no hint is alive. Throws when the tutorial's
+    // file has no section for the step.
     void showStep();
     // The player skipped the tutorial: everything the scripts lock or hold is let go.
     void stop();
@@ -41,11 +46,24 @@ public:
     void setFinished(bool finished) { m_finished = finished; }
     i32 getStep() const { return m_step; }
     bool isStepChanged() const { return m_stepChanged; }
+    // The step needs no showing (a step that waits without a hint).
+    void clearStepChanged() { m_stepChanged = false; }
+    // The endless tutorial is done for the current player, for good.
+    void storeEndlessComplete();
 
     iTutorialHost& getHost() const { return m_host; }
+    // The level the scripts run on; null goes back to the location of the running level.
+    void setWorld(iTutorialWorld* world) { m_world = world; }
+
+    static const char* const kEndlessCompleteKey;
 
 private:
+    // The level of this frame; null while no location runs.
+    iTutorialWorld* world();
+
     iTutorialHost& m_host;
+    iTutorialWorld* m_world = nullptr;
+    std::unique_ptr<cLocationTutorialWorld> m_locationWorld;
     bool m_active = false;
     i32 m_step = -1;
     bool m_stepChanged = false;

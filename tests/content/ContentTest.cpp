@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "restaurant/GameLoop.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/LevelPack.h"
+#include "restaurant/Location.h"
 #include "restaurant/Pathfind.h"
 #include "restaurant/Upgrades.h"
 #include "ui/Animation.h"
@@ -435,6 +437,26 @@ const sNameRule kNameRules[] = {
     {"config/game/interface/panel_status_endless.ini", "*", "sound_pressed?", kSoundId, nullptr},
     {"config/game/interface/panel_status_endless.ini", "TEXT_CLOSED", "curve", kCurveFolder, "folder"},
     {"config/game/interface/panel_status_endless.ini", "BUTTON_UPGRADE", "curve", kCurveFolder, "folder"},
+    // The tutorial's hint (its note, face, text and close button) and its arrows.
+    {"config/game/tutorial.ini", "HINT_PANEL", "picture", kTexture, nullptr},
+    {"config/game/tutorial.ini", "HINT_PANEL", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/tutorial.ini", "HINT_PANEL", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/tutorial.ini", "HINT_PANEL", "appear_sound", kSoundId, nullptr},
+    {"config/game/tutorial.ini", "HINT_PANEL", "disappear_sound", kSoundId, nullptr},
+    {"config/game/tutorial.ini", "HINT_PICTURE", "picture", kTexture, nullptr},
+    {"config/game/tutorial.ini", "HINT_TEXT", "font", kFont, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "font", kFont, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "text", kStringKey, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/game/tutorial.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/game/tutorial.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/game/tutorial.ini", "PICTURE_ARROW", "picture", kTexture, nullptr},
+    {"config/game/tutorial.ini", "PICTURE_ARROW", "curve", kCurveFolder, "folder"},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -585,6 +607,8 @@ const char* const kRequiredFiles[] = {
     "config/game/interface/panel_status_endless.ini",
     "config/curves/status.curve",
     "config/curves/locations.curve",
+    "config/game/tutorial.ini",
+    "config/curves/tutorial.curve",
     // The career pack of world 1 and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
     "packs/2/endless.pvk",
@@ -650,6 +674,10 @@ const sRequiredValue kRequiredValues[] = {
     {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_PANEL", "visible", "0"},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", nullptr},
+    // The hint and the arrow show when their step comes; the close button is a plain button.
+    {"config/game/tutorial.ini", "HINT_PANEL", "visible", "0"},
+    {"config/game/tutorial.ini", "COMMON", "visible", "0"},
+    {"config/game/tutorial.ini", "HINT_BUTTON", "button_type", "button"},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -739,6 +767,11 @@ const sNumberRule kNumberRules[] = {
     {"config/game/score.ini", "SCORE", "waiter_pay_base", true, 1.0, 1000.0},
     {"config/game/score.ini", "SCORE", "waiter_pay_mood_penalty", true, 0.0, 1000.0},
     {"config/game/score.ini", "SCORE", "waiter_pay_combo", true, 0.0, 1000.0},
+    // The endless shift speeds up by this much every so many seconds (the speed starts at 1).
+    {"config/game/endless_2.ini", "COMMON", "delay_speed_up", false, 10.0, 3600.0},
+    {"config/game/endless_2.ini", "COMMON", "koef_speed_up", false, 0.001, 1.0},
+    // Seconds an arrow waits after its hint.
+    {"config/game/tutorial.ini", "PICTURE_ARROW", "appear_delay", false, 0.0, 5.0},
     // The cash a career level's expert goal adds at its result.
     {"config/game/score.ini", "SCORE", "expert_reward", true, 0.0, 10000.0},
 };
@@ -2315,6 +2348,10 @@ TEST_F(ContentTest, EveryLevelOfEveryPackHasItsValuesInRange) {
         for (std::size_t g = 0; g < data.groups.size(); ++g) {
             const sGroupRecord& group = data.groups[g];
             SCOPED_TRACE("group " + std::to_string(g + 1));
+            // The line lets the scheduled groups in in the pack's order once any is due.
+            if (g > 0) {
+                EXPECT_GE(group.arrivalTime, data.groups[g - 1].arrivalTime) << "in order of arrival";
+            }
             EXPECT_GE(group.memberCount, 1u);
             EXPECT_LE(group.memberCount, mostSeats) << "the group fits a table that stands from the start";
             EXPECT_LT(group.arrivalTime, data.time);
@@ -2364,19 +2401,31 @@ TEST_F(ContentTest, EveryTableCellIsOnOneConnectedFloor) {
     }
 }
 
-// The tutorial scripts of levels 1 and 3 (indices 0 and 2) count on their layout, and the
+bool fitsEveryTable(const sGroupRecord& group, const sLevelData& level) {
+    return std::all_of(level.tables.begin(), level.tables.end(),
+                       [&](const sTableRecord& table) { return group.memberCount <= table.seats; });
+}
+
+// The tutorial scripts of levels 1, 3 and 5 (indices 0, 2 and 4) count on their layout, and the
 // endless mode's TABLE upgrade on a table that waits for it.
 TEST_F(ContentTest, TheTutorialLevelsAndTheEndlessStageHaveTheirLayout) {
-    std::vector<sLevelData> career(3);
-    for (i32 index = 0; index < 3; ++index)
+    std::vector<sLevelData> career(5);
+    for (i32 index = 0; index < 5; ++index)
         ASSERT_TRUE(readLevelPack(career[index], LMH::String("packs/1/0.pvk"), index)) << "level index " << index;
-    for (i32 index : {0, 2}) {
+    for (i32 index : {0, 2, 4}) {
         SCOPED_TRACE("level index " + std::to_string(index));
         EXPECT_EQ(career[index].hasPhone, 0);
         EXPECT_EQ(career[index].driveOpen, 0);
         EXPECT_TRUE(std::all_of(career[index].tables.begin(), career[index].tables.end(), standsFromStart));
     }
-    EXPECT_EQ(career[0].tables.size(), 2u);
+
+    // Index 0: the first group sits at table 2; the script then waits until both tables have a
+    // group, so the next two fit either table, whichever the player picks.
+    const sLevelData& first = career[0];
+    ASSERT_EQ(first.tables.size(), 2u);
+    ASSERT_GE(first.groups.size(), 3u);
+    EXPECT_LE(first.groups[0].memberCount, first.tables[1].seats);
+    for (std::size_t g = 1; g < 3; ++g) EXPECT_TRUE(fitsEveryTable(first.groups[g], first)) << "group " << g + 1;
 
     // Index 2: blue chairs at tables 1 and 2, and the first two groups to arrive are blue and fit
     // table 1 and then table 2 seat for seat.
@@ -2396,10 +2445,203 @@ TEST_F(ContentTest, TheTutorialLevelsAndTheEndlessStageHaveTheirLayout) {
             EXPECT_EQ(groups[t].colors[member], u32(eColor::BLUE)) << "member " << member;
     }
 
+    // Index 4: the script waits until four groups stand in the line, then until no table is free:
+    // the line holds four, there are no more tables than that, and each of the four fits any table.
+    const sLevelData& rush = career[4];
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    ASSERT_TRUE(line);
+    u32 capacity = 0;
+    EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), capacity));
+    EXPECT_GE(capacity, 4u);
+    EXPECT_LE(rush.tables.size(), 4u);
+    ASSERT_GE(rush.groups.size(), 4u);
+    for (std::size_t g = 0; g < 4; ++g) EXPECT_TRUE(fitsEveryTable(rush.groups[g], rush)) << "group " << g + 1;
+
     sLevelData endless;
     ASSERT_TRUE(readLevelPack(endless, LMH::String("packs/2/endless.pvk"), 0));
     EXPECT_TRUE(std::any_of(endless.tables.begin(), endless.tables.end(),
                             [](const sTableRecord& table) { return table.placement == 0; }));
+}
+
+// The endless goal moves on by "GOAL_DELTA" goal_0, goal_1, ... (read until one is missing):
+// there is at least one, and each is a whole number above 0, or a goal would be reached every
+// frame.
+TEST_F(ContentTest, TheEndlessGoalMovesOnByPositiveSteps) {
+    std::unique_ptr<cIni> ini = loadIni("config/game/endless_2.ini");
+    ASSERT_TRUE(ini);
+    const LMH::String section("GOAL_DELTA");
+    EXPECT_TRUE(ini->hasKey(section, LMH::String("goal_0")));
+    for (int i = 0; ini->hasKey(section, LMH::String(("goal_" + std::to_string(i)).c_str())); ++i) {
+        const std::string text = ini->getValue(section, LMH::String(("goal_" + std::to_string(i)).c_str())).toUtf8();
+        f64 delta = 0.0;
+        EXPECT_TRUE(parseNumber(text, delta) && delta == std::floor(delta) && delta > 0.0)
+            << "goal_" << i << " = " << text;
+    }
+}
+
+// ---- Tutorial ----
+
+// A tutorial script: the level index it runs on (-1: the endless mode), its steps, and the steps
+// that wait until no hint is open. A step whose hint the player can't close, and that does not
+// close itself, would wait for ever.
+struct sTutorialScript {
+    i32 levelIndex;
+    eTutorialStep first;
+    eTutorialStep last;
+    std::vector<eTutorialStep> waitForClosedHint;
+};
+const sTutorialScript kTutorialScripts[] = {
+    {0, eTutorialStep::L1_WELCOME, eTutorialStep::L1_WELL_DONE,
+     {eTutorialStep::L1_WELCOME, eTutorialStep::L1_HERE_ARE_TWO_TABLES, eTutorialStep::L1_TIP,
+      eTutorialStep::L1_COMBO, eTutorialStep::L1_WELL_DONE}},
+    {2, eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN,
+     {eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_COLOR_COMBO_1, eTutorialStep::L3_COLOR_COMBO_2,
+      eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN}},
+    {4, eTutorialStep::L5_SEAT_ALL_CUSTOMERS, eTutorialStep::L5_NOW_REPEAT, {eTutorialStep::L5_NOW_REPEAT}},
+    {10, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, {}},
+    // The last hint stays until the player closes it.
+    {12, eTutorialStep::L13_PICK_UP_THE_PHONE, eTutorialStep::L13_DONE, {eTutorialStep::L13_DONE}},
+    {13, eTutorialStep::L14_RUN_AND_SING, eTutorialStep::L14_RUN_AND_SING, {}},
+    {-1, eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_UPGRADE,
+     {eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_STARS, eTutorialStep::ENDLESS_UPGRADE}},
+};
+
+// How many lines the text takes at that width in the font, wrapped at spaces as the text control
+// does (kerning left out). The font's advances are fractions of its texture's width.
+u32 wrappedLines(const std::string& text, cFontMetrics& font, f32 textureWidth, f32 width) {
+    const auto advance = [&](const std::string& piece) {
+        f32 sum = 0.0f;
+        for (u32 code : codePoints(piece)) sum += font.getSymbol(i32(code)).advance * textureWidth;
+        return sum;
+    };
+    const f32 space = advance(" ");
+    u32 lines = 1;
+    f32 line = -1.0f;  // no word yet
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const f32 length = advance(word);
+        if (line < 0.0f) {
+            line = length;
+        } else if (line + space + length <= width) {
+            line += space + length;
+        } else {
+            ++lines;
+            line = length;
+        }
+    }
+    return lines;
+}
+
+// Every step of every script a shipped level plays has its section in the tutorial file, with a
+// text of the string tables that fits the note in three lines; a step that waits for its hint to
+// go has a close button or a delay; the arrows are numbered from 1 without a gap (the game stops
+// at the first missing one), each tip two numbers inside the location's area and each direction
+// one the game knows. The hint's and the arrow's pictures lie in the level's interface group.
+TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
+    std::unique_ptr<cIni> ini = loadIni("config/game/tutorial.ini");
+    ASSERT_TRUE(ini);
+    const cStringManager::Table strings = loadStringTables();
+
+    // The location's area: the design screen over the location's scale.
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> location = loadIni(cGMLocation::kCommonIni);
+    ASSERT_TRUE(config && location);
+    sVector2 screen;
+    sVector2 scale;
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screen.x));
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screen.y));
+    ASSERT_TRUE(LMH::fromString(location->getValue(LMH::String("COMMON"), LMH::String("scale")), scale));
+    ASSERT_TRUE(scale.x > 0.0f && scale.y > 0.0f);
+    const sVector2 area(screen.x / scale.x, screen.y / scale.y);
+
+    // The font and the width the hint's text is laid out in.
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(fonts);
+    const LMH::String textFont = ini->getValue(LMH::String("HINT_TEXT"), LMH::String("font"));
+    const std::string fontFile = fonts->getValue(textFont, LMH::String("font_regular")).toUtf8();
+    ASSERT_TRUE(exists(fontFile)) << "HINT_TEXT font = " << textFont.toUtf8();
+    cFontMetrics font{LMH::String(fontFile.c_str())};
+    const std::string fontTexture = fonts->getValue(textFont, LMH::String("texture_regular")).toUtf8();
+    ASSERT_TRUE(exists(fontTexture));
+    const f32 fontTextureWidth = f32(readPngHeader(readFile(fontTexture)).width);
+    f32 textWidth = 0.0f;
+    ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("HINT_TEXT"), LMH::String("text_width")), textWidth));
+
+    std::set<i32> careerLevels;
+    bool endless = false;
+    for (const sShippedLevel& level : readLevels()) {
+        if (level.pack == "packs/1/0.pvk") careerLevels.insert(i32(level.index));
+        endless = endless || isEndless(level);
+    }
+    ASSERT_TRUE(careerLevels.count(0) && endless) << "the first level and the endless mode play a script";
+
+    int checked = 0;
+    for (const sTutorialScript& script : kTutorialScripts) {
+        if (script.levelIndex < 0 ? !endless : !careerLevels.count(script.levelIndex)) continue;
+        for (i32 step = i32(script.first); step <= i32(script.last); ++step) {
+            const LMH::String& section = enumNames<eTutorialStep>().getName(eTutorialStep(step));
+            if (section.isEmpty()) continue;  // a step that shows nothing
+            SCOPED_TRACE(section.toUtf8());
+            ASSERT_TRUE(ini->hasSection(section));
+            ++checked;
+            const auto value = [&](const std::string& key) {
+                return ini->getValue(section, LMH::String(key.c_str())).toUtf8();
+            };
+            const auto text = strings.find(LMH::String(value("text").c_str()));
+            if (text == strings.end()) {
+                ADD_FAILURE() << "text = " << value("text") << " is no string key";
+            } else {
+                EXPECT_LE(wrappedLines(text->second.toUtf8(), font, fontTextureWidth, textWidth), 3u) << value("text");
+            }
+
+            bool close = false;
+            if (!value("close").empty()) {
+                EXPECT_TRUE(LMH::fromString(LMH::String(value("close").c_str()), close))
+                    << "close = " << value("close");
+            }
+            f64 delay = 0.0;
+            for (const char* key : {"delay", "appear_delay"}) {
+                if (value(key).empty()) continue;
+                f64 seconds = -1.0;
+                EXPECT_TRUE(parseNumber(value(key), seconds) && seconds >= 0.0) << key << " = " << value(key);
+                if (std::string(key) == "delay") delay = seconds;
+            }
+            const auto& waits = script.waitForClosedHint;
+            if (std::find(waits.begin(), waits.end(), eTutorialStep(step)) != waits.end()) {
+                EXPECT_TRUE(close || delay > 0.0) << "the step waits until its hint has gone";
+            }
+
+            int arrows = 0;
+            while (ini->hasKey(section, LMH::String(("arrow_" + std::to_string(arrows + 1) + "_position").c_str())))
+                ++arrows;
+            for (int n = 1; n <= arrows + 3; ++n) {
+                const std::string prefix = "arrow_" + std::to_string(n);
+                if (n > arrows) {
+                    EXPECT_TRUE(value(prefix + "_position").empty() && value(prefix + "_direction").empty())
+                        << prefix << " comes after a missing arrow and is never shown";
+                    continue;
+                }
+                sVector2 tip(-1.0f, -1.0f);
+                EXPECT_TRUE(LMH::fromString(LMH::String(value(prefix + "_position").c_str()), tip) &&
+                            std::isfinite(tip.x) && std::isfinite(tip.y) && tip.x >= 0.0f && tip.x <= area.x &&
+                            tip.y >= 0.0f && tip.y <= area.y)
+                    << prefix << "_position = " << value(prefix + "_position") << " (the location is " << area.x
+                    << " x " << area.y << ")";
+                const std::string direction = value(prefix + "_direction");
+                EXPECT_TRUE(direction.empty() || direction == "UP" || direction == "LEFT" || direction == "RIGHT" ||
+                            direction == "DOWN")
+                    << prefix << "_direction = " << direction;
+            }
+        }
+    }
+    EXPECT_GE(checked, 48) << "the scripts of levels 1, 3 and 5 and the endless mode";
+
+    for (const auto& picture : {std::make_pair("HINT_PANEL", "picture"), std::make_pair("HINT_PICTURE", "picture"),
+                                std::make_pair("HINT_BUTTON", "texture_normal"),
+                                std::make_pair("PICTURE_ARROW", "picture")}) {
+        const std::string name = ini->getValue(LMH::String(picture.first), LMH::String(picture.second)).toUtf8();
+        EXPECT_TRUE(startsWith(name, "game/interface/")) << picture.first << " " << picture.second << " = " << name;
+    }
 }
 
 // ---- Formats ----

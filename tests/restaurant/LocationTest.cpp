@@ -218,9 +218,11 @@ TEST_F(LocationTest, IdleOnlyWithNothingSeatedWaitingCarriedOrAtTheWindow) {
 }
 
 TEST_F(LocationTest, EndlessSpeedsUpAStepAtATimeAndTheClosedSignSoundsOnce) {
-    resources->addIni("config/game/endless_2.ini",
-                      shippedassets::withoutFonts(shippedassets::readShipped("config/game/endless_2.ini")) +
-                          "\n[COMMON]\ndelay_speed_up = 10\nkoef_speed_up = 0.1\n");
+    // The shipped tables with a speed-up of the test's own in place of the shipped one.
+    std::string endless = shippedassets::withoutFonts(shippedassets::readShipped("config/game/endless_2.ini"));
+    const std::size_t common = endless.find("[COMMON]");
+    if (common != std::string::npos) endless.erase(common, endless.find("\n[", common) - common);
+    resources->addIni("config/game/endless_2.ini", endless + "\n[COMMON]\ndelay_speed_up = 10\nkoef_speed_up = 0.1\n");
     userData->mode = eGameMode::ENDLESS;
     userData->endlessRestaurant = 1;
     setPack("packs/2/endless.pvk", {locationscene::floorLevel()});
