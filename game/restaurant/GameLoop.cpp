@@ -18,6 +18,7 @@
 #include "restaurant/Effects.h"
 #include "restaurant/EndlessStartPanel.h"
 #include "restaurant/PeopleList.h"
+#include "restaurant/TutorialHint.h"
 #include "ui/Cursor.h"
 #include "ui/DebugText.h"
 #include "ui/Fade.h"
@@ -448,8 +449,7 @@ void cGameLoop::stopTutorial() {
     if (m_tutorialManager) m_tutorialManager->stop();
 }
 
-// The hints are the tutorial manager's; its interface has no close-all for the loop to call yet.
-void cGameLoop::closeTutorialHints() {}
+void cGameLoop::closeTutorialHints() { cGMTutorialHint::closeAll(); }
 
 void cGameLoop::applyUpgrade(eUpgrade upgrade) { m_location->applyUpgrade(i32(upgrade)); }
 

@@ -1,6 +1,6 @@
 // How a level ends: the level navigation, the endless goals and upgrades, the expert reward, the
-// endless ini's goal deltas, and on a hosted shipped level the goal messages and the trophy
-// effects.
+// endless ini's goal deltas, and on hosted shipped levels the goal messages, the trophy effects,
+// a won career level and an endless run to its game over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include "core/Ini.h"
 #include "progress/UserData.h"
 #include "restaurant/Effects.h"
+#include "restaurant/EndlessStartPanel.h"
 #include "restaurant/GameLoop.h"
+#include "restaurant/PeopleList.h"
 
 namespace {
 
@@ -198,6 +200,54 @@ TEST_F(LevelResultsHosted, AWonLevelAddsTheExpertRewardAndItsCashToTheScore) {
     EXPECT_TRUE(played("LEVEL_GOOD"));
     EXPECT_EQ(shell.windows->getTopWindow(), loop->getContinuePanel());
     EXPECT_TRUE(userData->expertLevels[0][1]);
+}
+
+// The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the
+// game-over panel, and trying again starts a new run.
+TEST_F(LevelResultsHosted, AnEndlessRunLevelsUpAtItsGoalAndEndsWhenTheLivesAreGone) {
+    userData->mode = eGameMode::ENDLESS;
+    userData->endlessRestaurant = 1;
+    userData->resetLevelRecord();
+    makeLoop();
+    const std::vector<i32> deltas = loop->getGoalDeltas();
+    ASSERT_FALSE(deltas.empty());
+    ASSERT_TRUE(runToState(eGameLoopState::INTRO));
+    cGMStartEndlessPanel* start = loop->getStartEndlessPanel();
+    EXPECT_EQ(shell.windows->getTopWindow(), start);
+    ASSERT_TRUE(frameUntil([&] { return start->isIdle(); }));
+    start->getButton()->fireClick();
+    ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
+    // The endless lessons are the tutorial's; this run skips them.
+    loop->stopTutorial();
+    loop->closeTutorialHints();
+
+    cPeopleList* line = loop->getLocation()->getPeopleList();
+    ASSERT_TRUE(line);
+    const i32 colour = line->getHighestColor();
+    const i32 goal = userData->goal;
+    userData->cash = goal;
+    frame();
+    EXPECT_EQ(userData->goal, goal + deltas[0]);
+    EXPECT_EQ(userData->previousGoal, goal);
+    EXPECT_EQ(userData->endlessLevel, 1);
+    EXPECT_EQ(userData->upgradePicks, 1);
+    EXPECT_EQ(userData->totalScore, goal);
+    EXPECT_EQ(line->getHighestColor(), std::min(colour + 1, 5));
+    EXPECT_TRUE(played("UPGRADE"));
+    EXPECT_TRUE(isMessageEffectAlive());
+
+    userData->lives = 0;
+    loop->getTimer()->setSpeed(20.0f);
+    ASSERT_TRUE(runToState(eGameLoopState::GAME_OVER, 3000));
+    EXPECT_TRUE(played("GAME_OVER"));
+    cGMGameOverPanel* gameOver = loop->getGameOverPanel();
+    EXPECT_EQ(shell.windows->getTopWindow(), gameOver);
+    ASSERT_TRUE(frameUntil([&] { return gameOver->isIdle(); }));
+    gameOver->getControls().getButton(LMH::String("BUTTON_TRY_AGAIN"))->fireClick();
+    ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
+    EXPECT_EQ(loop->getResult(), gameloop::kResultPlayLevel);
+    EXPECT_EQ(userData->lives, 3);
+    EXPECT_EQ(userData->endlessLevel, 0);
 }
 
 }  // namespace
