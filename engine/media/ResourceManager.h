@@ -92,6 +92,9 @@ struct sResourceFactories {
     iTextureResource* (*createTextureFromImage)(const LMH::String& name, const void* image) = nullptr;
     cTextureDescriptions* (*createDescriptions)() = nullptr;
     void (*destroyDescriptions)(cTextureDescriptions* descriptions) = nullptr;
+    // Starts decoding the images of the textures a group load is about to create, in that order;
+    // the work ends when the result goes, before the load returns. Null: one after another.
+    std::shared_ptr<void> (*decodeAhead)(const std::vector<LMH::String>& textureNames) = nullptr;
 };
 
 sResourceFactories standardResourceFactories();
@@ -145,6 +148,8 @@ private:
     // key is normalised.
     void loadFile(const LMH::String& key, u32 kind);
     void unloadFile(const LMH::String& key);
+    // The decode-ahead for the group's files that are new textures; null when there is none.
+    std::shared_ptr<void> decodeAhead(const std::vector<LMH::String>& files);
     // Null for kinds that can't be made here.
     std::unique_ptr<iResource> createResource(u32 kind, const LMH::String& key);
     void enterTextures(const iTextureResource& resource);
