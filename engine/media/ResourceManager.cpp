@@ -134,8 +134,11 @@ void cResourceManager::load(const LMH::String& name) {
 std::shared_ptr<void> cResourceManager::decodeAhead(const std::vector<LMH::String>& files) {
     if (!m_factories.decodeAhead) return nullptr;
     std::vector<LMH::String> textures;
-    for (const LMH::String& key : files)
-        if (getExtensionKind(getExtension(key)) == RK_TEXTURE && !m_resources.count(key)) textures.push_back(key);
+    for (const LMH::String& name : files) {
+        const LMH::String key = normalizePath(name);
+        if (getExtensionKind(getExtension(name)) == RK_TEXTURE && !isAlphaMask(key) && !m_resources.count(key))
+            textures.push_back(key);
+    }
     // One image gains nothing from a worker.
     if (textures.size() < 2) return nullptr;
     return m_factories.decodeAhead(textures);

@@ -167,7 +167,7 @@ TEST_F(GroupDecodeTest, WorkersPutTheSameTexturesOnTheDeviceAsTheLoadAlone) {
 
     // The group is what it means to be: every kind of image made it, the big one shrunk, the
     // 16-bit one at 2 bytes a pixel, the warning logged and the cache copy written.
-    EXPECT_EQ(alone.error, "");
+    EXPECT_EQ(alone.error, "(nothing thrown)");
     EXPECT_EQ(alone.textures.size(), 11u);
     EXPECT_EQ(alone.textures.at("level/e_big.png").width, 43u);
     EXPECT_EQ(alone.textures.at("level/i_sixteen.png").format, Host::DeviceFormat::A4R4G4B4);
@@ -197,12 +197,46 @@ TEST_F(GroupDecodeTest, ADamagedFileFailsTheGroupWhereTheLoadAloneFails) {
         SCOPED_TRACE(c.name);
         writeAsset("level/c_middle.png", c.bytes);
         const sLoadShot alone = loadGroup(false);
-        EXPECT_NE(alone.error, "");
+        EXPECT_NE(alone.error, "(nothing thrown)");
         // Nothing of the group stays loaded.
         EXPECT_TRUE(alone.textures.empty());
         for (const auto& count : alone.counts) EXPECT_EQ(count.second, 0u) << count.first;
         expectSameLoads(alone, loadGroup(true));
     }
+}
+
+std::vector<std::vector<std::string>> g_asked;
+std::shared_ptr<void> recordAsked(const std::vector<LMH::String>& names) {
+    std::vector<std::string> list;
+    for (const LMH::String& name : names) list.push_back(name.toUtf8());
+    g_asked.push_back(list);
+    return nullptr;
+}
+
+TEST_F(GroupDecodeTest, OnlyTexturesStillToBeMadeAreDecodedAhead) {
+    writeGroup();
+    startFiles();
+    startGraphicsWithMaximum(64);
+    sResourceFactories factories = standardResourceFactories();
+    factories.decodeAhead = &recordAsked;
+    g_asked.clear();
+    {
+        cResourceManager manager(factories);
+        manager.load("level/a_rgba.png");
+        EXPECT_EQ(manager.decodeAhead({"Level/B_Grey.png", "level/notes.ini", "level/d_masked.alpha.png",
+                                       "level/a_rgba.png", "level", "level/c_photo.jpg"}),
+                  nullptr);
+        // One image alone is not worth a worker.
+        manager.decodeAhead({"level/b_grey.png", "level/a_rgba.png"});
+        manager.load("level");
+    }
+    graphics.reset();
+    prefs.reset();
+    const std::vector<std::vector<std::string>> expected = {
+        {"level/b_grey.png", "level/c_photo.jpg"},
+        {"level/b_grey.png", "level/c_photo.jpg", "level/d_masked.jpg", "level/e_big.png", "level/f_sheet.png",
+         "level/g_warned.png", "level/h_cached.png", "level/i_sixteen.png"}};
+    EXPECT_EQ(g_asked, expected);
 }
 
 // ---- the hand-over, step by step ----
@@ -287,10 +321,12 @@ TEST_F(DecodeAheadTest, TheMainThreadPlaysBackWhatAWorkerDecodedAndDecodesTheRes
         cImageDecodeAhead ahead({"a", "bad", "c"}, 1);
         ASSERT_TRUE(ahead.isActive());
         EXPECT_EQ(creator.getDecodeAhead(), &ahead);
-        // The worker takes the names in order, at most two ahead of the main thread.
+        // The worker takes the names in order, at most two ahead of the main thread: "c" only
+        // once "a" is taken.
         waitForWorker("bad");
         testsupport::captureLog();
         EXPECT_EQ(texturePixels("a"), expectedA);
+        waitForWorker("c");
         // The worker's failure is the main thread's to repeat, with its lines.
         EXPECT_EQ(testsupport::messageOf([&] { texturePixels("bad"); }), "bad image");
         EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_ERROR, "bad image"));
