@@ -1,7 +1,6 @@
 #include "platform/ImageDecodeAhead.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/Delegate.h"
 #include "platform/TextureCreator.h"
@@ -46,33 +45,32 @@ std::unique_ptr<cDecodedImage> cDecodedImage::decode(const LMH::String& name) {
     return image;
 }
 
-void cDecodedImage::onSize(iImageHelper*, u32 width, u32 height, eTextureFormat format) {
-    sStep step;
-    step.size = true;
-    step.width = width;
-    step.height = height;
-    step.format = format;
-    step.linesBefore = m_lines.size();
-    m_steps.push_back(step);
-    m_format = format;
-    // The rows that follow fill the texture at most: one allocation instead of a growing copy.
-    m_bytes.reserve(m_bytes.size() + std::size_t(width) * height * cTextureCreator::bytesPerPixel(format));
-}
-
-void cDecodedImage::onRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
+cDecodedImage::sStep& cDecodedImage::addStep(u32 x, u32 y, u32 width, u32 height) {
     sStep step;
     step.x = x;
     step.y = y;
     step.width = width;
     step.height = height;
     step.offset = m_bytes.size();
-    step.hasPixels = pixels != nullptr;
     step.linesBefore = m_lines.size();
-    if (pixels) {
-        const std::size_t bytes = std::size_t(width) * height * cTextureCreator::bytesPerPixel(m_format);
-        m_bytes.insert(m_bytes.end(), pixels, pixels + bytes);
-    }
     m_steps.push_back(step);
+    return m_steps.back();
+}
+
+void cDecodedImage::onSize(iImageHelper*, u32 width, u32 height, eTextureFormat format) {
+    sStep& step = addStep(0, 0, width, height);
+    step.size = true;
+    step.format = format;
+    m_format = format;
+    // The rows that follow fill the texture at most: one allocation instead of a growing copy.
+    m_bytes.reserve(m_bytes.size() + std::size_t(width) * height * cTextureCreator::bytesPerPixel(format));
+}
+
+void cDecodedImage::onRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
+    addStep(x, y, width, height).hasPixels = pixels != nullptr;
+    if (!pixels) return;
+    const std::size_t bytes = std::size_t(width) * height * cTextureCreator::bytesPerPixel(m_format);
+    m_bytes.insert(m_bytes.end(), pixels, pixels + bytes);
 }
 
 void cDecodedImage::playBack(ImageSizeCallback& size, ImagePixelCallback& pixels, sPoint& imageSize,

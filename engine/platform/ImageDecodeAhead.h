@@ -38,6 +38,7 @@ private:
         std::size_t linesBefore = 0;  // log lines written before this step
     };
 
+    sStep& addStep(u32 x, u32 y, u32 width, u32 height);
     void onSize(iImageHelper* source, u32 width, u32 height, eTextureFormat format);
     void onRows(iImageHelper* source, u32 x, u32 y, u32 width, u32 height, const u8* pixels);
 
