@@ -25,10 +25,12 @@ public:
 
 // ---- cDecodedImage ----
 
-std::unique_ptr<cDecodedImage> cDecodedImage::decode(const LMH::String& name) {
+std::unique_ptr<cDecodedImage> cDecodedImage::decode(const LMH::String& name, std::vector<u8> buffer) {
     std::unique_ptr<cDecodedImage> image;
     try {
         image.reset(new cDecodedImage);
+        image->m_bytes = std::move(buffer);
+        image->m_bytes.clear();
         cHeldLines held(image->m_lines);
         ImageSizeCallback* size = makeDelegate(image.get(), &cDecodedImage::onSize);
         ImagePixelCallback* pixels = makeDelegate(image.get(), &cDecodedImage::onRows);
@@ -143,8 +145,18 @@ void cImageDecodeAhead::work() {
         entry.state = kDecoding;
         ++m_held;
         const LMH::String name = entry.name;
+        // The biggest spare buffer: the one least likely to grow.
+        std::vector<u8> buffer;
+        auto biggest = std::max_element(m_spare.begin(), m_spare.end(),
+                                        [](const std::vector<u8>& a, const std::vector<u8>& b) {
+                                            return a.capacity() < b.capacity();
+                                        });
+        if (biggest != m_spare.end()) {
+            buffer = std::move(*biggest);
+            m_spare.erase(biggest);
+        }
         lock.unlock();
-        std::unique_ptr<cDecodedImage> image = cDecodedImage::decode(name);
+        std::unique_ptr<cDecodedImage> image = cDecodedImage::decode(name, std::move(buffer));
         lock.lock();
         entry.image = std::move(image);
         entry.state = kDone;
@@ -169,4 +181,13 @@ std::unique_ptr<cDecodedImage> cImageDecodeAhead::take(const LMH::String& name) 
     --m_held;
     m_changed.notify_all();
     return std::move(entry->image);
+}
+
+void cImageDecodeAhead::recycle(std::unique_ptr<cDecodedImage> image) {
+    if (!image) return;
+    std::vector<u8> buffer = image->releaseBuffer();
+    image.reset();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // As many as can be in use at once; more would only hold memory.
+    if (m_spare.size() < m_window + m_threads.size()) m_spare.push_back(std::move(buffer));
 }

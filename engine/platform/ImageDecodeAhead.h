@@ -21,9 +21,11 @@
 // One decode as the image source made it.
 class cDecodedImage {
 public:
-    // Decodes the name through the installed image source; null when that failed or the image
-    // has to be decoded on the main thread.
-    static std::unique_ptr<cDecodedImage> decode(const LMH::String& name);
+    // Decodes the name through the installed image source into the buffer given (its memory
+    // reused); null when that failed or the image has to be decoded on the main thread.
+    static std::unique_ptr<cDecodedImage> decode(const LMH::String& name, std::vector<u8> buffer = {});
+    // The pixel buffer, for another decode.
+    std::vector<u8> releaseBuffer() { return std::move(m_bytes); }
 
     // Hands the recorded calls and log lines to the callbacks and the log, in their order.
     void playBack(ImageSizeCallback& size, ImagePixelCallback& pixels, sPoint& imageSize, sPoint& textureSize) const;
@@ -63,6 +65,9 @@ public:
     // The name's recorded decode, waiting for a worker that has it in hand; null when the main
     // thread is to decode it (no worker did, or the worker's decode failed). Each name once.
     std::unique_ptr<cDecodedImage> take(const LMH::String& name);
+    // Keeps the pixel buffer of a played-back image for the next decode: fresh memory costs a
+    // page fault per page, and the main thread's uploads wait on the same address space.
+    void recycle(std::unique_ptr<cDecodedImage> image);
 
     bool isActive() const { return !m_threads.empty(); }
 
@@ -82,6 +87,7 @@ private:
     void work();
 
     std::vector<sEntry> m_entries;
+    std::vector<std::vector<u8>> m_spare;  // buffers of played-back images
     std::multimap<LMH::String, std::size_t> m_byName;
     std::size_t m_next = 0;  // the first entry no worker has looked at
     std::size_t m_held = 0;  // decoded or in hand, not yet taken

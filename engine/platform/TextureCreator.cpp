@@ -77,6 +77,7 @@ std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::S
             std::unique_ptr<ImageSizeCallback> ownedSize(size);
             std::unique_ptr<ImagePixelCallback> ownedPixels(pixels);
             decoded->playBack(*size, *pixels, imageSize, textureSize);
+            m_ahead->recycle(std::move(decoded));
         } else if (ImageSourceFactory factory = getImageSourceFactory()) {
             // The factory owns both callbacks from here on.
             std::unique_ptr<iImageHelper> source(factory(name, size, pixels));
