@@ -158,25 +158,31 @@ void cImageDecodeAhead::work() {
         lock.unlock();
         std::unique_ptr<cDecodedImage> image = cDecodedImage::decode(name, std::move(buffer));
         lock.lock();
-        entry.image = std::move(image);
-        entry.state = kDone;
+        if (entry.state == kTaken) {
+            // The main thread did not wait for it.
+            --m_held;
+            if (image) keepBuffer(image->releaseBuffer());
+        } else {
+            entry.image = std::move(image);
+            entry.state = kDone;
+        }
         m_changed.notify_all();
     }
 }
 
 std::unique_ptr<cDecodedImage> cImageDecodeAhead::take(const LMH::String& name) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     // Of several entries with the name, the first one not taken.
     sEntry* entry = nullptr;
     const auto range = m_byName.equal_range(name);
     for (auto i = range.first; i != range.second && !entry; ++i)
         if (m_entries[i->second].state != kTaken) entry = &m_entries[i->second];
     if (!entry) return nullptr;
-    if (entry->state == kWaiting) {
+    // A worker that has not finished may be waiting for a core: the main thread does not wait.
+    if (entry->state != kDone) {
         entry->state = kTaken;
         return nullptr;
     }
-    m_changed.wait(lock, [entry] { return entry->state == kDone; });
     entry->state = kTaken;
     --m_held;
     m_changed.notify_all();
@@ -188,6 +194,10 @@ void cImageDecodeAhead::recycle(std::unique_ptr<cDecodedImage> image) {
     std::vector<u8> buffer = image->releaseBuffer();
     image.reset();
     std::lock_guard<std::mutex> lock(m_mutex);
+    keepBuffer(std::move(buffer));
+}
+
+void cImageDecodeAhead::keepBuffer(std::vector<u8> buffer) {
     // As many as can be in use at once; more would only hold memory.
     if (m_spare.size() < m_window + m_threads.size()) m_spare.push_back(std::move(buffer));
 }

@@ -62,8 +62,9 @@ public:
     cImageDecodeAhead(const cImageDecodeAhead&) = delete;
     cImageDecodeAhead& operator=(const cImageDecodeAhead&) = delete;
 
-    // The name's recorded decode, waiting for a worker that has it in hand; null when the main
-    // thread is to decode it (no worker did, or the worker's decode failed). Each name once.
+    // The name's recorded decode when a worker has finished it; null when the main thread is to
+    // decode it: no worker finished it yet (the main thread never waits for one, which may be
+    // waiting for a core), or the worker's decode failed. Each name once.
     std::unique_ptr<cDecodedImage> take(const LMH::String& name);
     // Keeps the pixel buffer of a played-back image for the next decode: fresh memory costs a
     // page fault per page, and the main thread's uploads wait on the same address space.
@@ -85,12 +86,14 @@ private:
     };
 
     void work();
+    // With the lock held.
+    void keepBuffer(std::vector<u8> buffer);
 
     std::vector<sEntry> m_entries;
     std::vector<std::vector<u8>> m_spare;  // buffers of played-back images
     std::multimap<LMH::String, std::size_t> m_byName;
     std::size_t m_next = 0;  // the first entry no worker has looked at
-    std::size_t m_held = 0;  // decoded or in hand, not yet taken
+    std::size_t m_held = 0;  // in a worker's hand or decoded, not yet taken
     std::size_t m_window = 0;  // the most held at once: bounds the memory of decodes ahead
     bool m_stop = false;
     bool m_registered = false;

@@ -318,24 +318,24 @@ TEST_F(DecodeAheadTest, TheMainThreadPlaysBackWhatAWorkerDecodedAndDecodesTheRes
     const std::vector<u8> expectedC = texturePixels("c");
     sources.onMain.clear();
     {
-        cImageDecodeAhead ahead({"a", "bad", "c"}, 1);
+        cImageDecodeAhead ahead({"a", "bad", "c", "d"}, 1);
         ASSERT_TRUE(ahead.isActive());
         EXPECT_EQ(creator.getDecodeAhead(), &ahead);
-        // The worker takes the names in order, at most two ahead of the main thread: "c" only
-        // once "a" is taken.
+        // One worker takes the names in order, at most two ahead of the main thread, and asks
+        // for a name only when the one before it is done.
         waitForWorker("bad");
         testsupport::captureLog();
         EXPECT_EQ(texturePixels("a"), expectedA);
-        waitForWorker("c");
         // The worker's failure is the main thread's to repeat, with its lines.
         EXPECT_EQ(testsupport::messageOf([&] { texturePixels("bad"); }), "bad image");
         EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_ERROR, "bad image"));
+        waitForWorker("d");
         EXPECT_EQ(texturePixels("c"), expectedC);
         // A name asked for twice is decoded again.
         EXPECT_EQ(texturePixels("a"), expectedA);
     }
     EXPECT_EQ(creator.getDecodeAhead(), nullptr);
-    EXPECT_EQ(sources.offMain, (std::vector<std::string>{"a", "bad", "c"}));
+    EXPECT_EQ(sources.offMain, (std::vector<std::string>{"a", "bad", "c", "d"}));
     EXPECT_EQ(sources.onMain, (std::vector<std::string>{"bad", "a"}));
 }
 
