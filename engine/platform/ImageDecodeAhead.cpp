@@ -98,8 +98,10 @@ void cDecodedImage::playBack(ImageSizeCallback& size, ImagePixelCallback& pixels
 // ---- cImageDecodeAhead ----
 
 int cImageDecodeAhead::defaultWorkerCount() {
+    // Two keep ahead of the main thread's uploads; more slow those uploads down (the workers'
+    // page faults and memory traffic meet the driver's) and the load with them.
     const int hardware = int(std::thread::hardware_concurrency());
-    return hardware <= 1 ? 0 : std::min(hardware - 1, 4);
+    return hardware <= 1 ? 0 : std::min(hardware - 1, 2);
 }
 
 void cImageDecodeAhead::leaveFileWritesToMainThread() {

@@ -72,7 +72,7 @@ public:
 
     bool isActive() const { return !m_threads.empty(); }
 
-    // min(hardware threads - 1, 4); none on a single hardware thread.
+    // min(hardware threads - 1, 2); none on a single hardware thread.
     static int defaultWorkerCount();
     // Throws, on a worker, what leaves the image to the main thread: files are written there only.
     static void leaveFileWritesToMainThread();
