@@ -53,7 +53,7 @@ Exception::Exception(const LMH::String& message) noexcept : m_message(message) {
     // The reporter is itself a singleton that throws this type when one is current; guard
     // against re-entry so that path ends with no report instead of endless recursion.
     ErrorReporterFactory factory = getErrorReporterFactory();
-    if (!factory || t_insideFactory) return;
+    if (!factory || t_insideFactory || holdsLogLines()) return;
     t_insideFactory = true;
     try {
         m_reporter = factory(*this);

@@ -118,15 +118,30 @@ void cResourceManager::load(const LMH::String& name) {
     }
     std::vector<LMH::String> files;
     getGroupFiles(name, files);
+    std::shared_ptr<void> ahead = decodeAhead(files);
     // A group loads whole or not at all: a file that fails takes back the references this
     // load gave before it.
     size_t done = 0;
     try {
         for (; done < files.size(); ++done) loadFile(files[done], getExtensionKind(getExtension(files[done])));
     } catch (...) {
+        ahead.reset();
         while (done > 0) unloadFile(files[--done]);
         throw;
     }
+}
+
+std::shared_ptr<void> cResourceManager::decodeAhead(const std::vector<LMH::String>& files) {
+    if (!m_factories.decodeAhead) return nullptr;
+    std::vector<LMH::String> textures;
+    for (const LMH::String& name : files) {
+        const LMH::String key = normalizePath(name);
+        if (getExtensionKind(getExtension(name)) == RK_TEXTURE && !isAlphaMask(key) && !m_resources.count(key))
+            textures.push_back(key);
+    }
+    // One image gains nothing from a worker.
+    if (textures.size() < 2) return nullptr;
+    return m_factories.decodeAhead(textures);
 }
 
 void cResourceManager::loadFile(const LMH::String& key, u32 kind) {

@@ -76,6 +76,13 @@ public:
     virtual void getGroupFiles(const LMH::String& name, std::vector<LMH::String>& list) = 0;
     // The kind registered for the extension, 0 when none is.
     virtual u32 getExtensionKind(const LMH::String& extension) const = 0;
+    // Starts decoding, on worker threads, the images of those files that are textures not loaded
+    // yet, for loads of the files one by one in that order; the work ends when the result goes.
+    // Null when nothing is decoded ahead.
+    virtual std::shared_ptr<void> decodeAhead(const std::vector<LMH::String>& files) {
+        (void)files;
+        return nullptr;
+    }
 
     // The names other parts of the game use for the same operations.
     iCurve* getCurve(const LMH::String& setName, const LMH::String& curveName) {
@@ -92,6 +99,9 @@ struct sResourceFactories {
     iTextureResource* (*createTextureFromImage)(const LMH::String& name, const void* image) = nullptr;
     cTextureDescriptions* (*createDescriptions)() = nullptr;
     void (*destroyDescriptions)(cTextureDescriptions* descriptions) = nullptr;
+    // Starts decoding the images of the textures a group load is about to create, in that order;
+    // the work ends when the result goes, before the load returns. Null: one after another.
+    std::shared_ptr<void> (*decodeAhead)(const std::vector<LMH::String>& textureNames) = nullptr;
 };
 
 sResourceFactories standardResourceFactories();
@@ -125,6 +135,8 @@ public:
     void enableTextureResize(bool on) override;
     void getGroupFiles(const LMH::String& name, std::vector<LMH::String>& list) override;
     u32 getExtensionKind(const LMH::String& extension) const override;
+    // Through the factories' decodeAhead; a group load uses it for its own files.
+    std::shared_ptr<void> decodeAhead(const std::vector<LMH::String>& files) override;
 
     // iGraphicsResources: load(name), then the texture of that name or null; unload(name).
     iTexture* loadTexture(const LMH::String& name) override;

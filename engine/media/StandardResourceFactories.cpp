@@ -3,6 +3,7 @@
 #include "media/ResourceManager.h"
 #include "media/TextureDescriptions.h"
 #include "media/TextureResource.h"
+#include "platform/ImageDecodeAhead.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ iTextureResource* createTextureFromImage(const LMH::String& name, const void* im
 }
 cTextureDescriptions* createDescriptions() { return new cTextureDescriptions(); }
 void destroyDescriptions(cTextureDescriptions* descriptions) { delete descriptions; }
+std::shared_ptr<void> decodeAhead(const std::vector<LMH::String>& names) {
+    return std::make_shared<cImageDecodeAhead>(names);
+}
 
 }  // namespace
 
@@ -21,6 +25,7 @@ sResourceFactories standardResourceFactories() {
     factories.createTextureFromImage = &createTextureFromImage;
     factories.createDescriptions = &createDescriptions;
     factories.destroyDescriptions = &destroyDescriptions;
+    factories.decodeAhead = &decodeAhead;
     return factories;
 }
 

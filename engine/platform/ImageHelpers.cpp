@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "platform/Graphics.h"
+#include "platform/ImageDecodeAhead.h"
 #include "platform/ImageReader.h"
 #include "platform/Pvrtc.h"
 
@@ -149,8 +150,13 @@ struct sRowSource : sSourceBase {
         rowBytes = std::max(roundUpToFour(u64(std::max(image.x, 0)) * widest), roundUpToFour(readerRowBytes));
     }
 
-    // An image shrunk to nothing has no copy to keep.
-    bool wantsCacheFile() const { return !cacheName.isEmpty() && sizes.decoded.x > 0 && sizes.decoded.y > 0; }
+    // An image shrunk to nothing has no copy to keep. Cache files are written on the main thread
+    // only: a worker decoding ahead gives such an image back.
+    bool wantsCacheFile() const {
+        const bool wanted = !cacheName.isEmpty() && sizes.decoded.x > 0 && sizes.decoded.y > 0;
+        if (wanted) cImageDecodeAhead::leaveFileWritesToMainThread();
+        return wanted;
+    }
 
     // readRows(buffer, count) reads count rows of rowBytes each into buffer, in the source format.
     template <class ReadRows>

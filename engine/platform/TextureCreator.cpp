@@ -10,6 +10,7 @@
 #include "core/Format.h"
 #include "core/Settings.h"
 #include "host/HostCursor.h"
+#include "platform/ImageDecodeAhead.h"
 #include "platform/ImageHelpers.h"
 
 namespace {
@@ -68,10 +69,16 @@ std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::S
     dropTexture();
     m_format = TF_BGRA_8;
 
+    std::unique_ptr<cDecodedImage> decoded = m_ahead ? m_ahead->take(name) : nullptr;
     ImageSizeCallback* size = makeDelegate(this, &cTextureCreator::beginTexture);
     ImagePixelCallback* pixels = makeDelegate(this, &cTextureCreator::writeRows);
     try {
-        if (ImageSourceFactory factory = getImageSourceFactory()) {
+        if (decoded) {
+            std::unique_ptr<ImageSizeCallback> ownedSize(size);
+            std::unique_ptr<ImagePixelCallback> ownedPixels(pixels);
+            decoded->playBack(*size, *pixels, imageSize, textureSize);
+            m_ahead->recycle(std::move(decoded));
+        } else if (ImageSourceFactory factory = getImageSourceFactory()) {
             // The factory owns both callbacks from here on.
             std::unique_ptr<iImageHelper> source(factory(name, size, pixels));
             if (source) source->decode(imageSize, textureSize);
@@ -106,7 +113,7 @@ void cTextureCreator::beginTexture(iImageHelper*, u32 width, u32 height, eTextur
 
 void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
     if (!m_bits || !pixels) return;
-    const u32 bytesPerPixel = (m_format == TF_BGRA_4 || m_format == TF_RGB_565) ? 2 : 4;
+    const u32 bytesPerPixel = cTextureCreator::bytesPerPixel(m_format);
     u32 columns = 0, rows = 0;
     clip(x, y, width, height, m_texture->width(), m_texture->height(), columns, rows);
     if (columns == 0 || rows == 0) return;

@@ -16,6 +16,7 @@
 namespace Host {
 struct Cursor;
 }
+class cImageDecodeAhead;
 
 class cTextureCreator : public Singleton<cTextureCreator> {
 public:
@@ -25,7 +26,8 @@ public:
     virtual ~cTextureCreator();
 
     // Decodes the named image into a new texture, unlocked on return. Null, with "Can't create
-    // texture." on the "game" log, when nothing was made.
+    // texture." on the "game" log, when nothing was made. A name a registered decode-ahead has
+    // decoded already is played back from it.
     std::unique_ptr<Host::DeviceTexture> createTexture(const LMH::String& name, sPoint& imageSize,
                                                        sPoint& textureSize);
 
@@ -55,12 +57,19 @@ public:
     static std::vector<u8> cursorPixelsWithOneBitAlpha(const std::vector<u8>& bgra);
     // Formats 0, 4 and 6 have a device format; every other is Unknown.
     static Host::DeviceFormat toDeviceFormat(eTextureFormat format);
+    // The bytes writeRows reads per pixel of rows in that format.
+    static u32 bytesPerPixel(eTextureFormat format) { return (format == TF_BGRA_4 || format == TF_RGB_565) ? 2 : 4; }
+
+    // The decode-ahead that createTexture asks first (not owned; null: none).
+    void setDecodeAhead(cImageDecodeAhead* ahead) { m_ahead = ahead; }
+    cImageDecodeAhead* getDecodeAhead() const { return m_ahead; }
 
 private:
     void dropTexture();
 
     eTextureFormat m_format = TF_BGRA_8;
     Host::GraphicsDevice* m_device;
+    cImageDecodeAhead* m_ahead = nullptr;
     std::unique_ptr<Host::DeviceTexture> m_texture;
     i32 m_pitch = 0;
     u8* m_bits = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/ResourceLoader.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/File.h"
 #include "core/FileManager.h"
@@ -180,6 +182,15 @@ void cResourceLoader::loadStep() {
     m_frameCountdown = m_framesPerStep;
 
     const iTime* time = iTime::getInstance();
+    // When the step's files are known, their images are decoded ahead on worker threads.
+    std::shared_ptr<void> ahead;
+    const std::size_t known = m_pacingMode == PACING_ALL ? m_queue.size()
+                              : m_pacingMode == PACING_COUNT
+                                  ? std::size_t(std::min<i64>(i64(m_queue.size()), std::max<i64>(m_budgetLeft, 0)))
+                                  : 0;
+    if (known > 0)
+        if (iResourceManager* resources = iResourceManager::getInstance())
+            ahead = resources->decodeAhead(std::vector<LMH::String>(m_queue.begin(), m_queue.begin() + known));
     // The check comes before each load, so the resource that exhausts the budget still loads whole.
     while (!m_queue.empty() && (m_pacingMode == PACING_ALL || m_budgetLeft > 0)) {
         const LMH::String name = m_queue.front();

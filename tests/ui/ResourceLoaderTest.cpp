@@ -79,6 +79,7 @@ protected:
         loader = makeLoader();
         screen = cFakeVisualizer();
         resources->loads.clear();
+        resources->aheads.clear();
         resources->onLoad = nullptr;
         platform->throttleOn = 0;
     }
@@ -230,20 +231,22 @@ TEST_F(ResourceLoaderTest, EachPacingModeSpendsItsBudgetPerStep) {
         u32 clockStart;
         u32 bytesPerFile;
         std::vector<u32> reports;
+        // The files of each step decoded ahead: only where the step knows them.
+        std::vector<u32> aheads;
     };
     const sCase cases[] = {
-        {"all at once", cResourceLoader::PACING_ALL, 0, 5, 1000, 0, {10}},
-        {"three a step", cResourceLoader::PACING_COUNT, 3, 0, 1000, 0, {3, 6, 9, 10}},
+        {"all at once", cResourceLoader::PACING_ALL, 0, 5, 1000, 0, {10}, {10}},
+        {"three a step", cResourceLoader::PACING_COUNT, 3, 0, 1000, 0, {3, 6, 9, 10}, {3, 3, 3, 1}},
         // 20 ms: 20000, 12000, 4000 left before the loads; the third overdraws and still loads.
-        {"time, the last load overdraws", cResourceLoader::PACING_TIME, 20000, 8, 1000, 0, {3, 6, 9, 10}},
+        {"time, the last load overdraws", cResourceLoader::PACING_TIME, 20000, 8, 1000, 0, {3, 6, 9, 10}, {}},
         // 16 ms: nothing left after two loads, so a third does not start.
-        {"time, spent exactly", cResourceLoader::PACING_TIME, 16000, 8, 1000, 0, {2, 4, 6, 8, 10}},
+        {"time, spent exactly", cResourceLoader::PACING_TIME, 16000, 8, 1000, 0, {2, 4, 6, 8, 10}, {}},
         // The first load starts 4 ms before the clock wraps (three 16 ms frames come first).
-        {"time across the clock's wrap", cResourceLoader::PACING_TIME, 20000, 8, 0xFFFFFFCCu, 0, {3, 6, 9, 10}},
+        {"time across the clock's wrap", cResourceLoader::PACING_TIME, 20000, 8, 0xFFFFFFCCu, 0, {3, 6, 9, 10}, {}},
         // Loads within one tick of the millisecond clock cost nothing.
-        {"time, loads under a tick", cResourceLoader::PACING_TIME, 20000, 0, 1000, 0, {10}},
-        {"bytes", cResourceLoader::PACING_BYTES, 1000, 0, 1000, 400, {3, 6, 9, 10}},
-        {"bytes, a file over the budget", cResourceLoader::PACING_BYTES, 100, 0, 1000, 400, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"time, loads under a tick", cResourceLoader::PACING_TIME, 20000, 0, 1000, 0, {10}, {}},
+        {"bytes", cResourceLoader::PACING_BYTES, 1000, 0, 1000, 400, {3, 6, 9, 10}, {}},
+        {"bytes, a file over the budget", cResourceLoader::PACING_BYTES, 100, 0, 1000, 400, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,6 +266,7 @@ TEST_F(ResourceLoaderTest, EachPacingModeSpendsItsBudgetPerStep) {
         EXPECT_EQ(screen.loadedReports, c.reports);
         EXPECT_EQ(frames, int(c.reports.size()) + 1) << "one step a frame, then the frame that leaves";
         EXPECT_EQ(resources->loads, names);
+        EXPECT_EQ(resources->aheads, c.aheads);
         for (const std::string& call : screen.calls) {
             if (call.rfind("progress", 0) == 0) {
                 EXPECT_EQ(call.substr(call.find('/')), "/10");

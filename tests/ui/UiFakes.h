@@ -139,6 +139,11 @@ public:
         for (const std::string& file : found->second) list.push_back(LMH::String::fromUtf8(file));
     }
     u32 getExtensionKind(const LMH::String&) const override { return 0; }
+    // Only the number of files asked for each time.
+    std::shared_ptr<void> decodeAhead(const std::vector<LMH::String>& files) override {
+        aheads.push_back(u32(files.size()));
+        return nullptr;
+    }
 
     std::map<std::string, std::unique_ptr<cTexture>> textures;
     std::vector<std::unique_ptr<graphicsfixture::cCodeTextureData>> textureData;
@@ -148,6 +153,7 @@ public:
     std::vector<std::string> loads;
     std::vector<std::string> unloads;
     std::map<std::string, int> counts;
+    std::vector<u32> aheads;
     // Called by every load with the name, when set (a test's clock can move here).
     std::function<void(const std::string&)> onLoad;
 
