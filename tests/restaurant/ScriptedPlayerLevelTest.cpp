@@ -1,0 +1,110 @@
+// The shipped world-1 level 2 played to its end by the scripted player, in this process: its
+// moves go through the input service's devices as the window's events would, and the test runs
+// the clock, the input step, the update pass, the location's play step and the career clock as
+// the game loop does. Careful play passes the goal; careless play ends below it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "LocationScene.h"
+#include "MoveDriver.h"
+#include "Pointers.h"
+#include "core/Delegate.h"
+#include "platform/Input.h"
+#include "restaurant/PeopleList.h"
+
+namespace {
+
+using scriptedplayer::eStyle;
+
+// A frame is 0.128 s of the level: the clock moves 16 ms at 8 times the speed.
+const u32 kFrameMs = 16;
+const f32 kGameScale = 8.0f;
+// Frames the whole level may take: several times what its time and wind-down need.
+const int kMaxFrames = 20000;
+
+class ScriptedPlayerLevelTest : public locationscene::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        if (HasFatalFailure()) return;
+        resources->addIni("config/game/locations/world_1.ini",
+                          shippedassets::readShipped("config/game/locations/world_1.ini"));
+        const std::string pack = shippedassets::readShipped("packs/1/0.pvk");
+        ASSERT_FALSE(pack.empty());
+        files->files[LMH::String("packs/1/0.pvk")] = std::vector<u8>(pack.begin(), pack.end());
+        // The input service proper, in place of the fixture's fake.
+        input.reset();
+        feed = std::make_unique<scriptedplayer::cInputFeed>();
+        feed->getInput().addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &ScriptedPlayerLevelTest::onLeftDown));
+        gameTimer->setSpeed(kGameScale);
+        userData->mode = eGameMode::CAREER;
+        userData->restaurant = 0;
+        userData->level = 1;
+    }
+    void TearDown() override {
+        location = nullptr;
+        LocationTest::TearDown();
+        feed.reset();
+    }
+
+    // The game loop hands a press to the location while no window is open.
+    void onLeftDown() {
+        if (location) location->onMouseClick();
+    }
+
+    // One frame as the game loop runs it, the player's input sent first.
+    void playFrame(scriptedplayer::cAutoPlayer& player) {
+        player.step(*location);
+        time->step(kFrameMs);
+        gameTimer->update();
+        feed->getInput().update();
+        UI::updateAll();
+        location->updateClosingTime();
+        userData->timeLeft -=
+            location->getPeopleList()->getTimeFactor() * gameTimer->getDelta() * userData->speedMultiplier;
+        UI::flushPendingReleases();
+    }
+
+    // Plays the level until the clock has run out and the floor is idle; false when the frames
+    // ran out first.
+    bool playToTheEnd(eStyle style) {
+        const std::string setUpError = testsupport::messageOf([&] { location = makeLocation(); });
+        EXPECT_EQ(setUpError, "(nothing thrown)");
+        if (!location) return false;
+        EXPECT_EQ(location->getLevelChoice().section, LMH::String("Level_02"));
+        scriptedplayer::cAutoPlayer player(*feed, feed->getInput(), style);
+        for (int i = 0; i < kMaxFrames; ++i) {
+            if (userData->timeLeft <= 0.0f && location->isIdle()) {
+                EXPECT_EQ(player.getDriver().getError(), "");
+                moves = player.getMovesDone();
+                return true;
+            }
+            playFrame(player);
+        }
+        ADD_FAILURE() << "after " << kMaxFrames << " frames, " << userData->timeLeft
+                      << " s left, the player was waiting for " << player.waitingFor(*location);
+        return false;
+    }
+
+    std::unique_ptr<scriptedplayer::cInputFeed> feed;
+    cGMLocation* location = nullptr;
+    i32 moves = 0;
+};
+
+TEST_F(ScriptedPlayerLevelTest, CarefulPlayEndsTheLevelAtOrAboveItsGoal) {
+    ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL));
+    EXPECT_GT(userData->goal, 0);
+    EXPECT_GE(userData->cash, userData->goal) << moves << " moves, " << userData->customersServed << " served, "
+                                              << userData->customersLost << " lost";
+    EXPECT_GT(userData->customersServed, 0);
+}
+
+TEST_F(ScriptedPlayerLevelTest, CarelessPlayEndsTheLevelBelowItsGoal) {
+    ASSERT_TRUE(playToTheEnd(eStyle::CARELESS));
+    EXPECT_LT(userData->cash, userData->goal);
+    EXPECT_GT(userData->customersLost, 0) << "groups were seated and left unserved";
+}
+
+}  // namespace
