@@ -12,12 +12,14 @@
 #include "PanelFixture.h"
 #include "ScriptedPlayer.h"
 #include "restaurant/CustomerFigure.h"
+#include "restaurant/Drive.h"
 #include "restaurant/Items.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/LevelPanels.h"
 #include "restaurant/OrderTicket.h"
 #include "restaurant/PeopleList.h"
 #include "restaurant/Phone.h"
+#include "restaurant/Podium.h"
 #include "restaurant/Plate.h"
 #include "restaurant/Stations.h"
 #include "restaurant/Waiter.h"
@@ -47,6 +49,8 @@ protected:
         level.groups = {reds};
         level.hasPhone = 1;
         level.hasSnackStation = 1;
+        level.hasPodium = 1;
+        level.driveOpen = 1;
         location = makeLocation(level);
         waiter = location->getWaiter();
         for (i32 n = 1; n <= 3; ++n) tables.push_back(location->findTableByNumber(n));
@@ -75,6 +79,8 @@ protected:
         }
         for (i32 hand = 0; hand < cWaiter::kHands; ++hand) hold(hand, kNoItem, 0);
         location->getPhone()->iGMObject::setTaskState(TASK_NONE);
+        location->getDriveObject()->iGMObject::setTaskState(TASK_NONE);
+        location->getPodium()->iGMObject::setTaskState(TASK_NONE);
         location->getKitchen()->getPlate(0)->setTaskState(kNoItem);
         location->getOrder()->setLocked(false);
         location->getPeopleList()->setLocked(false);
@@ -169,7 +175,9 @@ TEST_F(ScriptedPlayerTest, AVipGroupIsSeatedFirstAndOnlyAtItsReservedTable) {
 }
 
 TEST_F(ScriptedPlayerTest, TheWaiterIsSentWhereTheFloorNeedsHimMostAndNeverWhileBusy) {
-    enum eTarget { NOTHING, TABLE_1, TABLE_2, TABLE_3, DESK, PLATE, PHONE, TRASH, SNACKS };
+    cPeople* reds = awaitGroupInLine(false);
+    ASSERT_NE(reds, nullptr);
+    enum eTarget { NOTHING, TABLE_1, TABLE_2, TABLE_3, DESK, PLATE, PHONE, TRASH, SNACKS, DRIVE, PODIUM };
     struct sCase {
         const char* name;
         eStyle style;
@@ -231,6 +239,29 @@ TEST_F(ScriptedPlayerTest, TheWaiterIsSentWhereTheFloorNeedsHimMostAndNeverWhile
              want(1, TASK_BILL);
          },
          PHONE},
+        {"a car's order", eStyle::CAREFUL, [&] { location->getDriveObject()->setTaskState(TASK_TAKE_ORDER); }, DRIVE},
+        {"carried food for the car",
+         eStyle::CAREFUL,
+         [&] {
+             hold(0, i32(eItemType::FOOD), kDriveTable);
+             location->getDriveObject()->setTaskState(TASK_DRIVE_FOOD_DUE);
+             want(1, TASK_BILL);
+         },
+         DRIVE},
+        {"a song for a sagging line",
+         eStyle::CAREFUL,
+         [&] {
+             location->getPodium()->iGMObject::setTaskState(TASK_PERFORM);
+             reds->setMood(3);
+         },
+         PODIUM},
+        {"no song for a happy line",
+         eStyle::CAREFUL,
+         [&] {
+             location->getPodium()->iGMObject::setTaskState(TASK_PERFORM);
+             reds->setMood(8);
+         },
+         NOTHING},
         {"a snack fetched", eStyle::CAREFUL, [&] { want(3, TASK_SNACK_WANTED); }, SNACKS},
         {"a free hand clears one more table",
          eStyle::CAREFUL,
@@ -300,7 +331,9 @@ TEST_F(ScriptedPlayerTest, TheWaiterIsSentWhereTheFloorNeedsHimMostAndNeverWhile
                                             location->getKitchen()->getPlate(0),
                                             location->getPhone(),
                                             location->getTrash(),
-                                            location->getSnackStation()};
+                                            location->getSnackStation(),
+                                            location->getDriveObject(),
+                                            location->getPodium()};
         const sMove move = scriptedplayer::nextMove(*location, c.style);
         EXPECT_EQ(move.target, targets[c.target]) << scriptedplayer::describe(move);
         EXPECT_EQ(int(move.kind), int(c.target == NOTHING ? eMoveKind::WAIT : eMoveKind::CLICK));
