@@ -22,6 +22,8 @@
 #include "restaurant/Podium.h"
 #include "restaurant/Plate.h"
 #include "restaurant/Stations.h"
+#include "restaurant/UpgradePanel.h"
+#include "restaurant/Upgrades.h"
 #include "restaurant/Waiter.h"
 #include "restaurant/Waypoints.h"
 #include "ui/Button.h"
@@ -402,9 +404,43 @@ TEST_F(ScriptedPlayerPanelTest, ThePanelsButtonIsFoundAndPressedOnlyOnceItTakesA
     resources->addIni("test/hint.ini", panelfixture::buttonSection("HINT_BUTTON", "10, 20"));
     cGamePanel* hint = makePanel<cGamePanel>();
     UI::cControl* picture = new UI::cControl(hint);
+    picture->show();
     EXPECT_EQ(scriptedplayer::panelButton(*hint), nullptr);
     UI::iButton* close = UI::createButton(*resources->getIni("test/hint.ini"), LMH::String("HINT_BUTTON"), picture);
     EXPECT_EQ(scriptedplayer::panelButton(*hint), close);
+    close->hide();
+    EXPECT_EQ(scriptedplayer::panelButton(*hint), nullptr) << "a hidden button is not the one to press";
+}
+
+TEST_F(ScriptedPlayerPanelTest, TheUpgradePanelIsAnsweredWithItsFirstOfferElseItsCloseButton) {
+    struct sHost : iUpgradeHost {
+        void applyUpgrade(eUpgrade) override {}
+    } host;
+    resources->addIni(kUpgradePanelIni, std::string(panelfixture::kPanelKeys) +
+                                            panelfixture::buttonSection("BUTTON", "0, 200") +
+                                            "[BUTTON_UPGRADE]\nbutton_type = button\nsize = 80, 80\nfont = fixed\n"
+                                            "[BUTTON_UPGRADE_ICON]\n"
+                                            "[UPGRADE_BUTTONS]\nposition_1 = -200, 0\nposition_2 = 0, 0\n"
+                                            "position_3 = 200, 0\n");
+    // Only the waiter's upgrade may be drawn: one offer shows, the others stay hidden.
+    std::string rules;
+    for (const char* name : {"TABLE", "PODIUM", "DRINK_STATION", "GAS", "WAITER", "MOOD"})
+        rules += std::string("[") + name + "]\nprobability = " + (std::string(name) == "WAITER" ? "10" : "0") +
+                 "\nunlock_level = 0\nupgrade_1 = icon.png\ntext_1 = caption\n";
+    resources->addIni(kUpgradesIni, rules);
+    resources->addTexture("icon.png", 64, 64);
+    strings.add("caption", "Faster");
+    cGMUpgradePanel* panel = makePanel<cGMUpgradePanel>(static_cast<iUpgradeHost*>(&host));
+    panel->show(false);
+    UI::iButton* pressed = scriptedplayer::panelButton(*panel);
+    ASSERT_NE(pressed, nullptr);
+    ASSERT_NE(pressed, panel->getCloseButton());
+    EXPECT_TRUE(pressed->isVisible());
+    EXPECT_EQ(static_cast<cUpgradeButton*>(pressed->getParent())->getUpgrade(), i32(eUpgrade::WAITER));
+
+    userData->upgradeLevels[i32(eUpgrade::WAITER)] = kTopUpgradeLevel;
+    panel->showOffer();
+    EXPECT_EQ(scriptedplayer::panelButton(*panel), panel->getCloseButton()) << "nothing left to offer";
 }
 
 // The same press sent as the window's events would bring it, through the input service proper.

@@ -9,6 +9,7 @@
 #include "restaurant/CustomerFigure.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Drive.h"
+#include "restaurant/EndlessStartPanel.h"
 #include "restaurant/Items.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/LevelPanels.h"
@@ -20,6 +21,7 @@
 #include "restaurant/Podium.h"
 #include "restaurant/Stations.h"
 #include "restaurant/Table.h"
+#include "restaurant/UpgradePanel.h"
 #include "restaurant/Waiter.h"
 #include "restaurant/Waypoints.h"
 #include "ui/Button.h"
@@ -285,8 +287,10 @@ bool dropPoint(cGMLocation& location, const cPeople& group, cTable& table, sVect
 
 namespace {
 
+// The first button of the tree that is not hidden.
 UI::iButton* firstButton(UI::cControl& control) {
     for (UI::cControl* child : control.getChildren()) {
+        if (!child->isVisibleOwn()) continue;
         if (child->isType(UI::CONTROL_TYPE_BUTTON_BASE)) return static_cast<UI::iButton*>(child);
         if (UI::iButton* button = firstButton(*child)) return button;
     }
@@ -296,6 +300,12 @@ UI::iButton* firstButton(UI::cControl& control) {
 }  // namespace
 
 UI::iButton* panelButton(UI::cControl& panel, ePanelChoice choice) {
+    if (cGMStartEndlessPanel* start = dynamic_cast<cGMStartEndlessPanel*>(&panel)) return start->getButton();
+    if (cGMUpgradePanel* upgrades = dynamic_cast<cGMUpgradePanel*>(&panel)) {
+        for (i32 i = 0; i < kUpgradeOffers; ++i)
+            if (upgrades->getOffer(i)->isVisibleOwn()) return upgrades->getOffer(i)->getButton();
+        return upgrades->getCloseButton();
+    }
     if (cLevelPanel* levelPanel = dynamic_cast<cLevelPanel*>(&panel)) {
         const UI::cControlMap& controls = levelPanel->getControls();
         const char* const names[] = {choice == ePanelChoice::QUIT ? "BUTTON_QUIT" : "BUTTON_TRY_AGAIN", "BUTTON"};

@@ -72,8 +72,9 @@ enum class ePanelChoice { GO_ON, QUIT };
 
 // The button to press on an open panel: "BUTTON" of the start, continue and fail panels (and any
 // panel built from a control map with one), "BUTTON_TRY_AGAIN" or "BUTTON_QUIT" of the game-over
-// panel by the choice, else the panel's first button (a tutorial hint's close button). Null while
-// there is none (a hint that closes by itself).
+// panel by the choice, the endless start panel's button, the upgrade panel's first offer (its
+// close button when it offers nothing), else the panel's first shown button (a tutorial hint's
+// close button). Null while there is none (a hint that closes by itself).
 UI::iButton* panelButton(UI::cControl& panel, ePanelChoice choice = ePanelChoice::GO_ON);
 // The button takes a press now: shown, enabled and active, its panel done appearing.
 bool isClickable(UI::iButton& button);
