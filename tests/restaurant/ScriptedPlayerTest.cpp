@@ -295,6 +295,14 @@ TEST_F(ScriptedPlayerTest, TheWaiterIsSentWhereTheFloorNeedsHimMostAndNeverWhile
              location->getOrder()->setLocked(true);
          },
          NOTHING},
+        {"orders are never thrown away",
+         eStyle::CAREFUL,
+         [&] {
+             hold(0, i32(eItemType::ORDER), 1);
+             hold(1, i32(eItemType::ORDER), 2);
+             location->getOrder()->setLocked(true);
+         },
+         NOTHING},
         {"the waiter busy",
          eStyle::CAREFUL,
          [&] {

@@ -119,7 +119,13 @@ sMove waiterMove(const cGMLocation& location, eStyle style) {
     cTrash* trash = location.getTrash();
     const bool trashOpen = trash && !trash->isLocked();
     bool stale = false;
-    for (i32 hand = 0; hand < cWaiter::kHands; ++hand) stale = stale || waiter.isHandStale(hand);
+    // The trash takes everything but orders.
+    bool throwable = false;
+    for (i32 hand = 0; hand < cWaiter::kHands; ++hand) {
+        const i32 type = waiter.getHand(hand).getTaskState();
+        stale = stale || waiter.isHandStale(hand);
+        throwable = throwable || (type != kNoItem && type != i32(eItemType::ORDER));
+    }
 
     if (style == eStyle::CAREFUL) {
         if (wants(location.getPhone(), TASK_PHONE_RINGING)) return click(location.getPhone());
@@ -127,7 +133,7 @@ sMove waiterMove(const cGMLocation& location, eStyle style) {
         if (carried.kind != eMoveKind::WAIT) return carried;
     }
     // Hands full of what nobody waits for, or food gone stale: into the trash.
-    if (trashOpen && (stale || !handFree)) return click(trash);
+    if (trashOpen && throwable && (stale || !handFree)) return click(trash);
     if (handFree) {
         if (style == eStyle::CAREFUL) {
             if (cTable* table = unhappiestTable(location, TASK_BILL)) return click(table);
