@@ -11,6 +11,7 @@
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "core/Delegate.h"
+#include "core/Random.h"
 #include "platform/Input.h"
 #include "restaurant/PeopleList.h"
 
@@ -39,6 +40,8 @@ protected:
         feed = std::make_unique<scriptedplayer::cInputFeed>();
         feed->getInput().addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &ScriptedPlayerLevelTest::onLeftDown));
         gameTimer->setSpeed(kGameScale);
+        // The same deal of groups and looks whatever ran before in this process.
+        randomSeed(1);
         userData->mode = eGameMode::CAREER;
         userData->restaurant = 0;
         userData->level = 1;
