@@ -14,6 +14,8 @@
 #include "core/Random.h"
 #include "platform/Input.h"
 #include "restaurant/PeopleList.h"
+#include "restaurant/Tutorial.h"
+#include "restaurant/TutorialHint.h"
 
 namespace {
 
@@ -24,6 +26,17 @@ const u32 kFrameMs = 16;
 const f32 kGameScale = 8.0f;
 // Frames the whole level may take: several times what its time and wind-down need.
 const int kMaxFrames = 20000;
+
+// The game loop's side of the location and the tutorial: the freeze, and whether a tutorial runs.
+class cLevelHost : public iLocationHost, public iTutorialHost {
+public:
+    bool isTutorialRunning() const override { return tutorial && tutorial->isActive(); }
+    bool isTimeFrozen() const override { return frozen; }
+    void setTimeFrozen(bool on) override { frozen = on; }
+
+    cTutorialManager* tutorial = nullptr;
+    bool frozen = false;
+};
 
 class ScriptedPlayerLevelTest : public locationscene::LocationTest {
 protected:
@@ -49,6 +62,7 @@ protected:
     void TearDown() override {
         location = nullptr;
         LocationTest::TearDown();
+        tutorial.reset();
         feed.reset();
     }
 
@@ -65,21 +79,27 @@ protected:
         feed->getInput().update();
         UI::updateAll();
         location->updateClosingTime();
-        userData->timeLeft -=
-            location->getPeopleList()->getTimeFactor() * gameTimer->getDelta() * userData->speedMultiplier;
+        if (tutorial) tutorial->update();
+        if (!host.frozen)
+            userData->timeLeft -=
+                location->getPeopleList()->getTimeFactor() * gameTimer->getDelta() * userData->speedMultiplier;
         UI::flushPendingReleases();
     }
 
     // Plays the level until the clock has run out and the floor is idle; false when the frames
     // ran out first.
     bool playToTheEnd(eStyle style) {
-        const std::string setUpError = testsupport::messageOf([&] { location = makeLocation(); });
+        const std::string setUpError = testsupport::messageOf([&] {
+            location = new cGMLocation(root(), &host);
+            location->setTimer(gameTimer.get());
+            location->init();
+        });
         EXPECT_EQ(setUpError, "(nothing thrown)");
         if (!location) return false;
-        EXPECT_EQ(location->getLevelChoice().section, LMH::String("Level_02"));
+        if (tutorial) tutorial->start();
         scriptedplayer::cAutoPlayer player(*feed, feed->getInput(), style);
         for (int i = 0; i < kMaxFrames; ++i) {
-            if (userData->timeLeft <= 0.0f && location->isIdle()) {
+            if (userData->timeLeft <= 0.0f && location->isIdle() && getLiveTutorialHints().empty()) {
                 EXPECT_EQ(player.getDriver().getError(), "");
                 moves = player.getMovesDone();
                 return true;
@@ -87,17 +107,21 @@ protected:
             playFrame(player);
         }
         ADD_FAILURE() << "after " << kMaxFrames << " frames, " << userData->timeLeft
-                      << " s left, the player was waiting for " << player.waitingFor(*location);
+                      << " s left" << (tutorial ? ", tutorial step " + std::to_string(tutorial->getStep()) : "")
+                      << ", the player was waiting for " << player.waitingFor(*location);
         return false;
     }
 
     std::unique_ptr<scriptedplayer::cInputFeed> feed;
+    cLevelHost host;
+    std::unique_ptr<cTutorialManager> tutorial;
     cGMLocation* location = nullptr;
     i32 moves = 0;
 };
 
 TEST_F(ScriptedPlayerLevelTest, CarefulPlayEndsTheLevelAtOrAboveItsGoal) {
     ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL));
+    EXPECT_EQ(location->getLevelChoice().section, LMH::String("Level_02"));
     EXPECT_GT(userData->goal, 0);
     EXPECT_GE(userData->cash, userData->goal) << moves << " moves, " << userData->customersServed << " served, "
                                               << userData->customersLost << " lost";
@@ -108,6 +132,15 @@ TEST_F(ScriptedPlayerLevelTest, CarelessPlayEndsTheLevelBelowItsGoal) {
     ASSERT_TRUE(playToTheEnd(eStyle::CARELESS));
     EXPECT_LT(userData->cash, userData->goal);
     EXPECT_GT(userData->customersLost, 0) << "groups were seated and left unserved";
+}
+
+TEST_F(ScriptedPlayerLevelTest, TheFirstTutorialLevelsScriptRunsToItsEndAndTheGoalIsPassed) {
+    userData->level = 0;
+    tutorial = std::make_unique<cTutorialManager>(host);
+    host.tutorial = tutorial.get();
+    ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL));
+    EXPECT_TRUE(tutorial->isFinished()) << "stopped at step " << tutorial->getStep();
+    EXPECT_GE(userData->cash, userData->goal);
 }
 
 }  // namespace

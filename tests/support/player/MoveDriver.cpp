@@ -9,6 +9,8 @@
 #include "restaurant/Location.h"
 #include "restaurant/PeopleList.h"
 #include "restaurant/Table.h"
+#include "restaurant/Tutorial.h"
+#include "restaurant/TutorialHint.h"
 #include "restaurant/Waiter.h"
 #include "restaurant/Waypoints.h"
 #include "ui/Button.h"
@@ -198,7 +200,21 @@ void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel) {
         }
         return;
     }
+    // As a player reads the next hint before acting, nothing is done while the tutorial has a
+    // step still to show: its script may wait on what the move would change at once.
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (tutorial && tutorial->isActive() && tutorial->isStepChanged()) {
+        m_panelWait = "the tutorial's next hint";
+        return;
+    }
     m_panelWait.clear();
+    // A hint that can be closed is read and closed before the next move on the floor.
+    if (cGMTutorialHint* hint = closableHint()) {
+        m_driver.click(buttonPoint(*hint->getCloseButton()), "close the tutorial hint");
+        ++m_moves;
+        m_driver.step();
+        return;
+    }
     if (m_driver.apply(location, nextMove(location, m_style))) {
         ++m_moves;
         m_driver.step();

@@ -74,7 +74,7 @@ private:
 };
 
 // The player at the controls: once per frame it carries on with the move being applied, or picks
-// the next one from the open panel or the floor.
+// the next one: the open panel's button, a tutorial hint's close button, else the floor's move.
 class cAutoPlayer {
 public:
     cAutoPlayer(iPointer& pointer, const iInput& input, eStyle style = eStyle::CAREFUL)

@@ -21,6 +21,7 @@
 #include "restaurant/Podium.h"
 #include "restaurant/Stations.h"
 #include "restaurant/Table.h"
+#include "restaurant/TutorialHint.h"
 #include "restaurant/UpgradePanel.h"
 #include "restaurant/Waiter.h"
 #include "restaurant/Waypoints.h"
@@ -57,14 +58,15 @@ cTable* unhappiestTable(const cGMLocation& location, i32 taskState) {
     return best;
 }
 
-// Where the food for that table number is served: its table, or the drive-through for 99.
-iGMObject* foodDestination(const cGMLocation& location, i32 number) {
-    if (number == kDriveTable) {
-        cDrive* drive = location.getDriveObject();
-        return wants(drive, TASK_DRIVE_FOOD_DUE) ? drive : nullptr;
-    }
-    cTable* table = location.findTableByNumber(number);
-    return wants(table, TASK_FOOD_DUE) ? table : nullptr;
+// Where the food for that table number is served, while it waits for it: its table, or the
+// drive-through for 99. A locked one still waits (the tutorial may lock it until both dishes are
+// carried), but it can't be clicked.
+iGMObject* foodDestination(const cGMLocation& location, i32 number, bool clickable) {
+    iGMObject* destination = number == kDriveTable ? static_cast<iGMObject*>(location.getDriveObject())
+                                                   : location.findTableByNumber(number);
+    const i32 due = number == kDriveTable ? TASK_DRIVE_FOOD_DUE : TASK_FOOD_DUE;
+    if (!destination || !destination->isVisible() || destination->getTaskState() != due) return nullptr;
+    return clickable && destination->isLocked() ? nullptr : destination;
 }
 
 // A kitchen plate with food for a table or car that waits for it.
@@ -74,7 +76,7 @@ cPlate* readyPlate(const cGMLocation& location) {
     for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
         cPlate* plate = kitchen->getPlate(i);
         if (plate->getTaskState() == i32(eItemType::FOOD) && !plate->isDisappearing() &&
-            foodDestination(location, plate->getTaskTable()))
+            foodDestination(location, plate->getTaskTable(), false))
             return plate;
     }
     return nullptr;
@@ -100,10 +102,13 @@ sMove deliver(const cGMLocation& location, const cWaiter& waiter, bool handFree)
         }
         if (!location.getOrder()->isLocked()) return click(location.getOrder());
     }
+    // So is a second dish ready in the kitchen.
+    if (handFree && handHolding(waiter, eItemType::FOOD) >= 0)
+        if (cPlate* plate = readyPlate(location)) return click(plate);
     for (i32 hand = 0; hand < cWaiter::kHands; ++hand) {
         const cGMItem& item = waiter.getHand(hand);
         if (item.getTaskState() != i32(eItemType::FOOD)) continue;
-        if (iGMObject* destination = foodDestination(location, item.getTaskTable())) return click(destination);
+        if (iGMObject* destination = foodDestination(location, item.getTaskTable(), true)) return click(destination);
     }
     if (handHolding(waiter, eItemType::SNACK) >= 0)
         if (cTable* table = unhappiestTable(location, TASK_SNACK_WANTED)) return click(table);
@@ -306,6 +311,7 @@ UI::iButton* firstButton(UI::cControl& control) {
 }  // namespace
 
 UI::iButton* panelButton(UI::cControl& panel, ePanelChoice choice) {
+    if (cGMTutorialHint* hint = dynamic_cast<cGMTutorialHint*>(&panel)) return hint->getCloseButton();
     if (cGMStartEndlessPanel* start = dynamic_cast<cGMStartEndlessPanel*>(&panel)) return start->getButton();
     if (cGMUpgradePanel* upgrades = dynamic_cast<cGMUpgradePanel*>(&panel)) {
         for (i32 i = 0; i < kUpgradeOffers; ++i)
@@ -321,6 +327,12 @@ UI::iButton* panelButton(UI::cControl& panel, ePanelChoice choice) {
         }
     }
     return firstButton(panel);
+}
+
+cGMTutorialHint* closableHint() {
+    for (cGMTutorialHint* hint : cGMTutorialHint::getLiveHints())
+        if (!hint->isCloseRequested() && hint->getCloseButton() && isClickable(*hint->getCloseButton())) return hint;
+    return nullptr;
 }
 
 bool isClickable(UI::iButton& button) {

@@ -10,6 +10,7 @@
 #include "progress/EnumNames.h"
 
 class cGMLocation;
+class cGMTutorialHint;
 class cPeople;
 class cPolygon;
 class cTable;
@@ -72,10 +73,13 @@ enum class ePanelChoice { GO_ON, QUIT };
 
 // The button to press on an open panel: "BUTTON" of the start, continue and fail panels (and any
 // panel built from a control map with one), "BUTTON_TRY_AGAIN" or "BUTTON_QUIT" of the game-over
-// panel by the choice, the endless start panel's button, the upgrade panel's first offer (its
-// close button when it offers nothing), else the panel's first shown button (a tutorial hint's
-// close button). Null while there is none (a hint that closes by itself).
+// panel by the choice, a tutorial hint's close button, the endless start panel's button, the upgrade panel's first offer (its
+// close button when it offers nothing), else the panel's first shown button. Null while there is
+// none (a hint that closes by itself).
 UI::iButton* panelButton(UI::cControl& panel, ePanelChoice choice = ePanelChoice::GO_ON);
+// A tutorial hint on screen whose close button takes a press now; null when none. Hints without
+// one wait for the player's moves on the floor or close by themselves.
+cGMTutorialHint* closableHint();
 // The button takes a press now: shown, enabled and active, its panel done appearing.
 bool isClickable(UI::iButton& button);
 // The middle of the button's hit shape.
