@@ -134,13 +134,20 @@ TEST_F(ScriptedPlayerLevelTest, CarelessPlayEndsTheLevelBelowItsGoal) {
     EXPECT_GT(userData->customersLost, 0) << "groups were seated and left unserved";
 }
 
-TEST_F(ScriptedPlayerLevelTest, TheFirstTutorialLevelsScriptRunsToItsEndAndTheGoalIsPassed) {
-    userData->level = 0;
+// Each tutorial level of world 1 by its index.
+class ScriptedPlayerTutorialTest : public ScriptedPlayerLevelTest, public ::testing::WithParamInterface<i32> {};
+
+TEST_P(ScriptedPlayerTutorialTest, TheScriptRunsToItsEndAndTheGoalIsPassed) {
+    userData->level = GetParam();
     tutorial = std::make_unique<cTutorialManager>(host);
     host.tutorial = tutorial.get();
     ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL));
     EXPECT_TRUE(tutorial->isFinished()) << "stopped at step " << tutorial->getStep();
-    EXPECT_GE(userData->cash, userData->goal);
+    EXPECT_GE(userData->cash, userData->goal)
+        << moves << " moves, " << userData->customersServed << " served, " << userData->customersLost << " lost, "
+        << userData->colorComboTotal << " colour combos in " << userData->colorComboCount << " seatings";
 }
+
+INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialTest, ::testing::Values(0, 2, 4));
 
 }  // namespace

@@ -203,7 +203,7 @@ void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel) {
     // As a player reads the next hint before acting, nothing is done while the tutorial has a
     // step still to show: its script may wait on what the move would change at once.
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && tutorial->isActive() && tutorial->isStepChanged()) {
+    if (tutorial && tutorial->isActive() && !tutorial->isFinished() && tutorial->isStepChanged()) {
         m_panelWait = "the tutorial's next hint";
         return;
     }
