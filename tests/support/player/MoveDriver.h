@@ -80,8 +80,10 @@ public:
     cAutoPlayer(iPointer& pointer, const iInput& input, eStyle style = eStyle::CAREFUL)
         : m_driver(pointer, input), m_style(style) {}
 
-    // panel: what is open over the level (the window manager's top window, a tutorial hint),
-    // null for none; its button is pressed once it takes a press, and the floor waits meanwhile.
+    // panel: the modal window open over the level (the window manager's top window), null for
+    // none; its button is pressed once it takes a press, and the floor waits meanwhile. Tutorial
+    // hints are found by the player itself: one with a close button is closed first, and nothing
+    // is done while the tutorial still has a new step to show.
     void step(cGMLocation& location, UI::cControl* panel = nullptr);
     // What the player waits for now, with the floor's state.
     std::string waitingFor(const cGMLocation& location) const;
