@@ -26,7 +26,7 @@
 #include "restaurant/PeopleList.h"
 #include "restaurant/OrderTicket.h"
 #include "restaurant/Podium.h"
-#include "restaurant/ScriptedWaiter.h"
+#include "support/player/ScriptedWaiter.h"
 #include "restaurant/Stations.h"
 #include "restaurant/Table.h"
 #include "restaurant/Waiter.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedWaiter.h"
+#include "support/player/ScriptedWaiter.h"
 #include "core/Random.h"
 #include "core/Time.h"
 #include "progress/EnumNames.h"

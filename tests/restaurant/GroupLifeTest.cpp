@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "ScriptedWaiter.h"
+#include "support/player/ScriptedWaiter.h"
 #include "SeatingScene.h"
 #include "core/Conversions.h"
 #include "core/FileManager.h"

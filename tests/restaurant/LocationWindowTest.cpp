@@ -5,10 +5,12 @@
 // took effect; the cash rises by each act's score and the panel shows it.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "MoveDriver.h"
+#include "Pointers.h"
 #include "ScriptedPlayer.h"
 #include "TestSupport.h"
 #include "core/CommandLine.h"
@@ -22,8 +24,15 @@
 #include "media/ResourceManager.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsFakes.h"
-#include "platform/XdoTool.h"
 #include "progress/UserData.h"
+#include "restaurant/CustomerGroup.h"
+#include "restaurant/Items.h"
+#include "restaurant/Location.h"
+#include "restaurant/OrderTicket.h"
+#include "restaurant/PeopleList.h"
+#include "restaurant/Table.h"
+#include "restaurant/Waiter.h"
+#include "restaurant/Waypoints.h"
 #include "restaurant/StatusPanel.h"
 #include "ui/ControlFactory.h"
 #include "ui/PanelKit.h"
@@ -35,7 +44,6 @@
 
 namespace {
 
-using graphicsfixture::xdotool;
 using scriptedplayer::eMoveKind;
 using scriptedplayer::sMove;
 
@@ -86,8 +94,12 @@ protected:
         gameTimer = time.getTimer(LMH::String("game"));
         gameTimer->setSpeed(kGameScale);
         m_input->addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &LocationWindow::onLeftDown));
+        pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId);
+        driver = std::make_unique<scriptedplayer::cMoveDriver>(*pointer, *m_input);
     }
     void TearDown() override {
+        driver.reset();
+        pointer.reset();
         location = nullptr;
         releaseRoot();
         UI::unregisterPanelKitControls();
@@ -135,50 +147,46 @@ protected:
         return condition();
     }
 
-    // The logical point in the window's pixels, through the letterbox's scale and offset.
-    std::string windowX(const sVector2& at) const {
-        return std::to_string(std::lround(at.x * graphics->getScale() + graphics->getOffset().x));
-    }
-    std::string windowY(const sVector2& at) const {
-        return std::to_string(std::lround(at.y * graphics->getScale() + graphics->getOffset().y));
-    }
-
-    // The pointer moves to the logical point, and frames run until the input service sees it
-    // there: a press acts on where the pointer was last seen.
-    void moveTo(const sVector2& at) {
-        ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, windowX(at), windowY(at)}), 0);
-        const bool arrived = stepUntil([&] {
-            const sVector2 seen = m_input->getMousePosition();
-            return std::fabs(seen.x - at.x) <= 2.0f && std::fabs(seen.y - at.y) <= 2.0f;
+    // The move sent through xdotool: frames run until each input has taken effect.
+    // The waiter may be done with a near target before the release arrives: a clicked object is
+    // watched for its marker in every frame of the move.
+    void apply(const sMove& move, const std::function<void()>& everyFrame = [] {}) {
+        ASSERT_TRUE(driver->apply(*location, move)) << scriptedplayer::describe(move) << ": no point to click";
+        const bool done = stepUntil([&] {
+            everyFrame();
+            driver->step();
+            return !driver->isBusy();
         });
-        ASSERT_TRUE(arrived) << "pointer seen at " << m_input->getMousePosition().x << ", "
-                             << m_input->getMousePosition().y << ", sent to " << at.x << ", " << at.y;
+        ASSERT_TRUE(done) << driver->waitingFor();
+        ASSERT_EQ(driver->getError(), "");
+        ASSERT_EQ(driver->getMissedMoves(), 0) << driver->getLastMiss();
     }
 
-    void clickOn(iGMObject& object) {
-        sVector2 at;
-        ASSERT_TRUE(scriptedplayer::clickPoint(object, at)) << "no click area";
-        moveTo(at);
+    // onQueued runs in the frame the object's marker is first seen.
+    void clickOn(iGMObject& object, const std::function<void()>& onQueued = [] {}) {
+        sMove move;
+        move.kind = eMoveKind::CLICK;
+        move.target = &object;
+        bool queued = false;
+        const auto watch = [&] {
+            if (queued || !location->getWaiter()->getQueue().hasMarkerFor(object)) return;
+            queued = true;
+            onQueued();
+        };
+        apply(move, watch);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(xdotool({"click", "1"}), 0);
-        ASSERT_TRUE(stepUntil([&] { return location->getWaiter()->getQueue().hasMarkerFor(object); }))
-            << "the click never reached the waiter";
+        watch();
+        ASSERT_TRUE(queued) << "the click never reached the waiter: " << scriptedplayer::describeFloor(*location);
     }
 
     // Grabs the group in line, carries it over the table and lets go.
     void seat(cPeople& group, cTable& table) {
-        moveTo(scriptedplayer::grabPoint(group));
+        sMove move;
+        move.kind = eMoveKind::SEAT_GROUP;
+        move.group = &group;
+        move.target = &table;
+        apply(move);
         if (HasFatalFailure()) return;
-        ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
-        ASSERT_TRUE(stepUntil([&] { return group.isDragged(); })) << "the group was not grabbed";
-        sVector2 drop;
-        ASSERT_TRUE(scriptedplayer::dropPoint(*location, group, table, drop));
-        moveTo(drop);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(stepUntil([&] {
-            return location->getHoveredTable() == &table && group.getState() == ePeopleState::SIT_WAIT;
-        })) << "the group never hovered the table";
-        ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
         ASSERT_TRUE(stepUntil([&] { return group.isSeated() && table.getGroup() == &group; }))
             << "the group was not seated";
     }
@@ -215,6 +223,8 @@ protected:
     std::unique_ptr<cUserData> userData;
     cNoWindowsHost host;
     cGMLocation* location = nullptr;
+    std::unique_ptr<scriptedplayer::cXdoPointer> pointer;
+    std::unique_ptr<scriptedplayer::cMoveDriver> driver;
 };
 
 TEST_F(LocationWindow, TheMouseSeatsAGroupServesItAndTheCashShownRisesByTheScore) {
@@ -284,9 +294,9 @@ TEST_F(LocationWindow, TheMouseSeatsAGroupServesItAndTheCashShownRisesByTheScore
 
     // The group has eaten and asks to pay. Its mood holds while the table is the waiter's target.
     awaitMove(eMoveKind::CLICK, &table);
-    clickOn(table);
+    i32 mood = -1;
+    clickOn(table, [&] { mood = group.getMood(); });
     if (HasFatalFailure()) return;
-    const i32 mood = group.getMood();
     ASSERT_TRUE(stepUntil([&] { return table.getTaskState() == TASK_CLEAR_TABLE && waiterDone(); }));
     const i32 pay = score.payBase + score.payCombo - (9 - mood) * score.payMoodPenalty;
     const i32 total = score.order + score.food + pay;

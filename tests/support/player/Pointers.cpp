@@ -1,0 +1,69 @@
+#include "Pointers.h"
+
+#include <cmath>
+
+#include "host/InputDevices.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/XdoTool.h"
+
+namespace scriptedplayer {
+
+namespace {
+
+// SDL's number of the left button.
+const u32 kLeftButton = 1;
+
+}  // namespace
+
+sPoint windowPixel(const sVector2& at) {
+    const iGraphics* graphics = iGraphics::getInstance();
+    const sVector2 pixel = graphics ? at * graphics->getScale() + graphics->getOffset() : at;
+    return sPoint(i32(std::lround(pixel.x)), i32(std::lround(pixel.y)));
+}
+
+cInputFeed::cInputFeed() {
+    m_input.reset(new cInput(m_deactivate, [this] {
+        return Host::createPumpInputDevices(
+            [this](std::vector<Host::InputRecord>& records) {
+                records.clear();
+                records.swap(m_pending);
+            },
+            true);
+    }));
+    // The first read acquires the devices.
+    m_input->update();
+}
+
+cInputFeed::~cInputFeed() = default;
+
+bool cInputFeed::moveTo(const sVector2& at) {
+    const sPoint pixel = windowPixel(at);
+    Host::InputRecord record;
+    record.kind = Host::InputKind::Motion;
+    record.x = pixel.x;
+    record.y = pixel.y;
+    m_pending.push_back(record);
+    return true;
+}
+
+bool cInputFeed::button(bool down) {
+    Host::InputRecord record;
+    record.kind = Host::InputKind::Button;
+    record.code = kLeftButton;
+    record.value = down ? 1 : 0;
+    m_pending.push_back(record);
+    return true;
+}
+
+bool cXdoPointer::moveTo(const sVector2& at) {
+    const sPoint pixel = windowPixel(at);
+    return graphicsfixture::xdotool(
+               {"mousemove", "--window", m_windowId, std::to_string(pixel.x), std::to_string(pixel.y)}) == 0;
+}
+
+bool cXdoPointer::press() { return graphicsfixture::xdotool({"mousedown", "1"}) == 0; }
+
+bool cXdoPointer::release() { return graphicsfixture::xdotool({"mouseup", "1"}) == 0; }
+
+}  // namespace scriptedplayer

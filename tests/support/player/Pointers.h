@@ -1,0 +1,65 @@
+#pragma once
+// The two ways a move reaches the game: records fed to the input service's devices in this
+// process, as the window's events would bring them, or real pointer input sent through the X
+// server with xdotool.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/Types.h"
+#include "core/Vector.h"
+#include "host/HostEvents.h"
+
+class cInput;
+
+namespace scriptedplayer {
+
+// The pointer at a logical position and its left button. False when the input can't be sent.
+class iPointer {
+public:
+    virtual ~iPointer() {}
+    virtual bool moveTo(const sVector2& at) = 0;
+    virtual bool press() = 0;
+    virtual bool release() = 0;
+};
+
+// The window pixel of a logical point, through the graphics service's scale and offset (as is
+// without one).
+sPoint windowPixel(const sVector2& at);
+
+// The input service on devices that take their records from this feed; it is the iInput
+// instance while it lives. The caller runs its update once a frame, as the main loop does.
+class cInputFeed : public iPointer {
+public:
+    cInputFeed();
+    ~cInputFeed() override;
+
+    bool moveTo(const sVector2& at) override;
+    bool press() override { return button(true); }
+    bool release() override { return button(false); }
+
+    cInput& getInput() { return *m_input; }
+
+private:
+    bool button(bool down);
+
+    cEvent m_deactivate;
+    std::vector<Host::InputRecord> m_pending;
+    std::unique_ptr<cInput> m_input;
+};
+
+// xdotool's pointer in the window of that X id.
+class cXdoPointer : public iPointer {
+public:
+    explicit cXdoPointer(const std::string& windowId) : m_windowId(windowId) {}
+
+    bool moveTo(const sVector2& at) override;
+    bool press() override;
+    bool release() override;
+
+private:
+    std::string m_windowId;
+};
+
+}  // namespace scriptedplayer
