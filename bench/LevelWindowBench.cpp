@@ -14,7 +14,8 @@
 // "p50_ms" and "p95_ms" are the level's timed frames in wall time, "idle_p50_ms" and
 // "idle_p95_ms" the idle window's; "busiest" the share of timed frames with every table taken;
 // "rss_mb" the process's resident memory (VmRSS) at the end, "peak_rss_mb" its high-water mark
-// (VmHWM) and "idle_rss_mb" the idle window's. The budgets: p95 below 16.7 ms, rss_mb below 200.
+// (VmHWM), "idle_rss_mb" the idle window's and "groups_rss_mb" that once world 1's groups have
+// loaded, before the level's set-up. The budgets: p95 below 16.7 ms, rss_mb below 200.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -98,6 +99,7 @@ void Busiest(benchmark::State& state) {
             std::vector<double> idle;
             std::vector<double> busy;
             double idleRss = 0.0;
+            double groupsRss = 0.0;
             int busiest = 0;
             try {
                 stage->loadStartUp();
@@ -105,6 +107,7 @@ void Busiest(benchmark::State& state) {
                 for (int i = 0; i < kTimedFrames; ++i) idle.push_back(timedFrame(*stage, frame++));
                 idleRss = statusMegabytes("VmRSS");
                 stage->loadWorldGroups();
+                groupsRss = statusMegabytes("VmRSS");
                 stage->startLevel(4);
                 for (; frame < kMostFrames && !everyTableTaken(*stage->loop->getLocation()); ++frame) {
                     stage->move();
@@ -133,6 +136,7 @@ void Busiest(benchmark::State& state) {
             state.counters["rss_mb"] = statusMegabytes("VmRSS");
             state.counters["peak_rss_mb"] = statusMegabytes("VmHWM");
             state.counters["idle_rss_mb"] = idleRss;
+            state.counters["groups_rss_mb"] = groupsRss;
             state.counters["busy_from_frame"] = double(frame - kTimedFrames);
         }
         state.SetLabel(Host::getGraphicsInfo().renderer);
