@@ -4,9 +4,11 @@
 // trophies, the input service fed by the scripted player, and the game loop over world 1's
 // resource groups. frame() is the platform's frame: the clock, the input step, the update pass,
 // then the draw pass; the player's move is sent before it and is not part of it.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LocationStage.h"
 #include "MoveDriver.h"
@@ -123,5 +125,12 @@ private:
 
 // 60 frames a second on a millisecond clock: 17, 17, 16, ...
 inline u32 frameMilliseconds(long frame) { return frame % 3 == 2 ? 16u : 17u; }
+
+// The frame time below which that share of the frames lies (the nearest rank); 0 for none.
+inline double percentile(std::vector<double> frames, double share) {
+    if (frames.empty()) return 0.0;
+    std::sort(frames.begin(), frames.end());
+    return frames[std::size_t(share * double(frames.size() - 1) + 0.5)];
+}
 
 }  // namespace gameloopstage

@@ -10,8 +10,8 @@
 //          the input step and the device cost on their own
 //
 // "p50_us", "p95_us" and "max_us" are the frames' CPU time, "max_frame" the slowest one's number
-// (from 0); "frames" their count, "cash" and
-// "goal" the level's result, "moves" the player's moves. The budget: Level p95 below 1 ms.
+// (from 0), "frames" their count; "cash" and "goal" the level's result as the result panel
+// shows it, "moves" the player's moves. The budget: Level p95 below 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -34,14 +34,13 @@ double threadCpuMicroseconds() {
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-void setFrameCounters(benchmark::State& state, std::vector<double>& frames) {
+void setFrameCounters(benchmark::State& state, const std::vector<double>& frames) {
     if (frames.empty()) return;
-    state.counters["max_frame"] = double(std::max_element(frames.begin(), frames.end()) - frames.begin());
-    std::sort(frames.begin(), frames.end());
-    const auto at = [&](double share) { return frames[std::size_t(share * double(frames.size() - 1) + 0.5)]; };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p95_us"] = at(0.95);
-    state.counters["max_us"] = frames.back();
+    const auto slowest = std::max_element(frames.begin(), frames.end());
+    state.counters["p50_us"] = gameloopstage::percentile(frames, 0.50);
+    state.counters["p95_us"] = gameloopstage::percentile(frames, 0.95);
+    state.counters["max_us"] = *slowest;
+    state.counters["max_frame"] = double(slowest - frames.begin());
     state.counters["frames"] = double(frames.size());
 }
 

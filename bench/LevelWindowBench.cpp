@@ -14,13 +14,12 @@
 // "p50_ms" and "p95_ms" are the level's timed frames in wall time, "idle_p50_ms" and
 // "idle_p95_ms" the idle window's; "busiest" the share of timed frames with every table taken;
 // "rss_mb" the process's resident memory (VmRSS) at the end, "peak_rss_mb" its high-water mark
-// (VmHWM), "idle_rss_mb" the idle window's and "groups_rss_mb" that once world 1's groups have
-// loaded, before the level's set-up. The budgets: p95 below 16.7 ms, rss_mb below 200.
+// (VmHWM), "idle_rss_mb" the idle window's, "groups_rss_mb" that once world 1's groups have
+// loaded and "setup_rss_mb" once the loop has set the level up, before its first frame. The budgets: p95 below 16.7 ms, rss_mb below 200.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -60,12 +59,6 @@ double timedFrame(gameloopstage::cGameLoopStage& stage, long frame) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double percentile(std::vector<double> frames, double share) {
-    if (frames.empty()) return 0.0;
-    std::sort(frames.begin(), frames.end());
-    return frames[std::size_t(share * double(frames.size() - 1) + 0.5)];
-}
-
 bool everyTableTaken(const cGMLocation& location) {
     for (const cTable* table : location.getTables())
         if (!table->getGroup()) return false;
@@ -100,6 +93,7 @@ void Busiest(benchmark::State& state) {
             std::vector<double> busy;
             double idleRss = 0.0;
             double groupsRss = 0.0;
+            double setUpRss = 0.0;
             int busiest = 0;
             try {
                 stage->loadStartUp();
@@ -109,6 +103,7 @@ void Busiest(benchmark::State& state) {
                 stage->loadWorldGroups();
                 groupsRss = statusMegabytes("VmRSS");
                 stage->startLevel(4);
+                setUpRss = statusMegabytes("VmRSS");
                 for (; frame < kMostFrames && !everyTableTaken(*stage->loop->getLocation()); ++frame) {
                     stage->move();
                     stage->frame(gameloopstage::frameMilliseconds(frame));
@@ -128,15 +123,16 @@ void Busiest(benchmark::State& state) {
                 state.SkipWithError(exception.getMessage().toUtf8().c_str());
                 break;
             }
-            state.counters["p50_ms"] = percentile(busy, 0.50);
-            state.counters["p95_ms"] = percentile(busy, 0.95);
-            state.counters["idle_p50_ms"] = percentile(idle, 0.50);
-            state.counters["idle_p95_ms"] = percentile(idle, 0.95);
+            state.counters["p50_ms"] = gameloopstage::percentile(busy, 0.50);
+            state.counters["p95_ms"] = gameloopstage::percentile(busy, 0.95);
+            state.counters["idle_p50_ms"] = gameloopstage::percentile(idle, 0.50);
+            state.counters["idle_p95_ms"] = gameloopstage::percentile(idle, 0.95);
             state.counters["busiest"] = double(busiest) / double(kTimedFrames);
             state.counters["rss_mb"] = statusMegabytes("VmRSS");
             state.counters["peak_rss_mb"] = statusMegabytes("VmHWM");
             state.counters["idle_rss_mb"] = idleRss;
             state.counters["groups_rss_mb"] = groupsRss;
+            state.counters["setup_rss_mb"] = setUpRss;
             state.counters["busy_from_frame"] = double(frame - kTimedFrames);
         }
         state.SetLabel(Host::getGraphicsInfo().renderer);
