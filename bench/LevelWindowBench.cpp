@@ -4,6 +4,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_LevelWindowBench
 //
+// (Without a display it falls back to SDL's offscreen driver, whose swap shows nothing: its
+// figures are no window's, and its memory climbs as the frames go by.)
+//
 //   Busiest  one iteration: the idle window first (the configuration, fonts and strings loaded,
 //            an empty screen drawn), its frames timed; then the level's groups loaded, the level
 //            played until every table is taken (untimed), and the next frames timed as the
@@ -18,8 +21,6 @@
 // loaded and "setup_rss_mb" once the loop has set the level up, before its first frame. The budgets: p95 below 16.7 ms, rss_mb below 200.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -27,8 +28,8 @@
 
 #include "BenchVideo.h"
 #include "GameLoopStage.h"
+#include "GlStage.h"
 #include "core/Exception.h"
-#include "host/GlGraphicsDevice.h"
 #include "restaurant/Table.h"
 
 namespace {
@@ -70,22 +71,8 @@ void Busiest(benchmark::State& state) {
     Host::Window window;
     if (!openBenchWindow(state, video, window, "level window", kWidth, kHeight)) return;
     {
-        std::unique_ptr<gameloopstage::cGameLoopStage> stage;
-        std::string error;
-        try {
-            stage = std::make_unique<gameloopstage::cGameLoopStage>(
-                [&window](std::string& reason) { return Host::createGlGraphicsDevice(window.native(), reason); });
-        } catch (const Debug::Exception& exception) {
-            error = exception.getMessage().toUtf8();
-        } catch (...) {
-            error = "no OpenGL 3.3 core context";
-        }
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        // A window waits for the retrace; the benchmark doesn't.
-        SDL_GL_SetSwapInterval(0);
+        std::unique_ptr<gameloopstage::cGameLoopStage> stage = makeGlStage<gameloopstage::cGameLoopStage>(state, window);
+        if (!stage) return;
         stage->showFrames = true;
         for (auto _ : state) {
             long frame = 0;
