@@ -22,8 +22,6 @@
 // untimed, for what the first frame spends once. The budget: LevelLoad below 0.2 s.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,9 +32,9 @@
 #include <vector>
 
 #include "BenchVideo.h"
+#include "GlStage.h"
 #include "LocationStage.h"
 #include "core/Exception.h"
-#include "host/GlGraphicsDevice.h"
 #include "host/HostWindow.h"
 #include "platform/Texture.h"
 #include "ui/Picture.h"
@@ -92,24 +90,15 @@ void LevelLoad(benchmark::State& state) {
     BenchVideo video;
     Host::Window window;
     if (!openBenchWindow(state, video, window, "level load", kWidth, kHeight)) return;
-    std::string error;
     {
-        std::unique_ptr<locationbench::cLocationStage> stage;
+        std::unique_ptr<locationbench::cLocationStage> stage = makeGlStage<locationbench::cLocationStage>(state, window);
+        if (!stage) return;
         try {
-            stage = std::make_unique<locationbench::cLocationStage>(
-                [&window](std::string& reason) { return Host::createGlGraphicsDevice(window.native(), reason); });
             stage->loadConfiguration();
         } catch (const Debug::Exception& exception) {
-            error = exception.getMessage().toUtf8();
-        } catch (...) {
-            error = "no OpenGL 3.3 core context";
-        }
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(exception.getMessage().toUtf8().c_str());
             return;
         }
-        // A window waits for the retrace; the load doesn't.
-        SDL_GL_SetSwapInterval(0);
         warmFileCache();
         try {
             stage->resources->load(LMH::String("common"));

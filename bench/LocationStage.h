@@ -112,12 +112,14 @@ public:
         graphics->lockBatch();
         UI::drawAll();
         graphics->unlockBatch();
-        graphics->setSkipPresent();
+        if (!showFrames) graphics->setSkipPresent();
         graphics->present();
         if (recording) recording->clearRecords();
     }
 
     graphicsfixture::cTableSettings settings;
+    // Each frame swapped to the window, not left in the back buffer.
+    bool showFrames = false;
     std::unique_ptr<cPrefs> prefs;
     // Set by recordingDevice.
     Host::RecordingGraphicsDevice* recording = nullptr;
