@@ -72,7 +72,8 @@ protected:
         ADD_FAILURE() << what << ": not reached after " << kLevelFrames << " frames; loop state "
                       << i32(loop->getState()) << ", " << userData->timeLeft << " s left, cash " << userData->cash
                       << " of " << userData->goal << ", lives " << userData->lives << ", tutorial step "
-                      << tutorial->getStep() << (hand.isBusy() ? ", the upgrade press waiting for " + hand.waitingFor() : "")
+                      << tutorial->getStep()
+                      << (hand.isBusy() ? ", the upgrade press waiting for " + hand.waitingFor() : "")
                       << "; the player was waiting for " << player.waitingFor(*loop->getLocation());
         return false;
     }
@@ -138,7 +139,8 @@ TEST_F(GameLoopPlayTest, EndlessRunsItsTutorialLevelsUpAndEndsAtGameOver) {
     ASSERT_TRUE(tutorial->hasTutorial());
 
     cAutoPlayer careful(feed, feed.getInput(), eStyle::CAREFUL);
-    ASSERT_TRUE(playUntil(careful, [&] { return inState(eGameLoopState::PLAYING); }, "the endless start panel pressed"));
+    ASSERT_TRUE(
+        playUntil(careful, [&] { return inState(eGameLoopState::PLAYING); }, "the endless start panel pressed"));
     EXPECT_EQ(userData->lives, 3);
     // The first level-up offers an upgrade; once one is picked the tutorial has ended.
     ASSERT_TRUE(playUntil(
