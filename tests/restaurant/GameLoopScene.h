@@ -2,7 +2,8 @@
 // The game loop hosted as the shell will host it, over the shipped assets/: the file manager,
 // the resource manager with the start-up groups ("config", the fonts, the strings) and the groups
 // of both worlds' levels as cGameLoop::getResourceGroups lists them, the recording graphics
-// device, a clock the test moves, input the test fires, a cursor that keeps its state, the fade,
+// device, a clock the test moves, input the test fires (or the input service proper, fed as the
+// window's events would arrive), a cursor that keeps its state, the fade,
 // the shell's window manager, fresh user data and trophies, and the sounds recorded by name. The
 // shipped files are loaded once per test suite; each test makes its own loop.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Pointers.h"
 #include "TestSupport.h"
 #include "core/Device.h"
 #include "core/Random.h"
@@ -116,7 +118,8 @@ struct sShippedStage {
     std::unique_ptr<cStringManager> strings;
 };
 
-class GameLoopScene : public ::testing::Test {
+// Everything but the input service, which the two scenes below add.
+class GameLoopStage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { stage = new sShippedStage(); }
     static void TearDownTestSuite() {
@@ -171,9 +174,10 @@ protected:
         loop = nullptr;
     }
 
-    // One frame: the clock (and every named timer) moves, then the update pass.
+    // One frame: the clock (and every named timer) moves, the input is read, then the update pass.
     void frame(u32 milliseconds = 20) {
         time.step(milliseconds);
+        readInput();
         UI::updateAll();
     }
     // Frames until the condition holds; false when it still doesn't after the limit.
@@ -199,9 +203,10 @@ protected:
         return false;
     }
 
+    virtual void readInput() {}
+
     static inline sShippedStage* stage = nullptr;
     uifixture::cManualTime time;
-    uifixture::cFakeInput input;
     cFakeCursor cursor;
     std::unique_ptr<cUserData> userData;
     std::unique_ptr<cTrophyManager> trophies;
@@ -210,6 +215,20 @@ protected:
     cSceneShell shell;
     cGameLoop* loop = nullptr;
     UI::SoundHook previousSoundHook = nullptr;
+};
+
+// Input the test fires by code.
+class GameLoopScene : public GameLoopStage {
+protected:
+    uifixture::cFakeInput input;
+};
+
+// The input service proper: what the feed is sent reaches the handlers in the next frame.
+class GameLoopFeedScene : public GameLoopStage {
+protected:
+    void readInput() override { feed.getInput().update(); }
+
+    scriptedplayer::cInputFeed feed;
 };
 
 }  // namespace gameloopscene
