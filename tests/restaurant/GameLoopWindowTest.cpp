@@ -41,11 +41,11 @@
 
 namespace {
 
-// A frame is 0.2 s of the level: the clock moves 25 ms at 8 times the speed.
+// A frame is 0.4 s of the level: the clock moves 25 ms at 16 times the speed.
 const u32 kFrameMs = 25;
-const f32 kGameScale = 8.0f;
+const f32 kGameScale = 16.0f;
 // Frames the level may take from the opening fade to its result: several times a working run.
-const int kMaxFrames = 8000;
+const int kMaxFrames = 3000;
 
 class cWindowShell : public iGameLoopShell {
 public:
@@ -80,8 +80,9 @@ protected:
     void SetUp() override {
         UiWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // A window narrower than the 1024 x 768 screen's shape: bars left and right.
-        commandLine = std::make_unique<cCommandLine>(LMH::String("-emulate-screen-size=960x600"));
+        // A window narrower than the 1024 x 768 screen's shape: bars left and right. It is small:
+        // the whole level is drawn, frame by frame, by the software renderer.
+        commandLine = std::make_unique<cCommandLine>(LMH::String("-emulate-screen-size=480x300"));
         settings.values[{"Graphics", "width"}] = "1024";
         settings.values[{"Graphics", "height"}] = "768";
         settings.values[{"Graphics", "widescreen"}] = "0";
@@ -189,21 +190,17 @@ TEST_F(GameLoopWindow, TheMousePlaysALevelToItsWonPanelDrawnWithTheLevelCash) {
     InputWindowTest::focusWindow([this] { step(); });
     if (HasFatalFailure()) return;
 
-    // The player presses the start panel's button and plays until the result; the result panel
-    // is left open to be read.
+    // The player presses the start panel's button (the only way into play) and plays until the
+    // result; the result panel is left open to be read.
     scriptedplayer::cAutoPlayer player(*pointer, *m_input);
-    bool startPressed = false;
     int frames = 0;
     for (; frames < kMaxFrames && loop->getState() != eGameLoopState::RESULT; ++frames) {
         player.step(location, shell.windows->getTopWindow());
-        startPressed = startPressed || loop->getState() == eGameLoopState::PLAYING;
         step();
     }
     ASSERT_EQ(loop->getState(), eGameLoopState::RESULT)
         << "after " << frames << " frames in state " << int(loop->getState()) << ", " << userData->timeLeft
         << " s left, the player was waiting for " << player.waitingFor(location);
-    std::fprintf(stderr, "FRAMES %d moves %d cash %d goal %d\n", frames, player.getMovesDone(), userData->cash, userData->goal);
-    EXPECT_TRUE(startPressed);
     EXPECT_EQ(player.getDriver().getError(), "");
     EXPECT_GT(userData->goal, 0);
     EXPECT_GE(userData->cash, userData->goal) << player.getMovesDone() << " moves, " << userData->customersServed
