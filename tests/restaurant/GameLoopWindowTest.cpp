@@ -12,37 +12,22 @@
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "TestSupport.h"
-#include "core/CommandLine.h"
+#include "WindowStage.h"
 #include "core/Conversions.h"
-#include "core/Device.h"
-#include "core/Prefs.h"
 #include "core/Random.h"
-#include "core/StringManager.h"
-#include "host/GlGraphicsDevice.h"
-#include "media/FontManager.h"
-#include "media/ResourceManager.h"
-#include "platform/Graphics.h"
-#include "platform/GraphicsFakes.h"
 #include "platform/ImageReader.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/GameLoop.h"
 #include "restaurant/LevelPanels.h"
-#include "ui/ControlFactory.h"
 #include "ui/Fade.h"
-#include "ui/PanelKit.h"
-#include "ui/ShippedFiles.h"
 #include "ui/Text.h"
-#include "ui/UIPasses.h"
-#include "ui/UiFakes.h"
 #include "ui/UiGlStage.h"
-#include "ui/UiWindowFixture.h"
 #include "ui/WindowManager.h"
 
 namespace {
 
 // A frame is 0.4 s of the level: the clock moves 25 ms at 16 times the speed.
-const u32 kFrameMs = 25;
 const f32 kGameScale = 16.0f;
 // Frames the level may take from the opening fade to its result: several times a working run.
 const int kMaxFrames = 3000;
@@ -75,33 +60,15 @@ sImage readRgba(const char* name) {
     return image;
 }
 
-class GameLoopWindow : public uifixture::UiWindowTest {
+class GameLoopWindow : public restaurantwindow::WindowStageTest {
 protected:
     void SetUp() override {
-        UiWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        // A window narrower than the 1024 x 768 screen's shape: bars left and right. It is small:
-        // the whole level is drawn, frame by frame, by the software renderer.
-        commandLine = std::make_unique<cCommandLine>(LMH::String("-emulate-screen-size=480x300"));
-        settings.values[{"Graphics", "width"}] = "1024";
-        settings.values[{"Graphics", "height"}] = "768";
-        settings.values[{"Graphics", "widescreen"}] = "0";
-        SDL_Window* native = m_window.native();
-        graphics = std::make_unique<cGraphics>(
-            [native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
-        shipped = std::make_unique<uifixture::cShippedFiles>();
-        resources = std::make_unique<cResourceManager>();
-        for (const char* group : {"config", "fonts"}) resources->load(LMH::String(group));
+        // Small: the whole level is drawn, frame by frame, by the software renderer.
+        if (!openStage("480x300", {LMH::String("config"), LMH::String("fonts")})) return;
         for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String("1"))) resources->load(group.name);
-        fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
-        strings = std::make_unique<cStringManager>();
-        UI::clearControlCreators();
-        UI::registerBuiltinControls();
-        UI::registerPanelKitControls();
         time.getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kGameScale);
         // The same deal of groups and looks whatever ran before in this process.
         randomSeed(1);
-        userData = std::make_unique<cUserData>();
         userData->mode = eGameMode::CAREER;
         userData->restaurant = 0;
         userData->level = 1;
@@ -110,70 +77,26 @@ protected:
         shell.windows->init();
         shell.windows->show();
         shell.windows->enable();
-        fade = new Fade(m_root);
+        // The loop fades the screen in and out through it.
+        Fade* fade = new Fade(m_root);
         fade->init();
         fade->show();
         pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId);
     }
     void TearDown() override {
         pointer.reset();
+        // The loop saves the user data and leaves the trophies as it goes.
         if (loop) {
             UI::releaseControl(loop);
             UI::flushPendingReleases();
             loop = nullptr;
         }
-        releaseRoot();
-        UI::unregisterPanelKitControls();
-        UI::unregisterBuiltinControls();
         trophies.reset();
-        userData.reset();
-        strings.reset();
-        fonts.reset();
-        resources.reset();
-        shipped.reset();
-        graphics.reset();
-        commandLine.reset();
-        UiWindowTest::TearDown();
+        WindowStageTest::TearDown();
     }
 
-    // One frame as the shell runs it: the clock, the window's events, the input service, the
-    // update pass, then the draw pass. A frame kept on the back buffer can be read back.
-    void step(bool keepOnBackBuffer = false) {
-        time.step(kFrameMs);
-        takeEvents();
-        m_input->update();
-        UI::updateAll();
-        graphics->beginFrame();
-        graphics->lockBatch();
-        UI::drawAll();
-        graphics->unlockBatch();
-        if (keepOnBackBuffer) graphics->setSkipPresent();
-        graphics->present();
-        UI::flushPendingReleases();
-    }
-    // The window's events as the main loop takes them: whatever has come, without waiting.
-    void takeEvents() {
-        Host::Event event;
-        while (m_pump.poll(event)) {
-            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
-            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
-        }
-    }
-
-    graphicsfixture::cTableSettings settings;
-    std::unique_ptr<cCommandLine> commandLine;
-    cPrefs prefs{false};
-    cDevice device;
-    uifixture::cManualTime time;
-    std::unique_ptr<cGraphics> graphics;
-    std::unique_ptr<uifixture::cShippedFiles> shipped;
-    std::unique_ptr<cResourceManager> resources;
-    std::unique_ptr<cFontManager> fonts;
-    std::unique_ptr<cStringManager> strings;
-    std::unique_ptr<cUserData> userData;
     std::unique_ptr<cTrophyManager> trophies;
     cWindowShell shell;
-    Fade* fade = nullptr;
     cGameLoop* loop = nullptr;
     std::unique_ptr<scriptedplayer::cXdoPointer> pointer;
 };
@@ -224,7 +147,8 @@ TEST_F(GameLoopWindow, TheMousePlaysALevelToItsWonPanelDrawnWithTheLevelCash) {
                              sPoint(450, 265)}) {
         const sPoint pixel = scriptedplayer::windowPixel(
             centre + sVector2(f32(at.x) - f32(back.size.x) * 0.5f, f32(at.y) - f32(back.size.y) * 0.5f));
-        ASSERT_TRUE(pixel.x >= 0 && pixel.y >= 0 && u32(pixel.x) < capture.width && u32(pixel.y) < capture.height);
+        ASSERT_TRUE(pixel.x >= 0 && pixel.y >= 0 && u32(pixel.x) < capture.width && u32(pixel.y) < capture.height)
+            << "the panel is off the window at " << pixel.x << ", " << pixel.y;
         const uifixture::sRgb want = back.at(at.x, at.y);
         const uifixture::sRgb got = uifixture::pixelAt(capture, pixel.x, pixel.y);
         EXPECT_TRUE(std::abs(got.r - want.r) <= 6 && std::abs(got.g - want.g) <= 6 && std::abs(got.b - want.b) <= 6)
