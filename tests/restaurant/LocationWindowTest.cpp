@@ -13,17 +13,10 @@
 #include "Pointers.h"
 #include "ScriptedPlayer.h"
 #include "TestSupport.h"
-#include "core/CommandLine.h"
+#include "WindowStage.h"
 #include "core/Conversions.h"
 #include "core/Delegate.h"
-#include "core/Device.h"
-#include "core/Prefs.h"
-#include "core/StringManager.h"
-#include "host/GlGraphicsDevice.h"
-#include "media/FontManager.h"
-#include "media/ResourceManager.h"
 #include "platform/Graphics.h"
-#include "platform/GraphicsFakes.h"
 #include "progress/UserData.h"
 #include "restaurant/CustomerGroup.h"
 #include "restaurant/Items.h"
@@ -34,13 +27,7 @@
 #include "restaurant/Waiter.h"
 #include "restaurant/Waypoints.h"
 #include "restaurant/StatusPanel.h"
-#include "ui/ControlFactory.h"
-#include "ui/PanelKit.h"
-#include "ui/ShippedFiles.h"
 #include "ui/Text.h"
-#include "ui/UIPasses.h"
-#include "ui/UiFakes.h"
-#include "ui/UiWindowFixture.h"
 
 namespace {
 
@@ -49,7 +36,6 @@ using scriptedplayer::sMove;
 
 // Frames a wait may run before the test gives up: many times what a working run takes.
 const int kMaxFrames = 3000;
-const u32 kFrameMs = 25;
 // The game runs 8 times faster: a frame is 0.2 s of the level.
 const f32 kGameScale = 8.0f;
 
@@ -70,27 +56,13 @@ public:
     void closeTutorialHints() override {}
 };
 
-class LocationWindow : public uifixture::UiWindowTest {
+class LocationWindow : public restaurantwindow::WindowStageTest {
 protected:
     void SetUp() override {
-        UiWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
         // A window narrower than the 1024 x 768 screen's shape: bars left and right.
-        commandLine = std::make_unique<cCommandLine>(LMH::String("-emulate-screen-size=960x600"));
-        settings.values[{"Graphics", "width"}] = "1024";
-        settings.values[{"Graphics", "height"}] = "768";
-        settings.values[{"Graphics", "widescreen"}] = "0";
-        SDL_Window* native = m_window.native();
-        graphics = std::make_unique<cGraphics>(
-            [native](std::string& reason) { return Host::createGlGraphicsDevice(native, reason); });
-        shipped = std::make_unique<uifixture::cShippedFiles>();
-        resources = std::make_unique<cResourceManager>();
-        for (const char* group : {"config", "common", "fonts", "game"}) resources->load(LMH::String(group));
-        fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
-        strings = std::make_unique<cStringManager>();
-        UI::clearControlCreators();
-        UI::registerBuiltinControls();
-        UI::registerPanelKitControls();
+        if (!openStage("960x600", {LMH::String("config"), LMH::String("common"), LMH::String("fonts"),
+                                   LMH::String("game")}))
+            return;
         gameTimer = time.getTimer(LMH::String("game"));
         gameTimer->setSpeed(kGameScale);
         m_input->addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &LocationWindow::onLeftDown));
@@ -101,17 +73,7 @@ protected:
         driver.reset();
         pointer.reset();
         location = nullptr;
-        releaseRoot();
-        UI::unregisterPanelKitControls();
-        UI::unregisterBuiltinControls();
-        userData.reset();
-        strings.reset();
-        fonts.reset();
-        resources.reset();
-        shipped.reset();
-        graphics.reset();
-        commandLine.reset();
-        UiWindowTest::TearDown();
+        WindowStageTest::TearDown();
     }
 
     // The game loop hands a press to the location while no window is open.
@@ -119,27 +81,9 @@ protected:
         if (location) location->onMouseClick();
     }
 
-    // One frame as the game loop runs it: the clock (and the game timer), the window's events,
-    // the input service, the update pass, the location's play step, then the draw pass.
-    void step() {
-        time.step(kFrameMs);
-        takeEvents();
-        m_input->update();
-        UI::updateAll();
-        location->updateClosingTime();
-        graphics->beginFrame();
-        graphics->lockBatch();
-        UI::drawAll();
-        graphics->unlockBatch();
-        graphics->present();
-    }
-    // The window's events as the main loop takes them: whatever has come, without waiting.
-    void takeEvents() {
-        Host::Event event;
-        while (m_pump.poll(event)) {
-            if (event.kind == Host::EventKind::FocusGained) m_focused = true;
-            if (event.kind == Host::EventKind::FocusLost) m_focused = false;
-        }
+    // The location's play step, as the game loop runs it between the passes.
+    void afterUpdate() override {
+        if (location) location->updateClosingTime();
     }
     template <class Condition>
     bool stepUntil(Condition condition) {
@@ -209,18 +153,7 @@ protected:
     // The waiter is done: nothing queued, standing.
     bool waiterDone() const { return location->getWaiter()->getQueue().isEmpty() && !location->getWaiter()->isWalking(); }
 
-    std::unique_ptr<cCommandLine> commandLine;
-    graphicsfixture::cTableSettings settings;
-    cPrefs prefs{false};
-    cDevice device;
-    uifixture::cManualTime time;
     Timer* gameTimer = nullptr;
-    std::unique_ptr<cGraphics> graphics;
-    std::unique_ptr<uifixture::cShippedFiles> shipped;
-    std::unique_ptr<cResourceManager> resources;
-    std::unique_ptr<cFontManager> fonts;
-    std::unique_ptr<cStringManager> strings;
-    std::unique_ptr<cUserData> userData;
     cNoWindowsHost host;
     cGMLocation* location = nullptr;
     std::unique_ptr<scriptedplayer::cXdoPointer> pointer;
@@ -229,7 +162,6 @@ protected:
 
 TEST_F(LocationWindow, TheMouseSeatsAGroupServesItAndTheCashShownRisesByTheScore) {
     ASSERT_EQ(graphics->getLetterbox(), 1u) << "the window should be letterboxed";
-    userData = std::make_unique<cUserData>();
     userData->mode = eGameMode::CAREER;
     userData->restaurant = 0;
     userData->level = 1;
