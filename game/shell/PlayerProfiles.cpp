@@ -352,7 +352,7 @@ void cPlayerSetupStartScreen::load(const iIni& ini, const LMH::String& section) 
 void cPlayerSetupStartScreen::onHide() {
     cGamePanel::onHide();
     // Only a confirmed name has made a player to go on with.
-    if (m_confirmed && !m_nameBox->getText().trim().isEmpty()) m_menu.showMainScreen();
+    if (m_confirmed && m_nameBox && !m_nameBox->getText().trim().isEmpty()) m_menu.showMainScreen();
 }
 
 void cPlayerSetupStartScreen::onOk(UI::iButton*) {

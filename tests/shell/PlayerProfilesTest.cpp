@@ -3,7 +3,10 @@
 // screen, with names typed through the edit box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,7 +180,8 @@ protected:
     }
     // Focuses the box, types the text and presses Enter, as a player does.
     void enterName(UI::cEditBox* box, const std::string& text) {
-        focus(box);
+        const sVector2 at = box->getWorldPosition();
+        clickAt(at.x, at.y);
         type(text);
         key(KEY_ENTER);
         frame();
@@ -295,6 +299,8 @@ TEST_F(PlayerProfilesTest, ANameIsCreatedUnlessItIsTakenAfterTrimmingOrBlank) {
         {"   ", {"Ann"}, false},
         {"", {"Ann"}, false},
         {" Bo b ", {"Ann", "Bo b"}, false},
+        // The box takes neither half of a character beyond 16 bits.
+        {"Z\U0001F600z", {"Ann", "Zz"}, false},
     };
     seed({{"Ann", 5}});
     for (const sNameCase& c : cases) {
@@ -419,6 +425,52 @@ TEST_F(PlayerProfilesTest, ACurrentIndexOutOfRangeFallsBackToTheFirstPlayer) {
     ASSERT_NE(screen->getList()->getSelectedItem(), nullptr);
     EXPECT_EQ(prefs->getCurrentUser(), 0);
     EXPECT_EQ(userData->highestUnlockedLevel, 5);
+}
+
+// ---- the shipped layouts ----
+
+std::string shippedFile(const std::string& relative) {
+    std::ifstream file(std::string(PV_SOURCE_DIR) + "/assets/" + relative, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Pictures stand in at their shipped sizes; curves are left out, so the panels open at once.
+TEST_F(PlayerProfilesTest, TheShippedLayoutsBuildScreensThatTakeANameTypedByThePlayer) {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"common", "menu/profiles"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(std::string(PV_SOURCE_DIR) + "/assets/" + folder)) {
+            if (entry.path().extension() != ".png") continue;
+            const std::string header = shippedFile(std::string(folder) + "/" + entry.path().filename().string());
+            ASSERT_GE(header.size(), 24u);
+            auto word = [&](std::size_t at) {
+                const unsigned char* b = reinterpret_cast<const unsigned char*>(header.data()) + at;
+                return i32(b[0]) << 24 | i32(b[1]) << 16 | i32(b[2]) << 8 | i32(b[3]);
+            };
+            resources->addTexture(std::string(folder) + "/" + entry.path().filename().string(), word(16), word(20));
+        }
+    }
+    for (const char* ini : {"config/menu/screen_player_setup.ini", "config/menu/screen_player_setup_start.ini"}) {
+        const std::string text = shippedFile(ini);
+        ASSERT_FALSE(text.empty()) << ini;
+        resources->addIni(ini, text);
+    }
+
+    cPlayerSetupStartScreen* start = new cPlayerSetupStartScreen(root(), menu);
+    start->init();
+    start->show(false);
+    frame();
+    enterName(start->getNameBox(), "Ann");
+    frame();
+    EXPECT_EQ(menu.mainScreens, 1);
+
+    cPlayerSetupScreen* screen = makeScreen();
+    frame();
+    EXPECT_EQ(screen->getMaxUserCount(), 6);
+    EXPECT_TRUE(screen->getNewButton()->isEnabled());
+    createThroughPanel(screen, "Bob");
+    EXPECT_EQ(reload().names, (std::vector<std::string>{"Ann", "Bob"}));
 }
 
 // ---- the first run ----
