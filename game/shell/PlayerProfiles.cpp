@@ -58,6 +58,12 @@ UI::cText* makeText(UI::cControl* parent) {
     return text;
 }
 
+cGamePanel* makePanel(UI::cControl* parent) {
+    cGamePanel* panel = new cGamePanel(parent);
+    panel->init();
+    return panel;
+}
+
 UI::cPicture* makePicture(UI::cControl* parent) {
     UI::cPicture* picture = new UI::cPicture(parent);
     picture->init();
@@ -139,22 +145,19 @@ void cPlayerSetupScreen::init() {
     m_deleteButton = UI::createButton(ini, LMH::String("BUTTON_DELETE"), this);
     m_fade = makePicture(this);
 
-    m_deletePanel = new cGamePanel(owner);
-    m_deletePanel->init();
+    m_deletePanel = makePanel(owner);
     m_deleteYesButton = UI::createButton(ini, LMH::String("BUTTON_DELETE_YES"), m_deletePanel);
     m_deleteNoButton = UI::createButton(ini, LMH::String("BUTTON_DELETE_NO"), m_deletePanel);
     for (UI::cText*& text : m_deleteTexts) text = makeText(m_deletePanel);
 
-    m_newPanel = new cGamePanel(owner);
-    m_newPanel->init();
+    m_newPanel = makePanel(owner);
     m_nameBox = new UI::cEditBox(m_newPanel);
     m_nameBox->init();
     m_newOkButton = UI::createButton(ini, LMH::String("BUTTON_NEW_OK"), m_newPanel);
     m_newCancelButton = UI::createButton(ini, LMH::String("BUTTON_NEW_CANCEL"), m_newPanel);
     m_newText = makeText(m_newPanel);
 
-    m_existPanel = new cGamePanel(owner);
-    m_existPanel->init();
+    m_existPanel = makePanel(owner);
     m_existOkButton = UI::createButton(ini, LMH::String("BUTTON_EXIST_OK"), m_existPanel);
     m_existText = makeText(m_existPanel);
 
