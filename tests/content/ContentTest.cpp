@@ -457,6 +457,39 @@ const sNameRule kNameRules[] = {
     {"config/game/tutorial.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
     {"config/game/tutorial.ini", "PICTURE_ARROW", "picture", kTexture, nullptr},
     {"config/game/tutorial.ini", "PICTURE_ARROW", "curve", kCurveFolder, "folder"},
+    // The player screens: every picture, font, string, sound and curve they name.
+    {"config/menu/screen_player_setup.ini", "*", "picture?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "picture_normal?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "picture_active?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "font?", kFont, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "string?", kStringKey, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "text?", kStringKey, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/menu/screen_player_setup.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
+    {"config/menu/screen_player_setup_start.ini", "*", "picture?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "picture_normal?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "picture_active?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "font?", kFont, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "string?", kStringKey, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "text?", kStringKey, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -614,6 +647,9 @@ const char* const kRequiredFiles[] = {
     "packs/2/endless.pvk",
     "xml/strings.xml",
     "xml/strings_marketing.xml",
+    // The player screens.
+    "config/menu/screen_player_setup.ini",
+    "config/menu/screen_player_setup_start.ini",
 };
 
 // Sections and keys the engine reads and that must hold a value.
@@ -678,6 +714,26 @@ const sRequiredValue kRequiredValues[] = {
     {"config/game/tutorial.ini", "HINT_PANEL", "visible", "0"},
     {"config/game/tutorial.ini", "COMMON", "visible", "0"},
     {"config/game/tutorial.ini", "HINT_BUTTON", "button_type", "button"},
+    // The player screens and their panels open through show; the list needs its cells, the name
+    // boxes their width bound, and the new button a number of players.
+    {"config/menu/screen_player_setup.ini", "COMMON", "visible", "0"},
+    {"config/menu/screen_player_setup.ini", "PANEL_DELETE", "visible", "0"},
+    {"config/menu/screen_player_setup.ini", "PANEL_NEW", "visible", "0"},
+    {"config/menu/screen_player_setup.ini", "PANEL_EXIST", "visible", "0"},
+    {"config/menu/screen_player_setup.ini", "COMMON", "max_user_count", nullptr},
+    {"config/menu/screen_player_setup.ini", "LISTBOX", "item_size", nullptr},
+    {"config/menu/screen_player_setup.ini", "EDITBOX_NEW", "max_text_size", nullptr},
+    {"config/menu/screen_player_setup_start.ini", "COMMON", "visible", "0"},
+    {"config/menu/screen_player_setup_start.ini", "EDITBOX", "max_text_size", nullptr},
+    {"config/menu/screen_player_setup.ini", "BUTTON_OK", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_NEW", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_DELETE", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_DELETE_YES", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_DELETE_NO", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_NEW_OK", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_NEW_CANCEL", "button_type", "button"},
+    {"config/menu/screen_player_setup.ini", "BUTTON_EXIST_OK", "button_type", "button"},
+    {"config/menu/screen_player_setup_start.ini", "BUTTON_OK", "button_type", "button"},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -808,6 +864,13 @@ const sPictureSize kPictureSizes[] = {
     // The clock's wedges turn about the face's centre: one square size for both.
     {"game/interface/status/clock_face.png", 96, 96},
     {"game/interface/status/clock_wedge.png", 96, 96},
+    // The player screens' layouts place their controls over these sizes; a list row is the
+    // highlight's size.
+    {"menu/profiles/screen_back.png", 600, 560},
+    {"menu/profiles/start_back.png", 520, 320},
+    {"menu/profiles/player_select.png", 400, 44},
+    {"menu/profiles/name_box.png", 360, 48},
+    {"menu/profiles/name_box_active.png", 360, 48},
 };
 const u32 kMaxTextureSide = 2048;
 
