@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../restaurant/ShippedAssets.h"
 #include "core/FileManager.h"
 #include "shell/LogoLoop.h"
 #include "ui/Fade.h"
@@ -205,6 +206,26 @@ TEST_F(LogoLoopTest, SkipCutsShortOnlyWhereAllowed) {
         UI::releaseControl(loop);
         UI::flushPendingReleases();
     }
+}
+
+TEST_F(LogoLoopTest, ShippedSplashesPlayInTurnAndEnd) {
+    for (const auto& entry : std::filesystem::directory_iterator(shippedassets::assetsFolder() + "branding"))
+        files->names.insert("branding/" + entry.path().filename().string());
+    shippedassets::addShippedTextures(*resources, "branding");
+    resources->addIni("config/logo.ini", shippedassets::readShipped("config/logo.ini"));
+    cLogoLoop* loop = new cLogoLoop(root());
+    loop->init();
+    ASSERT_EQ(loop->getLogos().size(), 2u);
+    int frames = 0;
+    while (!loop->isFinished() && frames < 200) {
+        frame(100);
+        ++frames;
+        int visible = 0;
+        for (const cLogo* logo : loop->getLogos()) visible += logo->isVisible() ? 1 : 0;
+        EXPECT_LE(visible, 1) << "one splash at a time";
+    }
+    EXPECT_TRUE(loop->isFinished());
+    EXPECT_GT(frames, 20) << "each splash stays a while";
 }
 
 }  // namespace

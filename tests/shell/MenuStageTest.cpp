@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../restaurant/ShippedAssets.h"
 #include "shell/MenuStage.h"
 #include "ui/ControlFactory.h"
 #include "ui/UiFixture.h"
@@ -153,6 +154,25 @@ TEST_F(MenuStageTest, ReleaseStopsEveryScheduleSound) {
     EXPECT_EQ(sounds.played, std::vector<std::string>{"BELL"});
     UI::releaseControl(stage);
     EXPECT_EQ(sounds.stopped, (std::vector<std::string>{"BELL", "DOOR"}));
+}
+
+TEST_F(MenuStageTest, ShippedStageBuildsAndPlaysItsStreetSounds) {
+    shippedassets::addShippedTextures(*resources, "menu/stage");
+    resources->addIni(kStageFile, shippedassets::readShipped(kStageFile));
+    cMenuStage* stage = new cMenuStage(root(), sounds);
+    stage->init();
+    stage->loadStages(LMH::String(kStageFile));
+    stage->show();
+    ASSERT_EQ(stage->getChildren().size(), 1u) << "the street";
+    std::vector<const UI::cPicture*> animated;
+    for (const UI::cControl* child : stage->getChildren()[0]->getChildren()) {
+        const UI::cPicture* picture = static_cast<const UI::cPicture*>(child);
+        if (picture->getFrameCount() > 1) animated.push_back(picture);
+    }
+    EXPECT_GE(animated.size(), 2u);
+    for (int i = 0; i < 300; ++i) frame(100);
+    EXPECT_GE(sounds.played.size(), stage->getSoundCount()) << "every sound within half a minute";
+    EXPECT_GT(stage->getSoundCount(), 0u);
 }
 
 }  // namespace
