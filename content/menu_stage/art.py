@@ -52,6 +52,11 @@ def window(x, y, w, h):
 def street():
     stars = "\n".join(f'  <circle cx="{x}" cy="{y}" r="2" fill="#ffffff" fill-opacity="0.7"/>'
                       for x, y in [(60, 40), (150, 110), (300, 60), (720, 50), (860, 120), (960, 40), (540, 30)])
+    # The neighbours' lit windows and the road's middle line.
+    neighbours = "\n".join(f'  <rect x="{x}" y="{y}" width="50" height="60" fill="{GLASS}" fill-opacity="{o}"/>'
+                           for x, y, o in [(20, 290, 0.5), (100, 290, 0.2), (890, 270, 0.5), (950, 380, 0.3)])
+    lines = "\n".join(f'  <rect x="{x}" y="708" width="120" height="10" fill="{CREAM}" fill-opacity="0.6"/>'
+                      for x in (60, 300, 540, 780))
     return svg(W, H, f"""  <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="{SKY}"/><stop offset="1" stop-color="{SKY_LOW}"/></linearGradient></defs>
   <rect width="{W}" height="{H}" fill="url(#sky)"/>
@@ -59,10 +64,7 @@ def street():
   <circle cx="880" cy="90" r="40" fill="{CREAM}"/>
   <rect x="0" y="250" width="170" height="380" fill="#3e4a72"/>
   <rect x="860" y="220" width="164" height="410" fill="#3e4a72"/>
-  <rect x="20" y="290" width="50" height="60" fill="{GLASS}" fill-opacity="0.5"/>
-  <rect x="100" y="290" width="50" height="60" fill="{GLASS}" fill-opacity="0.2"/>
-  <rect x="890" y="270" width="50" height="60" fill="{GLASS}" fill-opacity="0.5"/>
-  <rect x="950" y="380" width="50" height="60" fill="{GLASS}" fill-opacity="0.3"/>
+{neighbours}
   <rect x="650" y="120" width="60" height="110" fill="{BRICK_DARK}"/>
   <rect x="640" y="110" width="80" height="18" fill="#4a2016"/>
   <polygon points="170,230 512,140 860,230" fill="{WOOD_DARK}"/>
@@ -79,10 +81,7 @@ def street():
   <circle cx="560" cy="545" r="7" fill="{GOLD}"/>
   <rect x="0" y="630" width="{W}" height="30" fill="#8a8f9c"/>
   <rect x="0" y="660" width="{W}" height="108" fill="#4b4f5c"/>
-  <rect x="60" y="708" width="120" height="10" fill="{CREAM}" fill-opacity="0.6"/>
-  <rect x="300" y="708" width="120" height="10" fill="{CREAM}" fill-opacity="0.6"/>
-  <rect x="540" y="708" width="120" height="10" fill="{CREAM}" fill-opacity="0.6"/>
-  <rect x="780" y="708" width="120" height="10" fill="{CREAM}" fill-opacity="0.6"/>
+{lines}
   <rect x="925" y="380" width="10" height="250" fill="#2a2d38"/>
   <rect x="910" y="360" width="40" height="26" rx="6" fill="#2a2d38"/>""")
 

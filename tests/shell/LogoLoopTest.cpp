@@ -4,42 +4,17 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../restaurant/ShippedAssets.h"
-#include "core/FileManager.h"
+#include "MemoryFileManager.h"
 #include "shell/LogoLoop.h"
 #include "ui/Fade.h"
 #include "ui/UiFixture.h"
 
 namespace {
-
-// Only whether a name exists matters here.
-class cNamedFiles : public iFileManager {
-public:
-    std::set<std::string> names;
-
-    void refresh() override {}
-    const std::vector<LMH::String>& getAssetFolders() const override { return m_folders; }
-    const LMH::String& getCommonFolder() const override { return m_none; }
-    const LMH::String& getUserFolder() const override { return m_none; }
-    const LMH::String& getDocsFolder() const override { return m_none; }
-    const LMH::String& getDesktopFolder() const override { return m_none; }
-    std::unique_ptr<iFile> open(const LMH::String&, int) override { return nullptr; }
-    void remove(const LMH::String&) override {}
-    bool copy(const LMH::String&, const LMH::String&, bool) override { return false; }
-    bool exists(const LMH::String& name) override { return names.count(name.toUtf8()) != 0; }
-    void getFileList(std::vector<LMH::String>&, const LMH::String&, bool) override {}
-    bool move(const LMH::String&, const LMH::String&, bool) override { return false; }
-    LMH::String localizeName(const LMH::String& name) override { return name; }
-
-private:
-    std::vector<LMH::String> m_folders;
-    LMH::String m_none;
-};
 
 // 0.2 s in, 0.25 s held, 0.4 s out: on 100 ms frames the alpha moves in exact halves and quarters.
 std::string timedIni(const char* breakable = "1", const char* breakTime = "0.2") {
@@ -53,7 +28,7 @@ class LogoLoopTest : public uifixture::UiTest {
 protected:
     void SetUp() override {
         uifixture::UiTest::SetUp();
-        files = std::make_unique<cNamedFiles>();
+        files = std::make_unique<fuzzsupport::cMemoryFileManager>();
     }
     void TearDown() override {
         uifixture::UiTest::TearDown();
@@ -62,7 +37,7 @@ protected:
 
     cLogoLoop* make(const std::vector<std::string>& present, const std::string& ini = timedIni()) {
         for (const std::string& name : present) {
-            files->names.insert(name);
+            files->files[LMH::String::fromUtf8(name)];
             resources->addTexture(name, 64, 32);
         }
         resources->addIni("config/logo.ini", ini);
@@ -90,7 +65,7 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<cNamedFiles> files;
+    std::unique_ptr<fuzzsupport::cMemoryFileManager> files;
 };
 
 TEST_F(LogoLoopTest, FindsNumberedSplashesUpToTheFirstGap) {
@@ -108,7 +83,7 @@ TEST_F(LogoLoopTest, FindsNumberedSplashesUpToTheFirstGap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.present));
-        files->names.clear();
+        files->files.clear();
         cLogoLoop* loop = make(c.present);
         std::vector<std::string> shown;
         for (const cLogo* logo : loop->getLogos()) shown.push_back(logo->getTextureName().toUtf8());
@@ -210,7 +185,7 @@ TEST_F(LogoLoopTest, SkipCutsShortOnlyWhereAllowed) {
 
 TEST_F(LogoLoopTest, ShippedSplashesPlayInTurnAndEnd) {
     for (const auto& entry : std::filesystem::directory_iterator(shippedassets::assetsFolder() + "branding"))
-        files->names.insert("branding/" + entry.path().filename().string());
+        files->files[LMH::String::fromUtf8("branding/" + entry.path().filename().string())];
     shippedassets::addShippedTextures(*resources, "branding");
     resources->addIni("config/logo.ini", shippedassets::readShipped("config/logo.ini"));
     cLogoLoop* loop = new cLogoLoop(root());
