@@ -490,6 +490,7 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_player_setup_start.ini", "*", "disappear_sound?", kSoundId, nullptr},
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
+    {"config/menu/menu_stage.ini", "STREET", "picture", kTexture, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -650,6 +651,10 @@ const char* const kRequiredFiles[] = {
     // The player screens.
     "config/menu/screen_player_setup.ini",
     "config/menu/screen_player_setup_start.ini",
+    // The splashes (the first one at least) and the menus' background.
+    "config/logo.ini",
+    "branding/splash1.png",
+    "config/menu/menu_stage.ini",
 };
 
 // Sections and keys the engine reads and that must hold a value.
@@ -734,6 +739,13 @@ const sRequiredValue kRequiredValues[] = {
     {"config/menu/screen_player_setup.ini", "BUTTON_NEW_CANCEL", "button_type", "button"},
     {"config/menu/screen_player_setup.ini", "BUTTON_EXIST_OK", "button_type", "button"},
     {"config/menu/screen_player_setup_start.ini", "BUTTON_OK", "button_type", "button"},
+    // Each splash fades in, stays and fades out; a skip fades out over "break".
+    {"config/logo.ini", "TIME", "appear", nullptr},
+    {"config/logo.ini", "TIME", "display", nullptr},
+    {"config/logo.ini", "TIME", "disappear", nullptr},
+    {"config/logo.ini", "TIME", "break", nullptr},
+    {"config/logo.ini", "COMMON", "breakable", "1"},
+    {"config/menu/menu_stage.ini", "SOUND_1", "name", nullptr},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -2958,6 +2970,42 @@ TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {
             EXPECT_TRUE(found) << "world " << world << ": " << name;
         }
     }
+}
+
+// The menus' background: every numbered sound is in the sound table (the list ends at the first
+// section without a name), and every animated picture's frames lie in its folder.
+TEST_F(ContentTest, TheMenuStageNamesItsSoundsAndFrames) {
+    std::unique_ptr<cIni> stage = loadIni("config/menu/menu_stage.ini");
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(stage && sounds);
+    u32 count = 0;
+    for (u32 n = 1;; ++n) {
+        const LMH::String section = LMH::String("SOUND_") + LMH::toString(n);
+        const LMH::String& name = stage->getValue(section, LMH::String("name"));
+        if (name.isEmpty()) break;
+        ++count;
+        EXPECT_TRUE(sounds->hasSection(name)) << name.toUtf8();
+        f32 start = -1.0f;
+        EXPECT_TRUE(LMH::fromString(stage->getValue(section, LMH::String("time_start")), start) && start >= 0.0f)
+            << section.toUtf8();
+    }
+    EXPECT_GT(count, 0u);
+    std::vector<LMH::String> sections;
+    stage->getSectionNames(sections);
+    u32 animated = 0;
+    for (const LMH::String& section : sections) {
+        if (stage->getValue(section, LMH::String("anim_sequence")).isEmpty()) continue;
+        ++animated;
+        UI::Animation animation;
+        ASSERT_EQ(testsupport::messageOf([&] { animation.load(*stage, section); }), "(nothing thrown)");
+        EXPECT_TRUE(animation.isLooped()) << section.toUtf8();
+        for (u32 frame : animation.getSequence()) {
+            char file[16];
+            std::snprintf(file, sizeof file, "/%02u.png", frame);
+            EXPECT_TRUE(exists(animation.getSource().toUtf8() + file)) << section.toUtf8() << " frame " << frame;
+        }
+    }
+    EXPECT_GT(animated, 0u);
 }
 
 }  // namespace
