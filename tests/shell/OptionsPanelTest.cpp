@@ -242,11 +242,12 @@ TEST_F(OptionsPanelTest, TurningHdOffDuringALevelAsksFirst) {
         bool answer;
         bool wantHd;
         const char* wantHeard;
+        const char* wantAfterClickBack;  // a click back to the saved value asks nothing
     };
     const sCase cases[] = {
-        {"outside a level", false, false, false, ""},
-        {"answered yes", true, true, false, "ask Switch?"},
-        {"answered no", true, false, true, "ask Switch?"},
+        {"outside a level", false, false, false, "", ""},
+        {"answered yes", true, true, false, "ask Switch?", "ask Switch?"},
+        {"answered no", true, false, true, "ask Switch?", "ask Switch? ask Switch?"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +260,8 @@ TEST_F(OptionsPanelTest, TurningHdOffDuringALevelAsksFirst) {
         EXPECT_EQ(joined(host.heard), c.wantHeard);
         if (host.answer) host.answer->invoke(c.answer);
         EXPECT_EQ(panel->getHdBox()->checked, c.wantHd);
+        clickAt(300.0f, 100.0f);
+        EXPECT_EQ(joined(host.heard), c.wantAfterClickBack);
         UI::releaseControl(panel);
     }
 }
