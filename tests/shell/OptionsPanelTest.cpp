@@ -1,14 +1,17 @@
 // The options dialog over made-up layouts (no curves: it opens and closes at once), real
 // preferences that count their saves, and a made-up owner that records what the dialog asks.
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "restaurant/ShippedAssets.h"
 #include "ui/ButtonFixture.h"
 #include "core/Delegate.h"
 #include "core/Prefs.h"
 #include "media/SoundPlayer.h"
 #include "shell/OptionsPanel.h"
+#include "shell/QuitConfirm.h"
 #include "ui/Button.h"
 #include "ui/CheckButton.h"
 #include "ui/ControlFactory.h"
@@ -273,6 +276,43 @@ TEST_F(OptionsPanelTest, CreditsOpenOverTheDisabledPanel) {
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(joined(host.heard), "credits");
+}
+
+// The shipped layouts, their pictures at the shipped sizes and the shipped strings: every
+// control sits on the dialog's backing, and the volume track maps its picture onto 0..100.
+TEST_F(OptionsPanelTest, TheShippedLayoutsFitTheirBackingAndTheTrackSpansTheVolume) {
+    shippedassets::addShippedTextures(*resources, "common");
+    shippedassets::addSampledCurves(*resources, "config/curves/panels.curve");
+    for (const char* ini : {"config/common/options_panel.ini", "config/common/options_trackbar.ini",
+                            "config/common/quit_confirm.ini"}) {
+        resources->addIni(ini, shippedassets::withoutFonts(shippedassets::readShipped(ini)));
+    }
+    std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/strings/strings.tsv");
+    for (std::string line; std::getline(table, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) strings.add(line.substr(0, tab).c_str(), line.substr(tab + 1).c_str());
+    }
+
+    cOptionsPanel* options = open();
+    cQuitConfirm* quit = new cQuitConfirm(root());
+    quit->init();
+    for (cGamePanel* panel : {static_cast<cGamePanel*>(options), static_cast<cGamePanel*>(quit)}) {
+        const iTexture* backing = panel->getTexture();
+        ASSERT_NE(backing, nullptr);
+        const sVector2 half(f32(backing->getSize().x) / 2.0f, f32(backing->getSize().y) / 2.0f);
+        for (UI::cControl* child : panel->getChildren()) {
+            if (child->getTextureName() == LMH::String("common/fade.png")) continue;
+            const sVector2 at = child->getPosition();
+            EXPECT_TRUE(at.x > -half.x && at.x < half.x && at.y > -half.y && at.y < half.y)
+                << child->getTextureName().toUtf8() << " at " << at.x << ", " << at.y;
+        }
+    }
+
+    for (int i = 0; i < 60 && !options->isIdle(); ++i) frame();
+    const sVector2 track = options->getMusicBar()->getWorldPosition();
+    clickAt(track.x + 50.0f, track.y);
+    EXPECT_EQ(options->getMusicBar()->getValue(), 75);
+    EXPECT_FLOAT_EQ(prefs->getMusicVolume(-1), 0.75f);
 }
 
 }  // namespace
