@@ -49,6 +49,13 @@ void writeFlag(const LMH::String& key, bool value) { prefs().setString(key, LMH:
 i32 toPosition(f32 volume) { return i32(volume * 100.0f); }
 f32 toVolume(i32 position) { return f32(position) / 100.0f; }
 
+template <class T>
+T* makeChild(UI::cControl* parent) {
+    T* control = new T(parent);
+    control->init();
+    return control;
+}
+
 void showChecked(UI::cCheckButton* box, bool checked) {
     box->checked = checked;
     box->applyState();
@@ -63,24 +70,15 @@ cOptionsPanel::~cOptionsPanel() {}
 void cOptionsPanel::init() {
     cGamePanel::init();
     const iIni& ini = UI::requireIni(LMH::String(kLayout));
-    m_title = new UI::cText(this);
-    m_title->init();
-    m_fade = new UI::cPicture(this);
-    m_fade->init();
-    m_musicText = new UI::cText(this);
-    m_musicText->init();
-    m_soundText = new UI::cText(this);
-    m_soundText->init();
-    m_musicBar = new UI::cScrollBar(this);
-    m_musicBar->init();
-    m_soundBar = new UI::cScrollBar(this);
-    m_soundBar->init();
-    m_muteBox = new UI::cCheckButton(this);
-    m_muteBox->init();
-    m_fullscreenBox = new UI::cCheckButton(this);
-    m_fullscreenBox->init();
-    m_hdBox = new UI::cCheckButton(this);
-    m_hdBox->init();
+    m_title = makeChild<UI::cText>(this);
+    m_fade = makeChild<UI::cPicture>(this);
+    m_musicText = makeChild<UI::cText>(this);
+    m_soundText = makeChild<UI::cText>(this);
+    m_musicBar = makeChild<UI::cScrollBar>(this);
+    m_soundBar = makeChild<UI::cScrollBar>(this);
+    m_muteBox = makeChild<UI::cCheckButton>(this);
+    m_fullscreenBox = makeChild<UI::cCheckButton>(this);
+    m_hdBox = makeChild<UI::cCheckButton>(this);
     m_okButton = UI::createButton(ini, LMH::String("BUTTON_OK"), this);
     m_cancelButton = UI::createButton(ini, LMH::String("BUTTON_CANCEL"), this);
     m_creditsButton = UI::createButton(ini, LMH::String("BUTTON_CREDITS"), this);
