@@ -126,7 +126,8 @@ void cOptionsPanel::onShow() {
     m_savedHd = readFlag(hdKey(), m_savedHd);
     showChecked(m_hdBox, m_savedHd);
 
-    // The bars report their new positions, which only writes back what was read.
+    // Setting the bars fires their handlers, which would round the volumes to the bars' steps:
+    // the exact volumes are put back.
     m_shownMusic = prefs().getMusicVolume(kCommon);
     m_shownSound = prefs().getSoundVolume(kCommon);
     m_savedMusic = toPosition(m_shownMusic);
