@@ -132,7 +132,7 @@ public:
     bool isLoaded(const LMH::String& name) override { return textures.count(key(name.toUtf8())) != 0; }
     void onDeviceLost() override {}
     void onDeviceReset() override {}
-    void enableTextureResize(bool) override {}
+    void enableTextureResize(bool on) override { textureResizes.push_back(on); }
     void getGroupFiles(const LMH::String& name, std::vector<LMH::String>& list) override {
         auto found = groups.find(key(name.toUtf8()));
         if (found == groups.end()) return;
@@ -154,6 +154,8 @@ public:
     std::vector<std::string> unloads;
     std::map<std::string, int> counts;
     std::vector<u32> aheads;
+    // Each enableTextureResize, in order.
+    std::vector<bool> textureResizes;
     // Called by every load with the name, when set (a test's clock can move here).
     std::function<void(const std::string&)> onLoad;
 

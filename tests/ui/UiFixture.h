@@ -50,14 +50,14 @@ public:
     u32 getBackBufferHeight() const override { return u32(size.y); }
     sPoint getBackBufferSize() const override { return size; }
     bool isFullscreen() override { return false; }
-    bool canWindowFitDesktop() override { return true; }
+    bool canWindowFitDesktop() override { return fitsDesktop; }
     bool isWidescreen() const override { return false; }
     f32 getScale() const override { return scale; }
     sVector2 getOffset() const override { return sVector2(); }
     sPoint screenToClient(const sPoint& point) const override { return point; }
     sPoint logicalToBackBuffer(const sPoint& point) const override { return point; }
     sPoint getMaxTextureSize() const override { return sPoint(4096, 4096); }
-    void requestReset() override {}
+    void requestReset() override { ++resets; }
     void beginFrame() override {}
     void present() override {}
     void lockBatch() override {}
@@ -95,6 +95,8 @@ public:
     };
     sPoint size{1024, 768};
     f32 scale = 1.0f;
+    bool fitsDesktop = true;
+    i32 resets = 0;
     std::vector<sDrawnSprite> sprites;
     std::vector<sLine> lines;
     sFrameCapture capture;
