@@ -483,3 +483,9 @@ LMH::String getPrefString(const LMH::String& key, i32 user) {
     iPrefs* prefs = iPrefs::getInstance();
     return prefs ? prefs->getString(key, user) : LMH::String();
 }
+
+bool readFlag(iPrefs& prefs, const LMH::String& key, i32 user, bool fallback) {
+    bool value = fallback;
+    if (prefs.hasKey(key, user)) LMH::fromString(prefs.getString(key, user), value);
+    return value;
+}

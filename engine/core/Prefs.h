@@ -55,6 +55,10 @@ public:
     virtual bool isCorrupted() = 0;
 };
 
+// The key's flag ("1"/"0" or "true"/"false"); the fallback when the key is absent (asked first:
+// reading an absent key warns) or doesn't read as a flag.
+bool readFlag(iPrefs& prefs, const LMH::String& key, i32 user, bool fallback);
+
 class cPrefs : public iPrefs {
 public:
     // One named value.

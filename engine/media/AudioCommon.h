@@ -38,10 +38,7 @@ inline const LMH::String& muteKey() {
 // would log a warning every frame.
 inline bool isMuted() {
     iPrefs* prefs = iPrefs::getInstance();
-    if (!prefs || !prefs->hasKey(muteKey(), -1)) return false;
-    bool muted = false;
-    LMH::fromString(prefs->getString(muteKey(), -1), muted);
-    return muted;
+    return prefs && readFlag(*prefs, muteKey(), -1, false);
 }
 
 inline f32 soundVolume() {

@@ -120,7 +120,7 @@ void cPlatform::toggleFullscreen() {
     LMH::fromString(getSetting(LMH::String("Graphics"), LMH::String("fullscreen")), current);
     const LMH::String key("Graphics::fullscreen");
     if (iPrefs* prefs = iPrefs::getInstance()) {
-        if (prefs->hasKey(key, -1)) LMH::fromString(prefs->getString(key, -1), current);
+        current = readFlag(*prefs, key, -1, current);
         prefs->setString(key, LMH::toString(!current), -1);
     }
     m_graphics->requestReset();

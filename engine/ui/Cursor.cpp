@@ -323,10 +323,8 @@ void cCursor::onMouseMove() {
 
 void cCursor::updateClip() {
     bool fullscreen = settingFlag("Graphics", "fullscreen", true);
-    if (iPrefs* prefs = iPrefs::getInstance()) {
-        const LMH::String key("Graphics::fullscreen");
-        if (prefs->hasKey(key, -1)) LMH::fromString(prefs->getString(key, -1), fullscreen);
-    }
+    if (iPrefs* prefs = iPrefs::getInstance())
+        fullscreen = readFlag(*prefs, LMH::String("Graphics::fullscreen"), -1, fullscreen);
     iPlatform* platform = iPlatform::getInstance();
     const bool active = !platform || platform->isActive();
     iGraphics* graphics = iGraphics::getInstance();

@@ -126,7 +126,7 @@ void cTrophyManager::load() {
     if (!prefs) return;
     for (u32 i = 0; i < kTrophies; ++i) {
         const LMH::String earnedKey = keyOf(kEarnedKey, trophyAt(i));
-        if (prefs->hasKey(earnedKey, kCurrentUser)) LMH::fromString(prefs->getString(earnedKey, kCurrentUser), entries[i].earned);
+        entries[i].earned = readFlag(*prefs, earnedKey, kCurrentUser, entries[i].earned);
         const LMH::String doneKey = keyOf(kDoneKey, trophyAt(i));
         if (prefs->hasKey(doneKey, kCurrentUser)) LMH::fromString(prefs->getString(doneKey, kCurrentUser), entries[i].done);
     }

@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/Prefs.h"
 #include "core/StringManager.h"
+#include "media/AudioCommon.h"
 #include "media/ResourceManager.h"
 #include "platform/Graphics.h"
 #include "ui/Button.h"
@@ -23,10 +24,6 @@ const LMH::String& fullscreenKey() {
     static const LMH::String key("Graphics::fullscreen");
     return key;
 }
-const LMH::String& muteKey() {
-    static const LMH::String key("Sound::mute");
-    return key;
-}
 const LMH::String& hdKey() {
     static const LMH::String key("Graphics::use_hd");
     return key;
@@ -34,13 +31,8 @@ const LMH::String& hdKey() {
 
 iPrefs& prefs() { return *iPrefs::getInstance(); }
 
-// The flag of the common record; the fallback when it is absent or unreadable. Reading accepts
-// "1"/"0" and "true"/"false".
-bool readFlag(const LMH::String& key, bool fallback) {
-    bool value = fallback;
-    if (prefs().hasKey(key, kCommon)) LMH::fromString(prefs().getString(key, kCommon), value);
-    return value;
-}
+// The flag of the common record; the fallback when it is absent or unreadable.
+bool readFlag(const LMH::String& key, bool fallback) { return ::readFlag(prefs(), key, kCommon, fallback); }
 
 // Written as "1"/"0", the form every reader of these keys takes.
 void writeFlag(const LMH::String& key, bool value) { prefs().setString(key, LMH::toString(value), kCommon); }
@@ -121,7 +113,7 @@ void cOptionsPanel::onShow() {
         m_fullscreenBox->hide();
     }
 
-    m_savedMute = readFlag(muteKey(), false);
+    m_savedMute = readFlag(audio::muteKey(), false);
     showChecked(m_muteBox, m_savedMute);
     m_savedHd = readFlag(hdKey(), m_savedHd);
     showChecked(m_hdBox, m_savedHd);
@@ -144,7 +136,7 @@ void cOptionsPanel::onSoundVolume(UI::cScrollBar* bar) { prefs().setSoundVolume(
 
 void cOptionsPanel::onMute(UI::iButton*) {
     // The box toggles after its click listeners: the new state is the opposite of what it shows.
-    writeFlag(muteKey(), !m_muteBox->checked);
+    writeFlag(audio::muteKey(), !m_muteBox->checked);
 }
 
 void cOptionsPanel::onHd(UI::iButton*) {
@@ -160,7 +152,7 @@ void cOptionsPanel::onOk(UI::iButton*) {
     m_savedSound = m_soundBar->getValue();
     prefs().setMusicVolume(toVolume(m_savedMusic), kCommon);
     prefs().setSoundVolume(toVolume(m_savedSound), kCommon);
-    writeFlag(muteKey(), m_muteBox->checked);
+    writeFlag(audio::muteKey(), m_muteBox->checked);
 
     if (m_hdBox->checked != m_savedHd) {
         writeFlag(hdKey(), m_hdBox->checked);
@@ -183,7 +175,7 @@ void cOptionsPanel::onOk(UI::iButton*) {
 void cOptionsPanel::onCancel(UI::iButton*) {
     prefs().setMusicVolume(m_shownMusic, kCommon);
     prefs().setSoundVolume(m_shownSound, kCommon);
-    writeFlag(muteKey(), m_savedMute);
+    writeFlag(audio::muteKey(), m_savedMute);
     writeFlag(hdKey(), m_savedHd);
     showChecked(m_muteBox, m_savedMute);
     close();
