@@ -40,6 +40,16 @@ public:
         return false;
     }
 
+    // The game's lifetime: metrics for the product and version, the marketing manager under the
+    // product key ("full_" + the device's name). Nothing is sent with nothing configured.
+    virtual void initMetrics(const LMH::String& product, const LMH::String& version) {
+        (void)product;
+        (void)version;
+    }
+    virtual void shutdownMetrics() {}
+    virtual void createMarketing(const LMH::String& productKey) { (void)productKey; }
+    virtual void releaseMarketing() {}
+
     // The leaderboard service has come up.
     cEvent leaderboardReadyEvent;
 };

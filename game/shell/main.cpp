@@ -9,7 +9,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
-#include "shell/GameHooks.h"
+#include "shell/GameEntry.h"
 #include "ui/UIPlatformServices.h"
 
 namespace {

@@ -1,6 +1,8 @@
-#include "shell/GameHooks.h"
+#include "shell/GameEntry.h"
 
 #include "core/Device.h"
+#include "online/Online.h"
+#include "shell/GeneralLoop.h"
 #include "ui/ControlFactory.h"
 #include "ui/PanelKit.h"
 #include "ui/UIPasses.h"
@@ -25,12 +27,23 @@ void getAssetFolders(sStartupConfig& config) {
     if (platform && platform->hasOption(option)) config.assetFolders = platform->getOption(option);
 }
 
-// The control classes screens are built from; the frame runs the toolkit's passes.
 void gameInit() {
+    online::getServices().initMetrics(LMH::String("Plattervale"), LMH::String("const"));
     UI::registerBuiltinControls();
     UI::registerPanelKitControls();
+    cGeneralLoop* loop = new cGeneralLoop();
+    // A fault half-way leaves the general loop as the root; shut-down releases it.
+    UI::setRootControl(loop);
+    loop->start();
 }
+
 void gameShutdown() {
+    if (cGeneralLoop* loop = cGeneralLoop::getInstance()) {
+        UI::releaseControl(loop);
+        UI::flushPendingReleases();
+    }
+    UI::setRootControl(nullptr);
+    online::getServices().shutdownMetrics();
     UI::unregisterPanelKitControls();
     UI::unregisterBuiltinControls();
 }
@@ -38,6 +51,7 @@ void gameUpdate() { UI::updateAll(); }
 void gameDraw() { UI::drawAll(); }
 
 void onWindowClose() {
+    if (!cGeneralLoop::getInstance()) return;
     if (iPlatform* platform = iPlatform::getInstance()) platform->quit();
 }
 

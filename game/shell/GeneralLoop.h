@@ -1,0 +1,223 @@
+#pragma once
+// The root control of the game: it owns every game-wide object (the user data, the audio players,
+// the window manager, the resource loader, the common dialogs, the trophies) and the one top-level
+// loop that runs now (the splash screens, a cut-scene, the menu or a level). It starts them in a
+// logged order, switches between the loops as each one finishes, opens the options panel and the
+// quit confirmation over whatever runs, and pauses a level when the window loses focus.
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "core/String.h"
+#include "core/Types.h"
+#include "progress/EnumNames.h"
+#include "shell/MenuShell.h"
+#include "shell/OptionsPanel.h"
+#include "ui/Control.h"
+
+class cAmbientPlayer;
+class cGameLoop;
+class cMusicPlayer;
+class cQuitConfirm;
+class cResourceLoader;
+class cSoundPlayer;
+class cTrophyManager;
+class cUserData;
+class ConfirmPanel;
+class Fade;
+class MessagePanel;
+class iLoop;
+
+enum eLoopKind : i32 {
+    LOOP_NONE = 0,
+    LOOP_LOGO = 1,
+    LOOP_CUTSCENE = 2,
+    LOOP_MENU = 3,
+    LOOP_GAME = 4,
+    LOOP_KIND_COUNT = 5
+};
+
+// What the flow decider reads of a finished loop and of the user data.
+struct sFlowState {
+    eLoopKind kind = LOOP_NONE;
+    i32 result = 0;
+    // The current player's record holds "test_cutscene".
+    bool testCutscene = false;
+    i32 cutsceneNumber = 1;
+    eGameMode mode = eGameMode::CAREER;
+    i32 restaurant = 0;
+    i32 level = 0;
+};
+
+// The next request (LOOP_NONE: none), whether the game ends, and the cut-scene to play next
+// (0: unchanged).
+struct sFlowDecision {
+    eLoopKind next = LOOP_NONE;
+    bool quit = false;
+    i32 cutsceneNumber = 0;
+};
+
+// Which loop follows a finished one.
+sFlowDecision decideFlow(const sFlowState& state);
+
+// The singleton comes first: a second general loop throws before anything else is made.
+class cGeneralLoop : public Singleton<cGeneralLoop>, public UI::cControl, public iMenuShell, public iOptionsHost {
+public:
+    // One loop made under the general loop: its control and its state.
+    struct sMadeLoop {
+        UI::cControl* control = nullptr;
+        iLoop* loop = nullptr;
+    };
+    // How a kind of loop is made (init called) and which resource groups it needs. A kind with no
+    // creator counts as a loop that finished at once with result 0.
+    struct sLoopKindEntry {
+        std::function<sMadeLoop(cGeneralLoop&)> create;
+        std::function<std::vector<LMH::String>()> groups;
+    };
+
+    // The loader's time box per step, in microseconds.
+    static constexpr i64 kLoadStepBudget = 20000;
+
+    // A second one throws "Object already exists.".
+    cGeneralLoop();
+    ~cGeneralLoop() override;
+
+    // The start-up: preferences, common groups, cursor, user data, audio, dialogs, fade, the
+    // platform's focus events, the command-line test options; then the logo loop is asked for.
+    void start();
+    void init() override { start(); }
+    // The switcher's step, the children, then the audio players.
+    void update() override;
+    // Silences the audio players for good and releases the control.
+    void release() override;
+    // The time keys follow the cheats' switch.
+    void onEnable() override;
+    void onDisable() override;
+
+    // ---- loop switching (LoopSwitcher.cpp) ----
+    // Releases the loops and asks for the kind; the switcher takes the request in state 0 or 5.
+    void requestLoop(eLoopKind kind);
+    void switchLoop();
+    void decideNextLoop();
+    void queueLoopResources();
+    void createLoop();
+    void activateLoop();
+    void releaseLoops();
+    std::vector<LMH::String> getLoopResourceGroups(eLoopKind kind) const;
+    // Tests stand fakes in for the loops.
+    void setLoopKind(eLoopKind kind, const sLoopKindEntry& entry) { m_kinds[kind] = entry; }
+    // The loader start makes; tests hand in their own before switching.
+    void setResourceLoader(cResourceLoader* loader) { m_loader = loader; }
+
+    // ---- modal panels ----
+    void showOptions() override;
+    void showQuitConfirm() override;
+    // The quit confirmation answered no.
+    void closeModal();
+    void onOptionsClosed();
+    void onQuitConfirmed();
+    // The interface kit's sound hook.
+    static void playUiSound(const LMH::String& name);
+
+    // ---- the platform's focus events ----
+    void onWindowActivate() {}
+    // A level still running pauses and drops the group being dragged.
+    void onWindowDeactivate();
+
+    // The cheats' switch ("-use_cheats=true"); the time keys answer only while it is on.
+    bool areCheatsEnabled() const { return m_cheatsEnabled; }
+    void setCheatsEnabled(bool on);
+    // The command-line test options, run by start; throws "Bad params for cut scene test".
+    void readTestOptions();
+
+    // iMenuShell.
+    cWindowManager& getWindowManager() override { return *m_windowManager; }
+    ConfirmPanel& getConfirmPanel() override { return *m_confirmPanel; }
+    // iOptionsHost.
+    bool isLevelRunning() override;
+    void askInLevel(const LMH::String& question, AnswerListener* answer) override;
+    void requestReload() override { m_reload = true; }
+    // The credits panel plugs in with the next screens; until then the button does nothing.
+    void showCredits() override {}
+
+    i32 getSwitchState() const { return m_switchState; }
+    void setSwitchState(i32 state) { m_switchState = state; }
+    eLoopKind getCurrentKind() const { return m_currentKind; }
+    eLoopKind getRequestedKind() const { return m_requestedKind; }
+    bool isRequestPending() const { return m_requestPending; }
+    bool isReloadSet() const { return m_reload; }
+    bool isClosing() const { return m_closing; }
+    const std::vector<LMH::String>& getLoadedGroups() const { return m_loadedGroups; }
+    UI::cControl* getLoopControl() const { return m_loop.control; }
+    iLoop* getLoop() const { return m_loop.loop; }
+    cGameLoop* getGameLoop() const { return m_gameLoop; }
+    std::size_t getCursorDepth() const { return m_cursorStack.size(); }
+    cResourceLoader* getResourceLoader() const { return m_loader; }
+    cOptionsPanel* getOptionsPanel() const { return m_optionsPanel; }
+    cQuitConfirm* getQuitConfirm() const { return m_quitConfirm; }
+    // The credits panel, once it exists (null until then).
+    cGamePanel* getCreditsPanel() const { return m_creditsPanel; }
+    void setCreditsPanel(cGamePanel* panel) { m_creditsPanel = panel; }
+    // Panels a test builds stand in for the ones start makes.
+    void setDialogs(cWindowManager* windows, cOptionsPanel* options, cQuitConfirm* quit);
+
+    // The groups loaded at start and kept until the end.
+    static const std::vector<LMH::String>& getCommonGroups();
+
+private:
+    struct sCursorRecord {
+        i32 state = -1;
+        bool visible = false;
+        bool active = false;
+    };
+
+    void logStep(const char* text);
+    void createDialogs();
+    void pushCursor();
+    void popCursor();
+    // The logo and cut-scene loops stop; the menu stops taking input; with the game too, the level.
+    void holdLoops(bool game);
+    void resumeLoops(bool game);
+    void subscribeTimeKeys(bool on);
+    void onSlowGame();
+    void onFastGame();
+    void onSlowInterface();
+    void onFastInterface();
+    void onQuitNo() { closeModal(); }
+    sLoopKindEntry defaultEntry(eLoopKind kind);
+
+    cWindowManager* m_windowManager = nullptr;
+    cResourceLoader* m_loader = nullptr;
+    std::unique_ptr<cUserData> m_userData;
+    cQuitConfirm* m_quitConfirm = nullptr;
+    cOptionsPanel* m_optionsPanel = nullptr;
+    cGamePanel* m_creditsPanel = nullptr;
+    MessagePanel* m_messagePanel = nullptr;
+    ConfirmPanel* m_confirmPanel = nullptr;
+    Fade* m_fade = nullptr;
+    sMadeLoop m_loop;
+    cGameLoop* m_gameLoop = nullptr;
+    // The current kind had no creator: it counts as finished with result 0.
+    bool m_standIn = false;
+    std::set<i32> m_warnedKinds;
+    std::unique_ptr<cSoundPlayer> m_soundPlayer;
+    std::unique_ptr<cAmbientPlayer> m_ambientPlayer;
+    std::unique_ptr<cMusicPlayer> m_musicPlayer;
+    std::unique_ptr<cTrophyManager> m_trophyManager;
+    sLoopKindEntry m_kinds[LOOP_KIND_COUNT];
+    i32 m_switchState = 0;
+    eLoopKind m_currentKind = LOOP_NONE;
+    eLoopKind m_requestedKind = LOOP_NONE;
+    bool m_requestPending = false;
+    bool m_closing = false;
+    bool m_reload = false;
+    bool m_commonGroupsLoaded = false;
+    bool m_focusSubscribed = false;
+    bool m_marketingCreated = false;
+    bool m_cheatsEnabled = false;
+    bool m_timeKeysSubscribed = false;
+    std::vector<LMH::String> m_loadedGroups;
+    std::vector<sCursorRecord> m_cursorStack;
+};
