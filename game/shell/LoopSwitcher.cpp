@@ -107,10 +107,11 @@ cGeneralLoop::sLoopKindEntry cGeneralLoop::defaultEntry(eLoopKind kind) {
                 loop->init();
                 return made(loop);
             };
-            entry.groups = [this] {
+            entry.groups = [] {
                 // A level's single files load as the loader takes any name: group or file.
                 std::vector<LMH::String> names;
-                const LMH::String world = m_userData ? m_userData->getWorldNumberText() : LMH::String("1");
+                const cUserData* user = cUserData::getInstance();
+                const LMH::String world = user ? user->getWorldNumberText() : LMH::String("1");
                 for (const sResourceGroup& group : cGameLoop::getResourceGroups(world)) names.push_back(group.name);
                 return names;
             };
@@ -266,14 +267,15 @@ void cGeneralLoop::decideNextLoop() {
             state.result = hasLoop ? m_loop.loop->getResult() : 0;
             iPrefs* prefs = iPrefs::getInstance();
             state.testCutscene = prefs && prefs->hasKey(LMH::String("test_cutscene"), -2);
-            if (m_userData) {
-                state.cutsceneNumber = m_userData->cutsceneNumber;
-                state.mode = m_userData->mode;
-                state.restaurant = m_userData->restaurant;
-                state.level = m_userData->level;
+            cUserData* user = cUserData::getInstance();
+            if (user) {
+                state.cutsceneNumber = user->cutsceneNumber;
+                state.mode = user->mode;
+                state.restaurant = user->restaurant;
+                state.level = user->level;
             }
             const sFlowDecision decision = decideFlow(state);
-            if (decision.cutsceneNumber != 0 && m_userData) m_userData->cutsceneNumber = decision.cutsceneNumber;
+            if (decision.cutsceneNumber != 0 && user) user->cutsceneNumber = decision.cutsceneNumber;
             if (decision.quit)
                 if (iPlatform* platform = iPlatform::getInstance()) platform->quit();
             if (decision.next != LOOP_NONE) requestLoop(decision.next);

@@ -5,7 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/Device.h"
 #include "platform/Platform.h"
-#include "shell/GameHooks.h"
+#include "shell/GameEntry.h"
 
 namespace {
 

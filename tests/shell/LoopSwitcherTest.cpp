@@ -1,0 +1,270 @@
+// The loop switcher paced by a loader whose state the test sets, the groups it hands over and
+// unloads, and the flow from a finished loop to the next request.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GeneralLoopFakes.h"
+#include "TestSupport.h"
+#include "core/Prefs.h"
+#include "progress/UserData.h"
+#include "shell/GeneralLoop.h"
+#include "ui/ResourceLoader.h"
+#include "ui/UIPasses.h"
+#include "ui/UiFakes.h"
+#include "ui/UiFixture.h"
+
+namespace {
+
+using generalloopfakes::cFakeLoop;
+using generalloopfakes::cFakePlatform;
+
+std::vector<std::string> texts(const std::vector<LMH::String>& names) {
+    std::vector<std::string> out;
+    for (const LMH::String& name : names) out.push_back(name.toUtf8());
+    return out;
+}
+
+TEST(FlowDecider, EveryRowOfTheTable) {
+    const eGameMode career = eGameMode::CAREER, endless = eGameMode::ENDLESS;
+    struct sCase {
+        const char* what;
+        eLoopKind kind;
+        i32 result;
+        bool testCutscene;
+        i32 cutscene;
+        eGameMode mode;
+        i32 restaurant, level;
+        eLoopKind next;
+        bool quit;
+        i32 newCutscene;
+    };
+    const sCase cases[] = {
+        {"logo", LOOP_LOGO, 7, false, 1, career, 0, 0, LOOP_MENU, false, 0},
+        {"test cut-scene again", LOOP_CUTSCENE, 0, true, 4, career, 0, 0, LOOP_CUTSCENE, false, 0},
+        {"last cut-scene", LOOP_CUTSCENE, 0, false, 4, career, 0, 0, LOOP_MENU, false, 0},
+        {"restaurant cut-scene", LOOP_CUTSCENE, 3, false, 2, career, 1, 0, LOOP_GAME, false, 0},
+        {"first level of a restaurant", LOOP_MENU, 0, false, 1, career, 1, 0, LOOP_CUTSCENE, false, 2},
+        {"later level", LOOP_MENU, 0, false, 1, career, 1, 3, LOOP_GAME, false, 0},
+        {"endless", LOOP_MENU, 0, false, 1, endless, 1, 0, LOOP_GAME, false, 0},
+        {"menu quits", LOOP_MENU, 1, false, 1, career, 0, 0, LOOP_NONE, true, 0},
+        {"menu again", LOOP_MENU, 2, false, 1, career, 0, 0, LOOP_MENU, false, 0},
+        {"menu other", LOOP_MENU, 3, false, 1, career, 0, 0, LOOP_NONE, false, 0},
+        {"game 1", LOOP_GAME, 1, false, 1, career, 0, 4, LOOP_MENU, false, 0},
+        {"game 2", LOOP_GAME, 2, false, 1, career, 0, 4, LOOP_MENU, false, 0},
+        {"game 3", LOOP_GAME, 3, false, 1, career, 0, 4, LOOP_MENU, false, 0},
+        {"new world", LOOP_GAME, 4, false, 1, career, 2, 0, LOOP_CUTSCENE, false, 3},
+        {"game complete", LOOP_GAME, 5, false, 1, career, 2, 19, LOOP_CUTSCENE, false, 4},
+        {"play on", LOOP_GAME, 0, false, 1, career, 0, 4, LOOP_GAME, false, 0},
+        {"above 5", LOOP_GAME, 6, false, 1, career, 0, 4, LOOP_GAME, false, 0},
+        {"no loop", LOOP_NONE, 0, false, 1, career, 0, 0, LOOP_NONE, false, 0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sFlowState state;
+        state.kind = c.kind;
+        state.result = c.result;
+        state.testCutscene = c.testCutscene;
+        state.cutsceneNumber = c.cutscene;
+        state.mode = c.mode;
+        state.restaurant = c.restaurant;
+        state.level = c.level;
+        const sFlowDecision decision = decideFlow(state);
+        EXPECT_EQ(decision.next, c.next);
+        EXPECT_EQ(decision.quit, c.quit);
+        EXPECT_EQ(decision.cutsceneNumber, c.newCutscene);
+    }
+}
+
+// A general loop that is never started: fake loops and group lists per kind, a loader the test
+// moves from state to state, resources that record loads and unloads.
+class LoopSwitcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::captureLog();
+        loop = new cGeneralLoop();
+        UI::setRootControl(loop);
+        loader = new cResourceLoader(loop);
+        loop->setResourceLoader(loader);
+        const std::vector<std::vector<const char*>> groups = {
+            {}, {"branding"}, {"cutscenes"}, {"menu", "trophy", "shared"}, {"shared", "game", "trophy"}};
+        for (i32 kind = LOOP_LOGO; kind < LOOP_KIND_COUNT; ++kind) {
+            cGeneralLoop::sLoopKindEntry entry;
+            entry.create = [this, kind](cGeneralLoop& owner) {
+                made = new cFakeLoop(&owner);
+                madeKinds.push_back(kind);
+                return cGeneralLoop::sMadeLoop{made, made};
+            };
+            std::vector<LMH::String> names;
+            for (const char* name : groups[kind]) names.push_back(LMH::String(name));
+            entry.groups = [names] { return names; };
+            loop->setLoopKind(eLoopKind(kind), entry);
+        }
+    }
+    void TearDown() override {
+        UI::setRootControl(nullptr);
+        UI::releaseControl(loop);
+        UI::flushPendingReleases();
+        Debug::setLogHook(nullptr);
+    }
+
+    // The switcher's step with the loader in that state.
+    i32 stepAt(u32 loaderState) {
+        loader->setState(loaderState);
+        loop->switchLoop();
+        return loop->getSwitchState();
+    }
+    // A whole switch to the kind, ending in state 5 with the loader's queue emptied.
+    void switchTo(eLoopKind kind) {
+        loop->requestLoop(kind);
+        if (loop->getSwitchState() == 0 || loop->getSwitchState() == 5) stepAt(0);
+        for (u32 state : {0u, 2u, 4u, 0u}) stepAt(state);
+        emptyQueue();
+    }
+    // What the loader was handed, then the loader idle and empty again.
+    std::vector<std::string> emptyQueue() {
+        const std::vector<std::string> queued =
+            texts(std::vector<LMH::String>(loader->getQueue().begin(), loader->getQueue().end()));
+        loader->setState(cResourceLoader::STATE_WAITING);
+        loader->startLoading();
+        loader->setPacing(cResourceLoader::PACING_ALL, 0);
+        loader->update();
+        loader->setState(cResourceLoader::STATE_IDLE);
+        return queued;
+    }
+
+    cFakePlatform platform;
+    uifixture::cManualTime time;
+    uifixture::cFakeInput input;
+    uifixture::cFakeResources resources;
+    cPrefs prefs{false};
+    cGeneralLoop* loop = nullptr;
+    cResourceLoader* loader = nullptr;
+    cFakeLoop* made = nullptr;
+    std::vector<i32> madeKinds;
+};
+
+TEST_F(LoopSwitcherTest, WalksItsStatesOnTheLoadersAndTakesALateRequestAtTheEnd) {
+    loop->requestLoop(LOOP_LOGO);
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_FALSE(loop->isRequestPending());
+    // Queued while the loader is idle: the logo's group, in 20 ms steps.
+    EXPECT_EQ(stepAt(0), 2);
+    EXPECT_EQ(texts(std::vector<LMH::String>(loader->getQueue().begin(), loader->getQueue().end())),
+              std::vector<std::string>{"branding"});
+    EXPECT_EQ(loader->getPacingMode(), u32(cResourceLoader::PACING_TIME));
+    EXPECT_EQ(loader->getBudgetPerStep(), 20000);
+    EXPECT_TRUE(loader->isRequested());
+    EXPECT_TRUE(loader->isVisibleOwn() && loader->isActiveOwn());
+    // The loading screen coming up: nothing yet.
+    EXPECT_EQ(stepAt(1), 2);
+    EXPECT_EQ(platform.throttleOffs, 0);
+    // Shown: the switcher starts the load.
+    EXPECT_EQ(stepAt(2), 3);
+    EXPECT_EQ(loader->getState(), u32(cResourceLoader::STATE_LOADING));
+    EXPECT_FALSE(loader->isRequested());
+    EXPECT_EQ(platform.throttleOffs, 1);
+    EXPECT_EQ(madeKinds.size(), 0u);
+    // Loaded: the loop is made, hidden and idle.
+    EXPECT_EQ(stepAt(3), 3);
+    EXPECT_EQ(stepAt(4), 4);
+    EXPECT_EQ(loop->getCurrentKind(), LOOP_LOGO);
+    ASSERT_EQ(madeKinds, std::vector<i32>{LOOP_LOGO});
+    EXPECT_FALSE(made->isVisibleOwn() || made->isEnabledOwn() || made->isActiveOwn());
+    // The loading screen going away: then the loop shows and takes input.
+    EXPECT_EQ(stepAt(4), 4);
+    EXPECT_EQ(stepAt(0), 5);
+    EXPECT_TRUE(made->isVisibleOwn() && made->isEnabledOwn() && made->isActiveOwn());
+    EXPECT_FALSE(loader->isVisibleOwn() || loader->isActiveOwn());
+    // Running, not finished: the switcher waits in state 5.
+    EXPECT_EQ(stepAt(0), 5);
+
+    // A request made while loading is taken once the switcher is back in state 5.
+    made->setFinished(true);
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_MENU);
+    stepAt(0);
+    for (u32 state : {2u, 4u}) stepAt(state);
+    loop->requestLoop(LOOP_GAME);
+    EXPECT_EQ(stepAt(4), 4);
+    EXPECT_EQ(stepAt(0), 5);
+    EXPECT_TRUE(loop->isRequestPending());
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_GAME);
+    EXPECT_FALSE(loop->isRequestPending());
+}
+
+TEST_F(LoopSwitcherTest, AFinishedLoopThatIsNotIdleIsLeftRunning) {
+    switchTo(LOOP_GAME);
+    ASSERT_NE(made, nullptr);
+    made->setFinished(true);
+    made->setResult(2);
+    made->idle = false;
+    EXPECT_EQ(stepAt(0), 5);
+    EXPECT_NE(loop->getLoopControl(), nullptr);
+    made->idle = true;
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_MENU);
+    EXPECT_EQ(loop->getLoopControl(), nullptr);
+}
+
+TEST_F(LoopSwitcherTest, SharedGroupsStayLoadedAndAReloadLoadsEverythingAgain) {
+    switchTo(LOOP_MENU);
+    EXPECT_EQ(texts(loop->getLoadedGroups()), (std::vector<std::string>{"menu", "shared", "trophy"}));
+    resources.unloads.clear();
+
+    // Menu to level: only the menu's own group goes, only the level's own group comes.
+    loop->requestLoop(LOOP_GAME);
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(stepAt(0), 2);
+    EXPECT_EQ(resources.unloads, std::vector<std::string>{"menu"});
+    EXPECT_EQ(texts(loop->getLoadedGroups()), (std::vector<std::string>{"game", "shared", "trophy"}));
+    for (u32 state : {2u, 4u, 0u}) stepAt(state);
+    EXPECT_EQ(emptyQueue(), std::vector<std::string>{"game"});
+    resources.unloads.clear();
+
+    // The HD switch: the running level's next decision rebuilds it with every group again.
+    loop->requestReload();
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_GAME);
+    EXPECT_EQ(loop->getLoopControl(), nullptr);
+    EXPECT_EQ(stepAt(0), 2);
+    EXPECT_FALSE(loop->isReloadSet());
+    EXPECT_EQ(resources.unloads, (std::vector<std::string>{"game", "shared", "trophy"}));
+    EXPECT_EQ(emptyQueue(), (std::vector<std::string>{"shared", "game", "trophy"}));
+}
+
+TEST_F(LoopSwitcherTest, AKindWithoutALoopFinishesAtOnceWithResultZeroAndWarnsOnce) {
+    prefs.addUser(LMH::String("P"));
+    prefs.setCurrentUser(0);
+    cUserData user;
+    user.cutsceneNumber = 2;
+    loop->setLoopKind(LOOP_CUTSCENE, cGeneralLoop::sLoopKindEntry());
+    const std::string warning = "No loop of kind 2 yet: it counts as finished with result 0.";
+    for (int round = 0; round < 2; ++round) {
+        switchTo(LOOP_CUTSCENE);
+        EXPECT_EQ(loop->getLoopControl(), nullptr);
+        EXPECT_EQ(stepAt(0), 1);
+        EXPECT_EQ(loop->getRequestedKind(), LOOP_GAME);
+    }
+    EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING), std::vector<std::string>{warning});
+
+    // The test cut-scene repeats; the cut-scene number moves on for a restaurant's first level.
+    prefs.setString(LMH::String("test_cutscene"), LMH::String("3"), -2);
+    switchTo(LOOP_CUTSCENE);
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_CUTSCENE);
+    prefs.removeKey(LMH::String("test_cutscene"), -2);
+    user.mode = eGameMode::CAREER;
+    user.restaurant = 2;
+    user.level = 0;
+    switchTo(LOOP_MENU);
+    made->setFinished(true);
+    EXPECT_EQ(stepAt(0), 1);
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_CUTSCENE);
+    EXPECT_EQ(user.cutsceneNumber, 3);
+}
+
+}  // namespace
