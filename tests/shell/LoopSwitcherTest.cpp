@@ -18,14 +18,7 @@
 
 namespace {
 
-using generalloopfakes::cFakeLoop;
-using generalloopfakes::cFakePlatform;
-
-std::vector<std::string> texts(const std::vector<LMH::String>& names) {
-    std::vector<std::string> out;
-    for (const LMH::String& name : names) out.push_back(name.toUtf8());
-    return out;
-}
+using generalloopfakes::texts;
 
 TEST(FlowDecider, EveryRowOfTheTable) {
     const eGameMode career = eGameMode::CAREER, endless = eGameMode::ENDLESS;
@@ -78,73 +71,7 @@ TEST(FlowDecider, EveryRowOfTheTable) {
     }
 }
 
-// A general loop that is never started: fake loops and group lists per kind, a loader the test
-// moves from state to state, resources that record loads and unloads.
-class LoopSwitcherTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testsupport::captureLog();
-        loop = new cGeneralLoop();
-        UI::setRootControl(loop);
-        loader = new cResourceLoader(loop);
-        loop->setResourceLoader(loader);
-        const std::vector<std::vector<const char*>> groups = {
-            {}, {"branding"}, {"cutscenes"}, {"menu", "trophy", "shared"}, {"shared", "game", "trophy"}};
-        for (i32 kind = LOOP_LOGO; kind < LOOP_KIND_COUNT; ++kind) {
-            cGeneralLoop::sLoopKindEntry entry;
-            entry.create = [this, kind](cGeneralLoop& owner) {
-                made = new cFakeLoop(&owner);
-                madeKinds.push_back(kind);
-                return cGeneralLoop::sMadeLoop{made, made};
-            };
-            std::vector<LMH::String> names;
-            for (const char* name : groups[kind]) names.push_back(LMH::String(name));
-            entry.groups = [names] { return names; };
-            loop->setLoopKind(eLoopKind(kind), entry);
-        }
-    }
-    void TearDown() override {
-        UI::setRootControl(nullptr);
-        UI::releaseControl(loop);
-        UI::flushPendingReleases();
-        Debug::setLogHook(nullptr);
-    }
-
-    // The switcher's step with the loader in that state.
-    i32 stepAt(u32 loaderState) {
-        loader->setState(loaderState);
-        loop->switchLoop();
-        return loop->getSwitchState();
-    }
-    // A whole switch to the kind, ending in state 5 with the loader's queue emptied.
-    void switchTo(eLoopKind kind) {
-        loop->requestLoop(kind);
-        if (loop->getSwitchState() == 0 || loop->getSwitchState() == 5) stepAt(0);
-        for (u32 state : {0u, 2u, 4u, 0u}) stepAt(state);
-        emptyQueue();
-    }
-    // What the loader was handed, then the loader idle and empty again.
-    std::vector<std::string> emptyQueue() {
-        const std::vector<std::string> queued =
-            texts(std::vector<LMH::String>(loader->getQueue().begin(), loader->getQueue().end()));
-        loader->setState(cResourceLoader::STATE_WAITING);
-        loader->startLoading();
-        loader->setPacing(cResourceLoader::PACING_ALL, 0);
-        loader->update();
-        loader->setState(cResourceLoader::STATE_IDLE);
-        return queued;
-    }
-
-    cFakePlatform platform;
-    uifixture::cManualTime time;
-    uifixture::cFakeInput input;
-    uifixture::cFakeResources resources;
-    cPrefs prefs{false};
-    cGeneralLoop* loop = nullptr;
-    cResourceLoader* loader = nullptr;
-    cFakeLoop* made = nullptr;
-    std::vector<i32> madeKinds;
-};
+using LoopSwitcherTest = generalloopfakes::BareGeneralLoopTest;
 
 TEST_F(LoopSwitcherTest, WalksItsStatesOnTheLoadersAndTakesALateRequestAtTheEnd) {
     loop->requestLoop(LOOP_LOGO);
@@ -237,8 +164,8 @@ TEST_F(LoopSwitcherTest, SharedGroupsStayLoadedAndAReloadLoadsEverythingAgain) {
 }
 
 TEST_F(LoopSwitcherTest, AKindWithoutALoopFinishesAtOnceWithResultZeroAndWarnsOnce) {
-    prefs.addUser(LMH::String("P"));
-    prefs.setCurrentUser(0);
+    prefs->addUser(LMH::String("P"));
+    prefs->setCurrentUser(0);
     cUserData user;
     user.cutsceneNumber = 2;
     loop->setLoopKind(LOOP_CUTSCENE, cGeneralLoop::sLoopKindEntry());
@@ -252,11 +179,11 @@ TEST_F(LoopSwitcherTest, AKindWithoutALoopFinishesAtOnceWithResultZeroAndWarnsOn
     EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING), std::vector<std::string>{warning});
 
     // The test cut-scene repeats; the cut-scene number moves on for a restaurant's first level.
-    prefs.setString(LMH::String("test_cutscene"), LMH::String("3"), -2);
+    prefs->setString(LMH::String("test_cutscene"), LMH::String("3"), -2);
     switchTo(LOOP_CUTSCENE);
     EXPECT_EQ(stepAt(0), 1);
     EXPECT_EQ(loop->getRequestedKind(), LOOP_CUTSCENE);
-    prefs.removeKey(LMH::String("test_cutscene"), -2);
+    prefs->removeKey(LMH::String("test_cutscene"), -2);
     user.mode = eGameMode::CAREER;
     user.restaurant = 2;
     user.level = 0;
