@@ -111,6 +111,9 @@ TEST_F(GameProgram, FailedStartEndsWithStatusOne) {
     testsupport::writeFileBytes(m_root + "/broken/config/config.ini", "[Game]\r\nlanguage = en\r\n");
     testsupport::writeFileBytes(m_root + "/broken/config/app.path", "..");
     fs::create_directories(m_root + "/empty");
+    // The shipped assets but for the window manager's layout, which the start-up reads.
+    fs::copy(std::string(PV_SOURCE_DIR) + "/assets", m_root + "/no_layout", fs::copy_options::recursive);
+    fs::remove(m_root + "/no_layout/config/common/window_manager.ini");
     struct Case {
         const char* what;
         std::string assets;  // the -assets option; empty: the shipped assets
@@ -120,6 +123,7 @@ TEST_F(GameProgram, FailedStartEndsWithStatusOne) {
         {"no configuration", m_root + "/empty", true, "File 'config/config.ini' has not found."},
         {"game folder", m_root + "/broken", true, "\"config/app.path\" must hold one folder name"},
         {"no display", "", false, "No display is available."},
+        {"missing layout", m_root + "/no_layout", true, "config/common/window_manager.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "core/Device.h"
 #include "platform/Platform.h"
 #include "shell/GameEntry.h"
+#include "shell/GeneralLoop.h"
 
 namespace {
 
@@ -58,17 +59,22 @@ TEST(GameHooks, AssetFoldersFollowTheDeviceKindUnlessTheCommandLineNamesThem) {
     }
 }
 
-TEST(GameHooks, ClosingTheWindowQuitsTheGame) {
+TEST(GameHooks, ClosingTheWindowQuitsTheGameOnceTheGeneralLoopExists) {
     cOptionsPlatform platform;
     const sGameHooks hooks = getGameHooks();
     ASSERT_NE(hooks.onWindowClose, nullptr);
-    hooks.onWindowClose();
-    EXPECT_EQ(platform.quits, 1);
     EXPECT_EQ(hooks.getAssetFolders, &getAssetFolders);
-    for (void (*hook)() : {hooks.gameInit, hooks.gameShutdown, hooks.gameUpdate, hooks.gameDraw}) {
-        ASSERT_NE(hook, nullptr);
-        hook();
+    for (void (*hook)() : {hooks.gameInit, hooks.gameShutdown, hooks.gameUpdate, hooks.gameDraw})
+        EXPECT_NE(hook, nullptr);
+    hooks.onWindowClose();
+    EXPECT_EQ(platform.quits, 0);
+    {
+        // Not started: closing asks nothing either way.
+        cGeneralLoop loop;
+        hooks.onWindowClose();
+        EXPECT_EQ(platform.quits, 1);
     }
+    hooks.onWindowClose();
     EXPECT_EQ(platform.quits, 1);
 }
 
