@@ -335,49 +335,25 @@ void cGeneralLoop::popCursor() {
     }
 }
 
-void cGeneralLoop::holdLoops(bool game) {
+void cGeneralLoop::setLoopsHeld(bool held, bool game) {
     UI::cControl* loop = m_loop.control;
     if (!loop) return;
-    switch (m_currentKind) {
-        case LOOP_LOGO:
-        case LOOP_CUTSCENE:
+    // The logo and cut-scene (and, when asked, the level) stop; the menu only stops taking input.
+    const bool stops =
+        m_currentKind == LOOP_LOGO || m_currentKind == LOOP_CUTSCENE || (game && m_currentKind == LOOP_GAME);
+    if (stops || m_currentKind == LOOP_MENU) {
+        if (held) {
             loop->deactivate();
-            loop->disable();
-            break;
-        case LOOP_MENU:
-            loop->deactivate();
-            break;
-        case LOOP_GAME:
-            if (game) {
-                loop->deactivate();
-                loop->disable();
-            }
-            break;
-        default:
-            break;
+        } else {
+            loop->activate();
+        }
     }
-}
-
-void cGeneralLoop::resumeLoops(bool game) {
-    UI::cControl* loop = m_loop.control;
-    if (!loop) return;
-    switch (m_currentKind) {
-        case LOOP_LOGO:
-        case LOOP_CUTSCENE:
-            loop->activate();
+    if (stops) {
+        if (held) {
+            loop->disable();
+        } else {
             loop->enable();
-            break;
-        case LOOP_MENU:
-            loop->activate();
-            break;
-        case LOOP_GAME:
-            if (game) {
-                loop->activate();
-                loop->enable();
-            }
-            break;
-        default:
-            break;
+        }
     }
 }
 
@@ -385,7 +361,7 @@ void cGeneralLoop::showOptions() {
     if (!m_optionsPanel || m_optionsPanel->isVisible()) return;
     pushCursor();
     m_windowManager->showWindow(m_optionsPanel);
-    holdLoops(false);
+    setLoopsHeld(true, false);
 }
 
 void cGeneralLoop::showQuitConfirm() {
@@ -396,7 +372,7 @@ void cGeneralLoop::showQuitConfirm() {
         m_optionsPanel->disable();
         if (m_creditsPanel && m_creditsPanel->isVisible()) m_creditsPanel->disable();
     } else {
-        holdLoops(true);
+        setLoopsHeld(true, true);
     }
 }
 
@@ -410,13 +386,13 @@ void cGeneralLoop::closeModal() {
             m_optionsPanel->enable();
         }
     } else {
-        resumeLoops(true);
+        setLoopsHeld(false, true);
     }
 }
 
 void cGeneralLoop::onOptionsClosed() {
     popCursor();
-    resumeLoops(true);
+    setLoopsHeld(false, true);
 }
 
 void cGeneralLoop::onQuitConfirmed() {

@@ -177,9 +177,8 @@ private:
     void createDialogs();
     void pushCursor();
     void popCursor();
-    // The logo and cut-scene loops stop; the menu stops taking input; with the game too, the level.
-    void holdLoops(bool game);
-    void resumeLoops(bool game);
+    // Holds or releases the loop below a modal panel; the level only when game is set.
+    void setLoopsHeld(bool held, bool game);
     void subscribeTimeKeys(bool on);
     void onSlowGame();
     void onFastGame();
