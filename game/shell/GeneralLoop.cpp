@@ -64,9 +64,9 @@ iResourceManager& resources() {
 
 const std::vector<LMH::String>& cGeneralLoop::getCommonGroups() {
     static const std::vector<LMH::String> groups = {
-        LMH::String("config"),       LMH::String("common"),        LMH::String("fonts"),
-        LMH::String("packs"),        LMH::String("menu/buttons"),  LMH::String("menu/surfaces"),
-        LMH::String("game/interface"), LMH::String("sound"),       LMH::String("cursor")};
+        LMH::String("config"),        LMH::String("common"),         LMH::String("fonts"),
+        LMH::String("packs"),         LMH::String("menu/buttons"),   LMH::String("menu/surfaces"),
+        LMH::String("game/interface"), LMH::String("sound"),         LMH::String("cursor")};
     return groups;
 }
 
@@ -198,17 +198,6 @@ void cGeneralLoop::createDialogs() {
     m_confirmPanel->init();
     m_messagePanel = new MessagePanel(this);
     m_messagePanel->init();
-}
-
-void cGeneralLoop::setDialogs(cWindowManager* windows, cOptionsPanel* options, cQuitConfirm* quit) {
-    m_windowManager = windows;
-    m_optionsPanel = options;
-    m_quitConfirm = quit;
-    if (options) options->closedEvent.subscribe(makeDelegate(this, &cGeneralLoop::onOptionsClosed));
-    if (quit) {
-        quit->yesEvent.subscribe(makeDelegate(this, &cGeneralLoop::onQuitConfirmed));
-        quit->noEvent.subscribe(makeDelegate(this, &cGeneralLoop::onQuitNo));
-    }
 }
 
 void cGeneralLoop::readTestOptions() {

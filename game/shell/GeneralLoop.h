@@ -160,8 +160,6 @@ public:
     // The credits panel, once it exists (null until then).
     cGamePanel* getCreditsPanel() const { return m_creditsPanel; }
     void setCreditsPanel(cGamePanel* panel) { m_creditsPanel = panel; }
-    // Panels a test builds stand in for the ones start makes.
-    void setDialogs(cWindowManager* windows, cOptionsPanel* options, cQuitConfirm* quit);
 
     // The groups loaded at start and kept until the end.
     static const std::vector<LMH::String>& getCommonGroups();
