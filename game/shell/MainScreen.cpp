@@ -9,6 +9,7 @@
 #include "online/Online.h"
 #include "platform/Platform.h"
 #include "progress/UserData.h"
+#include "shell/ControlSwitch.h"
 #include "shell/MenuShell.h"
 #include "ui/Button.h"
 #include "ui/CommonDialogs.h"
@@ -33,16 +34,6 @@ const char kNamePlaceholder[] = "#NAME#";
 bool exists(const char* name) {
     iFileManager* files = iFileManager::getInstance();
     return files && files->exists(LMH::String(name));
-}
-
-void setOn(UI::cControl* control, bool on) {
-    if (on) {
-        control->enable();
-        control->activate();
-    } else {
-        control->disable();
-        control->deactivate();
-    }
 }
 
 }  // namespace
@@ -80,7 +71,7 @@ void cMainScreen::init() {
     // The trophy room comes with a later piece of the menu; until then its button stays away.
     if (!m_menu.hasTrophyRoom()) {
         m_trophies->hide();
-        setOn(m_trophies, false);
+        shell::setUsable(m_trophies, false);
     }
 
     buildMarketing(marketing);
@@ -147,13 +138,13 @@ void cMainScreen::hide(bool playSound) {
 void cMainScreen::updateEndlessGate() {
     const cUserData* user = cUserData::getInstance();
     const bool open = user && user->highestUnlockedLevel >= kEndlessUnlockLevel;
-    setOn(m_endless, open);
+    shell::setUsable(m_endless, open);
     if (open) {
         m_endlessHint->hide();
     } else {
         m_endlessHint->show();
     }
-    setOn(m_endlessHint, !open);
+    shell::setUsable(m_endlessHint, !open);
 }
 
 // At most once per screen: a new menu loop makes a new screen.

@@ -32,14 +32,6 @@ bool hasPlayer() {
     return prefs && prefs->getUserCount() > 0;
 }
 
-void setActive(UI::cControl* control, bool on) {
-    if (on) {
-        control->activate();
-    } else {
-        control->deactivate();
-    }
-}
-
 }  // namespace
 
 cMenuLoop::cMenuLoop(UI::cControl* parent, iMenuShell& shell) : UI::cControl(parent), m_shell(shell) {}
@@ -123,7 +115,11 @@ void cMenuLoop::update() {
 void cMenuLoop::startFadeIn() {
     m_stage->enable();
     m_stage->show();
-    setActive(m_stage, hasPlayer());
+    if (hasPlayer()) {
+        m_stage->activate();
+    } else {
+        m_stage->deactivate();
+    }
     if (Fade* fade = Fade::getInstance()) {
         fade->setBrightness(0.0f);
         fade->startBrighten(m_fadeAppearTime);

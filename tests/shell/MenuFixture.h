@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../restaurant/ShippedAssets.h"
+#include "CountingPrefs.h"
 #include "MemoryFileManager.h"
-#include "core/Prefs.h"
 #include "platform/Input.h"
 #include "progress/UserData.h"
 #include "shell/MenuShell.h"
@@ -28,12 +28,7 @@ const char* const kLayouts[] = {"config/menu/common_mainmenu.ini", "config/menu/
                                 "config/menu/screen_player_setup_start.ini", "config/common/fade.ini",
                                 "config/common/hint_popup.ini", "config/common/panel_confirm.ini"};
 
-class cCountingPrefs : public cPrefs {
-public:
-    cCountingPrefs() : cPrefs(false) {}
-    void save() override { ++saves; }
-    int saves = 0;
-};
+using shelltest::cCountingPrefs;
 
 // The general loop as the menu sees it: a real modal stack, the rest counted.
 class cFakeShell : public iMenuShell {
