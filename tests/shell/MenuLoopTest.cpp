@@ -59,6 +59,13 @@ TEST_F(MenuLoopTest, OpensOnTheStartScreenOnlyWithoutAPlayer) {
         }
         EXPECT_TRUE(loop->getStage()->isVisible());
         EXPECT_EQ(loop->getStage()->isActive(), player) << "the stage stands still behind the start screen";
+        if (!player) {
+            // The start screen has gone with a name: the main screen alone, over a moving stage.
+            loop->showMainScreen();
+            EXPECT_EQ(loop->getWindowManager().getStack().size(), 1u);
+            EXPECT_EQ(loop->getWindowManager().getTopWindow(), loop->getMainScreen());
+            EXPECT_TRUE(loop->getStage()->isActive());
+        }
         UI::releaseControl(loop);
         UI::flushPendingReleases();
     }
