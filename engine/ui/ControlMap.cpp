@@ -5,6 +5,7 @@
 #include "ui/Button.h"
 #include "ui/Control.h"
 #include "ui/GamePanel.h"
+#include "ui/HintPopup.h"
 #include "ui/Picture.h"
 #include "ui/PictureVariants.h"
 #include "ui/ProgressBar.h"
@@ -42,6 +43,7 @@ cPicture* cControlMap::getPicture(const LMH::String& section) const { return req
 ::cPictureStack* cControlMap::getPictureStack(const LMH::String& section) const {
     return requireAs< ::cPictureStack>(section);
 }
+::cHintPopup* cControlMap::getHintPopup(const LMH::String& section) const { return requireAs< ::cHintPopup>(section); }
 
 void cControlMap::collectPanels(std::vector< ::cGamePanel*>& panels) const {
     for (const Controls::value_type& entry : m_controls)

@@ -8,6 +8,7 @@
 #include "core/String.h"
 
 class cGamePanel;
+class cHintPopup;
 class cPictureStack;
 
 namespace UI {
@@ -46,6 +47,7 @@ public:
     cProgressBar* getProgressBar(const LMH::String& section) const;
     cPicture* getPicture(const LMH::String& section) const;
     ::cPictureStack* getPictureStack(const LMH::String& section) const;
+    ::cHintPopup* getHintPopup(const LMH::String& section) const;
     // Appends every control of the map that is a game panel, in section order.
     void collectPanels(std::vector< ::cGamePanel*>& panels) const;
 

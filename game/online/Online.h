@@ -6,6 +6,11 @@
 #include "core/String.h"
 #include "core/Types.h"
 
+class cWindowManager;
+namespace UI {
+class cControl;
+}
+
 namespace online {
 
 // The leaderboards a score goes to; empty ids report nowhere.
@@ -52,6 +57,19 @@ public:
 
     // The leaderboard service has come up.
     cEvent leaderboardReadyEvent;
+
+    // ---- the main menu's marketing ----
+    // Whether a full-screen advertisement is waiting to be shown.
+    virtual bool hasAdvertisement() const { return false; }
+    // Shows the waiting advertisement over the loop, on its window manager.
+    virtual void tryShowFullScreenAd(UI::cControl& loop, cWindowManager& windows) {
+        (void)loop;
+        (void)windows;
+    }
+    // The like button's link.
+    virtual void facebookLike() {}
+    // Signs in to the achievement service; here it is ready at once with nothing to do.
+    virtual void signInAchievements() {}
 };
 
 // Never null: the set services, or ones that do nothing.

@@ -6,6 +6,7 @@
 #include "core/Prefs.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
+#include "shell/ControlSwitch.h"
 #include "ui/Button.h"
 #include "ui/EditBox.h"
 #include "ui/Picture.h"
@@ -36,20 +37,10 @@ void loadPlayer() {
     if (cTrophyManager* trophies = cTrophyManager::getInstance()) trophies->load();
 }
 
-void setOn(UI::cControl* control, bool on) {
-    if (on) {
-        control->enable();
-        control->activate();
-    } else {
-        control->disable();
-        control->deactivate();
-    }
-}
-
 // A panel waits hidden and switched off until the window manager opens it.
 void putAway(cGamePanel* panel) {
     panel->UI::cControl::hide();
-    setOn(panel, false);
+    shell::setUsable(panel, false);
 }
 
 UI::cText* makeText(UI::cControl* parent) {
@@ -224,8 +215,8 @@ void cPlayerSetupScreen::fillList() {
 }
 
 void cPlayerSetupScreen::updateButtons() {
-    setOn(m_deleteButton, m_playerCount > 1);
-    setOn(m_newButton, m_playerCount < m_maxUserCount);
+    shell::setUsable(m_deleteButton, m_playerCount > 1);
+    shell::setUsable(m_newButton, m_playerCount < m_maxUserCount);
 }
 
 cPlayerSetupScreen::PlayerItem* cPlayerSetupScreen::selectedItem() const {

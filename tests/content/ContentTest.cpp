@@ -596,6 +596,21 @@ const sNameRule kNameRules[] = {
     {"config/common/quit_confirm.ini", "BUTTON_NO", "text", kStringKey, nullptr},
     {"config/common/quit_confirm.ini", "BUTTON_NO", "sound_active", kSoundId, nullptr},
     {"config/common/quit_confirm.ini", "BUTTON_NO", "sound_pressed", kSoundId, nullptr},
+    // The main screen: every picture, font, string, sound and curve it names; its hint's look.
+    {"config/menu/screen_main.ini", "*", "picture?", kTexture, nullptr},
+    {"config/menu/screen_main.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/menu/screen_main.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/menu/screen_main.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/menu/screen_main.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/menu/screen_main.ini", "*", "font?", kFont, nullptr},
+    {"config/menu/screen_main.ini", "*", "string?", kStringKey, nullptr},
+    {"config/menu/screen_main.ini", "*", "text?", kStringKey, nullptr},
+    {"config/menu/screen_main.ini", "*", "description?", kStringKey, nullptr},
+    {"config/menu/screen_main.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/menu/screen_main.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/menu/screen_main.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/menu/screen_main.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
+    {"config/menu/screen_main.ini", "HINT_BUTTON_ENDLESS", "ini", kFile, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -763,6 +778,10 @@ const char* const kRequiredFiles[] = {
     "config/common/options_panel.ini",
     "config/common/quit_confirm.ini",
     "config/common/options_trackbar.ini",
+    // The menu loop and its main screen; the menu's music.
+    "config/menu/common_mainmenu.ini",
+    "config/menu/screen_main.ini",
+    "config/audio/music.ini",
 };
 
 // Sections and keys the engine reads and that must hold a value.
@@ -874,6 +893,26 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/options_trackbar.ini", "COMMON", "range", "0,100"},
     {"config/common/options_trackbar.ini", "BUTTON_SLIDER", "position_begin", nullptr},
     {"config/common/options_trackbar.ini", "BUTTON_SLIDER", "position_end", nullptr},
+    // The menu loop's fades and stack; the main screen opens through show, its looked-up
+    // controls are of their classes, and the menu's music set has a track.
+    {"config/menu/common_mainmenu.ini", "COMMON", "fade_appear_time", nullptr},
+    {"config/menu/common_mainmenu.ini", "COMMON", "fade_disappear_time", nullptr},
+    {"config/menu/common_mainmenu.ini", "WINDOW_MANAGER", "start_deep", nullptr},
+    {"config/menu/common_mainmenu.ini", "WINDOW_MANAGER", "deep_step", nullptr},
+    {"config/menu/screen_main.ini", "COMMON", "visible", "0"},
+    {"config/menu/screen_main.ini", "BUTTON_CAREER", "control", "button"},
+    {"config/menu/screen_main.ini", "BUTTON_ENDLESS", "control", "button"},
+    {"config/menu/screen_main.ini", "BUTTON_OPTIONS", "control", "button"},
+    {"config/menu/screen_main.ini", "BUTTON_EXIT", "control", "button"},
+    {"config/menu/screen_main.ini", "BUTTON_PLAYER", "control", "button"},
+    {"config/menu/screen_main.ini", "BUTTON_TROPHIES", "control", "button"},
+    {"config/menu/screen_main.ini", "HINT_BUTTON_ENDLESS", "control", "hint_popup"},
+    {"config/menu/screen_main.ini", "HINT_BUTTON_ENDLESS", "description", nullptr},
+    {"config/menu/screen_main.ini", "PANEL_MARKETING", "control", "game_panel"},
+    {"config/menu/screen_main.ini", "PANEL_MARKETING", "visible", "0"},
+    {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME", "control", "text"},
+    {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME_TITLE", "control", "text"},
+    {"config/audio/music.ini", "MENU", "track_1", nullptr},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -1011,6 +1050,13 @@ const sPictureSize kPictureSizes[] = {
     {"menu/profiles/player_select.png", 400, 44},
     {"menu/profiles/name_box.png", 360, 48},
     {"menu/profiles/name_box_active.png", 360, 48},
+    // The main screen's layout places its controls over these sizes.
+    {"menu/main/title.png", 560, 120},
+    {"menu/main/button_normal.png", 180, 56},
+    {"menu/main/button_hover.png", 180, 56},
+    {"menu/main/button_pressed.png", 180, 56},
+    {"menu/main/button_disabled.png", 180, 56},
+    {"menu/main/name_plate.png", 420, 80},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -1700,6 +1746,35 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
     EXPECT_GT(number(*fade, "COMMON", "fade_time"), 0.0f);
+}
+
+// The menu's screens stand above its stage and below the general loop's modal windows, however
+// many of them stack; the player's name has its place in the name template.
+TEST_F(ContentTest, TheMenuScreensLieBetweenTheStageAndTheModalWindows) {
+    std::unique_ptr<cIni> modal = loadIni("config/common/window_manager.ini");
+    std::unique_ptr<cIni> menu = loadIni("config/menu/common_mainmenu.ini");
+    std::unique_ptr<cIni> stage = loadIni("config/menu/menu_stage.ini");
+    ASSERT_TRUE(modal && menu && stage);
+    auto number = [](const cIni& ini, const char* section, const char* key) {
+        f32 value = 0.0f;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
+            << ini.getName().toUtf8() << " [" << section << "] " << key;
+        return value;
+    };
+    // The main screen, a screen over it and that screen's dialog, with room to spare.
+    const f32 kMenuLevels = 10.0f;
+    const f32 lowest = number(*menu, "WINDOW_MANAGER", "start_deep");
+    EXPECT_GT(lowest, number(*stage, "COMMON", "deep"));
+    EXPECT_LT(lowest + kMenuLevels * number(*menu, "WINDOW_MANAGER", "deep_step"),
+              number(*modal, "COMMON", "start_deep"));
+
+    std::unique_ptr<cIni> screen = loadIni("config/menu/screen_main.ini");
+    ASSERT_TRUE(screen);
+    const LMH::String key = screen->getValue(LMH::String("TEXT_PLAYER_NAME"), LMH::String("string"));
+    const cStringManager::Table table = loadStringTables();
+    const auto text = table.find(key);
+    ASSERT_NE(text, table.end()) << key.toUtf8();
+    EXPECT_NE(text->second.find(LMH::String("#NAME#")), LMH::String::npos) << text->second.toUtf8();
 }
 
 // ---- Game configuration ----

@@ -12,6 +12,7 @@
 #include "media/SoundPlayer.h"
 #include "shell/OptionsPanel.h"
 #include "shell/QuitConfirm.h"
+#include "CountingPrefs.h"
 #include "ui/Button.h"
 #include "ui/CheckButton.h"
 #include "ui/ControlFactory.h"
@@ -21,12 +22,7 @@ namespace {
 
 using buttonfixture::joined;
 
-class cCountingPrefs : public cPrefs {
-public:
-    cCountingPrefs() : cPrefs(false) {}
-    void save() override { ++saves; }
-    i32 saves = 0;
-};
+using shelltest::cCountingPrefs;
 
 class cFakeHost : public iOptionsHost {
 public:

@@ -90,6 +90,7 @@ TEST_F(ControlLookupTest, MissingOrWrongControlsThrowWithTheFileAndTheName) {
          "A_PANEL", &wrong},
         {"a progress bar as picture", [](const UI::cControlMap& m) { m.getPicture(LMH::String("LOADING")); }, "LOADING",
          &wrong},
+        {"a button as hint", [](const UI::cControlMap& m) { m.getHintPopup(LMH::String("OK")); }, "OK", &wrong},
     };
     for (const sCase& c : cases) {
         std::string expected = *c.pattern;
