@@ -14,6 +14,7 @@
 #include "restaurant/GameLoop.h"
 #include "shell/GeneralLoop.h"
 #include "shell/LogoLoop.h"
+#include "shell/MenuLoop.h"
 #include "ui/Loop.h"
 #include "ui/ResourceLoader.h"
 #include "ui/UIPasses.h"
@@ -99,7 +100,12 @@ cGeneralLoop::sLoopKindEntry cGeneralLoop::defaultEntry(eLoopKind kind) {
             entry.groups = [] { return cLogoLoop::getResourceGroups(); };
             break;
         case LOOP_MENU:
-            // The menu loop is wired in here: cMenuLoop(&owner, owner) and its getResourceGroups.
+            entry.create = [](cGeneralLoop& owner) {
+                cMenuLoop* loop = new cMenuLoop(&owner, owner);
+                loop->init();
+                return made(loop);
+            };
+            entry.groups = [] { return cMenuLoop::getResourceGroups(); };
             break;
         case LOOP_GAME:
             entry.create = [](cGeneralLoop& owner) {
