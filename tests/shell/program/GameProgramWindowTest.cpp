@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "Capture.h"
 #include "GameProgram.h"
+#include "TestSupport.h"
+#include "core/FileManager.h"
+#include "core/Prefs.h"
+#include "core/StartupConfig.h"
+
+// Last: Xlib defines None and Bool, which GoogleTest's headers use as names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -93,6 +98,49 @@ TEST(WindowCapture, ReadsAWindowsColoursBack) {
     XCloseDisplay(display);
 }
 
+// Any program's output is read as it comes: waits in a row match lines in order, a wait for a line
+// that can no longer come ends with the output, and the end's status is collected.
+TEST(ProgramLog, WaitsMatchLinesInOrderUntilTheOutputEnds) {
+    gameprogram::sProgramSetup setup;
+    setup.program = "/bin/sh";
+    setup.arguments = {"-c", "echo one; echo two >&2; printf three; exit 3"};
+    cGameProgram program(setup);
+    ASSERT_TRUE(program.start()) << program.getError();
+    EXPECT_TRUE(program.waitForLog("two")) << program.getError();
+    EXPECT_FALSE(program.waitForLog("one")) << "a line before the last match";
+    EXPECT_TRUE(program.hasLogged("one"));
+    const gameprogram::sExit end = program.waitForExit();
+    EXPECT_TRUE(end.exited && end.status == 3) << end.describe();
+    EXPECT_EQ(program.getLog(), "one\ntwo\nthree\n");
+}
+
+// The players written before a start are in the save file the game reads from its user folder, the
+// first one current.
+TEST(ProgramPlayers, AreInTheSaveFileOfTheUserFolder) {
+    const std::string assets = std::string(PV_SOURCE_DIR) + "/assets";
+    gameprogram::sProgramSetup setup;
+    setup.program = "/bin/true";
+    cGameProgram program(setup);
+    ASSERT_TRUE(program.addPlayers({"Ann", "Bo"}, assets)) << program.getError();
+
+    testsupport::ScopedLogHook quiet(&testsupport::dropLine);
+    testsupport::SavedVariables saved;
+    testsupport::pointUserFoldersInto(program.getScratchFolder(), saved);
+    const sStartupConfig savedConfig = cPlatformConfig::getStartupConfig();
+    cPlatformConfig::resetStartupConfig();
+    cPlatformConfig::getStartupConfig().assetFolders = LMH::String::fromUtf8(assets);
+    {
+        cFileManager files(LMH::String("fqk"), LMH::String::fromUtf8(program.getScratchFolder()));
+        cPrefs prefs(true);
+        prefs.setEnabled(false);  // read only
+        ASSERT_EQ(prefs.getUserCount(), 2u);
+        EXPECT_EQ(prefs.getUserName(0).toUtf8(), "Ann");
+        EXPECT_EQ(prefs.getUserName(1).toUtf8(), "Bo");
+        EXPECT_EQ(prefs.getCurrentUser(), 0);
+    }
+    cPlatformConfig::getStartupConfig() = savedConfig;
+}
+
 // The whole program on the shipped assets with its own user folders: its window is found and read
 // back at its size, a click and a key reach it, and its close button ends it cleanly with the
 // whole shut-down logged. A sanitized build in the test suite, so a clean exit also says nothing
@@ -116,6 +164,7 @@ TEST(GameProgramWindow, StartsTakesInputAndClosesFromItsWindow) {
     EXPECT_TRUE(program.clickAt({512, 400})) << program.getError();
     EXPECT_TRUE(program.typeText("Ann")) << program.getError();
     EXPECT_TRUE(program.pressKey("Return")) << program.getError();
+    EXPECT_FALSE(program.waitUntilStill().isEmpty()) << program.getError();
     EXPECT_TRUE(program.isRunning()) << program.getLog();
 
     ASSERT_TRUE(program.closeWindow()) << program.getError();
