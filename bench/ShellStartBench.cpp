@@ -38,9 +38,12 @@ namespace {
 typedef std::chrono::steady_clock Clock;
 
 const int kStarts = 7;
+// A start that never reaches its frame is ended by this alarm, in seconds.
+const unsigned kGuardSeconds = 60;
 
 // Whether the frame just drawn is the one the start-up runs to. While the entry shows an empty
-// window, the first frame at all; once the splash plays, the logo loop's first frame.
+// window, the first frame at all; once the general loop plays the splash: whether its current
+// loop is the logo loop.
 bool frameCounts() { return true; }
 
 // The child's run: the game's hooks, and the wrapped ones around them.
@@ -77,6 +80,7 @@ void timedDraw() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("PV_NO_CRASH_DIALOG", "1", 1);
+    alarm(kGuardSeconds);
     g_report = report;
     g_game = getGameHooks();
     sGameHooks hooks = g_game;
@@ -113,7 +117,8 @@ double oneStart() {
     while ((got = read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
     close(report[0]);
     int status = 0;
-    const bool clean = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool clean =
+        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return clean && !text.empty() ? std::stod(text) : -1.0;

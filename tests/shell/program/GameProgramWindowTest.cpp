@@ -83,7 +83,8 @@ TEST(WindowCapture, ReadsAWindowsColoursBack) {
     const sRgb want{200, 100, 30};
     EXPECT_TRUE(gameprogram::isNear(first.meanColour(sRect(0, 0, 32, 24)), want, 1))
         << gameprogram::toText(first.meanColour(sRect(0, 0, 32, 24)));
-    EXPECT_TRUE(gameprogram::isNear(first.at(sVector2(31, 23)), want, 1)) << gameprogram::toText(first.at(sVector2(31, 23)));
+    const sRgb corner = first.at(sVector2(31, 23));
+    EXPECT_TRUE(gameprogram::isNear(corner, want, 1)) << gameprogram::toText(corner);
 
     XSetWindowBackground(display, window, pixelOf(30, 100, 200));
     XClearWindow(display, window);
@@ -92,7 +93,8 @@ TEST(WindowCapture, ReadsAWindowsColoursBack) {
     ASSERT_TRUE(gameprogram::captureWindow(display, window, sPoint(32, 24), second, error)) << error;
     EXPECT_EQ(second.countDifferences(first), 64 * 48);
     EXPECT_EQ(second.countDifferences(second), 0);
-    EXPECT_TRUE(gameprogram::isNear(second.pixel(0, 0), sRgb{30, 100, 200}, 1)) << gameprogram::toText(second.pixel(0, 0));
+    const sRgb repainted = second.pixel(0, 0);
+    EXPECT_TRUE(gameprogram::isNear(repainted, sRgb{30, 100, 200}, 1)) << gameprogram::toText(repainted);
 
     XDestroyWindow(display, window);
     XCloseDisplay(display);

@@ -91,13 +91,14 @@ sRgb cCapture::meanColour(const sRect& logical) const {
 }
 
 long cCapture::countDifferences(const cCapture& other, int tolerance) const {
-    if (m_width != other.m_width || m_height != other.m_height) return long(std::max(m_width, other.m_width)) *
-                                                                       long(std::max(m_height, other.m_height));
+    if (m_width != other.m_width || m_height != other.m_height)
+        return long(std::max(m_width, other.m_width)) * long(std::max(m_height, other.m_height));
     long differing = 0;
-    for (std::size_t i = 0; i < m_rgb.size(); i += 3)
-        if (std::abs(m_rgb[i] - other.m_rgb[i]) > tolerance || std::abs(m_rgb[i + 1] - other.m_rgb[i + 1]) > tolerance ||
-            std::abs(m_rgb[i + 2] - other.m_rgb[i + 2]) > tolerance)
-            ++differing;
+    for (std::size_t i = 0; i < m_rgb.size(); i += 3) {
+        int most = 0;
+        for (std::size_t c = i; c < i + 3; ++c) most = std::max(most, std::abs(m_rgb[c] - other.m_rgb[c]));
+        if (most > tolerance) ++differing;
+    }
     return differing;
 }
 
@@ -135,9 +136,9 @@ bool captureWindow(Display* display, unsigned long window, const sPoint& logical
         for (int x = 0; x < width; ++x) {
             unsigned long value;
             if (image->bits_per_pixel == 32 && hostOrder) {
+                const char* from = image->data + std::size_t(y) * std::size_t(image->bytes_per_line);
                 u32 word;
-                std::memcpy(&word, image->data + std::size_t(y) * std::size_t(image->bytes_per_line) + std::size_t(x) * 4,
-                            4);
+                std::memcpy(&word, from + std::size_t(x) * 4, 4);
                 value = word;
             } else {
                 value = XGetPixel(image, x, y);

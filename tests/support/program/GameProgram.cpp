@@ -285,8 +285,8 @@ bool cGameProgram::xdotool(const std::vector<std::string>& arguments) {
 bool cGameProgram::moveTo(const sVector2& logical) {
     if (!m_window) return fail("no window");
     const sPoint pixel = m_mapping.toPixel(logical);
-    return xdotool(
-        {"mousemove", "--window", std::to_string(m_window), "--sync", std::to_string(pixel.x), std::to_string(pixel.y)});
+    const std::string window = std::to_string(m_window);
+    return xdotool({"mousemove", "--window", window, "--sync", std::to_string(pixel.x), std::to_string(pixel.y)});
 }
 
 bool cGameProgram::clickAt(const sVector2& logical) { return moveTo(logical) && xdotool({"click", "1"}); }
