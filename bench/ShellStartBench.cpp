@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "GameProgram.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
 #include "platform/Platform.h"
@@ -73,13 +73,8 @@ void timedDraw() {
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
-    for (const auto& variable : testsupport::userFolderVariables(root))
+    for (const auto& variable : gameprogram::scratchEnvironment(root))
         setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", testsupport::makeRuntimeFolder(root).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("PV_NO_CRASH_DIALOG", "1", 1);
     alarm(kGuardSeconds);
     g_report = report;
     g_game = getGameHooks();

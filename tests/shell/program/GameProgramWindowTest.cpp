@@ -100,12 +100,13 @@ TEST(WindowCapture, ReadsAWindowsColoursBack) {
     XCloseDisplay(display);
 }
 
-// Any program's output is read as it comes: waits in a row match lines in order, a wait for a line
-// that can no longer come ends with the output, and the end's status is collected.
+// Any program's output is read as it comes, standard error and output alike, lines without the
+// log's "\r": waits in a row match lines in order, a wait for a line that can no longer come ends
+// with the output, and the end's status is collected.
 TEST(ProgramLog, WaitsMatchLinesInOrderUntilTheOutputEnds) {
     gameprogram::sProgramSetup setup;
     setup.program = "/bin/sh";
-    setup.arguments = {"-c", "echo one; echo two >&2; printf three; exit 3"};
+    setup.arguments = {"-c", "echo one; printf 'two\\r\\n' >&2; printf three; exit 3"};
     cGameProgram program(setup);
     ASSERT_TRUE(program.start()) << program.getError();
     EXPECT_TRUE(program.waitForLog("two")) << program.getError();

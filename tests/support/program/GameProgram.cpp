@@ -79,6 +79,18 @@ std::string sExit::describe() const {
     return "not ended";
 }
 
+testsupport::Variables scratchEnvironment(const std::string& root) {
+    testsupport::Variables variables = testsupport::userFolderVariables(root);
+    variables.push_back({"XDG_RUNTIME_DIR", testsupport::makeRuntimeFolder(root)});
+    variables.push_back({"SDL_VIDEODRIVER", "x11"});
+    // Sound goes nowhere, and no audio server's client leaves files in the runtime folder.
+    variables.push_back({"SDL_AUDIODRIVER", "dummy"});
+    variables.push_back({"ALSOFT_DRIVERS", "null"});
+    // A report box would wait for a click nobody makes.
+    variables.push_back({"PV_NO_CRASH_DIALOG", "1"});
+    return variables;
+}
+
 double processCpuSeconds(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -152,14 +164,7 @@ bool cGameProgram::addPlayers(const std::vector<std::string>& names, const std::
 bool cGameProgram::start() {
     if (m_root.empty()) return false;
     if (m_pid > 0) return fail("already started");
-    testsupport::Variables variables = testsupport::userFolderVariables(m_root);
-    variables.push_back({"XDG_RUNTIME_DIR", testsupport::makeRuntimeFolder(m_root)});
-    variables.push_back({"SDL_VIDEODRIVER", "x11"});
-    // Sound goes nowhere, and no audio server's client leaves files in the runtime folder.
-    variables.push_back({"SDL_AUDIODRIVER", "dummy"});
-    variables.push_back({"ALSOFT_DRIVERS", "null"});
-    // A report box would wait for a click nobody makes.
-    variables.push_back({"PV_NO_CRASH_DIALOG", "1"});
+    testsupport::Variables variables = scratchEnvironment(m_root);
     variables.insert(variables.end(), m_setup.environment.begin(), m_setup.environment.end());
 
     std::set<std::string> replaced;
@@ -208,7 +213,8 @@ void cGameProgram::readLines(int fd) {
         std::size_t end;
         std::lock_guard<std::mutex> hold(m_lock);
         while ((end = partial.find('\n')) != std::string::npos) {
-            m_lines.push_back(partial.substr(0, end));
+            // The log ends its lines with "\r\n".
+            m_lines.push_back(partial.substr(0, end > 0 && partial[end - 1] == '\r' ? end - 1 : end));
             partial.erase(0, end + 1);
         }
         m_changed.notify_all();

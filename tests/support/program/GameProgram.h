@@ -138,6 +138,11 @@ private:
     sScreenMapping m_mapping;
 };
 
+// What a program started by the driver finds in its environment: HOME and the XDG folders inside
+// root (the runtime folder made), the X display through SDL's X11 driver, no sound device, no
+// report box.
+std::vector<std::pair<std::string, std::string>> scratchEnvironment(const std::string& root);
+
 // The CPU time of a process (user + system, its threads included) in seconds; negative when it
 // can't be read.
 double processCpuSeconds(pid_t pid);
