@@ -4,14 +4,14 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_ShellIdleBench
 //
-//   Idle  one iteration: the empty window, then the game, each started with scratch user folders
-//         (the game's holding one player, so it opens on the main menu rather than the start
-//         screen), left to settle, its CPU time (user + system, every thread) read before and
-//         after kMeasured, then ended. One after the other, never side by side: a window hidden
-//         behind the other would cost less to show.
+//   Idle  one iteration: the empty window, the game, the game again and the empty window again,
+//         each started with scratch user folders (the game's holding one player, so it opens on
+//         the main menu rather than the start screen), left to settle, its CPU time (user +
+//         system, every thread) read before and after kMeasured, then ended. One after the
+//         other, never side by side: a window hidden behind the other would cost less to show.
 //
-// "empty_cpu_per_s" and "game_cpu_per_s" are CPU seconds per wall second; "ratio" the game's over
-// the empty window's (the budget: at most 1.5).
+// "empty_cpu_per_s" and "game_cpu_per_s" are CPU seconds per wall second, the mean of each one's
+// two runs; "ratio" the game's over the empty window's (the budget: at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,6 +37,9 @@ const std::chrono::seconds kMeasured(5);
 double idleRate(const char* file, const std::vector<std::string>& players, std::string& error) {
     gameprogram::sProgramSetup setup;
     setup.program = file;
+    // Mesa's software renderer draws on the calling thread: its worker threads' waiting would
+    // count, and vary with the machine's load, where a real graphics card costs nothing.
+    setup.environment = {{"LP_NUM_THREADS", "0"}};
     gameprogram::cGameProgram program(setup);
     bool ready = (players.empty() || program.addPlayers(players, PV_SOURCE_DIR "/assets")) && program.start() &&
                  program.waitForLog("Engine is created.") && (!*kMenuUpLine || program.waitForLog(kMenuUpLine));
@@ -66,16 +69,24 @@ void Idle(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // Empty, game, game, empty: a load on the machine that rises or falls through the run
+        // weighs on both alike.
+        const bool gameTurn[] = {false, true, true, false};
+        double sum[2] = {0.0, 0.0};
         std::string error;
-        const double emptyRate = idleRate(PV_EMPTY_WINDOW_PROGRAM, {}, error);
-        const double gameRate = emptyRate < 0.0 ? -1.0 : idleRate(PV_GAME_PROGRAM, {"Bench"}, error);
-        if (gameRate < 0.0) {
+        for (bool game : gameTurn) {
+            const double rate =
+                game ? idleRate(PV_GAME_PROGRAM, {"Bench"}, error) : idleRate(PV_EMPTY_WINDOW_PROGRAM, {}, error);
+            if (rate < 0.0) break;
+            sum[game] += rate / 2.0;
+        }
+        if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }
-        state.counters["empty_cpu_per_s"] = emptyRate;
-        state.counters["game_cpu_per_s"] = gameRate;
-        state.counters["ratio"] = emptyRate > 0.0 ? gameRate / emptyRate : 0.0;
+        state.counters["empty_cpu_per_s"] = sum[0];
+        state.counters["game_cpu_per_s"] = sum[1];
+        state.counters["ratio"] = sum[0] > 0.0 ? sum[1] / sum[0] : 0.0;
     }
 }
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kSecond);
