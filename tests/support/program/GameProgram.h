@@ -61,7 +61,8 @@ public:
 
     // Before start: a save file with these players, the first the current one, written as the
     // game writes it over the asset folder's configuration (its "config/app.path" names the user
-    // folder).
+    // folder). It forks a writer: call it while this process runs no other thread (no program
+    // started by the driver yet).
     bool addPlayers(const std::vector<std::string>& names, const std::string& assetFolder);
 
     bool start();
