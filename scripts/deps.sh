@@ -41,6 +41,8 @@ PACKAGES=(
   xvfb
   xauth
   xdotool
+  # The program driver of the window tests reads windows back through libX11.
+  libx11-dev
   # SDL's message box draws with X core fonts when zenity is missing: without them no error
   # report can be shown.
   xfonts-base

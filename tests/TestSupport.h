@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/Exception.h"
@@ -156,23 +157,37 @@ inline void saveVariables(std::initializer_list<const char*> names, SavedVariabl
     for (const char* name : names) saved.emplace_back(new SavedVariable(name));
 }
 
+typedef std::vector<std::pair<std::string, std::string>> Variables;
+
+// HOME and the XDG data, state and config folders inside root.
+inline Variables userFolderVariables(const std::string& root) {
+    return {{"HOME", root + "/home"},
+            {"XDG_DATA_HOME", root + "/data"},
+            {"XDG_STATE_HOME", root + "/state"},
+            {"XDG_CONFIG_HOME", root + "/home/.config"}};
+}
+
 // HOME and the XDG data, state and config folders inside root, so nothing a test writes reaches
 // the real user's folders; their old values go into saved.
 inline void pointUserFoldersInto(const std::string& root, SavedVariables& saved) {
-    saveVariables({"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}, saved);
-    setenv("HOME", (root + "/home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
+    for (const auto& variable : userFolderVariables(root)) {
+        saved.emplace_back(new SavedVariable(variable.first.c_str()));
+        setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    }
 }
 
-// XDG_RUNTIME_DIR (where the instance lock's socket lives) as root/runtime, private to the user;
-// its old value goes into saved.
-inline void pointRuntimeFolderInto(const std::string& root, SavedVariables& saved) {
-    saveVariables({"XDG_RUNTIME_DIR"}, saved);
+// Makes root/runtime, private to the user, for XDG_RUNTIME_DIR (where the instance lock's socket
+// lives); its path.
+inline std::string makeRuntimeFolder(const std::string& root) {
     std::filesystem::create_directories(root + "/runtime");
     std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    return root + "/runtime";
+}
+
+// XDG_RUNTIME_DIR as root/runtime; its old value goes into saved.
+inline void pointRuntimeFolderInto(const std::string& root, SavedVariables& saved) {
+    saveVariables({"XDG_RUNTIME_DIR"}, saved);
+    setenv("XDG_RUNTIME_DIR", makeRuntimeFolder(root).c_str(), 1);
 }
 
 // Writes bytes to a file, creating its folders.

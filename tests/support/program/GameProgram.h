@@ -1,0 +1,151 @@
+#pragma once
+// The game program as a player runs it, on the current X display, with scratch user folders: its
+// log read line by line as it comes, its window found, real input sent through the X server with
+// xdotool, the window's pixels read back, and its end collected.
+//
+//   gameprogram::cGameProgram program(setup);
+//   ASSERT_TRUE(program.start() && program.waitForWindow()) << program.getError();
+//   ASSERT_TRUE(program.waitForLog("Engine is created.")) << program.getLog();
+//   program.clickAt({512, 400});
+//   program.typeText("Ann");
+//   program.pressKey("Return");
+//   gameprogram::cCapture shot = program.capture();
+//   shot.meanColour(sRect(0, 0, 100, 100));
+//
+// Every wait ends as soon as its condition holds; the guard (sProgramSetup::guard) only stops a
+// wait that would otherwise never end. A failed call returns false (an empty capture) and leaves
+// its reason in getError().
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Capture.h"
+
+namespace gameprogram {
+
+struct sProgramSetup {
+    // The program file (PV_GAME_PROGRAM) and its arguments.
+    std::string program;
+    std::vector<std::string> arguments;
+    // Set in its environment besides the scratch folders and the quiet sound drivers.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // The game's design screen.
+    sPoint logical = sPoint(1024, 768);
+    // The longest any one wait may take before it counts as failed.
+    std::chrono::milliseconds guard = std::chrono::seconds(60);
+};
+
+// How the program ended.
+struct sExit {
+    bool exited = false;  // false: ended by a signal, or never collected
+    int status = -1;
+    int signal = 0;
+    bool isClean() const { return exited && status == 0; }
+    std::string describe() const;
+};
+
+class cGameProgram {
+public:
+    // Makes the scratch folder (user data, state, config and runtime folders inside it).
+    explicit cGameProgram(const sProgramSetup& setup);
+    // A program still running is killed; the scratch folder is removed.
+    ~cGameProgram();
+    cGameProgram(const cGameProgram&) = delete;
+    cGameProgram& operator=(const cGameProgram&) = delete;
+
+    // Before start: a save file with these players, the first the current one, written as the
+    // game writes it over the asset folder's configuration (its "config/app.path" names the user
+    // folder). It forks a writer: call it while this process runs no other thread (no program
+    // started by the driver yet).
+    bool addPlayers(const std::vector<std::string>& names, const std::string& assetFolder);
+
+    bool start();
+    pid_t getPid() const { return m_pid; }
+    const std::string& getScratchFolder() const { return m_root; }
+    const std::string& getError() const { return m_error; }
+
+    // Waits for a line containing text, after the line the previous successful wait matched (so
+    // waits in a row match lines in that order). False when the program's output ends first.
+    bool waitForLog(const std::string& text);
+    // Whether any line so far contains text.
+    bool hasLogged(const std::string& text) const;
+    // Every line so far, each ending with '\n'.
+    std::string getLog() const;
+
+    // Waits for the program's shown window, then gives it the keyboard focus.
+    bool waitForWindow();
+    unsigned long getWindow() const { return m_window; }
+    // The window's client size; 0, 0 before it is found.
+    sPoint getWindowSize() const { return m_windowSize; }
+    const sScreenMapping& getMapping() const { return m_mapping; }
+
+    // The pointer to a logical point; a left click there.
+    bool moveTo(const sVector2& logical);
+    bool clickAt(const sVector2& logical);
+    // Keys go to the focused window (the program's, once found). Names are X key names ("Return",
+    // "Escape", "ctrl+a").
+    bool typeText(const std::string& text);
+    bool pressKey(const std::string& key);
+
+    // The window as it is on screen now; empty on failure.
+    cCapture capture();
+    // Polls until the window differs from before (more than tolerance in some channel); the
+    // first different picture, empty when the guard ran out.
+    cCapture waitForChange(const cCapture& before, int tolerance = 0);
+    // Polls until the window stays the same for the quiet time; that picture.
+    cCapture waitUntilStill(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+
+    // The user and system CPU time the program has used so far, in seconds; negative when unknown.
+    double getCpuSeconds() const;
+
+    // Asks the window to close, as its close button does.
+    bool closeWindow();
+    // SIGTERM.
+    bool terminate();
+    // Waits for the end (SIGKILL once the guard runs out) and reads the rest of the log.
+    sExit waitForExit();
+    bool isRunning();
+
+private:
+    void readLines(int fd);
+    bool fail(const std::string& reason);
+    bool xdotool(const std::vector<std::string>& arguments);
+    bool guardPassed(std::chrono::steady_clock::time_point start) const;
+    void reap(int status);
+
+    sProgramSetup m_setup;
+    std::string m_root;
+    std::string m_error;
+    pid_t m_pid = -1;
+    sExit m_exit;
+    bool m_collected = false;
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    bool m_outputEnded = false;
+    std::size_t m_nextLine = 0;
+    std::thread m_reader;
+
+    Display* m_display = nullptr;
+    unsigned long m_window = 0;
+    sPoint m_windowSize;
+    sScreenMapping m_mapping;
+};
+
+// What a program started by the driver finds in its environment: HOME and the XDG folders inside
+// root (the runtime folder made), the X display through SDL's X11 driver, no sound device, no
+// report box.
+std::vector<std::pair<std::string, std::string>> scratchEnvironment(const std::string& root);
+
+// The CPU time of a process (user + system, its threads included) in seconds; negative when it
+// can't be read.
+double processCpuSeconds(pid_t pid);
+
+}  // namespace gameprogram
