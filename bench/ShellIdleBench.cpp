@@ -26,10 +26,11 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-// The line the game logs once its main menu is up; while empty, the settling time after the
-// engine's start-up stands in for it.
+// The line the game logs once its main menu is up; while empty (the game logs none), the settling
+// time after the engine's start-up stands in for it: two splashes of 2.5 s, the menu's groups and
+// its fade-in take about 7 s.
 const char kMenuUpLine[] = "";
-const std::chrono::seconds kSettle(3);
+const std::chrono::seconds kSettle(10);
 const std::chrono::seconds kMeasured(5);
 
 // One program's CPU seconds per wall second once it has settled; negative with the reason in

@@ -1,13 +1,13 @@
-// How soon the game shows something: the time from the game's init hook to the first frame that
-// counts, measured inside the process, over several fresh processes on the shipped assets; run
+// How soon the game shows its splash: the time from the game's init hook to the logo loop's first
+// drawn frame, measured inside the process, over several fresh processes on the shipped assets; run
 // under Xvfb:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_ShellStartBench
 //
 //   Start  one iteration: kStarts child processes, one after the other, each forked afresh with
 //          scratch user folders, running the platform with the game's own hooks wrapped: the
-//          clock starts as gameInit is entered and stops after the draw pass of the first frame
-//          frameCounts() accepts; the child then quits.
+//          clock starts as gameInit is entered and stops after the draw pass of the logo loop's
+//          first frame (frameCounts()); the child then quits.
 //
 // "median_ms", "min_ms" and "max_ms" are over the starts (the budget: a median of 250 ms).
 #include <benchmark/benchmark.h>
@@ -30,7 +30,8 @@
 #include "core/Exception.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
-#include "shell/GameHooks.h"
+#include "shell/GameEntry.h"
+#include "shell/GeneralLoop.h"
 #include "ui/UIPlatformServices.h"
 
 namespace {
@@ -41,10 +42,13 @@ const int kStarts = 7;
 // A start that never reaches its frame is ended by this alarm, in seconds.
 const unsigned kGuardSeconds = 60;
 
-// Whether the frame just drawn is the one the start-up runs to. While the entry shows an empty
-// window, the first frame at all; once the general loop plays the splash: whether its current
-// loop is the logo loop.
-bool frameCounts() { return true; }
+// Whether the frame just drawn is the one the start-up runs to: the logo loop's first, once the
+// general loop has shown it (it is made hidden while its groups load).
+bool frameCounts() {
+    const cGeneralLoop* general = cGeneralLoop::getInstance();
+    return general && general->getCurrentKind() == LOOP_LOGO && general->getLoopControl() &&
+           general->getLoopControl()->isVisible();
+}
 
 // The child's run: the game's hooks, and the wrapped ones around them.
 sGameHooks g_game;
