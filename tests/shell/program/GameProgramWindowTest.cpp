@@ -146,12 +146,16 @@ TEST(ProgramPlayers, AreInTheSaveFileOfTheUserFolder) {
 
 // The whole program on the shipped assets with its own user folders: its window is found and read
 // back at its size, a click and a key reach it, and its close button ends it cleanly with the
-// whole shut-down logged. A sanitized build in the test suite, so a clean exit also says nothing
-// leaked.
+// whole shut-down logged. A sanitized build in the test suite, so a clean exit also says no
+// memory error or undefined behaviour was met on the way.
 TEST(GameProgramWindow, StartsTakesInputAndClosesFromItsWindow) {
     if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
     gameprogram::sProgramSetup setup;
     setup.program = PV_GAME_PROGRAM;
+    // Without the leak check at exit: once the splash has drawn through Mesa's software renderer,
+    // LeakSanitizer now and then reports two blocks whose stacks point into no loaded library,
+    // which no suppression can name. The platform's start-up test keeps the program's leak check.
+    setup.environment = {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:strict_string_checks=1"}};
     cGameProgram program(setup);
     ASSERT_TRUE(program.start()) << program.getError();
     ASSERT_TRUE(program.waitForLog("Engine is created.")) << program.getError() << "\n" << program.getLog();
