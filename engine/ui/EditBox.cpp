@@ -153,6 +153,11 @@ void cEditBox::update() {
     cControl::update();
 }
 
+void cEditBox::onShow() {
+    cPicture::onShow();
+    if (m_alwaysInFocus && isEnabled() && !m_focused) setFocus();
+}
+
 void cEditBox::onHide() {
     cPicture::onHide();
     killFocus();

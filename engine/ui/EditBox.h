@@ -33,6 +33,8 @@ public:
     void update() override;
     // Makes the main, cursor and measuring texts.
     void init() override;
+    // A box always in focus takes it again when shown (a panel opened anew).
+    void onShow() override;
     void onHide() override;
     void onEnable() override;
     void onDisable() override;

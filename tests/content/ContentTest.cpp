@@ -1742,6 +1742,12 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     const f32 loaderDeep = number(*loader, "COMMON", "deep");
     EXPECT_GT(loaderDeep, highestWindow) << "the loading screen covers the windows";
     EXPECT_LT(loaderDeep, fadeDeep);
+    // The quit confirmation shows outside the window stack, over any window (the options panel).
+    std::unique_ptr<cIni> quit = loadIni("config/common/quit_confirm.ini");
+    ASSERT_TRUE(quit);
+    const f32 quitDeep = number(*quit, "COMMON", "deep");
+    EXPECT_GT(quitDeep, highestWindow);
+    EXPECT_LT(quitDeep, loaderDeep);
     EXPECT_LT(fadeDeep, number(*debugText, "BACK", "deep"));
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));

@@ -269,12 +269,18 @@ TEST_F(EditBoxTest, DisablingOrHidingLosesTheFocus) {
         UI::releaseControl(box);
         frame();
     }
-    // Always in focus: takes the focus at load and again when enabled.
+    // Always in focus: takes the focus at load and again when enabled or shown (a name box on a
+    // panel that opens again), so typing needs no click first.
     UI::cEditBox* box = makeBox("max_text_size = 1000\nalways_in_focus = 1");
     EXPECT_TRUE(box->isFocused());
     box->disable();
     EXPECT_FALSE(box->isFocused());
     box->enable();
+    EXPECT_TRUE(box->isFocused());
+    EXPECT_NE(input->focusedChar, nullptr);
+    box->hide();
+    EXPECT_FALSE(box->isFocused());
+    box->show();
     EXPECT_TRUE(box->isFocused());
     EXPECT_NE(input->focusedChar, nullptr);
 }

@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Capture.h"
 #include "GameProgram.h"
-#include "TestSupport.h"
-#include "core/FileManager.h"
-#include "core/Prefs.h"
-#include "core/StartupConfig.h"
 
 // Last: Xlib defines None and Bool, which GoogleTest's headers use as names.
 #include <X11/Xlib.h>
@@ -126,22 +123,9 @@ TEST(ProgramPlayers, AreInTheSaveFileOfTheUserFolder) {
     cGameProgram program(setup);
     ASSERT_TRUE(program.addPlayers({"Ann", "Bo"}, assets)) << program.getError();
 
-    testsupport::ScopedLogHook quiet(&testsupport::dropLine);
-    testsupport::SavedVariables saved;
-    testsupport::pointUserFoldersInto(program.getScratchFolder(), saved);
-    const sStartupConfig savedConfig = cPlatformConfig::getStartupConfig();
-    cPlatformConfig::resetStartupConfig();
-    cPlatformConfig::getStartupConfig().assetFolders = LMH::String::fromUtf8(assets);
-    {
-        cFileManager files(LMH::String("fqk"), LMH::String::fromUtf8(program.getScratchFolder()));
-        cPrefs prefs(true);
-        prefs.setEnabled(false);  // read only
-        ASSERT_EQ(prefs.getUserCount(), 2u);
-        EXPECT_EQ(prefs.getUserName(0).toUtf8(), "Ann");
-        EXPECT_EQ(prefs.getUserName(1).toUtf8(), "Bo");
-        EXPECT_EQ(prefs.getCurrentUser(), 0);
-    }
-    cPlatformConfig::getStartupConfig() = savedConfig;
+    const gameprogram::sSaveData saved = gameprogram::readSaveData(program.getScratchFolder(), assets);
+    EXPECT_EQ(saved.players, (std::vector<std::string>{"Ann", "Bo"}));
+    EXPECT_EQ(saved.currentPlayer, 0);
 }
 
 // The whole program on the shipped assets with its own user folders: its window is found and read

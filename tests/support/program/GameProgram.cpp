@@ -329,7 +329,20 @@ cCapture cGameProgram::waitForChange(const cCapture& before, int tolerance) {
     }
 }
 
-cCapture cGameProgram::waitUntilStill(std::chrono::milliseconds quiet) {
+cCapture cGameProgram::waitFor(const std::function<bool(const cCapture&)>& ready, const std::string& what) {
+    const Clock::time_point start = Clock::now();
+    while (true) {
+        cCapture now = capture();
+        if (now.isEmpty() || ready(now)) return now;
+        if (guardPassed(start)) {
+            fail("the window never showed " + what);
+            return cCapture();
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+}
+
+cCapture cGameProgram::waitUntilStill(std::chrono::milliseconds quiet, const sRect* area) {
     const Clock::time_point start = Clock::now();
     cCapture last = capture();
     Clock::time_point since = Clock::now();
@@ -341,7 +354,8 @@ cCapture cGameProgram::waitUntilStill(std::chrono::milliseconds quiet) {
         }
         std::this_thread::sleep_for(kPollPause);
         cCapture now = capture();
-        if (now.differsFrom(last)) since = Clock::now();
+        const bool changed = area ? !isNear(now.meanColour(*area), last.meanColour(*area), 0) : now.differsFrom(last);
+        if (changed) since = Clock::now();
         last = std::move(now);
     }
     return last;
@@ -398,6 +412,26 @@ sExit cGameProgram::waitForExit() {
     }
     if (m_reader.joinable()) m_reader.join();
     return m_exit;
+}
+
+sSaveData readSaveData(const std::string& userRoot, const std::string& assetFolder) {
+    testsupport::ScopedLogHook quiet(&testsupport::dropLine);
+    testsupport::SavedVariables saved;
+    testsupport::pointUserFoldersInto(userRoot, saved);
+    const sStartupConfig savedConfig = cPlatformConfig::getStartupConfig();
+    cPlatformConfig::resetStartupConfig();
+    cPlatformConfig::getStartupConfig().assetFolders = LMH::String::fromUtf8(assetFolder);
+    sSaveData data;
+    {
+        cFileManager files(LMH::String("fqk"), LMH::String::fromUtf8(userRoot));
+        cPrefs prefs(true);
+        prefs.setEnabled(false);  // read only
+        for (u32 i = 0; i < prefs.getUserCount(); ++i) data.players.push_back(prefs.getUserName(i).toUtf8());
+        data.currentPlayer = prefs.getCurrentUser();
+        data.musicVolume = prefs.getMusicVolume(-1);
+    }
+    cPlatformConfig::getStartupConfig() = savedConfig;
+    return data;
 }
 
 }  // namespace gameprogram

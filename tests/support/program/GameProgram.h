@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -98,8 +99,13 @@ public:
     // Polls until the window differs from before (more than tolerance in some channel); the
     // first different picture, empty when the guard ran out.
     cCapture waitForChange(const cCapture& before, int tolerance = 0);
-    // Polls until the window stays the same for the quiet time; that picture.
-    cCapture waitUntilStill(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+    // Polls until a picture of the window passes the check (a screen recognised by its colours,
+    // where an animated screen never stands still); that picture, empty when the guard ran out.
+    cCapture waitFor(const std::function<bool(const cCapture&)>& ready, const std::string& what);
+    // Polls until the window stays the same for the quiet time; that picture. With an area, only
+    // its mean colour counts (a still button over an animated background).
+    cCapture waitUntilStill(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
+                            const sRect* area = nullptr);
 
     // The user and system CPU time the program has used so far, in seconds; negative when unknown.
     double getCpuSeconds() const;
@@ -138,6 +144,16 @@ private:
     sPoint m_windowSize;
     sScreenMapping m_mapping;
 };
+
+// The save data a program left in a user folder, read back in this process over the asset
+// folder's configuration (no file manager or preferences may exist here at the time).
+struct sSaveData {
+    std::vector<std::string> players;
+    i32 currentPlayer = -1;
+    // The common record's.
+    f32 musicVolume = -1.0f;
+};
+sSaveData readSaveData(const std::string& userRoot, const std::string& assetFolder);
 
 // What a program started by the driver finds in its environment: HOME and the XDG folders inside
 // root (the runtime folder made), the X display through SDL's X11 driver, no sound device, no
