@@ -227,7 +227,7 @@ void cGeneralLoop::readTestOptions() {
 }
 
 void cGeneralLoop::update() {
-    switchLoop();
+    stepSwitcher();
     UI::cControl::update();
     if (m_musicPlayer) m_musicPlayer->update();
     if (m_soundPlayer) m_soundPlayer->update(sVector2(0.0f, 0.0f));

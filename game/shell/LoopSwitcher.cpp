@@ -187,6 +187,17 @@ void cGeneralLoop::switchLoop() {
     }
 }
 
+void cGeneralLoop::stepSwitcher() {
+    // A state that only hands on (a request taken, the groups queued, a decision made) costs no
+    // frame of its own. A whole round waits for the loader at least once, so this never spins.
+    const int kMostSteps = 6;
+    for (int step = 0; step < kMostSteps; ++step) {
+        const i32 before = m_switchState;
+        switchLoop();
+        if (m_switchState == before) return;
+    }
+}
+
 void cGeneralLoop::queueLoopResources() {
     const bool idle = m_loader && m_loader->getState() == cResourceLoader::STATE_IDLE;
     if (idle) m_loader->setPacing(cResourceLoader::PACING_TIME, kLoadStepBudget);

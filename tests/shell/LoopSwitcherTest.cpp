@@ -123,6 +123,34 @@ TEST_F(LoopSwitcherTest, WalksItsStatesOnTheLoadersAndTakesALateRequestAtTheEnd)
     EXPECT_FALSE(loop->isRequestPending());
 }
 
+TEST_F(LoopSwitcherTest, AFrameRunsTheSwitcherOnUntilItWaits) {
+    // Whole frames with the real loader, switched on as start leaves it: the switcher's state after each.
+    loop->show();
+    loop->enable();
+    loop->activate();
+    auto frames = [this](int count) {
+        std::vector<i32> states;
+        for (int i = 0; i < count; ++i) {
+            loop->update();
+            states.push_back(loop->getSwitchState());
+        }
+        return states;
+    };
+    loop->requestLoop(LOOP_LOGO);
+    // The request is taken and the groups queued in the first frame; the loader sets the pace.
+    EXPECT_EQ(frames(6), (std::vector<i32>{2, 2, 3, 3, 4, 5}));
+    ASSERT_EQ(madeKinds, std::vector<i32>{LOOP_LOGO});
+    EXPECT_TRUE(made->isVisibleOwn() && made->isEnabledOwn() && made->isActiveOwn());
+    EXPECT_EQ(resources.loads, std::vector<std::string>{"branding"});
+    EXPECT_EQ(frames(1), std::vector<i32>{5});
+
+    // Finished: the decision, the next request and its groups in one frame.
+    made->setFinished(true);
+    EXPECT_EQ(frames(1), std::vector<i32>{2});
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_MENU);
+    EXPECT_EQ(loader->getTotal(), 3u);
+}
+
 TEST_F(LoopSwitcherTest, AFinishedLoopThatIsNotIdleIsLeftRunning) {
     switchTo(LOOP_GAME);
     ASSERT_NE(made, nullptr);
