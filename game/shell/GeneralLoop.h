@@ -102,6 +102,8 @@ public:
     void switchLoop();
     // The switcher's steps of a frame: on until it waits for the loader or the running loop.
     void stepSwitcher();
+    // Asks the platform not to wait between the frames of a switch that shows nothing.
+    void hurrySwitch();
     void decideNextLoop();
     void queueLoopResources();
     void createLoop();

@@ -15,6 +15,7 @@
 #include "shell/GeneralLoop.h"
 #include "shell/LogoLoop.h"
 #include "shell/MenuLoop.h"
+#include "ui/Fade.h"
 #include "ui/Loop.h"
 #include "ui/ResourceLoader.h"
 #include "ui/UIPasses.h"
@@ -196,6 +197,14 @@ void cGeneralLoop::stepSwitcher() {
         switchLoop();
         if (m_switchState == before) return;
     }
+}
+
+void cGeneralLoop::hurrySwitch() {
+    // Between the request and the new loop's showing, with no loading screen up and no fade
+    // running, nothing on screen moves: those frames needn't wait out the frame period.
+    const bool switching = m_switchState >= 1 && m_switchState <= 4;
+    if (!switching || !m_loader || m_loader->getVisualizer() || (m_fade && m_fade->isFading())) return;
+    if (iPlatform* platform = iPlatform::getInstance()) platform->hurryNextFrame();
 }
 
 void cGeneralLoop::queueLoopResources() {
