@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/Exception.h"
 #include "core/FileManager.h"
 #include "core/LittleEndian.h"
 
 namespace {
+
+const u32 kReadChunk = 64 * 1024;
 
 [[noreturn]] void throwInvalidFormat() { throw Debug::Exception(LMH::String("Invalid font format.")); }
 
@@ -51,13 +54,32 @@ void cFontMetrics::load() {
 }
 
 void cFontMetrics::read(iFile& file) {
-    u8 header[6];
-    if (file.read(header, 6) != 6 || readLe32(header) != kMagic) throwInvalidFormat();
+    // The whole file in one go: the records are a few bytes each, and every read of a loose
+    // file is a system call.
+    std::vector<u8> bytes;
+    for (;;) {
+        const std::size_t done = bytes.size();
+        bytes.resize(done + kReadChunk);
+        const u32 got = file.read(bytes.data() + done, kReadChunk);
+        bytes.resize(done + got);
+        if (got == 0) break;
+    }
+    std::size_t at = 0;
+    // The next count bytes, or null when fewer are left.
+    auto take = [&bytes, &at](std::size_t count) -> const u8* {
+        if (bytes.size() - at < count) return nullptr;
+        const u8* record = bytes.data() + at;
+        at += count;
+        return record;
+    };
+
+    const u8* header = take(6);
+    if (!header || readLe32(header) != kMagic) throwInvalidFormat();
     const u32 count = readLe16(header + 4);
 
     for (u32 i = 0; i < count; ++i) {
-        u8 record[22];
-        if (file.read(record, 22) != 22) throw Debug::Exception(LMH::String("Error reading symbol."));
+        const u8* record = take(22);
+        if (!record) throw Debug::Exception(LMH::String("Error reading symbol."));
         sFontSymbol& symbol = m_symbols[readLe16(record)];
         symbol.rect = sRect(readLeF32(record + 2), readLeF32(record + 6), readLeF32(record + 10), readLeF32(record + 14));
         symbol.advance = readLeF32(record + 18);
@@ -66,19 +88,17 @@ void cFontMetrics::read(iFile& file) {
     }
 
     // Older files end after the symbols: no offsets and no kernings.
-    u8 block[8];
-    if (file.read(block, 8) != 8) return;
+    if (!take(8)) return;
 
     for (u32 i = 0; i < count; ++i) {
-        u8 record[10];
-        if (file.read(record, 10) != 10) throwInvalidFormat();
+        const u8* record = take(10);
+        if (!record) throwInvalidFormat();
         sFontSymbol& symbol = m_symbols[readLe16(record)];
         symbol.offsetX = readLeF32(record + 2);
         symbol.offsetY = readLeF32(record + 6);
     }
 
-    u8 record[12];
-    while (file.read(record, 12) == 12) {
+    while (const u8* record = take(12)) {
         sFontKerning kerning;
         kerning.kerning = readLeF32(record + 4);
         kerning.second = readLeF32(record + 8);

@@ -65,6 +65,9 @@ public:
     virtual LMH::String getOption(const LMH::String& name) = 0;
     virtual void enableBackgroundThrottle() = 0;
     virtual void disableBackgroundThrottle() = 0;
+    // The next frame starts without waiting out the rest of this one's period, for a frame whose
+    // screen doesn't change; a throttled loop still waits. Asked anew each frame.
+    virtual void hurryNextFrame() {}
     // Keeps the first entry of a comma-separated list.
     virtual void setLanguage(const LMH::String& list) = 0;
     virtual LMH::String getLanguage();
@@ -121,6 +124,7 @@ public:
     LMH::String getOption(const LMH::String& name) override;
     void enableBackgroundThrottle() override { m_backgroundThrottling = 1; }
     void disableBackgroundThrottle() override { m_backgroundThrottling = 0; }
+    void hurryNextFrame() override { m_hurry = 1; }
     void setLanguage(const LMH::String& list) override;
 
     // Runs frames until the program quits.
@@ -201,6 +205,7 @@ private:
     u8 m_active = 1;
     u8 m_throttled = 0;
     u8 m_backgroundThrottling = 1;
+    u8 m_hurry = 0;
     u32 m_periods[PERIOD_COUNT] = {150, 0, 0, 0};
     u16 m_iconId = 0;
     iPlatformWindow* m_window = nullptr;

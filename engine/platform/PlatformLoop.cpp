@@ -147,7 +147,9 @@ void cPlatform::runMessageLoop() {
         processFrame();
 
         const sPacing pacing = choosePacing();
-        const u32 rest = sleepTime(start, m_services.clock(), pacing.period);
+        const bool hurry = m_hurry != 0 && !pacing.throttled;
+        m_hurry = 0;
+        const u32 rest = hurry ? 0 : sleepTime(start, m_services.clock(), pacing.period);
         if (rest > 0) m_services.sleep(rest);
         setThrottled(pacing.throttled);
 

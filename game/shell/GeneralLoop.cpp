@@ -227,8 +227,9 @@ void cGeneralLoop::readTestOptions() {
 }
 
 void cGeneralLoop::update() {
-    switchLoop();
+    stepSwitcher();
     UI::cControl::update();
+    hurrySwitch();
     if (m_musicPlayer) m_musicPlayer->update();
     if (m_soundPlayer) m_soundPlayer->update(sVector2(0.0f, 0.0f));
     if (m_gameLoop && m_ambientPlayer) m_ambientPlayer->update();

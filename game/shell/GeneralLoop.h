@@ -88,7 +88,7 @@ public:
     // platform's focus events, the command-line test options; then the logo loop is asked for.
     void start();
     void init() override { start(); }
-    // The switcher's step, the children, then the audio players.
+    // The switcher's steps, the children, then the audio players.
     void update() override;
     // Silences the audio players for good and releases the control.
     void release() override;
@@ -100,6 +100,10 @@ public:
     // Releases the loops and asks for the kind; the switcher takes the request in state 0 or 5.
     void requestLoop(eLoopKind kind);
     void switchLoop();
+    // The switcher's steps of a frame: on until it waits for the loader or the running loop.
+    void stepSwitcher();
+    // Asks the platform not to wait between the frames of a switch that shows nothing.
+    void hurrySwitch();
     void decideNextLoop();
     void queueLoopResources();
     void createLoop();

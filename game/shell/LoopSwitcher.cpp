@@ -15,6 +15,7 @@
 #include "shell/GeneralLoop.h"
 #include "shell/LogoLoop.h"
 #include "shell/MenuLoop.h"
+#include "ui/Fade.h"
 #include "ui/Loop.h"
 #include "ui/ResourceLoader.h"
 #include "ui/UIPasses.h"
@@ -185,6 +186,25 @@ void cGeneralLoop::switchLoop() {
         default:
             break;
     }
+}
+
+void cGeneralLoop::stepSwitcher() {
+    // A state that only hands on (a request taken, the groups queued, a decision made) costs no
+    // frame of its own. A whole round waits for the loader at least once, so this never spins.
+    const int kMostSteps = 6;
+    for (int step = 0; step < kMostSteps; ++step) {
+        const i32 before = m_switchState;
+        switchLoop();
+        if (m_switchState == before) return;
+    }
+}
+
+void cGeneralLoop::hurrySwitch() {
+    // Between the request and the new loop's showing, with no loading screen up and no fade
+    // running, nothing on screen moves: those frames needn't wait out the frame period.
+    const bool switching = m_switchState >= 1 && m_switchState <= 4;
+    if (!switching || !m_loader || m_loader->getVisualizer() || (m_fade && m_fade->isFading())) return;
+    if (iPlatform* platform = iPlatform::getInstance()) platform->hurryNextFrame();
 }
 
 void cGeneralLoop::queueLoopResources() {

@@ -118,6 +118,26 @@ TEST_F(PlatformTest, LoopSleepsTheRestOfEachPeriodAndThrottlesInTheBackground) {
     EXPECT_FALSE(p->isThrottled());
 }
 
+TEST_F(PlatformTest, AHurriedFrameIsFollowedAtOnceUnlessTheLoopIsThrottled) {
+    std::unique_ptr<cPlatform> platform = makePlatform();
+    cPlatform* p = platform.get();
+    int frame = 0;
+    gameUpdateAction() = [&] {
+        ++frame;
+        // Hurried, then not asked again, then hurried while minimized, then hurried to the end.
+        if (frame == 1 || frame == 3 || frame == 4) p->hurryNextFrame();
+        if (frame == 3) p->windowProc(Host::Event{Host::EventKind::Minimized, 0, 0, 0});
+        if (frame == 4) {
+            p->windowProc(Host::Event{Host::EventKind::Restored, 0, 0, 0});
+            p->quit();
+        }
+        fakes().now += 5;
+    };
+    p->runMessageLoop();
+    EXPECT_EQ(frame, 4);
+    EXPECT_EQ(fakes().sleeps, (std::vector<u32>{11, 95}));
+}
+
 TEST_F(PlatformTest, LoopEndingWhileThrottledRestoresThePriority) {
     std::unique_ptr<cPlatform> platform = makePlatform();
     cPlatform* p = platform.get();

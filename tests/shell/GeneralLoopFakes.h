@@ -35,11 +35,13 @@ public:
     }
     void enableBackgroundThrottle() override {}
     void disableBackgroundThrottle() override { ++throttleOffs; }
+    void hurryNextFrame() override { ++hurries; }
     void setLanguage(const LMH::String&) override {}
 
     std::map<std::string, std::string> options;
     int quits = 0;
     int throttleOffs = 0;
+    int hurries = 0;
 };
 
 class cFakeLoop : public UI::cControl, public iLoop {

@@ -123,6 +123,51 @@ TEST_F(LoopSwitcherTest, WalksItsStatesOnTheLoadersAndTakesALateRequestAtTheEnd)
     EXPECT_FALSE(loop->isRequestPending());
 }
 
+TEST_F(LoopSwitcherTest, AFrameRunsTheSwitcherOnUntilItWaitsAndASwitchShowingNothingIsHurried) {
+    // Whole frames with the real loader, switched on as start leaves it: the switcher's state
+    // after each, and whether the frame asked the platform not to wait for the next.
+    loop->show();
+    loop->enable();
+    loop->activate();
+    std::vector<bool> hurried;
+    auto frames = [&](int count) {
+        std::vector<i32> states;
+        for (int i = 0; i < count; ++i) {
+            const int before = platform.hurries;
+            loop->update();
+            states.push_back(loop->getSwitchState());
+            hurried.push_back(platform.hurries != before);
+        }
+        return states;
+    };
+    loop->requestLoop(LOOP_LOGO);
+    // The request is taken and the groups queued in the first frame; the loader sets the pace.
+    EXPECT_EQ(frames(6), (std::vector<i32>{2, 2, 3, 3, 4, 5}));
+    ASSERT_EQ(madeKinds, std::vector<i32>{LOOP_LOGO});
+    EXPECT_TRUE(made->isVisibleOwn() && made->isEnabledOwn() && made->isActiveOwn());
+    EXPECT_EQ(resources.loads, std::vector<std::string>{"branding"});
+    EXPECT_EQ(frames(1), std::vector<i32>{5});
+    // No screen up: every frame of the switch is hurried, none once the loop runs.
+    EXPECT_EQ(hurried, (std::vector<bool>{true, true, true, true, true, false, false}));
+
+    // Finished: the decision, the next request and its groups in one frame; with a loading
+    // screen up nothing is hurried.
+    struct cScreen : iLoadVisualizer {
+        void setProgress(u32, u32) override {}
+        void show() override {}
+        void hide() override {}
+        bool isShown() override { return true; }
+        bool isHidden() override { return true; }
+    } screen;
+    loader->setVisualizer(&screen);
+    made->setFinished(true);
+    hurried.clear();
+    EXPECT_EQ(frames(2), (std::vector<i32>{2, 2}));
+    EXPECT_EQ(loop->getRequestedKind(), LOOP_MENU);
+    EXPECT_EQ(loader->getTotal(), 3u);
+    EXPECT_EQ(hurried, (std::vector<bool>{false, false}));
+}
+
 TEST_F(LoopSwitcherTest, AFinishedLoopThatIsNotIdleIsLeftRunning) {
     switchTo(LOOP_GAME);
     ASSERT_NE(made, nullptr);
