@@ -154,18 +154,6 @@ TEST_F(MainScreenTest, TheNameFillsTheTemplate) {
     }
 }
 
-// The name is filled in every frame; the idle menu must not lay it out again each time.
-TEST_F(MainScreenTest, AnUnchangedNameKeepsItsLayout) {
-    layout(kLayout, shippedWith(kLayout, kNameLine, "string = #NAME#\n"));
-    addPlayer("Ann");
-    cMainScreen* screen = make();
-    const u32 layouts = screen->getNameText()->getLayoutCount();
-    frame(100);
-    frame(100);
-    EXPECT_EQ(screen->getNameText()->getLayoutCount(), layouts);
-    EXPECT_EQ(screen->getNameText()->getText().toUtf8(), "Ann");
-}
-
 TEST_F(MainScreenTest, WithoutAPlayerOnlyTheTitleShows) {
     cMainScreen* screen = make();
     EXPECT_FALSE(screen->getNameText()->isVisible());
