@@ -242,7 +242,7 @@ private:
     // Creates the vertex and index buffers for the sprite capacity; false when the device can't.
     bool createBuffers();
     void releaseBuffers();
-    void switchBatch(iTextureData* key, const sSpriteSource& source);
+    void switchBatch(iTextureData* key, const sSpriteSource& source, u32 flags);
     void writeQuad(const sVector2 corners[4], const f32 uv[8], u32 color);
     void drawBatches();
     void drawDebugGraphics();

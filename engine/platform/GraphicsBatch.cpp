@@ -85,6 +85,14 @@ Host::Blend destinationBlend(u32 flags) {
     return Host::Blend::InvSrcAlpha;
 }
 
+// An opaque texture at full alpha over the usual blend gives its own colours: it is drawn without
+// the blend and the alpha test, which cost a software renderer most of its fill.
+u32 batchFlags(const sSpriteSource& source, const iTextureData* key, f32 alpha) {
+    if (alpha >= 1.0f && key && key->isOpaque() && !(source.flags & (DF_OVERLAY | DF_ADDITIVE)))
+        return source.flags | DF_IGNORE_ALPHA;
+    return source.flags;
+}
+
 Host::Address toAddress(u32 mode) { return mode == 0 ? Host::Address::Wrap : Host::Address::Clamp; }
 
 }  // namespace
@@ -159,8 +167,8 @@ bool cGraphics::hasRoomForQuad() {
     return false;
 }
 
-inline void cGraphics::switchBatch(iTextureData* key, const sSpriteSource& source) {
-    if (m_indexCount != 0 && key == m_currentBatch.textureData && source.flags == m_currentBatch.flags &&
+inline void cGraphics::switchBatch(iTextureData* key, const sSpriteSource& source, u32 flags) {
+    if (m_indexCount != 0 && key == m_currentBatch.textureData && flags == m_currentBatch.flags &&
         source.addressU == m_currentBatch.addressU && source.addressV == m_currentBatch.addressV)
         return;
     // An empty batch would cost a draw call for nothing.
@@ -168,7 +176,7 @@ inline void cGraphics::switchBatch(iTextureData* key, const sSpriteSource& sourc
     m_currentBatch.textureData = key;
     m_currentBatch.addressU = source.addressU;
     m_currentBatch.addressV = source.addressV;
-    m_currentBatch.flags = source.flags;
+    m_currentBatch.flags = flags;
     m_currentBatch.triangleCount = 0;
     m_currentBatch.firstIndex = m_indexCount;
     m_currentBatch.firstVertex = m_vertexCount;
@@ -234,9 +242,10 @@ void cGraphics::drawSprite(const sSpriteSource& source, const sSpriteGeometry& g
 
     if (!transformAndCull(corners, geometry.transform ? *geometry.transform : kIdentity, m_visibleArea)) return;
     if (!hasRoomForQuad()) return;
-    switchBatch(texture.getTextureData(), source);
-
     const f32 alpha = m_drawMode != 0 ? geometry.a * 0.5f : geometry.a;
+    iTextureData* key = texture.getTextureData();
+    switchBatch(key, source, batchFlags(source, key, alpha));
+
     const u32 color = packARGB(geometry.r, geometry.g, geometry.b, alpha);
     f32 uv[8];
     if (texture.isRotated())
@@ -249,9 +258,8 @@ void cGraphics::drawSprite(const sSpriteSource& source, const sSpriteGeometry& g
 void cGraphics::drawSprites(const sSpriteSource& source, const sSpriteGeometry* sprites, u32 count) {
     if (m_batchState != 1 || !source.texture || !sprites) return;
     iTextureData* key = source.texture->getTextureData();
-    // The one switch of the array waits for its first quad, so an array that draws nothing
-    // leaves the current batch alone.
-    bool switched = false;
+    // The switch waits for the first quad, so an array that draws nothing leaves the current
+    // batch alone.
     for (u32 i = 0; i < count; ++i) {
         const sSpriteGeometry& g = sprites[i];
         if (g.a == 0.0f) continue;
@@ -261,10 +269,7 @@ void cGraphics::drawSprites(const sSpriteSource& source, const sSpriteGeometry* 
         centredCorners(corners, w, h);
         if (!transformAndCull(corners, g.transform ? *g.transform : kIdentity, m_visibleArea)) continue;
         if (!hasRoomForQuad()) return;
-        if (!switched) {
-            switchBatch(key, source);
-            switched = true;
-        }
+        switchBatch(key, source, batchFlags(source, key, g.a));
         f32 uv[8];
         plainUVs(uv, g.x0, g.y0, g.x1, g.y1, m_batchTextureWidth, m_batchTextureHeight);
         writeQuad(corners, uv, packARGB(g.r, g.g, g.b, g.a));
@@ -286,8 +291,9 @@ void cGraphics::drawPolygon(const sSpriteSource& source, const sSpriteInstance* 
         centredCorners(corners, w, h);
         if (!transformAndCull(corners, instance.transform ? *instance.transform : kIdentity, m_visibleArea)) continue;
         if (!hasRoomForQuad()) return;
+        const f32 alpha = m_drawMode != 0 ? instance.a * 0.5f : instance.a;
+        switchBatch(key, source, batchFlags(source, key, alpha));
         if (!switched) {
-            switchBatch(key, source);
             switched = true;
             const f32 uMax = w / m_batchTextureWidth + kUVBias, vMax = h / m_batchTextureHeight + kUVBias;
             uv[0] = kUVBias; uv[1] = kUVBias;
@@ -295,7 +301,6 @@ void cGraphics::drawPolygon(const sSpriteSource& source, const sSpriteInstance* 
             uv[4] = kUVBias; uv[5] = vMax;
             uv[6] = uMax;    uv[7] = vMax;
         }
-        const f32 alpha = m_drawMode != 0 ? instance.a * 0.5f : instance.a;
         writeQuad(corners, uv, packARGB(instance.r, instance.g, instance.b, alpha));
     }
 }

@@ -17,11 +17,14 @@ void cTextureData::reload() {
     m_texture.reset();
     m_imageSize = sPoint();
     m_textureSize = sPoint();
+    m_opaque = false;
     cTextureCreator* creator = cTextureCreator::getInstance();
-    if (creator)
+    if (creator) {
         m_texture = creator->createTexture(m_name, m_imageSize, m_textureSize);
-    else
+        m_opaque = m_texture && creator->wasOpaque();
+    } else {
         Debug::logLine("game", LEVEL_ERROR, LMH::String("Can't create texture."));
+    }
     // A source that failed may leave the sizes empty: keep the scale finite.
     if (m_textureSize.x > 0 && m_textureSize.y > 0)
         m_uvScale = sVector2(f32(m_imageSize.x) / f32(m_textureSize.x), f32(m_imageSize.y) / f32(m_textureSize.y));

@@ -28,6 +28,8 @@ public:
     virtual void onDeviceReset() = 0;
     // Null when the image could not be made into a texture.
     virtual Host::DeviceTexture* getDeviceTexture() const = 0;
+    // Every texel has alpha 255: drawn at full alpha it needs no blending.
+    virtual bool isOpaque() const { return false; }
 };
 
 class cTextureData : public iTextureData {
@@ -47,6 +49,7 @@ public:
     void onDeviceLost() override {}
     void onDeviceReset() override {}
     Host::DeviceTexture* getDeviceTexture() const override { return m_texture.get(); }
+    bool isOpaque() const override { return m_opaque; }
     const LMH::String& getName() const { return m_name; }
 
 private:
@@ -55,6 +58,7 @@ private:
     sPoint m_imageSize;
     sPoint m_textureSize;
     sVector2 m_uvScale{1.0f, 1.0f};
+    bool m_opaque = false;
 };
 
 class iTexture {

@@ -24,6 +24,25 @@ void clip(u32 x, u32 y, u32 width, u32 height, u32 targetWidth, u32 targetHeight
     rows = y < targetHeight ? std::min(height, targetHeight - y) : 0;
 }
 
+// Whether every pixel of the row has alpha 255; formats without alpha always have.
+bool rowOpaque(const u8* row, u32 columns, eTextureFormat format) {
+    switch (format) {
+        case TF_BGRA_8:
+            for (u32 i = 0; i < columns; ++i)
+                if (row[4 * i + 3] != 0xFF) return false;
+            return true;
+        case TF_BGRA_4:
+            // Little-endian 4444: alpha is the high nibble of the second byte.
+            for (u32 i = 0; i < columns; ++i)
+                if ((row[2 * i + 1] & 0xF0) != 0xF0) return false;
+            return true;
+        case TF_RGB_565:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 cTextureCreator::cTextureCreator(Host::GraphicsDevice* device, bool powerOfTwo) : m_device(device) {
@@ -68,6 +87,7 @@ std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::S
                                                                     sPoint& textureSize) {
     dropTexture();
     m_format = TF_BGRA_8;
+    m_opaque = false;
 
     std::unique_ptr<cDecodedImage> decoded = m_ahead ? m_ahead->take(name) : nullptr;
     ImageSizeCallback* size = makeDelegate(this, &cTextureCreator::beginTexture);
@@ -98,6 +118,9 @@ std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::S
     m_texture->unlock();
     m_bits = nullptr;
     m_pitch = 0;
+    // Padding around a smaller image is transparent; rows never written are too.
+    m_opaque = m_opaque && imageSize == textureSize &&
+               m_opaquePixels >= u64(m_texture->width()) * u64(m_texture->height());
     return std::move(m_texture);
 }
 
@@ -109,6 +132,8 @@ void cTextureCreator::beginTexture(iImageHelper*, u32 width, u32 height, eTextur
     if (!m_texture) return;
     m_bits = m_texture->lock(m_pitch);
     if (!m_bits) m_texture.reset();
+    m_opaque = true;
+    m_opaquePixels = 0;
 }
 
 void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
@@ -120,7 +145,11 @@ void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 heig
     const std::size_t sourceStride = std::size_t(width) * bytesPerPixel;
     const std::size_t rowBytes = std::size_t(columns) * bytesPerPixel;
     u8* target = m_bits + std::size_t(y) * std::size_t(m_pitch) + std::size_t(x) * bytesPerPixel;
-    for (u32 r = 0; r < rows; ++r, pixels += sourceStride, target += m_pitch) std::memcpy(target, pixels, rowBytes);
+    for (u32 r = 0; r < rows; ++r, pixels += sourceStride, target += m_pitch) {
+        std::memcpy(target, pixels, rowBytes);
+        if (m_opaque) m_opaque = rowOpaque(pixels, columns, m_format);
+    }
+    m_opaquePixels += u64(columns) * rows;
 }
 
 void cTextureCreator::beginCursor(iImageHelper*, u32 width, u32 height, eTextureFormat format) {

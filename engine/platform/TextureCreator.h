@@ -30,6 +30,8 @@ public:
     // decoded already is played back from it.
     std::unique_ptr<Host::DeviceTexture> createTexture(const LMH::String& name, sPoint& imageSize,
                                                        sPoint& textureSize);
+    // The last texture made was filled whole by its image, with alpha 255 in every pixel.
+    bool wasOpaque() const { return m_opaque; }
 
     // The two callbacks of an image source that makes a texture. A second beginTexture in one
     // decode drops the first texture; rows outside the texture are cut off.
@@ -73,6 +75,9 @@ private:
     std::unique_ptr<Host::DeviceTexture> m_texture;
     i32 m_pitch = 0;
     u8* m_bits = nullptr;
+    // Of the texture being written: every row so far had alpha 255 only, and the pixels written.
+    bool m_opaque = false;
+    u64 m_opaquePixels = 0;
     u32 m_cursorWidth = 0;
     u32 m_cursorHeight = 0;
     u32 m_cursorByteSize = 0;

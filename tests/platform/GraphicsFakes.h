@@ -41,6 +41,9 @@ public:
     void onDeviceLost() override {}
     void onDeviceReset() override {}
     Host::DeviceTexture* getDeviceTexture() const override { return m_texture.get(); }
+    bool isOpaque() const override { return opaque; }
+
+    bool opaque = false;
 
 private:
     std::unique_ptr<Host::DeviceTexture> m_texture;

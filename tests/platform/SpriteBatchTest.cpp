@@ -626,6 +626,58 @@ TEST_F(SpriteBatchTest, EachBatchIsDrawnWithTheStatesOfItsFlagsAndTheDrawMode) {
     EXPECT_EQ(graphics->getDrawMode(), 2);
 }
 
+// An opaque picture at full alpha looks the same unblended, and blending is most of a software
+// renderer's fill; anything that lets the scene through stays blended.
+TEST_F(SpriteBatchTest, OpaqueTexturesAtFullAlphaAreDrawnWithoutBlending) {
+    start();
+    graphicsfixture::cCodeTextureData* solid = static_cast<graphicsfixture::cCodeTextureData*>(textureData());
+    solid->opaque = true;
+    const cTexture* opaque = texture(solid);
+    const cTexture* seeThrough = texture(textureData());
+    const sMatrix3 at(sVector2(400, 300));
+    struct Case {
+        const char* name;
+        const cTexture* texture;
+        u32 flags;
+        f32 alpha;
+        i32 drawMode;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"opaque at full alpha", opaque, DF_NONE, 1.0f, 0, false},
+        {"opaque, filtered", opaque, DF_USE_FILTERING, 1.0f, 0, false},
+        {"opaque, faded", opaque, DF_NONE, 0.99f, 0, true},
+        {"opaque, additive", opaque, DF_ADDITIVE, 1.0f, 0, true},
+        {"opaque, overlay", opaque, DF_OVERLAY, 1.0f, 0, true},
+        {"opaque, halved by the draw mode", opaque, DF_NONE, 1.0f, 1, true},
+        {"with alpha", seeThrough, DF_NONE, 1.0f, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graphics->setDrawMode(c.drawMode);
+        device->clearRecords();
+        frame([&] { sprite(c.texture, 0, 0, 16, 16, at, c.flags, 0, 0, c.alpha); });
+        const auto draws = indexedDraws();
+        ASSERT_FALSE(draws.empty());
+        EXPECT_EQ(draws[0].state.alphaBlend, c.blended);
+        EXPECT_EQ(draws[0].state.alphaTest, c.blended);
+    }
+    graphics->setDrawMode(0);
+
+    // Faded and full quads of one opaque texture alternate: each keeps its own states.
+    device->clearRecords();
+    frame([&] {
+        sprite(opaque, 0, 0, 16, 16, at);
+        sprite(opaque, 0, 0, 16, 16, at, 0, 0, 0, 0.5f);
+        sprite(opaque, 0, 0, 16, 16, at);
+    });
+    const auto draws = indexedDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_FALSE(draws[0].state.alphaBlend);
+    EXPECT_TRUE(draws[1].state.alphaBlend);
+    EXPECT_FALSE(draws[2].state.alphaBlend);
+}
+
 TEST_F(SpriteBatchTest, TextureIsBoundOnlyWhenItChanges) {
     start();
     iTextureData* a = textureData();

@@ -309,6 +309,49 @@ TEST_F(TextureFixture, DeviceFormatFollowsThePixelFormat) {
     EXPECT_EQ(m_device.liveTextures(), 0u);
 }
 
+// Only a texture its image fills whole with alpha 255 may be drawn without blending.
+TEST_F(TextureFixture, ATextureIsOpaqueOnlyWhenItsImageFillsItWithFullAlpha) {
+    cTextureCreator creator(&m_device, false);
+    std::vector<u8> solid(2 * 2 * 4, 0x40);
+    for (size_t i = 3; i < solid.size(); i += 4) solid[i] = 0xFF;
+    std::vector<u8> oneSeeThrough = solid;
+    oneSeeThrough[15] = 0xFE;  // the last pixel's alpha
+    const std::vector<u8> solid4444 = {0x12, 0xF3, 0x45, 0xF6, 0x78, 0xF9, 0xAB, 0xFC};
+    const std::vector<u8> halfAlpha4444 = {0x12, 0xF3, 0x45, 0xF6, 0x78, 0xF9, 0xAB, 0x7C};
+    struct Case {
+        const char* name;
+        std::vector<ImageStep> steps;
+        sPoint textureSize;
+        bool opaque;
+    };
+    const std::vector<Case> cases = {
+        {"alpha 255 everywhere", {beginStep(2, 2, TF_BGRA_8), rowsStep(0, 0, 2, 2, solid)}, sPoint(2, 2), true},
+        {"one pixel below 255", {beginStep(2, 2, TF_BGRA_8), rowsStep(0, 0, 2, 2, oneSeeThrough)}, sPoint(2, 2), false},
+        {"a row never written",
+         {beginStep(2, 2, TF_BGRA_8), rowsStep(0, 0, 2, 1, std::vector<u8>(solid.begin(), solid.begin() + 8))},
+         sPoint(2, 2), false},
+        {"padded to a larger texture", {beginStep(2, 2, TF_BGRA_8), rowsStep(0, 0, 2, 2, solid)}, sPoint(4, 2), false},
+        {"16-bit, full alpha", {beginStep(2, 2, TF_BGRA_4), rowsStep(0, 0, 2, 2, solid4444)}, sPoint(2, 2), true},
+        {"16-bit, one pixel half seen through", {beginStep(2, 2, TF_BGRA_4), rowsStep(0, 0, 2, 2, halfAlpha4444)},
+         sPoint(2, 2), false},
+        {"no alpha channel", {beginStep(2, 2, TF_RGB_565), rowsStep(0, 0, 2, 2, halfAlpha4444)}, sPoint(2, 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_script.steps = c.steps;
+        g_script.imageSize = sPoint(2, 2);
+        g_script.textureSize = c.textureSize;
+        cTextureData data(LMH::String("t"));
+        ASSERT_NE(data.getDeviceTexture(), nullptr);
+        EXPECT_EQ(data.isOpaque(), c.opaque);
+    }
+    // Nothing made is nothing opaque, whatever the texture before it was.
+    g_script.exists = false;
+    cTextureData missing(LMH::String("gone"));
+    EXPECT_FALSE(missing.isOpaque());
+    EXPECT_FALSE(creator.wasOpaque());
+}
+
 TEST_F(TextureFixture, NothingMadeLogsAnErrorAndGivesNull) {
     cTextureCreator creator(&m_device, false);
     struct Case {
