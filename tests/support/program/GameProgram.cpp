@@ -291,8 +291,14 @@ bool cGameProgram::xdotool(const std::vector<std::string>& arguments) {
 bool cGameProgram::moveTo(const sVector2& logical) {
     if (!m_window) return fail("no window");
     const sPoint pixel = m_mapping.toPixel(logical);
+    // xdotool's --sync waits for a movement; to where the pointer is already, none ever comes.
+    if (m_pointerPlaced && pixel.x == m_pointer.x && pixel.y == m_pointer.y) return true;
     const std::string window = std::to_string(m_window);
-    return xdotool({"mousemove", "--window", window, "--sync", std::to_string(pixel.x), std::to_string(pixel.y)});
+    if (!xdotool({"mousemove", "--window", window, "--sync", std::to_string(pixel.x), std::to_string(pixel.y)}))
+        return false;
+    m_pointer = pixel;
+    m_pointerPlaced = true;
+    return true;
 }
 
 bool cGameProgram::clickAt(const sVector2& logical) { return moveTo(logical) && xdotool({"click", "1"}); }

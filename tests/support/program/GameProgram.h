@@ -141,6 +141,9 @@ private:
 
     Display* m_display = nullptr;
     unsigned long m_window = 0;
+    // Where the last move put the pointer, in window pixels.
+    sPoint m_pointer;
+    bool m_pointerPlaced = false;
     sPoint m_windowSize;
     sScreenMapping m_mapping;
 };
