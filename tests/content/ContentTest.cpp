@@ -1297,6 +1297,12 @@ protected:
         std::unique_ptr<iFile> file = files->open(LMH::String(name.c_str()), 0);
         return readAll(*file);
     }
+    // A shipped PNG's size in pixels; a missing or broken file fails the test.
+    sVector2 pictureSize(const std::string& name) const {
+        const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
+        EXPECT_TRUE(header.valid) << name;
+        return sVector2(f32(header.width), f32(header.height));
+    }
 
     // Null when the document is not shipped; a document that does not parse fails the test.
     std::unique_ptr<cIni> loadIni(const std::string& name) const {
@@ -1651,11 +1657,6 @@ TEST_F(ContentTest, EveryPanelBoundsIsAPolygon) {
 // The dialogs' buttons and texts lie inside the background picture, whose centre is the panel's
 // origin; the bar's fill and the cloud's centre lie inside their pictures.
 TEST_F(ContentTest, DialogPartsLieInsideTheirPictures) {
-    auto pictureSize = [&](const std::string& name) {
-        const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
-        EXPECT_TRUE(header.valid) << name;
-        return sVector2(f32(header.width), f32(header.height));
-    };
     auto value = [](const cIni& ini, const char* section, const char* key) {
         return ini.getValue(LMH::String(section), LMH::String(key));
     };
@@ -3213,6 +3214,9 @@ TEST_F(ContentTest, TheMenuStageNamesItsSoundsAndFrames) {
             std::snprintf(file, sizeof file, "/%02u.png", frame);
             EXPECT_TRUE(exists(animation.getSource().toUtf8() + file)) << section.toUtf8() << " frame " << frame;
         }
+        // A frame drawn from a folder covers the frame size: without it, nothing of it shows.
+        EXPECT_EQ(animation.getFrameSize(), pictureSize(animation.getSource().toUtf8() + "/01.png"))
+            << section.toUtf8();
     }
     EXPECT_GT(animated, 0u);
 }
