@@ -10,6 +10,13 @@
 //          first frame (frameCounts()); the child then quits.
 //
 // "median_ms", "min_ms" and "max_ms" are over the starts (the budget: a median of 250 ms).
+//
+//   LevelSwitch  the same kind of fresh process, with one player saved: once the main menu takes
+//          input, its career path starts the player's level; the clock starts on the frame the
+//          menu loop has finished its fade-out and stops after the level's first drawn frame.
+//          "median_ms" is that time (budget: below 1 s), "worst_frame_ms" the longest update and
+//          draw of one frame in between, over every run (budget: 50 ms; the loading steps are
+//          20 ms each).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +40,7 @@
 #include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
 #include "shell/GeneralLoop.h"
+#include "shell/MenuLoop.h"
 #include "ui/UIPlatformServices.h"
 
 namespace {
@@ -50,25 +59,78 @@ bool frameCounts() {
            general->getLoopControl()->isVisible();
 }
 
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // The child's run: the game's hooks, and the wrapped ones around them.
+enum class eMeasure { START, LEVEL_SWITCH };
+eMeasure g_measure = eMeasure::START;
 sGameHooks g_game;
 Clock::time_point g_initStarted;
 int g_report = -1;
 bool g_reported = false;
+
+void report(const std::string& text) {
+    g_reported = true;
+    if (write(g_report, text.data(), text.size()) < 0) _exit(3);
+    if (iPlatform* platform = iPlatform::getInstance()) platform->quit();
+}
+
+// The level switch: asked for once the menu takes input, timed from the menu's finish.
+enum class eSwitch { MENU, ASKED, LOADING };
+eSwitch g_switch = eSwitch::MENU;
+Clock::time_point g_menuFinished;
+double g_frameWork = 0.0;
+double g_worstFrame = 0.0;
 
 void timedInit() {
     g_initStarted = Clock::now();
     if (g_game.gameInit) g_game.gameInit();
 }
 
+void timedUpdate() {
+    const Clock::time_point start = Clock::now();
+    if (g_game.gameUpdate) g_game.gameUpdate();
+    g_frameWork = msSince(start);
+}
+
+void levelSwitchStep() {
+    const cGeneralLoop* general = cGeneralLoop::getInstance();
+    cMenuLoop* menu = cMenuLoop::getInstance();
+    switch (g_switch) {
+        case eSwitch::MENU:
+            if (menu && menu->isIdle() && menu->isEnabled() && menu->getMainScreen() &&
+                menu->getMainScreen()->isVisible()) {
+                menu->startLevel(eGameMode::CAREER);
+                g_switch = eSwitch::ASKED;
+            }
+            break;
+        case eSwitch::ASKED:
+            if (menu && menu->isFinished() && menu->isIdle()) {
+                g_menuFinished = Clock::now();
+                g_switch = eSwitch::LOADING;
+            }
+            break;
+        case eSwitch::LOADING:
+            g_worstFrame = std::max(g_worstFrame, g_frameWork);
+            if (general && general->getCurrentKind() == LOOP_GAME && general->getLoopControl() &&
+                general->getLoopControl()->isVisible())
+                report(std::to_string(msSince(g_menuFinished)) + " " + std::to_string(g_worstFrame));
+            break;
+    }
+}
+
 void timedDraw() {
+    const Clock::time_point start = Clock::now();
     if (g_game.gameDraw) g_game.gameDraw();
-    if (g_reported || !frameCounts()) return;
-    g_reported = true;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - g_initStarted).count();
-    const std::string text = std::to_string(ms);
-    if (write(g_report, text.data(), text.size()) < 0) _exit(3);
-    if (iPlatform* platform = iPlatform::getInstance()) platform->quit();
+    g_frameWork += msSince(start);
+    if (g_reported) return;
+    if (g_measure == eMeasure::LEVEL_SWITCH) {
+        levelSwitchStep();
+    } else if (frameCounts()) {
+        report(std::to_string(msSince(g_initStarted)));
+    }
 }
 
 // In the forked child: the whole platform run; never returns.
@@ -84,6 +146,7 @@ void timedDraw() {
     g_game = getGameHooks();
     sGameHooks hooks = g_game;
     hooks.gameInit = &timedInit;
+    hooks.gameUpdate = &timedUpdate;
     hooks.gameDraw = &timedDraw;
     const std::string assets = "-assets=" PV_SOURCE_DIR "/assets," PV_SOURCE_DIR "/assets-pc";
     const char* arguments[] = {"bench_ShellStartBench", assets.c_str()};
@@ -97,13 +160,16 @@ void timedDraw() {
     _exit(g_reported ? 0 : 2);
 }
 
-// One fresh process's start-up in milliseconds; negative when it failed.
-double oneStart() {
-    char pattern[] = "/tmp/pv_start_XXXXXX";
-    if (!mkdtemp(pattern)) return -1.0;
-    const std::string root = pattern;
+// One fresh process's figures (milliseconds); empty when it failed. A level switch starts with
+// one player saved.
+std::vector<double> oneRun(eMeasure measure) {
+    gameprogram::sProgramSetup setup;
+    gameprogram::cGameProgram scratch(setup);
+    if (measure == eMeasure::LEVEL_SWITCH && !scratch.addPlayers({"Bench"}, PV_SOURCE_DIR "/assets")) return {};
+    const std::string root = scratch.getScratchFolder();
+    g_measure = measure;
     int report[2];
-    if (pipe(report) != 0) return -1.0;
+    if (pipe(report) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(report[0]);
@@ -118,9 +184,10 @@ double oneStart() {
     int status = 0;
     const bool clean =
         child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return clean && !text.empty() ? std::stod(text) : -1.0;
+    std::vector<double> figures;
+    std::istringstream numbers(text);
+    for (double figure = 0.0; numbers >> figure;) figures.push_back(figure);
+    return clean ? figures : std::vector<double>();
 }
 
 void Start(benchmark::State& state) {
@@ -132,9 +199,9 @@ void Start(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> times;
         for (int i = 0; i < kStarts; ++i) {
-            const double ms = oneStart();
-            if (ms < 0.0) break;
-            times.push_back(ms);
+            const std::vector<double> figures = oneRun(eMeasure::START);
+            if (figures.empty()) break;
+            times.push_back(figures[0]);
         }
         if (times.size() != std::size_t(kStarts)) {
             state.SkipWithError("a start failed");
@@ -147,5 +214,33 @@ void Start(benchmark::State& state) {
     }
 }
 BENCHMARK(Start)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LevelSwitch(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("needs an X display (xvfb-run)");
+        return;
+    }
+    const int kSwitches = 5;
+    for (auto _ : state) {
+        std::vector<double> times;
+        double worstFrame = 0.0;
+        for (int i = 0; i < kSwitches; ++i) {
+            const std::vector<double> figures = oneRun(eMeasure::LEVEL_SWITCH);
+            if (figures.size() != 2) break;
+            times.push_back(figures[0]);
+            worstFrame = std::max(worstFrame, figures[1]);
+        }
+        if (times.size() != std::size_t(kSwitches)) {
+            state.SkipWithError("a switch failed");
+            break;
+        }
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["max_ms"] = times.back();
+        state.counters["worst_frame_ms"] = worstFrame;
+    }
+}
+BENCHMARK(LevelSwitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
