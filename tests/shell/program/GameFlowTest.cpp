@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ sRect area(f32 x, f32 y, f32 width, f32 height) { return sRect(x, y, x + width, 
 // The screens, told apart by a few areas of their art.
 const sRect kSplashDome = area(400, 280, 220, 60), kSplashUnderline = area(300, 585, 420, 6);
 const sRect kStartOk = area(450, 465, 120, 25), kStartBoard = area(280, 250, 460, 30);
+// The name box's left edge: its frame is yellow while the box has the focus.
+const sRect kNameBoxFrame = area(333, 362, 2, 24);
 const sRect kCareer = area(20, 215, 150, 40), kNamePlate = area(380, 705, 260, 25);
-const sRect kOptions = area(20, 471, 150, 40), kQuit = area(20, 535, 150, 40);
 const sRect kOptionsOk = area(270, 555, 120, 30), kMusicThumb = area(624, 252, 14, 22);
 const sRect kQuitYes = area(345, 458, 130, 22);
 const sRgb kGreen{80, 155, 92}, kDimmedGreen{36, 68, 41};
@@ -56,8 +58,9 @@ const sRgb kGreen{80, 155, 92}, kDimmedGreen{36, 68, 41};
 bool isSplash(const cCapture& c) {
     return near(c, kSplashDome, sRgb{214, 219, 226}) && near(c, kSplashUnderline, sRgb{217, 83, 79});
 }
-bool isStartScreen(const cCapture& c) {
-    return near(c, kStartOk, kGreen) && near(c, kStartBoard, sRgb{125, 81, 48});
+bool isStartScreenTyping(const cCapture& c) {
+    return near(c, kStartOk, kGreen) && near(c, kStartBoard, sRgb{125, 81, 48}) &&
+           near(c, kNameBoxFrame, sRgb{247, 201, 72});
 }
 bool isMainScreen(const cCapture& c) {
     return near(c, kCareer, kGreen) && near(c, kNamePlate, sRgb{235, 221, 197});
@@ -82,65 +85,50 @@ TEST(GameFlow, FirstStartToQuit) {
     cGameProgram program(setup);
     ASSERT_TRUE(program.start()) << program.getError();
     ASSERT_TRUE(program.waitForWindow()) << program.getError() << "\n" << program.getLog();
-    // A screen takes clicks once its fade or opening animation has ended: the area it is
-    // recognised by has then stood still for a while.
-    auto reach = [&](bool (*screen)(const cCapture&), const char* name, const sRect& still) {
-        cCapture shot = program.waitFor(screen, name);
-        if (!shot.isEmpty()) shot = program.waitUntilStill(std::chrono::milliseconds(300), &still);
-        if (!shot.isEmpty() && !screen(shot)) shot = cCapture();
+    auto reach = [&](bool (*screen)(const cCapture&), const char* name) {
+        const cCapture shot = program.waitFor(screen, name);
         // What was there instead, when the screen never came.
         keep(shot.isEmpty() ? program.capture() : shot, name);
         return !shot.isEmpty();
     };
-
-    // The game reads the buttons before the pointer's position each frame, so a click sent with
-    // its move in one frame lands where the pointer was. The button's hover picture shows that a
-    // frame has seen the pointer over it: then the click goes.
-    auto clickButton = [&](const sVector2& at, const sRect& button) {
-        const cCapture before = program.capture();
-        if (before.isEmpty() || !program.moveTo(at)) return false;
-        const sRgb normal = before.meanColour(button);
-        const cCapture hovered = program.waitFor(
-            [&](const cCapture& c) { return !gameprogram::isNear(c.meanColour(button), normal, 8); }, "a hover");
-        return !hovered.isEmpty() && program.clickAt(at);
-    };
-    // A place without a hover picture (the music track): the pointer leaves a button first; the
-    // frame that drops the button's hover has read the pointer's new place.
-    auto clickLeaving = [&](const sVector2& at, const sVector2& buttonAt, const sRect& button) {
-        const cCapture before = program.capture();
-        if (before.isEmpty()) return false;
-        const sRgb normal = before.meanColour(button);
-        if (!program.moveTo(buttonAt) ||
-            program.waitFor([&](const cCapture& c) { return !gameprogram::isNear(c.meanColour(button), normal, 8); },
-                            "a hover").isEmpty())
-            return false;
-        if (!program.moveTo(at) ||
-            program.waitFor([&](const cCapture& c) { return gameprogram::isNear(c.meanColour(button), normal, 4); },
-                            "the hover gone").isEmpty())
-            return false;
-        return program.clickAt(at);
+    // A screen shows before it takes input (its fade or opening animation), and the game reads
+    // the buttons before the pointer's place each frame, so a click sent with its move lands where
+    // the pointer was. A click is therefore sent again until the screen it leads to shows; the
+    // extra clicks fall where nothing answers them.
+    const auto kRetry = std::chrono::milliseconds(1000);
+    auto clickUntil = [&](const sVector2& at, const std::function<bool(const cCapture&)>& next, const char* name) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (!program.clickAt(at)) return false;
+            const cCapture shot = program.waitFor(next, kRetry);
+            if (!shot.isEmpty()) {
+                keep(shot, name);
+                return true;
+            }
+        }
+        keep(program.capture(), name);
+        return false;
     };
 
-    ASSERT_TRUE(reach(&isSplash, "splash", kSplashDome)) << program.getError() << "\n" << program.getLog();
+    ASSERT_TRUE(reach(&isSplash, "splash")) << program.getError() << "\n" << program.getLog();
+    // The splash goes by itself too; the click only hurries it.
     ASSERT_TRUE(program.clickAt({512, 700})) << program.getError();
-    ASSERT_TRUE(reach(&isStartScreen, "start-screen", kStartOk)) << program.getError();
+    // The name box shows its focus frame once it takes the typing.
+    ASSERT_TRUE(reach(&isStartScreenTyping, "start-screen")) << program.getError();
     ASSERT_TRUE(program.typeText("Ann") && program.pressKey("Return")) << program.getError();
-    ASSERT_TRUE(reach(&isMainScreen, "main-screen", kCareer)) << program.getError();
+    ASSERT_TRUE(reach(&isMainScreen, "main-screen")) << program.getError();
 
-    ASSERT_TRUE(clickButton({94, 490}, kOptions)) << program.getError();
-    ASSERT_TRUE(reach(&isOptionsOverMain, "options", kOptionsOk)) << program.getError();
-    ASSERT_TRUE(clickLeaving({520, 263}, {331, 572}, kOptionsOk)) << program.getError();
-    const cCapture moved = program.waitFor(
-        [](const cCapture& c) { return isOptionsOverMain(c) && !near(c, kMusicThumb, sRgb{72, 150, 88}); },
-        "the music thumb moved");
-    keep(moved, "options-music");
-    ASSERT_FALSE(moved.isEmpty()) << program.getError();
-    ASSERT_TRUE(clickButton({331, 572}, kOptionsOk)) << program.getError();
-    ASSERT_TRUE(reach(&isMainScreen, "main-again", kCareer)) << program.getError();
-
-    ASSERT_TRUE(clickButton({94, 554}, kQuit)) << program.getError();
-    ASSERT_TRUE(reach(&isQuitConfirm, "quit-confirm", kQuitYes)) << program.getError();
-    ASSERT_TRUE(program.pressKey("Return")) << program.getError();
+    ASSERT_TRUE(clickUntil({94, 490}, &isOptionsOverMain, "options")) << program.getError();
+    ASSERT_TRUE(clickUntil(
+        {520, 263}, [](const cCapture& c) { return isOptionsOverMain(c) && !near(c, kMusicThumb, sRgb{72, 150, 88}); },
+        "options-music"))
+        << program.getError();
+    ASSERT_TRUE(clickUntil({331, 572}, &isMainScreen, "main-again")) << program.getError();
+    ASSERT_TRUE(clickUntil({94, 554}, &isQuitConfirm, "quit-confirm")) << program.getError();
+    // Enter answers yes once the question takes keys: pressed again until the program ends.
+    for (int attempt = 0; attempt < 100 && program.isRunning(); ++attempt) {
+        program.pressKey("Return");
+        program.waitFor([&](const cCapture&) { return !program.isRunning(); }, kRetry);
+    }
     const gameprogram::sExit end = program.waitForExit();
     EXPECT_TRUE(end.isClean()) << end.describe() << "\n" << program.getLog();
 

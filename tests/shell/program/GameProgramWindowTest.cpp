@@ -155,7 +155,8 @@ TEST(GameProgramWindow, StartsTakesInputAndClosesFromItsWindow) {
     EXPECT_TRUE(program.clickAt({512, 400})) << program.getError();
     EXPECT_TRUE(program.typeText("Ann")) << program.getError();
     EXPECT_TRUE(program.pressKey("Return")) << program.getError();
-    EXPECT_FALSE(program.waitUntilStill().isEmpty()) << program.getError();
+    // The game draws on: its picture moves away from the first one read.
+    EXPECT_FALSE(program.waitForChange(shot).isEmpty()) << program.getError();
     EXPECT_TRUE(program.isRunning()) << program.getLog();
 
     ASSERT_TRUE(program.closeWindow()) << program.getError();

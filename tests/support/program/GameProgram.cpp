@@ -336,35 +336,19 @@ cCapture cGameProgram::waitForChange(const cCapture& before, int tolerance) {
 }
 
 cCapture cGameProgram::waitFor(const std::function<bool(const cCapture&)>& ready, const std::string& what) {
+    cCapture shot = waitFor(ready, std::chrono::duration_cast<std::chrono::milliseconds>(m_setup.guard));
+    if (shot.isEmpty() && m_error.empty()) fail("the window never showed " + what);
+    return shot;
+}
+
+cCapture cGameProgram::waitFor(const std::function<bool(const cCapture&)>& ready, std::chrono::milliseconds within) {
     const Clock::time_point start = Clock::now();
     while (true) {
         cCapture now = capture();
         if (now.isEmpty() || ready(now)) return now;
-        if (guardPassed(start)) {
-            fail("the window never showed " + what);
-            return cCapture();
-        }
+        if (Clock::now() - start > within) return cCapture();
         std::this_thread::sleep_for(kPollPause);
     }
-}
-
-cCapture cGameProgram::waitUntilStill(std::chrono::milliseconds quiet, const sRect* area) {
-    const Clock::time_point start = Clock::now();
-    cCapture last = capture();
-    Clock::time_point since = Clock::now();
-    while (!last.isEmpty()) {
-        if (Clock::now() - since >= quiet) return last;
-        if (guardPassed(start)) {
-            fail("the window never stood still");
-            return cCapture();
-        }
-        std::this_thread::sleep_for(kPollPause);
-        cCapture now = capture();
-        const bool changed = area ? !isNear(now.meanColour(*area), last.meanColour(*area), 0) : now.differsFrom(last);
-        if (changed) since = Clock::now();
-        last = std::move(now);
-    }
-    return last;
 }
 
 double cGameProgram::getCpuSeconds() const { return m_pid > 0 && !m_collected ? processCpuSeconds(m_pid) : -1.0; }

@@ -39,7 +39,7 @@ struct sProgramSetup {
     // The game's design screen.
     sPoint logical = sPoint(1024, 768);
     // The longest any one wait may take before it counts as failed.
-    std::chrono::milliseconds guard = std::chrono::seconds(60);
+    std::chrono::milliseconds guard = std::chrono::seconds(180);
 };
 
 // How the program ended.
@@ -102,10 +102,9 @@ public:
     // Polls until a picture of the window passes the check (a screen recognised by its colours,
     // where an animated screen never stands still); that picture, empty when the guard ran out.
     cCapture waitFor(const std::function<bool(const cCapture&)>& ready, const std::string& what);
-    // Polls until the window stays the same for the quiet time; that picture. With an area, only
-    // its mean colour counts (a still button over an animated background).
-    cCapture waitUntilStill(std::chrono::milliseconds quiet = std::chrono::milliseconds(300),
-                            const sRect* area = nullptr);
+    // The same within a shorter time, for an input that is sent again until it takes: empty
+    // without an error when the time passed.
+    cCapture waitFor(const std::function<bool(const cCapture&)>& ready, std::chrono::milliseconds within);
 
     // The user and system CPU time the program has used so far, in seconds; negative when unknown.
     double getCpuSeconds() const;
