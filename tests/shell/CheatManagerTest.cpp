@@ -367,11 +367,9 @@ protected:
         UI::setSoundHook(previousHook);
         MenuTest::TearDown();
     }
+    // Once it takes input.
     cMenuLoop* make() {
-        cMenuLoop* loop = new cMenuLoop(root(), *shell);
-        loop->init();
-        loop->show();
-        loop->enable();
+        cMenuLoop* loop = makeMenuLoop();
         for (int i = 0; i < 60 && !loop->isEnabled(); ++i) frame(100);
         return loop;
     }
