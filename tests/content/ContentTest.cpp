@@ -491,6 +491,21 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     {"config/menu/menu_stage.ini", "STREET", "picture", kTexture, nullptr},
+    // The credits: every picture, font, string, sound and curve they name (the pages apart).
+    {"config/common/credits.ini", "*", "picture?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "font?", kFont, nullptr},
+    {"config/common/credits.ini", "*", "string?", kStringKey, nullptr},
+    {"config/common/credits.ini", "*", "text?", kStringKey, nullptr},
+    {"config/common/credits.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/common/credits.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     // The options dialog, its volume track and the quit question.
     {"config/common/options_panel.ini", "COMMON", "picture", kTexture, nullptr},
     {"config/common/options_panel.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
@@ -692,7 +707,9 @@ const char* const kCodeSoundIds[] = {
     // The waiter's acts, his song at every PODIUM level and a chain of acts.
     "WAITER_FOOD_TAKE", "WAITER_CLEAR", "WAITER_ORDER_BRING", "WAITER_ORDER_TAKE", "WAITER_SNACK_TAKE",
     "WAITER_DRINK_TAKE", "WAITER_SNACK_BRING", "WAITER_SPEAK", "WAITER_SING_0", "WAITER_SING_1", "WAITER_SING_2",
-    "WAITER_SING_3", "COMBO_ACTION"};
+    "WAITER_SING_3", "COMBO_ACTION",
+    // A debug command taken.
+    "CHEAT"};
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -778,6 +795,7 @@ const char* const kRequiredFiles[] = {
     "config/common/options_panel.ini",
     "config/common/quit_confirm.ini",
     "config/common/options_trackbar.ini",
+    "config/common/credits.ini",
     // The menu loop and its main screen; the menu's music.
     "config/menu/common_mainmenu.ini",
     "config/menu/screen_main.ini",
@@ -888,6 +906,10 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/options_panel.ini", "BUTTON_CANCEL", "button_type", "button"},
     {"config/common/options_panel.ini", "BUTTON_CREDITS", "button_type", "button"},
     {"config/common/quit_confirm.ini", "BUTTON_YES", "button_type", "button"},
+    {"config/common/credits.ini", "COMMON", "visible", "0"},
+    {"config/common/credits.ini", "BUTTON_PREV", "button_type", "button"},
+    {"config/common/credits.ini", "BUTTON_NEXT", "button_type", "button"},
+    {"config/common/credits.ini", "BUTTON_OK", "button_type", "button"},
     {"config/common/quit_confirm.ini", "BUTTON_NO", "button_type", "button"},
     {"config/common/options_trackbar.ini", "COMMON", "mode", "trackbar"},
     {"config/common/options_trackbar.ini", "COMMON", "range", "0,100"},
@@ -1498,6 +1520,33 @@ TEST_F(ContentTest, StringTablesLoadAndHoldTheKeysCodeAsksFor) {
     EXPECT_EQ(table.count(titleKey), 1u) << titleKey.toUtf8();
 }
 
+// The panel reads PAGE_1, PAGE_2, ... up to the first missing number: a gap would hide the pages
+// after it.
+TEST_F(ContentTest, TheCreditsPagesAreNumberedWithoutGapsAndNameStrings) {
+    std::unique_ptr<cIni> credits = loadIni("config/common/credits.ini");
+    ASSERT_TRUE(credits);
+    const cStringManager::Table table = loadStringTables();
+    std::vector<LMH::String> sections;
+    credits->getSectionNames(sections);
+    std::set<int> numbers;
+    for (const LMH::String& section : sections) {
+        const std::string name = section.toUtf8();
+        if (name.compare(0, 5, "PAGE_") != 0) continue;
+        int number = 0;
+        ASSERT_TRUE(LMH::fromString(LMH::String::fromUtf8(name.substr(5)), number) &&
+                    LMH::toString(number) == LMH::String::fromUtf8(name.substr(5)))
+            << name << ": numbered without leading zeros";
+        numbers.insert(number);
+        for (const char* key : {"name", "text"}) {
+            const LMH::String value = credits->getValue(section, LMH::String(key));
+            EXPECT_EQ(table.count(value), 1u) << name << " " << key << " \"" << value.toUtf8() << "\"";
+        }
+    }
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), int(numbers.size())) << "a PAGE_ number is missing";
+}
+
 // ---- Names ----
 
 TEST_F(ContentTest, EveryNameADocumentGivesExists) {
@@ -1749,6 +1798,11 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     const f32 quitDeep = number(*quit, "COMMON", "deep");
     EXPECT_GT(quitDeep, highestWindow);
     EXPECT_LT(quitDeep, loaderDeep);
+    // The credits show over the options panel too, and the quit question over them.
+    std::unique_ptr<cIni> credits = loadIni("config/common/credits.ini");
+    ASSERT_TRUE(credits);
+    EXPECT_GT(number(*credits, "COMMON", "deep"), highestWindow);
+    EXPECT_LT(number(*credits, "COMMON", "deep"), quitDeep);
     EXPECT_LT(fadeDeep, number(*debugText, "BACK", "deep"));
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
