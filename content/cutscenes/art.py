@@ -9,7 +9,7 @@ pixels: change both together.
 
 The waiter, the cook, the cat and the customers are the game's own drawings (content/waiter,
 content/cook, content/cat, content/characters) scaled up, so they look the same here as in a
-level. World 1 keeps the diner's brick and tomato, world 2 a riverside sage and cream, world 3 a
+level; the awnings are the menu street's (content/menu_stage). World 1 keeps the diner's brick and tomato, world 2 a riverside sage and cream, world 3 a
 grand hall's burgundy and gold."""
 import importlib.util
 import math
@@ -30,6 +30,7 @@ WAITER = shared('waiter', 'waiter')
 COOK = shared('cook', 'cook')
 CAT = shared('cat', 'cat')
 PEOPLE = shared('characters', 'figures')
+STREET = shared('menu_stage', 'art')
 
 W, H = 1024, 768
 FONT = 'font-family="DejaVu Sans" font-weight="bold"'
@@ -122,14 +123,7 @@ def bricks(x, y, w, h, line):
 
 
 def awning(x, y, w, colour, n=8, depth=60):
-    out = []
-    sw = w / n
-    for i in range(n):
-        c = colour if i % 2 == 0 else CREAM
-        out.append(f'<polygon points="{x + i * sw:.1f},{y} {x + (i + 1) * sw:.1f},{y} {x + (i + 1) * sw + 5:.1f},'
-                   f'{y + depth} {x + i * sw + 5:.1f},{y + depth}" fill="{c}"/>')
-        out.append(f'<path d="M {x + i * sw + 5:.1f} {y + depth} q {sw / 2:.1f} 18 {sw:.1f} 0" fill="{c}"/>')
-    return '\n'.join(out)
+    return STREET.awning(x, y, w, colour, n, depth, 5, 18)
 
 
 def shop_window(x, y, w, h, frame, glass, lit=True, boarded=False):
@@ -197,7 +191,7 @@ def diner_front(opened):
 # ---- the shared band under the texts ----
 
 def caption():
-    return svg(W, 130, rect(0, 0, W, 130, '#1b1420', ' fill-opacity="0.72"') +
+    return svg(W, 130, rect(0, 0, W, 130, '#1b1420', ' fill-opacity="0.86"') +
                rect(0, 0, W, 4, GOLD, ' fill-opacity="0.8"'))
 
 

@@ -5,7 +5,8 @@
 # name are content/curves/cutscenes.curve.xml.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-out="$1/cutscenes"
+mkdir -p "$1/cutscenes"
+out="$(cd "$1/cutscenes" && pwd)"
 bash "$here/../../tools/content/drawn.sh" "$here/art.py" . "$out"
 cd "$here"
 find . -name '*.ini' -print0 | LC_ALL=C sort -z | while IFS= read -r -d '' file; do
