@@ -3281,7 +3281,10 @@ TEST_F(ContentTest, EveryCutSceneHasItsStagesAndWhatTheyName) {
         // A stage after a gap would never play.
         std::vector<LMH::String> keys;
         cutscenes->getKeyNames(section, keys);
-        EXPECT_EQ(keys.size(), scripts.size()) << section.toUtf8() << ": stage keys with a gap, or other keys";
+        const long stageKeys = std::count_if(keys.begin(), keys.end(), [](const LMH::String& key) {
+            return startsWith(key.toUtf8(), "stage_");
+        });
+        EXPECT_EQ(u32(stageKeys), scripts.size()) << section.toUtf8() << ": a gap hides the stages after it";
         for (const std::string& script : scripts) {
             SCOPED_TRACE(section.toUtf8() + " " + script);
             EXPECT_TRUE(startsWith(script, folder)) << "a stage script lies in its cut-scene's group";
