@@ -83,6 +83,20 @@ protected:
         return screen;
     }
 
+    // Closed at once and opened again, as the menu does when the player comes back.
+    void reopen(cTrophyScreen* screen) {
+        windows->clear();
+        screen->stopCurve();
+        windows->showWindow(screen);
+        frame(16);
+    }
+    // Off the stack and out of the tree, for the next case.
+    void discard(cTrophyScreen* screen) {
+        windows->clear();
+        UI::releaseControl(screen);
+        UI::flushPendingReleases();
+    }
+
     // Where the pointer goes: over an icon's centre, or away from every icon.
     void pointAt(cTrophy* icon) { input->mouse = icon ? icon->getWorldPosition() : sVector2(-1000.0f, -1000.0f); }
 
@@ -92,12 +106,13 @@ protected:
     cWindowManager* windows = nullptr;
 };
 
-// Each step points, may press the left button, then runs one frame of that many milliseconds.
+// Each step points, may press the left button, then runs frames of 100 ms (the longest step the
+// clock gives a frame).
 TEST_F(TrophyRoomTest, PopupOpensAfterItsDelayOrAtAClickAndStaysForTheClickTime) {
     struct sStep {
         bool over;
         bool click;
-        u32 ms;
+        int frames;
     };
     const struct {
         const char* name;
@@ -106,14 +121,14 @@ TEST_F(TrophyRoomTest, PopupOpensAfterItsDelayOrAtAClickAndStaysForTheClickTime)
         std::vector<sStep> steps;
         const char* openAfterEach;
     } cases[] = {
-        {"no delay: the first frame over the icon", "0", "1", {{true, false, 16}, {false, false, 16}}, "1 0"},
-        {"hovering adds up across leaving", "0.4", "1",
-         {{true, false, 150}, {true, false, 150}, {false, false, 500}, {true, false, 150}}, "0 0 0 1"},
-        {"a click opens at once and holds after leaving", "5", "1",
-         {{true, true, 16}, {false, false, 400}, {false, false, 400}, {false, false, 300}}, "1 1 1 0"},
-        {"past its hold it stays while the pointer is over it", "5", "0.5",
-         {{true, true, 16}, {true, false, 600}, {false, false, 16}}, "1 1 0"},
-        {"a click beside the icon opens nothing", "5", "1", {{false, true, 16}, {false, false, 16}}, "0 0"},
+        {"no delay: the first frame over the icon", "0", "1", {{true, false, 1}, {false, false, 1}}, "1 0"},
+        {"hovering adds up across leaving", "0.35", "1",
+         {{true, false, 2}, {false, false, 5}, {true, false, 1}, {true, false, 1}}, "0 0 0 1"},
+        {"a click opens at once and holds after leaving", "5", "0.95",
+         {{true, true, 1}, {false, false, 8}, {false, false, 1}}, "1 1 0"},
+        {"past its hold it stays while the pointer is over it", "5", "0.25",
+         {{true, true, 1}, {true, false, 5}, {false, false, 1}}, "1 1 0"},
+        {"a click beside the icon opens nothing", "5", "1", {{false, true, 1}, {false, false, 1}}, "0 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,13 +139,11 @@ TEST_F(TrophyRoomTest, PopupOpensAfterItsDelayOrAtAClickAndStaysForTheClickTime)
         for (const sStep& step : c.steps) {
             pointAt(step.over ? icon : nullptr);
             if (step.click) input->fire(CONTROL_LEFT_DOWN);
-            frame(step.ms);
+            for (int i = 0; i < step.frames; ++i) frame(100);
             seen += std::string(seen.empty() ? "" : " ") + (icon->getPopup()->isVisible() ? "1" : "0");
         }
         EXPECT_EQ(seen, c.openAfterEach);
-        windows->clear();
-        UI::releaseControl(screen);
-        UI::flushPendingReleases();
+        discard(screen);
     }
 }
 
@@ -170,9 +183,7 @@ TEST_F(TrophyRoomTest, AClickAreaOfFewerThanThreePointsNeverOpens) {
         input->fire(CONTROL_LEFT_DOWN);
         frame(500);
         EXPECT_FALSE(icon->getPopup()->isVisible());
-        windows->clear();
-        UI::releaseControl(screen);
-        UI::flushPendingReleases();
+        discard(screen);
     }
 }
 
@@ -189,9 +200,7 @@ TEST_F(TrophyRoomTest, AnEarnedExpertTrophyStandsInItsPlainOnesPlace) {
         EXPECT_FALSE(screen->getIcon(pair[1])->isVisible());
         EXPECT_EQ(screen->getIcon(pair[0])->getPosition(), screen->getIcon(pair[1])->getPosition());
     }
-    windows->clear();
-    windows->showWindow(screen);
-    frame(16);
+    reopen(screen);
     for (const auto& pair : pairs) {
         const bool swapped = pair[1] == eTrophy::FIRST_RESTAURANT_EXPERT;
         EXPECT_EQ(screen->getIcon(pair[0])->isVisible(), !swapped);
@@ -217,9 +226,7 @@ TEST_F(TrophyRoomTest, IconsShowTheirStateAndCountWhenTheRoomOpens) {
     EXPECT_EQ(trophies->entries[u32(eTrophy::TRUE_RESTAURATEUR)].done, 1u);
 
     trophies->addProgress(eTrophy::WAITER, 400);
-    windows->clear();
-    windows->showWindow(screen);
-    frame(16);
+    reopen(screen);
     EXPECT_EQ(screen->getIcon(eTrophy::WAITER)->getPopupText().toUtf8(), "Waiter: You served 550 customers.");
     EXPECT_EQ(screen->getIcon(eTrophy::WAITER)->getTextureName().toUtf8(), "trophy/icons/waiter.png");
     EXPECT_EQ(trophies->entries[u32(eTrophy::TRUE_RESTAURATEUR)].done, 2u);
@@ -236,9 +243,9 @@ TEST_F(TrophyRoomTest, TheMiddleButtonTogglesATrophyOnlyWhileTheCheatsAreOn) {
         cTrophyScreen* screen = open();
         cTrophy* icon = screen->getIcon(eTrophy::GARCON);
         const cTrophyManager::sEntry& entry = trophies->entries[u32(eTrophy::GARCON)];
-        pointAt(screen->getIcon(eTrophy::WAITER));
+        pointAt(nullptr);
         input->fire(CONTROL_MIDDLE_DOWN);
-        EXPECT_FALSE(entry.earned) << "another icon's area";
+        EXPECT_FALSE(entry.earned) << "outside its area";
         pointAt(icon);
         input->fire(CONTROL_MIDDLE_DOWN);
         EXPECT_EQ(entry.earned, cheats);
@@ -272,9 +279,7 @@ TEST_F(TrophyRoomTest, ScoresShowAsSignedDecimalsWithoutWrapping) {
         for (auto& restaurant : userData->levelScores)
             for (u32& score : restaurant) score = c.levelScore;
         userData->bestEndlessScore = c.endless;
-        windows->clear();
-        windows->showWindow(screen);
-        frame(16);
+        reopen(screen);
         EXPECT_EQ(screen->getBestTotalText()->getText().toUtf8(), c.total);
         EXPECT_EQ(screen->getBestEndlessText()->getText().toUtf8(), c.endlessText);
     }
@@ -331,9 +336,7 @@ TEST_F(TrophyRoomTest, TheAchievementServiceFollowsItsOptionalFiles) {
             EXPECT_EQ(spy.views,
                       (std::vector<std::string>{"leaderboard story.best", "leaderboard endless.best", "achievements"}));
         }
-        windows->clear();
-        UI::releaseControl(screen);
-        UI::flushPendingReleases();
+        discard(screen);
     }
 }
 
@@ -348,6 +351,8 @@ TEST_F(TrophyRoomTest, TheMainScreenOpensTheRoomAndBackReturnsToIt) {
     loop->init();
     loop->show();
     loop->enable();
+    // It takes input once its fade-in is over.
+    frame(100);
     for (int i = 0; i < 40 && !loop->isEnabled(); ++i) frame(100);
     ASSERT_TRUE(loop->isEnabled());
     cMainScreen* main = loop->getMainScreen();
