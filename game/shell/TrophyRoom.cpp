@@ -135,7 +135,8 @@ void cTrophy::refresh() {
     m_popup->place(m_textOffset);
 }
 
-bool cTrophy::isMouseInside() { return hitTestPolygon(m_clickArea, 0); }
+// A hidden icon shares its place with the one shown there: it answers neither hover nor click.
+bool cTrophy::isMouseInside() { return isVisible() && hitTestPolygon(m_clickArea, 0); }
 
 bool cTrophy::isPopupOpen() const { return m_popup->isVisible(); }
 

@@ -78,7 +78,7 @@ public:
     f32 getClickHoldTime() const { return m_clickHoldTime; }
 
 private:
-    // The mouse over the click area (fewer than three points: never).
+    // The mouse over the click area of the shown icon (fewer than three points: never).
     bool isMouseInside();
     bool isPopupOpen() const;
     void openPopup();

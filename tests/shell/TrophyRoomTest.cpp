@@ -193,19 +193,30 @@ TEST_F(TrophyRoomTest, AnEarnedExpertTrophyStandsInItsPlainOnesPlace) {
                                 {eTrophy::FIRST_RESTAURANT, eTrophy::FIRST_RESTAURANT_EXPERT},
                                 {eTrophy::SECOND_RESTAURANT, eTrophy::SECOND_RESTAURANT_EXPERT},
                                 {eTrophy::THIRD_RESTAURANT, eTrophy::THIRD_RESTAURANT_EXPERT}};
+    times("5", "1");
     cTrophyScreen* screen = open();
-    trophies->earn(eTrophy::FIRST_RESTAURANT_EXPERT, false);
+    // A click on the shared place answers with the icon shown there.
+    auto clickShows = [&](cTrophy* shown, cTrophy* hidden) {
+        pointAt(shown);
+        input->fire(CONTROL_LEFT_DOWN);
+        frame(16);
+        EXPECT_TRUE(shown->getPopup()->isVisible());
+        EXPECT_FALSE(hidden->getPopup()->isVisibleOwn());
+    };
     for (const auto& pair : pairs) {
         EXPECT_TRUE(screen->getIcon(pair[0])->isVisible());
         EXPECT_FALSE(screen->getIcon(pair[1])->isVisible());
         EXPECT_EQ(screen->getIcon(pair[0])->getPosition(), screen->getIcon(pair[1])->getPosition());
+        clickShows(screen->getIcon(pair[0]), screen->getIcon(pair[1]));
     }
+    trophies->earn(eTrophy::FIRST_RESTAURANT_EXPERT, false);
     reopen(screen);
     for (const auto& pair : pairs) {
         const bool swapped = pair[1] == eTrophy::FIRST_RESTAURANT_EXPERT;
         EXPECT_EQ(screen->getIcon(pair[0])->isVisible(), !swapped);
         EXPECT_EQ(screen->getIcon(pair[1])->isVisible(), swapped);
     }
+    clickShows(screen->getIcon(eTrophy::FIRST_RESTAURANT_EXPERT), screen->getIcon(eTrophy::FIRST_RESTAURANT));
     EXPECT_EQ(screen->getIcon(eTrophy::FIRST_RESTAURANT_EXPERT)->getTextureName().toUtf8(),
               "trophy/icons/1st_restaurant_expert.png");
     EXPECT_EQ(screen->getIcon(eTrophy::FIRST_RESTAURANT)->getTextureName().toUtf8(),
