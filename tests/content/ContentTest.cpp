@@ -268,6 +268,32 @@ const sNameRule kNameRules[] = {
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_pressed", kTexture, nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_disabled", kTexture, nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "font", kFont, nullptr},
+    // The trophy room: its board, title, score texts and back button; each trophy's room icon.
+    {"config/trophy/trophy_room.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/trophy/trophy_room.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/trophy/trophy_room.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/trophy/trophy_room.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_TITLE", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_TITLE", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_TITLE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_TITLE", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_TITLE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_SCORE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_SCORE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/trophy/trophy_visuals.ini", "<trophy>", "picture_active", kTexture, nullptr},
+    {"config/trophy/trophy_visuals.ini", "<trophy>", "picture_locked", kTexture, nullptr},
+    {"config/trophy/trophy_settings.ini", "COMMON", "string_template_trophy_earned", kStringKey, nullptr},
+    {"config/trophy/trophy_settings.ini", "COMMON", "string_template_trophy_locked", kStringKey, nullptr},
 
     {"config/game/upgrades.ini", "*", "upgrade_1", kTexture, nullptr},
     {"config/game/upgrades.ini", "*", "upgrade_2", kTexture, nullptr},
@@ -875,6 +901,12 @@ const sRequiredValue kRequiredValues[] = {
     {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_PANEL", "visible", "0"},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", nullptr},
+    // The room opens through show; its score texts are texts and its back button a plain button.
+    {"config/trophy/trophy_room.ini", "COMMON", "visible", "0"},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_SCORE", "control", "text"},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_SCORE", "control", "text"},
+    {"config/trophy/trophy_room.ini", "BUTTON", "button_type", "button"},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "click_show_time", nullptr},
     // The hint and the arrow show when their step comes; the close button is a plain button.
     {"config/game/tutorial.ini", "HINT_PANEL", "visible", "0"},
     {"config/game/tutorial.ini", "COMMON", "visible", "0"},
@@ -1012,6 +1044,8 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
     // Seconds the mouse rests on a trophy before its popup opens.
     {"config/trophy/trophy_room.ini", "POPUP_PANEL", "show_delay", false, 0.0, 3.0},
+    // Seconds a click keeps it open once the mouse has left the icon.
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "click_show_time", false, 0.1, 10.0},
     // Coins in a full pile; degrees a wedge of the clock turns past the one before (not 0).
     {"config/game/interface/panel_status.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
     {"config/game/interface/panel_status_endless.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
@@ -3262,6 +3296,46 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
         const std::string icon = visuals->getValue(section, LMH::String("picture_icon")).toUtf8();
         EXPECT_TRUE(!icon.empty() && exists(icon)) << section.toUtf8() << " picture_icon = " << icon;
     }
+}
+
+// The trophy room: each trophy has its place, its popup's place and a click area around the
+// icon's centre within the icon; an expert trophy shares its plain one's place, no other two
+// share one.
+TEST_F(ContentTest, EveryTrophyHasItsPlaceAndClickAreaInTheRoom) {
+    std::unique_ptr<cIni> visuals = loadIni("config/trophy/trophy_visuals.ini");
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_TRUE(visuals && settings);
+    const eTrophy experts[][2] = {{eTrophy::GAME_COMPLETE, eTrophy::GAME_COMPLETE_EXPERT},
+                                  {eTrophy::FIRST_RESTAURANT, eTrophy::FIRST_RESTAURANT_EXPERT},
+                                  {eTrophy::SECOND_RESTAURANT, eTrophy::SECOND_RESTAURANT_EXPERT},
+                                  {eTrophy::THIRD_RESTAURANT, eTrophy::THIRD_RESTAURANT_EXPERT}};
+    std::map<std::pair<f32, f32>, std::vector<eTrophy>> places;
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+        const LMH::String section = enumNames<eTrophy>().getName(eTrophy(trophy)).toLower();
+        SCOPED_TRACE(section.toUtf8());
+        sVector2 position, offset;
+        EXPECT_TRUE(LMH::fromString(visuals->getValue(section, LMH::String("position")), position));
+        EXPECT_TRUE(LMH::fromString(settings->getValue(section, LMH::String("text_offset")), offset));
+        places[{position.x, position.y}].push_back(eTrophy(trophy));
+        cPolygon area;
+        EXPECT_TRUE(LMH::fromString(settings->getValue(section, LMH::String("click_area")), area));
+        EXPECT_GE(area.getPointCount(), 3u);
+        EXPECT_TRUE(pointInPolygon(sVector2(0.0f, 0.0f), area)) << "the icon's centre";
+        const sVector2 icon = pictureSize(visuals->getValue(section, LMH::String("picture_active")).toUtf8());
+        EXPECT_EQ(icon, pictureSize(visuals->getValue(section, LMH::String("picture_locked")).toUtf8()));
+        EXPECT_LE(area.getBoundsMax().x - area.getBoundsMin().x, icon.x);
+        EXPECT_LE(area.getBoundsMax().y - area.getBoundsMin().y, icon.y);
+    }
+    u32 shared = 0;
+    for (const auto& place : places) {
+        if (place.second.size() == 1) continue;
+        ++shared;
+        ASSERT_EQ(place.second.size(), 2u);
+        EXPECT_TRUE(std::any_of(std::begin(experts), std::end(experts), [&](const eTrophy* pair) {
+            return pair[0] == place.second[0] && pair[1] == place.second[1];
+        })) << enumNames<eTrophy>().getName(place.second[0]).toUtf8();
+    }
+    EXPECT_EQ(shared, 4u);
 }
 
 TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {
