@@ -12,7 +12,7 @@
 #include "progress/AchievementService.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
-#include "shell/GeneralLoop.h"
+#include "shell/CheatManager.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/ControlMap.h"
@@ -44,8 +44,8 @@ bool exists(const char* name) {
 
 // The debug middle click follows the cheats' switch.
 bool cheatsOn() {
-    const cGeneralLoop* loop = cGeneralLoop::getInstance();
-    return loop && loop->areCheatsEnabled();
+    const cCheatManager* cheats = cCheatManager::getInstance();
+    return cheats && cheats->isEnabled();
 }
 
 bool isEarned(eTrophy id) {

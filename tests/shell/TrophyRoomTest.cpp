@@ -13,7 +13,7 @@
 #include "MenuFixture.h"
 #include "progress/AchievementService.h"
 #include "progress/TrophyManager.h"
-#include "shell/GeneralLoop.h"
+#include "shell/CheatManager.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "shell/TrophyRoom.h"
@@ -248,8 +248,8 @@ TEST_F(TrophyRoomTest, IconsShowTheirStateAndCountWhenTheRoomOpens) {
 TEST_F(TrophyRoomTest, TheMiddleButtonTogglesATrophyOnlyWhileTheCheatsAreOn) {
     for (bool cheats : {false, true}) {
         SCOPED_TRACE(cheats ? "cheats on" : "cheats off");
-        cGeneralLoop* general = new cGeneralLoop();
-        general->setCheatsEnabled(cheats);
+        cCheatManager cheatManager;
+        cheatManager.setEnabled(cheats);
         trophies->earnedQueue.clear();
         cTrophyScreen* screen = open();
         cTrophy* icon = screen->getIcon(eTrophy::GARCON);
@@ -268,7 +268,6 @@ TEST_F(TrophyRoomTest, TheMiddleButtonTogglesATrophyOnlyWhileTheCheatsAreOn) {
         EXPECT_EQ(icon->getTextureName().toUtf8(), "trophy/icons/garcon_locked.png");
         windows->clear();
         UI::releaseControl(screen);
-        UI::releaseControl(general);
         UI::flushPendingReleases();
     }
 }
