@@ -10,6 +10,7 @@
 #include "media/ResourceManager.h"
 #include "media/SoundPlayer.h"
 #include "progress/UserData.h"
+#include "shell/LevelSelect.h"
 #include "shell/MenuShell.h"
 #include "shell/MenuStage.h"
 #include "ui/AlignedPanel.h"
@@ -228,6 +229,8 @@ void cMenuLoop::openCareer() {
     // play button takes.
     startLevel(eGameMode::CAREER);
 }
+
+cLevelSelectPanel* cMenuLoop::getLevelSelect() const { return dynamic_cast<cLevelSelectPanel*>(m_levelScreen); }
 
 void cMenuLoop::openPlayers() { m_windows->showWindow(m_playerScreen); }
 
