@@ -21,11 +21,6 @@
 // Each screen is one row of kScreens: its name, the click that opens it and whether it shows.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -33,18 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "GameProgram.h"
-#include "core/CommandLine.h"
-#include "core/Exception.h"
-#include "platform/Platform.h"
-#include "services/DefaultServices.h"
-#include "shell/GameEntry.h"
+#include "ForkedShell.h"
 #include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "ui/Button.h"
 #include "ui/Fade.h"
-#include "ui/UIPlatformServices.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -175,58 +164,20 @@ void timedDraw() {
 
 // In the forked child: the whole platform run; never returns.
 [[noreturn]] void runChild(int report, const std::string& root) {
-    // The engine's log would fill the bench's output.
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    for (const auto& variable : gameprogram::scratchEnvironment(root))
-        setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    alarm(kGuardSeconds);
     g_report = report;
     g_game = getGameHooks();
     sGameHooks hooks = g_game;
     hooks.gameUpdate = &timedUpdate;
     hooks.gameDraw = &timedDraw;
-    const std::string assets = "-assets=" PV_SOURCE_DIR "/assets," PV_SOURCE_DIR "/assets-pc";
-    const char* arguments[] = {"bench_MenuScreensBench", assets.c_str()};
-    try {
-        sPlatformServices services = makeDefaultPlatformServices();
-        UI::installPlatformServices(services);
-        runPlatform(cCommandLine::fromArguments(2, arguments), 0, hooks, services);
-    } catch (const Debug::Exception&) {
-        _exit(1);
-    }
-    _exit(g_done ? 0 : 2);
+    forkedshell::runPlatform(root, kGuardSeconds, hooks, "bench_MenuScreensBench", [] { return g_done; });
 }
 
 // One fresh process's figures (milliseconds): the idle frame, then each open; empty when it
 // failed.
 std::vector<double> oneRun(const sScreen& screen) {
-    gameprogram::sProgramSetup setup;
-    gameprogram::cGameProgram scratch(setup);
-    if (!scratch.addPlayers({"Bench"}, PV_SOURCE_DIR "/assets")) return {};
-    const std::string root = scratch.getScratchFolder();
     g_screen = &screen;
-    int report[2];
-    if (pipe(report) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        runChild(report[1], root);
-    }
-    close(report[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
-    close(report[0]);
-    int status = 0;
-    const bool clean =
-        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::vector<double> figures;
-    std::istringstream numbers(text);
-    for (double figure = 0.0; numbers >> figure;) figures.push_back(figure);
-    return clean && figures.size() == std::size_t(1 + kOpens) ? figures : std::vector<double>();
+    const std::vector<double> figures = forkedshell::run({"Bench"}, &runChild);
+    return figures.size() == std::size_t(1 + kOpens) ? figures : std::vector<double>();
 }
 
 double median(std::vector<double> values) {
