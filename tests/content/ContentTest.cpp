@@ -79,7 +79,8 @@ enum eNameKind {
 // as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
 // number, one ending in '?' is checked only in the sections that have it; "<world>" in a
-// document stands for every world's folder of objects.
+// document stands for every world's folder of objects, "<stage>" for every stage script the
+// cut-scenes list.
 struct sNameRule {
     const char* document;
     const char* section;
@@ -491,6 +492,21 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     {"config/menu/menu_stage.ini", "STREET", "picture", kTexture, nullptr},
+    // The credits: every picture, font, string, sound and curve they name (the pages apart).
+    {"config/common/credits.ini", "*", "picture?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "font?", kFont, nullptr},
+    {"config/common/credits.ini", "*", "string?", kStringKey, nullptr},
+    {"config/common/credits.ini", "*", "text?", kStringKey, nullptr},
+    {"config/common/credits.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/common/credits.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     // The options dialog, its volume track and the quit question.
     {"config/common/options_panel.ini", "COMMON", "picture", kTexture, nullptr},
     {"config/common/options_panel.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
@@ -627,6 +643,20 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_level_select.ini", "*", "disappear_sound?", kSoundId, nullptr},
     {"config/menu/screen_level_select.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_level_select.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
+    // The cut-scenes' buttons and every stage script's pictures, texts, sounds and curve set.
+    {"cutscenes/cutscenes.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "font?", kFont, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "text?", kStringKey, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"<stage>", "*", "picture?", kTexture, nullptr},
+    {"<stage>", "*", "font?", kFont, nullptr},
+    {"<stage>", "*", "string?", kStringKey, nullptr},
+    {"<stage>", "*", "name?", kSoundId, nullptr},
+    {"<stage>", "COMMON", "curve", kFile, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -708,7 +738,9 @@ const char* const kCodeSoundIds[] = {
     // The waiter's acts, his song at every PODIUM level and a chain of acts.
     "WAITER_FOOD_TAKE", "WAITER_CLEAR", "WAITER_ORDER_BRING", "WAITER_ORDER_TAKE", "WAITER_SNACK_TAKE",
     "WAITER_DRINK_TAKE", "WAITER_SNACK_BRING", "WAITER_SPEAK", "WAITER_SING_0", "WAITER_SING_1", "WAITER_SING_2",
-    "WAITER_SING_3", "COMBO_ACTION"};
+    "WAITER_SING_3", "COMBO_ACTION",
+    // A debug command taken.
+    "CHEAT"};
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -794,6 +826,7 @@ const char* const kRequiredFiles[] = {
     "config/common/options_panel.ini",
     "config/common/quit_confirm.ini",
     "config/common/options_trackbar.ini",
+    "config/common/credits.ini",
     // The menu loop and its main screen; the menu's music.
     "config/menu/common_mainmenu.ini",
     "config/menu/screen_main.ini",
@@ -906,6 +939,10 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/options_panel.ini", "BUTTON_CANCEL", "button_type", "button"},
     {"config/common/options_panel.ini", "BUTTON_CREDITS", "button_type", "button"},
     {"config/common/quit_confirm.ini", "BUTTON_YES", "button_type", "button"},
+    {"config/common/credits.ini", "COMMON", "visible", "0"},
+    {"config/common/credits.ini", "BUTTON_PREV", "button_type", "button"},
+    {"config/common/credits.ini", "BUTTON_NEXT", "button_type", "button"},
+    {"config/common/credits.ini", "BUTTON_OK", "button_type", "button"},
     {"config/common/quit_confirm.ini", "BUTTON_NO", "button_type", "button"},
     {"config/common/options_trackbar.ini", "COMMON", "mode", "trackbar"},
     {"config/common/options_trackbar.ini", "COMMON", "range", "0,100"},
@@ -1149,8 +1186,35 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 // The documents a rule names: "<world>" stands for each world's folder of objects.
+// The cut-scenes that play: CUTSCENE_1 opens the career, 2 and 3 come before the second and the
+// third restaurant, 4 follows the last level.
+const u32 kCutscenes = 4;
+const char* const kCutscenesIni = "cutscenes/cutscenes.ini";
+
+// The values of "stage_1", "stage_2", ... of a cut-scene's section, up to the first missing key.
+std::vector<std::string> stageScripts(const cIni& cutscenes, u32 cutscene) {
+    std::vector<std::string> scripts;
+    const LMH::String section = LMH::String("CUTSCENE_") + LMH::toString(cutscene);
+    for (u32 stage = 1;; ++stage) {
+        const LMH::String key = LMH::String("stage_") + LMH::toString(stage);
+        if (!cutscenes.hasKey(section, key)) break;
+        scripts.push_back(cutscenes.getValue(section, key).toUtf8());
+    }
+    return scripts;
+}
+
 std::vector<std::string> ruleDocuments(const char* document) {
     const std::string name = document;
+    if (name == "<stage>") {
+        std::vector<std::string> documents;
+        if (!iFileManager::getInstance()->exists(LMH::String(kCutscenesIni))) return documents;
+        const cIni cutscenes(LMH::String(kCutscenesIni), true);
+        for (u32 cutscene = 1; cutscene <= kCutscenes; ++cutscene) {
+            const std::vector<std::string> scripts = stageScripts(cutscenes, cutscene);
+            documents.insert(documents.end(), scripts.begin(), scripts.end());
+        }
+        return documents;
+    }
     if (name.find("<world>") == std::string::npos) return {name};
     std::vector<std::string> documents;
     for (const char* world : kObjectWorlds) documents.push_back(replaceAll(name, "<world>", world));
@@ -1568,6 +1632,33 @@ TEST_F(ContentTest, StringTablesLoadAndHoldTheKeysCodeAsksFor) {
     EXPECT_EQ(table.count(titleKey), 1u) << titleKey.toUtf8();
 }
 
+// The panel reads PAGE_1, PAGE_2, ... up to the first missing number: a gap would hide the pages
+// after it.
+TEST_F(ContentTest, TheCreditsPagesAreNumberedWithoutGapsAndNameStrings) {
+    std::unique_ptr<cIni> credits = loadIni("config/common/credits.ini");
+    ASSERT_TRUE(credits);
+    const cStringManager::Table table = loadStringTables();
+    std::vector<LMH::String> sections;
+    credits->getSectionNames(sections);
+    std::set<int> numbers;
+    for (const LMH::String& section : sections) {
+        const std::string name = section.toUtf8();
+        if (name.compare(0, 5, "PAGE_") != 0) continue;
+        int number = 0;
+        ASSERT_TRUE(LMH::fromString(LMH::String::fromUtf8(name.substr(5)), number) &&
+                    LMH::toString(number) == LMH::String::fromUtf8(name.substr(5)))
+            << name << ": numbered without leading zeros";
+        numbers.insert(number);
+        for (const char* key : {"name", "text"}) {
+            const LMH::String value = credits->getValue(section, LMH::String(key));
+            EXPECT_EQ(table.count(value), 1u) << name << " " << key << " \"" << value.toUtf8() << "\"";
+        }
+    }
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), int(numbers.size())) << "a PAGE_ number is missing";
+}
+
 // ---- Names ----
 
 TEST_F(ContentTest, EveryNameADocumentGivesExists) {
@@ -1819,6 +1910,11 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     const f32 quitDeep = number(*quit, "COMMON", "deep");
     EXPECT_GT(quitDeep, highestWindow);
     EXPECT_LT(quitDeep, loaderDeep);
+    // The credits show over the options panel too, and the quit question over them.
+    std::unique_ptr<cIni> credits = loadIni("config/common/credits.ini");
+    ASSERT_TRUE(credits);
+    EXPECT_GT(number(*credits, "COMMON", "deep"), highestWindow);
+    EXPECT_LT(number(*credits, "COMMON", "deep"), quitDeep);
     EXPECT_LT(fadeDeep, number(*debugText, "BACK", "deep"));
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
@@ -3346,6 +3442,93 @@ TEST_F(ContentTest, TheMenuStageNamesItsSoundsAndFrames) {
             << section.toUtf8();
     }
     EXPECT_GT(animated, 0u);
+}
+
+// Every cut-scene has its stages, and every stage script what the stage reads: a "COMMON" with
+// its times and both buttons, numbered sections without gaps, pictures of its own folder (or the
+// shared ones) whose frames lie in their sheets, curve folders and frame curves its curve set
+// holds, and sounds due within the stage.
+TEST_F(ContentTest, EveryCutSceneHasItsStagesAndWhatTheyName) {
+    std::unique_ptr<cIni> cutscenes = loadIni(kCutscenesIni);
+    ASSERT_TRUE(cutscenes);
+    for (const char* section : {"COMMON", "BUTTON_NEXT", "BUTTON_SKIP"})
+        EXPECT_TRUE(cutscenes->hasSection(LMH::String(section))) << section;
+    for (u32 cutscene = 1; cutscene <= kCutscenes; ++cutscene) {
+        const LMH::String section = LMH::String("CUTSCENE_") + LMH::toString(cutscene);
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "cutscenes/cutscene%02u/", cutscene);
+        const std::vector<std::string> scripts = stageScripts(*cutscenes, cutscene);
+        EXPECT_GE(scripts.size(), 1u) << section.toUtf8() << " has no stage_1";
+        // A stage after a gap would never play.
+        std::vector<LMH::String> keys;
+        cutscenes->getKeyNames(section, keys);
+        const long stageKeys = std::count_if(keys.begin(), keys.end(), [](const LMH::String& key) {
+            return startsWith(key.toUtf8(), "stage_");
+        });
+        EXPECT_EQ(u32(stageKeys), scripts.size()) << section.toUtf8() << ": a gap hides the stages after it";
+        for (const std::string& script : scripts) {
+            SCOPED_TRACE(section.toUtf8() + " " + script);
+            EXPECT_TRUE(startsWith(script, folder)) << "a stage script lies in its cut-scene's group";
+            std::unique_ptr<cIni> stage = loadIni(script);
+            ASSERT_TRUE(stage) << "not shipped";
+            const LMH::String common("COMMON");
+            ASSERT_TRUE(stage->hasSection(common));
+            f32 stageTime = 0.0f;
+            EXPECT_TRUE(LMH::fromString(stage->getValue(common, LMH::String("stage_time")), stageTime));
+            EXPECT_TRUE(stageTime >= 4.0f && stageTime <= 8.0f) << "stage_time = " << stageTime;
+            for (const char* key : {"next_button", "skip_button"}) {
+                bool shown = false;
+                EXPECT_TRUE(LMH::fromString(stage->getValue(common, LMH::String(key)), shown) && shown) << key;
+            }
+            for (const char* key : {"fade_in", "fade_out", "skip_fade_out"}) {
+                f32 seconds = -1.0f;
+                EXPECT_TRUE(LMH::fromString(stage->getValue(common, LMH::String(key)), seconds) && seconds > 0.0f &&
+                            seconds <= 1.0f)
+                    << key;
+            }
+            const std::string setName = stage->getValue(common, LMH::String("curve")).toUtf8();
+            ASSERT_TRUE(exists(setName)) << "curve = " << setName;
+            const cCurveSet set{LMH::String(setName.c_str())};
+
+            std::vector<LMH::String> sections;
+            stage->getSectionNames(sections);
+            for (const char* prefix : {"PICTURE_", "TEXT_", "SOUND_"}) {
+                u32 count = 0;
+                while (stage->hasSection(LMH::String(prefix) + LMH::toString(count + 1))) ++count;
+                const long numbered = std::count_if(sections.begin(), sections.end(), [&](const LMH::String& name) {
+                    return startsWith(name.toUtf8(), prefix);
+                });
+                EXPECT_EQ(u32(numbered), count) << prefix << ": a gap hides the sections after it";
+                for (u32 n = 1; n <= count; ++n) {
+                    const LMH::String item = LMH::String(prefix) + LMH::toString(n);
+                    SCOPED_TRACE(item.toUtf8());
+                    const std::string curveFolder = stage->getValue(item, LMH::String("curve_folder")).toUtf8();
+                    if (!curveFolder.empty()) {
+                        EXPECT_TRUE(folderHasChannel(set, curveFolder)) << curveFolder;
+                    }
+                    const LMH::String animCurve = stage->getValue(item, LMH::String("anim_curve"));
+                    if (!animCurve.isEmpty()) {
+                        EXPECT_NE(set.getCurve(animCurve), nullptr) << animCurve.toUtf8();
+                    }
+                    if (std::string(prefix) == "PICTURE_") {
+                        const std::string picture = stage->getValue(item, LMH::String("picture")).toUtf8();
+                        const bool shared = startsWith(picture, "cutscenes/") &&
+                                            picture.find('/', std::strlen("cutscenes/")) == std::string::npos;
+                        EXPECT_TRUE(startsWith(picture, folder) || shared) << picture;
+                        UI::Animation animation;
+                        ASSERT_EQ(testsupport::messageOf([&] { animation.load(*stage, item); }), "(nothing thrown)");
+                        expectFramesInSheet(animation);
+                    }
+                    if (std::string(prefix) == "SOUND_") {
+                        f32 start = -1.0f;
+                        EXPECT_TRUE(LMH::fromString(stage->getValue(item, LMH::String("time_start")), start) &&
+                                    start >= 0.0f && start < stageTime)
+                            << "due after the stage's end";
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
