@@ -2001,9 +2001,11 @@ TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
         EXPECT_GE(start.y - reach.y, -half.y);
         EXPECT_LE(last.x + reach.x, half.x);
         EXPECT_LE(last.y + reach.y, half.y);
-        for (const LMH::String& section : sections)
-            if (value(section.toUtf8(), "parent").toUtf8() == page)
+        for (const LMH::String& section : sections) {
+            if (value(section.toUtf8(), "parent").toUtf8() == page) {
                 EXPECT_LT(number(section.toUtf8(), "deep"), deepOffset) << section.toUtf8();
+            }
+        }
     }
 }
 

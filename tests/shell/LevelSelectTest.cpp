@@ -8,6 +8,7 @@
 #include "MenuFixture.h"
 #include "core/Exception.h"
 #include "core/Time.h"
+#include "shell/CheatManager.h"
 #include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
@@ -37,10 +38,7 @@ protected:
         sMenuScreenCreators creators;
         if (withLevelSelect) creators.levelSelect = &cLevelSelectPanel::create;
         cMenuLoop::setScreenCreators(creators);
-        cMenuLoop* loop = new cMenuLoop(root(), *shell);
-        loop->init();
-        loop->show();
-        loop->enable();
+        cMenuLoop* loop = makeMenuLoop();
         // Enabled as made; the fade-in holds it off until it has ended.
         int frames = 0;
         do {
@@ -230,6 +228,18 @@ TEST_F(LevelSelectTest, BackReturnsToTheMainScreenAndClosesAboveIt) {
         EXPECT_TRUE(main->isVisible());
     }
     EXPECT_FALSE(menu->isFinished());
+}
+
+// The unlock-all cheat opens every level of the level select on screen at once.
+TEST_F(LevelSelectTest, UnlockingEveryLevelRefreshesTheOpenLevelSelect) {
+    cCheatManager cheats;
+    cheats.setEnabled(true);
+    cLevelSelectPanel* screen = open();
+    cLevelButton* last = screen->findButton(59);
+    ASSERT_FALSE(last->isEnabled());
+    cheats.onKey(eControl(KEY_A + u32(cCheatManager::LETTER_UNLOCK_ALL - 'A')));
+    EXPECT_TRUE(last->isEnabled());
+    EXPECT_EQ(shownPicture(*last), int(cLevelButton::PICTURE_UNLOCKED));
 }
 
 // While chosen, the ornament turns by "rotation_speed" a second of game time; the expert one
