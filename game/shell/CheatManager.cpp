@@ -8,6 +8,7 @@
 #include "restaurant/GameLoop.h"
 #include "restaurant/LevelContext.h"
 #include "shell/ControlSwitch.h"
+#include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "ui/Button.h"
@@ -229,7 +230,8 @@ void cCheatManager::runMenuCommands(cMenuLoop& menu) {
 }
 
 void cCheatManager::refreshLevelSelect() {
-    // The level select's refreshButtons, once the menu has a level select.
+    cMenuLoop* menu = cMenuLoop::getInstance();
+    if (cLevelSelectPanel* screen = menu ? menu->getLevelSelect() : nullptr) screen->refreshButtons();
 }
 
 bool cCheatManager::reloadCutscene() {

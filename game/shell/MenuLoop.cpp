@@ -11,6 +11,7 @@
 #include "media/SoundPlayer.h"
 #include "progress/UserData.h"
 #include "shell/CheatManager.h"
+#include "shell/LevelSelect.h"
 #include "shell/MenuShell.h"
 #include "shell/MenuStage.h"
 #include "ui/AlignedPanel.h"
@@ -230,6 +231,8 @@ void cMenuLoop::openCareer() {
     // play button takes.
     startLevel(eGameMode::CAREER);
 }
+
+cLevelSelectPanel* cMenuLoop::getLevelSelect() const { return dynamic_cast<cLevelSelectPanel*>(m_levelScreen); }
 
 void cMenuLoop::openPlayers() { m_windows->showWindow(m_playerScreen); }
 

@@ -653,6 +653,22 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_main.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_main.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     {"config/menu/screen_main.ini", "HINT_BUTTON_ENDLESS", "ini", kFile, nullptr},
+    // The level select: every picture, face, font, string, sound and curve it names.
+    {"config/menu/screen_level_select.ini", "*", "picture?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_selected?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "font?", kFont, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "string?", kStringKey, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "text?", kStringKey, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/menu/screen_level_select.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     // The cut-scenes' buttons and every stage script's pictures, texts, sounds and curve set.
     {"cutscenes/cutscenes.ini", "*", "texture_normal?", kTexture, nullptr},
     {"cutscenes/cutscenes.ini", "*", "texture_hover?", kTexture, nullptr},
@@ -841,6 +857,8 @@ const char* const kRequiredFiles[] = {
     "config/menu/common_mainmenu.ini",
     "config/menu/screen_main.ini",
     "config/audio/music.ini",
+    // The level select.
+    "config/menu/screen_level_select.ini",
 };
 
 // Sections and keys the engine reads and that must hold a value.
@@ -982,6 +1000,37 @@ const sRequiredValue kRequiredValues[] = {
     {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME", "control", "text"},
     {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME_TITLE", "control", "text"},
     {"config/audio/music.ini", "MENU", "track_1", nullptr},
+    // The level select opens through show; the controls it looks up are of their classes, and the
+    // grid, the level button and its five pictures have every key it reads.
+    {"config/menu/screen_level_select.ini", "COMMON", "visible", "0"},
+    {"config/menu/screen_level_select.ini", "PANEL_STAGE_1", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PANEL_STAGE_2", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PANEL_STAGE_3", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_1", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_2", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_3", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_1_LOCKED", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_2_LOCKED", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_3_LOCKED", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "BUTTON_PLAY", "control", "button"},
+    {"config/menu/screen_level_select.ini", "BUTTON_MENU", "control", "button"},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "rows", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "columns", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "start_position", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "offset", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "deep_offset", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "scale_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "scale_not_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "color_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "color_not_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON", "texture_normal", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON", "texture_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_LOCKED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_UNLOCKED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_SELECTED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_EXPERT_UNLOCKED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_EXPERT_SELECTED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_SELECTED", "rotation_speed", nullptr},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -1128,6 +1177,27 @@ const sPictureSize kPictureSizes[] = {
     {"menu/main/button_pressed.png", 180, 56},
     {"menu/main/button_disabled.png", 180, 56},
     {"menu/main/name_plate.png", 420, 80},
+    // The level select's layout places its controls over these sizes; the ornaments turn about
+    // their centre.
+    {"menu/levelselect/page_1.png", 360, 480},
+    {"menu/levelselect/page_2.png", 360, 480},
+    {"menu/levelselect/page_3.png", 360, 480},
+    {"menu/levelselect/stage_1.png", 200, 110},
+    {"menu/levelselect/stage_1_locked.png", 200, 110},
+    {"menu/levelselect/stage_2.png", 200, 110},
+    {"menu/levelselect/stage_2_locked.png", 200, 110},
+    {"menu/levelselect/stage_3.png", 200, 110},
+    {"menu/levelselect/stage_3_locked.png", 200, 110},
+    {"menu/levelselect/button_normal.png", 56, 56},
+    {"menu/levelselect/button_hover.png", 56, 56},
+    {"menu/levelselect/button_pressed.png", 56, 56},
+    {"menu/levelselect/button_disabled.png", 56, 56},
+    {"menu/levelselect/button_selected.png", 56, 56},
+    {"menu/levelselect/level_locked.png", 64, 64},
+    {"menu/levelselect/level_unlocked.png", 64, 64},
+    {"menu/levelselect/level_expert_unlocked.png", 64, 64},
+    {"menu/levelselect/level_selected.png", 88, 88},
+    {"menu/levelselect/level_expert_selected.png", 88, 88},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -1912,6 +1982,65 @@ TEST_F(ContentTest, TheMenuScreensLieBetweenTheStageAndTheModalWindows) {
     const auto text = table.find(key);
     ASSERT_NE(text, table.end()) << key.toUtf8();
     EXPECT_NE(text->second.find(LMH::String("#NAME#")), LMH::String::npos) << text->second.toUtf8();
+}
+
+// A level page holds the twenty levels of one restaurant (more is refused, fewer leaves levels
+// without a button), every plate and ornament on the page and within the depth step between two
+// pages; the grid's own sections are read by the code, never built as controls.
+TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
+    std::unique_ptr<cIni> ini = loadIni("config/menu/screen_level_select.ini");
+    ASSERT_TRUE(ini);
+    auto value = [&](const std::string& section, const char* key) {
+        return ini->getValue(LMH::String(section.c_str()), LMH::String(key));
+    };
+    auto number = [&](const std::string& section, const char* key) {
+        f32 read = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value(section, key), read)) << "[" << section << "] " << key;
+        return read;
+    };
+    const std::string grid = "LEVEL_POSITIONS";
+    u32 rows = 0, columns = 0;
+    ASSERT_TRUE(LMH::fromString(value(grid, "rows"), rows) && LMH::fromString(value(grid, "columns"), columns));
+    EXPECT_EQ(rows * columns, 20u);
+    sVector2 start, offset;
+    ASSERT_TRUE(LMH::fromString(value(grid, "start_position"), start) && LMH::fromString(value(grid, "offset"), offset));
+    const f32 deepOffset = number(grid, "deep_offset");
+
+    const std::vector<std::string> parts = {"LEVEL_BUTTON_PICTURE_LOCKED", "LEVEL_BUTTON_PICTURE_UNLOCKED",
+                                            "LEVEL_BUTTON_PICTURE_SELECTED", "LEVEL_BUTTON_PICTURE_EXPERT_UNLOCKED",
+                                            "LEVEL_BUTTON_PICTURE_EXPERT_SELECTED"};
+    const f32 buttonDeep = number("LEVEL_BUTTON", "deep");
+    sVector2 reach = pictureSize(value("LEVEL_BUTTON", "texture_normal").toUtf8()) * 0.5f;
+    for (const std::string& part : parts) {
+        SCOPED_TRACE(part);
+        const sVector2 half = pictureSize(value(part, "picture").toUtf8()) * 0.5f;
+        reach = sVector2(std::max(reach.x, half.x), std::max(reach.y, half.y));
+        const f32 deep = buttonDeep + number(part, "deep");
+        EXPECT_GE(deep, 0.0f);
+        EXPECT_LT(deep, deepOffset);
+    }
+    // The caption lies half a step over the plate.
+    EXPECT_LT(buttonDeep + 0.5f, deepOffset);
+    for (const std::string& section : parts) EXPECT_TRUE(value(section, "control").isEmpty()) << section;
+    for (const char* section : {"LEVEL_POSITIONS", "LEVEL_BUTTON"}) EXPECT_TRUE(value(section, "control").isEmpty()) << section;
+
+    const sVector2 last = start + sVector2(f32(columns - 1) * offset.x, f32(rows - 1) * offset.y);
+    std::vector<LMH::String> sections;
+    ini->getSectionNames(sections);
+    for (int stage = 1; stage <= 3; ++stage) {
+        const std::string page = "PANEL_STAGE_" + std::to_string(stage);
+        SCOPED_TRACE(page);
+        const sVector2 half = pictureSize(value(page, "picture").toUtf8()) * 0.5f;
+        EXPECT_GE(start.x - reach.x, -half.x);
+        EXPECT_GE(start.y - reach.y, -half.y);
+        EXPECT_LE(last.x + reach.x, half.x);
+        EXPECT_LE(last.y + reach.y, half.y);
+        for (const LMH::String& section : sections) {
+            if (value(section.toUtf8(), "parent").toUtf8() == page) {
+                EXPECT_LT(number(section.toUtf8(), "deep"), deepOffset) << section.toUtf8();
+            }
+        }
+    }
 }
 
 // ---- Game configuration ----
