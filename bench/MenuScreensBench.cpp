@@ -51,6 +51,8 @@ struct sScreen {
 const sScreen kScreens[] = {
     {"LevelSelect", [](cMenuLoop& menu) { menu.getMainScreen()->getCareerButton()->fireClick(); },
      [](cMenuLoop& menu) -> cGamePanel* { return menu.getLevelSelect(); }},
+    {"TrophyRoom", [](cMenuLoop& menu) { menu.getMainScreen()->getTrophiesButton()->fireClick(); },
+     [](cMenuLoop& menu) -> cGamePanel* { return menu.getTrophyScreen(); }},
 };
 
 const int kRuns = 3;
