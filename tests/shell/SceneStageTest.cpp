@@ -63,16 +63,18 @@ TEST_F(SceneStageTest, TimelineBetweenTheFades) {
     const struct {
         const char* name;
         const char* common;
-        bool nextAfterFirstFrame;
+        int nextAfterFrame;  // 0: none
         const char* trace;
     } cases[] = {
-        {"no stage time, no fades", "", false, "0 f"},
-        {"all fades 0: full brightness, then a cut to black", "stage_time = 0.25", false, "255 - | 255 - | 0 f"},
-        {"fade in, stay, fade out", "stage_time = 0.45\nfade_in = 0.2\nfade_out = 0.2", false,
+        {"no stage time, no fades", "", 0, "0 f"},
+        {"all fades 0: full brightness, then a cut to black", "stage_time = 0.25", 0, "255 - | 255 - | 0 f"},
+        {"fade in, stay, fade out", "stage_time = 0.45\nfade_in = 0.2\nfade_out = 0.2", 0,
          "127.5 i | 255 - | 255 - | 255 - | 255 e | 127.5 e | 0 f"},
-        {"no stage time cuts the fade-in short", "fade_in = 0.2", false, "0 e | 0 f"},
+        {"no stage time cuts the fade-in short", "fade_in = 0.2", 0, "0 e | 0 f"},
         {"next during the fade-in fades out from full brightness",
-         "stage_time = 10\nfade_in = 0.2\nfade_out = 0.2", true, "127.5 i | 255 e | 127.5 e | 0 f"},
+         "stage_time = 10\nfade_in = 0.2\nfade_out = 0.2", 1, "127.5 i | 255 e | 127.5 e | 0 f"},
+        {"next while fading out changes nothing", "stage_time = 0.05\nfade_out = 0.2", 2,
+         "255 e | 127.5 e | 127.5 e | 0 f"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +85,7 @@ TEST_F(SceneStageTest, TimelineBetweenTheFades) {
         for (int i = 0; i < 8 && !stage->isFinished(); ++i) {
             frame(kFrame);
             trace += (i ? " | " : "") + state(*stage);
-            if (i == 0 && c.nextAfterFirstFrame) {
+            if (i + 1 == c.nextAfterFrame) {
                 stage->next();
                 trace += " | " + state(*stage);
             }
