@@ -100,15 +100,20 @@ void timedUpdate() {
 }
 
 void emptyDraw() { UI::drawAll(); }
+void shippedAssets(sStartupConfig& config) {
+    config.assetFolders = PV_SOURCE_DIR "/assets," PV_SOURCE_DIR "/assets-pc";
+}
 void closeWindow() {
     if (iPlatform* platform = iPlatform::getInstance()) platform->quit();
 }
 
 [[noreturn]] void runChild(int report, const std::string& root, bool empty) {
     // The engine's log would fill the bench's output.
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
+    if (!std::getenv("CUTSCENE_BENCH_LOG")) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+    }
     for (const auto& variable : gameprogram::scratchEnvironment(root))
         setenv(variable.first.c_str(), variable.second.c_str(), 1);
     alarm(kGuardSeconds);
@@ -118,6 +123,7 @@ void closeWindow() {
     if (empty) {
         hooks.gameDraw = &emptyDraw;
         hooks.onWindowClose = &closeWindow;
+        hooks.getAssetFolders = &shippedAssets;
     } else {
         g_game = getGameHooks();
         hooks = g_game;
@@ -182,7 +188,7 @@ void Stage(benchmark::State& state) {
         const std::vector<double> empty = oneRun(true);
         const std::vector<double> stage = oneRun(false);
         if (empty.size() != std::size_t(kFrames) || stage.size() != std::size_t(kFrames)) {
-            state.SkipWithError("a run failed");
+            state.SkipWithError(empty.empty() ? "the empty window's run failed" : "the cut-scene's run failed");
             break;
         }
         state.counters["empty_p95_ms"] = p95(empty);
