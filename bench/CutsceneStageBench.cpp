@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "ForkedRun.h"
 #include "GameProgram.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
@@ -151,26 +151,7 @@ std::vector<double> oneRun(bool empty) {
     gameprogram::sProgramSetup setup;
     gameprogram::cGameProgram scratch(setup);
     const std::string root = scratch.getScratchFolder();
-    int report[2];
-    if (pipe(report) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        runChild(report[1], root, empty);
-    }
-    close(report[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
-    close(report[0]);
-    int status = 0;
-    const bool clean =
-        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::vector<double> times;
-    std::istringstream numbers(text);
-    for (double time = 0.0; numbers >> time;) times.push_back(time);
-    return clean ? times : std::vector<double>();
+    return forkedrun::figuresOf([&](int report) { runChild(report, root, empty); });
 }
 
 double p95(std::vector<double> times) {

@@ -21,7 +21,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,10 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ForkedRun.h"
 #include "GameProgram.h"
 #include "core/CommandLine.h"
 #include "core/Exception.h"
@@ -168,26 +167,7 @@ std::vector<double> oneRun(eMeasure measure) {
     if (measure == eMeasure::LEVEL_SWITCH && !scratch.addPlayers({"Bench"}, PV_SOURCE_DIR "/assets")) return {};
     const std::string root = scratch.getScratchFolder();
     g_measure = measure;
-    int report[2];
-    if (pipe(report) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        runChild(report[1], root);
-    }
-    close(report[1]);
-    std::string text;
-    char buffer[64];
-    ssize_t got;
-    while ((got = read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
-    close(report[0]);
-    int status = 0;
-    const bool clean =
-        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::vector<double> figures;
-    std::istringstream numbers(text);
-    for (double figure = 0.0; numbers >> figure;) figures.push_back(figure);
-    return clean ? figures : std::vector<double>();
+    return forkedrun::figuresOf([&](int report) { runChild(report, root); });
 }
 
 void Start(benchmark::State& state) {

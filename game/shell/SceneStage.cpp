@@ -42,6 +42,19 @@ void cutTo(f32 brightness) {
 
 LMH::String numbered(const char* prefix, u32 number) { return LMH::String(prefix) + LMH::toString(number); }
 
+// One layer per numbered section up to the first missing one, made under the stage.
+template <class T>
+void addLayers(const iIni& ini, const char* prefix, std::vector<T*>& layers, UI::cControl* stage) {
+    for (u32 n = 1;; ++n) {
+        const LMH::String section = numbered(prefix, n);
+        if (!ini.hasSection(section)) break;
+        T* layer = new T(stage);
+        layer->init();
+        layer->load(ini, section);
+        layers.push_back(layer);
+    }
+}
+
 template <class T>
 void readKey(const iIni& ini, const char* key, T& target) {
     LMH::fromString(ini.getValue(LMH::String("COMMON"), LMH::String(key)), target);
@@ -64,22 +77,8 @@ void cSceneStage::loadScript(const LMH::String& name) {
     readKey(ini, "fade_in", m_fadeInTime);
     readKey(ini, "fade_out", m_fadeOutTime);
     readKey(ini, "skip_fade_out", m_skipFadeOutTime);
-    for (u32 n = 1;; ++n) {
-        const LMH::String section = numbered("PICTURE_", n);
-        if (!ini.hasSection(section)) break;
-        cScenePicture* picture = new cScenePicture(this);
-        picture->init();
-        picture->load(ini, section);
-        m_pictures.push_back(picture);
-    }
-    for (u32 n = 1;; ++n) {
-        const LMH::String section = numbered("TEXT_", n);
-        if (!ini.hasSection(section)) break;
-        cSceneText* text = new cSceneText(this);
-        text->init();
-        text->load(ini, section);
-        m_texts.push_back(text);
-    }
+    addLayers(ini, "PICTURE_", m_pictures, this);
+    addLayers(ini, "TEXT_", m_texts, this);
     for (u32 n = 1;; ++n) {
         const LMH::String section = numbered("SOUND_", n);
         if (!ini.hasSection(section)) break;
