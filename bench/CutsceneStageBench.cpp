@@ -18,7 +18,6 @@
 // CUTSCENE_NUMBER (default 1) and the stage from CUTSCENE_STAGE (default 1).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,15 +28,10 @@
 #include <vector>
 
 #include "ForkedRun.h"
-#include "GameProgram.h"
-#include "core/CommandLine.h"
-#include "core/Exception.h"
 #include "platform/Platform.h"
-#include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
 #include "shell/GeneralLoop.h"
 #include "ui/UIPasses.h"
-#include "ui/UIPlatformServices.h"
 
 namespace {
 
@@ -108,15 +102,7 @@ void closeWindow() {
 }
 
 [[noreturn]] void runChild(int report, const std::string& root, bool empty) {
-    // The engine's log would fill the bench's output.
-    if (!std::getenv("CUTSCENE_BENCH_LOG")) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-    }
-    for (const auto& variable : gameprogram::scratchEnvironment(root))
-        setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    alarm(kGuardSeconds);
+    forkedrun::prepareChild(root, kGuardSeconds, std::getenv("CUTSCENE_BENCH_LOG") != nullptr);
     g_report = report;
     g_empty = empty;
     sGameHooks hooks;
@@ -134,16 +120,9 @@ void closeWindow() {
     if (extra != "shipped") assets += "," + extra;
     const std::string scene = "scene=" + setting("CUTSCENE_NUMBER", "1");
     const std::string stage = "stage=" + setting("CUTSCENE_STAGE", "1");
-    const char* arguments[] = {"bench_CutsceneStageBench", assets.c_str(), "-loop=cutscene", scene.c_str(),
-                               stage.c_str()};
-    try {
-        sPlatformServices services = makeDefaultPlatformServices();
-        UI::installPlatformServices(services);
-        runPlatform(cCommandLine::fromArguments(empty ? 2 : 5, arguments), 0, hooks, services);
-    } catch (const Debug::Exception&) {
-        _exit(1);
-    }
-    _exit(g_reported ? 0 : 2);
+    std::vector<const char*> arguments = {"bench_CutsceneStageBench", assets.c_str()};
+    if (!empty) arguments.insert(arguments.end(), {"-loop=cutscene", scene.c_str(), stage.c_str()});
+    forkedrun::runPlatformChild(arguments, hooks, g_reported);
 }
 
 // The frame times (milliseconds) of one fresh process; empty when it failed.

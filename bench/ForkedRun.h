@@ -1,6 +1,9 @@
 #pragma once
 // A run in a forked process that reports numbers: the child writes them, separated by spaces, to
-// the pipe it is handed and ends with _exit; the parent reads them all and waits for it.
+// the pipe it is handed and ends with _exit; the parent reads them all and waits for it. The
+// shell's benches run the platform in such a child, with scratch user folders.
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +11,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "GameProgram.h"
+#include "core/CommandLine.h"
+#include "core/Exception.h"
+#include "platform/Platform.h"
+#include "services/DefaultServices.h"
+#include "ui/UIPlatformServices.h"
 
 namespace forkedrun {
 
@@ -34,6 +44,33 @@ inline std::vector<double> figuresOf(const std::function<void(int report)>& chil
     std::istringstream numbers(text);
     for (double figure = 0.0; numbers >> figure;) figures.push_back(figure);
     return clean ? figures : std::vector<double>();
+}
+
+// The child's start: its output silenced unless kept (the engine's log would fill the bench's),
+// the scratch user folders under root, and an alarm that ends a run that never reports.
+inline void prepareChild(const std::string& root, unsigned guardSeconds, bool keepOutput = false) {
+    if (!keepOutput) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+    }
+    for (const auto& variable : gameprogram::scratchEnvironment(root))
+        setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    alarm(guardSeconds);
+}
+
+// The whole platform run with the hooks; ends the child: 1 when it threw, else 0 once reported
+// is set, 2 when it never was.
+[[noreturn]] inline void runPlatformChild(const std::vector<const char*>& arguments, const sGameHooks& hooks,
+                                          const bool& reported) {
+    try {
+        sPlatformServices services = makeDefaultPlatformServices();
+        UI::installPlatformServices(services);
+        runPlatform(cCommandLine::fromArguments(int(arguments.size()), arguments.data()), 0, hooks, services);
+    } catch (const Debug::Exception&) {
+        _exit(1);
+    }
+    _exit(reported ? 0 : 2);
 }
 
 }  // namespace forkedrun

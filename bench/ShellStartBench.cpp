@@ -19,8 +19,6 @@
 //          20 ms each).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,15 +30,10 @@
 #include <vector>
 
 #include "ForkedRun.h"
-#include "GameProgram.h"
-#include "core/CommandLine.h"
-#include "core/Exception.h"
 #include "platform/Platform.h"
-#include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
 #include "shell/GeneralLoop.h"
 #include "shell/MenuLoop.h"
-#include "ui/UIPlatformServices.h"
 
 namespace {
 
@@ -134,13 +127,7 @@ void timedDraw() {
 
 // In the forked child: the whole platform run; never returns.
 [[noreturn]] void runChild(int report, const std::string& root) {
-    // The engine's log would fill the bench's output.
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    for (const auto& variable : gameprogram::scratchEnvironment(root))
-        setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    alarm(kGuardSeconds);
+    forkedrun::prepareChild(root, kGuardSeconds);
     g_report = report;
     g_game = getGameHooks();
     sGameHooks hooks = g_game;
@@ -148,15 +135,7 @@ void timedDraw() {
     hooks.gameUpdate = &timedUpdate;
     hooks.gameDraw = &timedDraw;
     const std::string assets = "-assets=" PV_SOURCE_DIR "/assets," PV_SOURCE_DIR "/assets-pc";
-    const char* arguments[] = {"bench_ShellStartBench", assets.c_str()};
-    try {
-        sPlatformServices services = makeDefaultPlatformServices();
-        UI::installPlatformServices(services);
-        runPlatform(cCommandLine::fromArguments(2, arguments), 0, hooks, services);
-    } catch (const Debug::Exception&) {
-        _exit(1);
-    }
-    _exit(g_reported ? 0 : 2);
+    forkedrun::runPlatformChild({"bench_ShellStartBench", assets.c_str()}, hooks, g_reported);
 }
 
 // One fresh process's figures (milliseconds); empty when it failed. A level switch starts with
