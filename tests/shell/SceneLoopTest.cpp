@@ -2,6 +2,7 @@
 // and Enter, pausing without the focus, when it finishes, and how the general loop makes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "shell/SceneStage.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
+#include "ui/ShippedFiles.h"
 #include "ui/UIResources.h"
 
 namespace {
@@ -193,6 +195,21 @@ TEST_F(SceneLoopTest, SkipFinishesOnlyOnceTheFadeHasStopped) {
         EXPECT_FALSE(fade->isFading());
         release(loop);
     }
+}
+
+TEST_F(SceneLoopTest, ReloadForTestReadsTheScenesFilesAndTheConfigurationAgainAndFinishes) {
+    uifixture::cShippedFiles files(scenefixture::fixtureFolder() + "," + shippedassets::assetsFolder());
+    resources->addGroup("cutscenes", {"cutscenes/cutscenes.ini"});
+    resources->addGroup("cutscenes/cutscene01", {"cutscenes/cutscene01/stage1.ini", "cutscenes/cutscene01/pot/01.png"});
+    cSceneLoop* loop = make();
+    loop->reloadForTest();
+    EXPECT_TRUE(loop->isFinished());
+    const std::vector<std::string>& reloads = resources->reloads;
+    ASSERT_GE(reloads.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(reloads.begin(), reloads.begin() + 3),
+              (std::vector<std::string>{"cutscenes/cutscenes.ini", "cutscenes/cutscene01/stage1.ini",
+                                        "cutscenes/cutscene01/pot/01.png"}));
+    EXPECT_NE(std::find(reloads.begin(), reloads.end(), "config/common/fade.ini"), reloads.end());
 }
 
 TEST_F(SceneLoopTest, GeneralLoopMakesItForItsKindWithTheScenesGroups) {
