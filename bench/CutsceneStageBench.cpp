@@ -13,8 +13,8 @@
 // "stage_p95_ms" and "empty_p95_ms" are the 95th percentiles of the frame times; "over_empty_ms"
 // their difference (the budget: a stage p95 below 12 ms).
 //
-// The cut-scene comes from an extra asset folder, CUTSCENE_ASSETS (default: the tests' cut-scene,
-// tests/shell/scene_fixture; "shipped" for the shipped assets alone), its number from
+// The cut-scene is a shipped one unless CUTSCENE_ASSETS names an extra asset folder (one without
+// a cut-scene list of its own: the shipped one's name may be in one folder only), its number from
 // CUTSCENE_NUMBER (default 1) and the stage from CUTSCENE_STAGE (default 1).
 #include <benchmark/benchmark.h>
 
@@ -116,7 +116,7 @@ void closeWindow() {
     }
     hooks.gameUpdate = &timedUpdate;
     std::string assets = "-assets=" PV_SOURCE_DIR "/assets," PV_SOURCE_DIR "/assets-pc";
-    const std::string extra = setting("CUTSCENE_ASSETS", PV_SOURCE_DIR "/tests/shell/scene_fixture");
+    const std::string extra = setting("CUTSCENE_ASSETS", "shipped");
     if (extra != "shipped") assets += "," + extra;
     const std::string scene = "scene=" + setting("CUTSCENE_NUMBER", "1");
     const std::string stage = "stage=" + setting("CUTSCENE_STAGE", "1");

@@ -8,6 +8,7 @@
 #include "ForkedRun.h"
 #include "GameProgram.h"
 #include "platform/Platform.h"
+#include "shell/GameEntry.h"
 
 namespace forkedshell {
 

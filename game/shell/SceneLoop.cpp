@@ -65,7 +65,19 @@ i32 cSceneLoop::getSceneNumber() {
 }
 
 std::vector<LMH::String> cSceneLoop::getResourceGroups() {
-    return {LMH::String("cutscenes"), LMH::format(LMH::String("cutscenes/cutscene%02d"), getSceneNumber())};
+    // The group "cutscenes" takes in every cut-scene's folder under it: only its own files are
+    // wanted beside this cut-scene's folder.
+    const LMH::String shared("cutscenes");
+    std::vector<LMH::String> names;
+    if (iResourceManager* resources = iResourceManager::getInstance()) {
+        std::vector<LMH::String> files;
+        resources->getGroupFiles(shared, files);
+        for (const LMH::String& file : files)
+            if (file.find(LMH::String("/"), shared.length() + 1) == LMH::String::npos) names.push_back(file);
+    }
+    if (names.empty()) names.push_back(shared);
+    names.push_back(LMH::format(LMH::String("cutscenes/cutscene%02d"), getSceneNumber()));
+    return names;
 }
 
 void cSceneLoop::init() {
@@ -164,7 +176,12 @@ void cSceneLoop::reloadForTest() {
     iResourceManager* resources = iResourceManager::getInstance();
     if (resources) {
         std::vector<LMH::String> files;
-        for (const LMH::String& group : getResourceGroups()) resources->getGroupFiles(group, files);
+        for (const LMH::String& name : getResourceGroups()) {
+            // A single file stands for itself.
+            const std::size_t before = files.size();
+            resources->getGroupFiles(name, files);
+            if (files.size() == before && name.findLast('.') != LMH::String::npos) files.push_back(name);
+        }
         if (iFileManager* fileManager = iFileManager::getInstance())
             fileManager->getFileList(files, LMH::String("config"), true);
         for (const LMH::String& name : files) resources->reload(name);

@@ -19,6 +19,10 @@
 
 namespace scenefixture {
 
+// The fixture's cut-scene list, under a name of its own: the shipped list's name would clash when
+// both folders are read as assets.
+const char kScenesFile[] = "scenes.ini";
+
 inline const std::string& fixtureFolder() {
     static const std::string folder = std::string(PV_SOURCE_DIR) + "/tests/shell/scene_fixture/";
     return folder;
@@ -53,7 +57,8 @@ protected:
                 const sPoint size = shippedassets::pngSize(entry.path().string());
                 resources->addTexture(name, size.x, size.y);
             } else if (entry.path().extension() == ".ini") {
-                resources->addIni(name, shippedassets::withoutFonts(shippedassets::readShipped(name, fixtureFolder())));
+                const std::string resource = name == kScenesFile ? "cutscenes/cutscenes.ini" : name;
+                resources->addIni(resource, shippedassets::withoutFonts(shippedassets::readShipped(name, fixtureFolder())));
             } else if (entry.path().extension() == ".curve") {
                 shippedassets::addSampledCurves(*resources, name.c_str(), fixtureFolder() + "," + shippedassets::assetsFolder());
             }

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(SceneLoopTest, PlaysTheStagesOfItsKeysOrTheOneTheTestAsksFor) {
-    const std::string shipped = shippedassets::readShipped(kScenes, scenefixture::fixtureFolder());
+    const std::string shipped = shippedassets::readShipped(scenefixture::kScenesFile, scenefixture::fixtureFolder());
     const std::string second = "stage_2 = cutscenes/cutscene01/stage2.ini\n";
     std::string gap = shipped;
     gap.erase(gap.find(second), second.size());
@@ -83,7 +83,7 @@ TEST_F(SceneLoopTest, PlaysTheStagesOfItsKeysOrTheOneTheTestAsksFor) {
 }
 
 TEST_F(SceneLoopTest, WithoutStagesItFinishesOnceTheFadeIsIdle) {
-    resources->addIni(kScenes, shippedassets::withoutFonts(shippedassets::readShipped(kScenes, scenefixture::fixtureFolder())) +
+    resources->addIni(kScenes, shippedassets::withoutFonts(shippedassets::readShipped(scenefixture::kScenesFile, scenefixture::fixtureFolder())) +
                                    "[CUTSCENE_2]\n");
     userData->cutsceneNumber = 2;
     cSceneLoop* loop = make();
@@ -199,16 +199,21 @@ TEST_F(SceneLoopTest, SkipFinishesOnlyOnceTheFadeHasStopped) {
 
 TEST_F(SceneLoopTest, ReloadForTestReadsTheScenesFilesAndTheConfigurationAgainAndFinishes) {
     uifixture::cShippedFiles files(scenefixture::fixtureFolder() + "," + shippedassets::assetsFolder());
-    resources->addGroup("cutscenes", {"cutscenes/cutscenes.ini"});
+    // The group of the shared folder holds the other cut-scenes' folders too: they stay out.
+    resources->addGroup("cutscenes", {"cutscenes/caption.png", "cutscenes/cutscene01/stage1.ini",
+                                      "cutscenes/cutscene02/stage1.ini", "cutscenes/cutscenes.ini"});
     resources->addGroup("cutscenes/cutscene01", {"cutscenes/cutscene01/stage1.ini", "cutscenes/cutscene01/pot/01.png"});
+    EXPECT_EQ(generalloopfakes::texts(cSceneLoop::getResourceGroups()),
+              (std::vector<std::string>{"cutscenes/caption.png", "cutscenes/cutscenes.ini", "cutscenes/cutscene01"}));
     cSceneLoop* loop = make();
     loop->reloadForTest();
     EXPECT_TRUE(loop->isFinished());
     const std::vector<std::string>& reloads = resources->reloads;
-    ASSERT_GE(reloads.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(reloads.begin(), reloads.begin() + 3),
-              (std::vector<std::string>{"cutscenes/cutscenes.ini", "cutscenes/cutscene01/stage1.ini",
-                                        "cutscenes/cutscene01/pot/01.png"}));
+    ASSERT_GE(reloads.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(reloads.begin(), reloads.begin() + 4),
+              (std::vector<std::string>{"cutscenes/caption.png", "cutscenes/cutscenes.ini",
+                                        "cutscenes/cutscene01/stage1.ini", "cutscenes/cutscene01/pot/01.png"}));
+    EXPECT_EQ(std::find(reloads.begin(), reloads.end(), "cutscenes/cutscene02/stage1.ini"), reloads.end());
     EXPECT_NE(std::find(reloads.begin(), reloads.end(), "config/common/fade.ini"), reloads.end());
 }
 
