@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ForkedShell.h"
+#include "progress/UserData.h"
 #include "shell/GeneralLoop.h"
 #include "shell/MenuLoop.h"
 
@@ -91,6 +92,8 @@ void levelSwitchStep() {
         case eSwitch::MENU:
             if (menu && menu->isIdle() && menu->isEnabled() && menu->getMainScreen() &&
                 menu->getMainScreen()->isVisible()) {
+                // A world's first level opens with its cut-scene: time the switch into the second.
+                if (cUserData* user = cUserData::getInstance()) user->level = 1;
                 menu->startLevel(eGameMode::CAREER);
                 g_switch = eSwitch::ASKED;
             }
