@@ -34,8 +34,10 @@ using gameprogram::cCapture;
 using gameprogram::sRgb;
 using inprocess::cInProcessGame;
 
-// A level frame is 0.4 s of play: the clock's 25 ms at 16 times the speed.
-const f32 kGameScale = 16.0f;
+// A frame moves the clock 100 ms, the longest step the timer takes: the screens' fades and
+// animations take few frames. A level frame is 0.6 s of play, at 6 times the speed.
+const u32 kFrameStep = 100;
+const f32 kGameScale = 6.0f;
 // Frame guards, each several times what a working run takes.
 const int kScreenFrames = 1500;
 const int kLevelFrames = 4000;
@@ -160,6 +162,7 @@ void playCutsceneOne(cInProcessGame& game) {
 TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
     if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
     cInProcessGame game({"Ann"});
+    game.setFrameStep(kFrameStep);
     const bool ran = game.run([&] {
         // The saved player skips the start screen: the splash, then the main menu.
         ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))
@@ -207,7 +210,7 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
                 kLevelFrames);
         };
         ASSERT_TRUE(play([&] { return loop->getState() == eGameLoopState::RESULT; }))
-            << "in state " << int(loop->getState()) << ", " << user.timeLeft << " s left, the player was waiting for "
+            << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft << " s left, the player was waiting for "
             << player.waitingFor(location);
         EXPECT_EQ(player.getDriver().getError(), "");
         EXPECT_GE(user.cash, user.goal) << player.getMovesDone() << " moves";

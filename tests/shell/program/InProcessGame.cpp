@@ -95,6 +95,7 @@ bool cInProcessGame::run(const std::function<void()>& body) {
 bool cInProcessGame::step() {
     if (!m_platform) return false;
     m_now += m_frameStep;
+    ++m_frames;
     return m_platform->stepFrame();
 }
 

@@ -41,6 +41,8 @@ public:
     bool stepUntil(const std::function<bool()>& ready, int frames);
     // Milliseconds of the clock per frame.
     void setFrameStep(u32 milliseconds) { m_frameStep = milliseconds; }
+    // Frames run so far.
+    int getFrames() const { return m_frames; }
 
     // The window as the X server shows it now; empty (reason in getError) on failure.
     gameprogram::cCapture capture();
@@ -61,6 +63,7 @@ private:
     std::string m_windowId;
     u32 m_now = 1000;
     u32 m_frameStep = 25;
+    int m_frames = 0;
     std::string m_error;
 };
 
