@@ -155,8 +155,9 @@ void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
 // lands, this step waits for it to run, plays its stages to the end and reads one back on screen.
 // Until then the kind has no loop and the flow goes on to the level at once.
 void playCutsceneOne(cInProcessGame& game) {
-    (void)game;
+    ASSERT_TRUE(game.stepUntil([] { return !isRunning(LOOP_MENU); }, kScreenFrames)) << "the menu never ended";
     EXPECT_EQ(cUserData::getInstance()->cutsceneNumber, 1);
+    ASSERT_FALSE(isRunning(LOOP_CUTSCENE)) << "the cut-scene loop is here: play cut-scene 1 to its end";
 }
 
 TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
@@ -180,6 +181,7 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         chooseWorldOneLevelOne(game, clicker);
         if (::testing::Test::HasFatalFailure()) return;
         playCutsceneOne(game);
+        if (::testing::Test::HasFatalFailure()) return;
 
         // World 1's level 1, played the first time.
         ASSERT_TRUE(game.stepUntil([] { return levelAtItsStart("Level_01") != nullptr; }, kScreenFrames))

@@ -6,7 +6,6 @@
 #include "core/Exception.h"
 #include "host/HostWindow.h"
 #include "platform/Platform.h"
-#include "platform/XdoTool.h"
 #include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
 #include "ui/UIPlatformServices.h"
@@ -77,7 +76,11 @@ bool cInProcessGame::run(const std::function<void()>& body) {
         } else {
             m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
             // The keys go to the focused window; --sync waits on the X server only.
-            if (xdotool({"windowfocus", "--sync", m_windowId})) body();
+            const std::string failure = gameprogram::runXdotool({"windowfocus", "--sync", m_windowId});
+            if (failure.empty())
+                body();
+            else
+                fail(failure);
         }
         m_platform = nullptr;
     };
@@ -126,14 +129,6 @@ gameprogram::cCapture cInProcessGame::stepUntilShown(const std::function<bool(co
         frames);
     if (!shot.isEmpty() && !shows(shot)) return gameprogram::cCapture();
     return shot;
-}
-
-bool cInProcessGame::xdotool(const std::vector<std::string>& arguments) {
-    const int status = graphicsfixture::xdotool(arguments);
-    if (status == 0) return true;
-    std::string command = "xdotool";
-    for (const std::string& argument : arguments) command += " " + argument;
-    return fail(command + (status < 0 ? ": can't be run" : ": status " + std::to_string(status)));
 }
 
 }  // namespace inprocess

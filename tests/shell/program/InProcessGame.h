@@ -48,10 +48,8 @@ public:
     gameprogram::cCapture capture();
     // Frames until a capture passes the check; that capture, empty when frames ran out.
     gameprogram::cCapture stepUntilShown(const std::function<bool(const gameprogram::cCapture&)>& shows, int frames);
-    // The window's X id, for xdotool.
+    // The window's X id, for xdotool (never --sync on what this thread must answer itself).
     const std::string& getWindowId() const { return m_windowId; }
-    // xdotool with these arguments (never --sync on what this thread must answer itself).
-    bool xdotool(const std::vector<std::string>& arguments);
 
 private:
     bool fail(const std::string& reason);
