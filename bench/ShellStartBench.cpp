@@ -19,11 +19,6 @@
 //          20 ms each).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,15 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "GameProgram.h"
-#include "core/CommandLine.h"
-#include "core/Exception.h"
-#include "platform/Platform.h"
-#include "services/DefaultServices.h"
-#include "shell/GameEntry.h"
+#include "ForkedShell.h"
 #include "shell/GeneralLoop.h"
 #include "shell/MenuLoop.h"
-#include "ui/UIPlatformServices.h"
 
 namespace {
 
@@ -135,59 +124,22 @@ void timedDraw() {
 
 // In the forked child: the whole platform run; never returns.
 [[noreturn]] void runChild(int report, const std::string& root) {
-    // The engine's log would fill the bench's output.
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
-    for (const auto& variable : gameprogram::scratchEnvironment(root))
-        setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    alarm(kGuardSeconds);
     g_report = report;
     g_game = getGameHooks();
     sGameHooks hooks = g_game;
     hooks.gameInit = &timedInit;
     hooks.gameUpdate = &timedUpdate;
     hooks.gameDraw = &timedDraw;
-    const std::string assets = "-assets=" PV_SOURCE_DIR "/assets," PV_SOURCE_DIR "/assets-pc";
-    const char* arguments[] = {"bench_ShellStartBench", assets.c_str()};
-    try {
-        sPlatformServices services = makeDefaultPlatformServices();
-        UI::installPlatformServices(services);
-        runPlatform(cCommandLine::fromArguments(2, arguments), 0, hooks, services);
-    } catch (const Debug::Exception&) {
-        _exit(1);
-    }
-    _exit(g_reported ? 0 : 2);
+    forkedshell::runPlatform(root, kGuardSeconds, hooks, "bench_ShellStartBench", [] { return g_reported; });
 }
 
 // One fresh process's figures (milliseconds); empty when it failed. A level switch starts with
 // one player saved.
 std::vector<double> oneRun(eMeasure measure) {
-    gameprogram::sProgramSetup setup;
-    gameprogram::cGameProgram scratch(setup);
-    if (measure == eMeasure::LEVEL_SWITCH && !scratch.addPlayers({"Bench"}, PV_SOURCE_DIR "/assets")) return {};
-    const std::string root = scratch.getScratchFolder();
     g_measure = measure;
-    int report[2];
-    if (pipe(report) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        runChild(report[1], root);
-    }
-    close(report[1]);
-    std::string text;
-    char buffer[64];
-    ssize_t got;
-    while ((got = read(report[0], buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
-    close(report[0]);
-    int status = 0;
-    const bool clean =
-        child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::vector<double> figures;
-    std::istringstream numbers(text);
-    for (double figure = 0.0; numbers >> figure;) figures.push_back(figure);
-    return clean ? figures : std::vector<double>();
+    return forkedshell::run(measure == eMeasure::LEVEL_SWITCH ? std::vector<std::string>{"Bench"}
+                                                              : std::vector<std::string>(),
+                            &runChild);
 }
 
 void Start(benchmark::State& state) {

@@ -28,15 +28,15 @@ def bricks(x, y, w, h):
     return "\n".join(rows)
 
 
-def awning(x, y, w):
+def awning(x, y, w, colour=TOMATO, n=10, depth=70, lean=6, dip=22):
+    """n stripes of the colour and cream, leaning by lean, their scalloped edge dipping by dip."""
     stripes = []
-    n = 10
     sw = w / n
     for i in range(n):
-        colour = TOMATO if i % 2 == 0 else CREAM
-        stripes.append(f'  <polygon points="{x + i * sw:.1f},{y} {x + (i + 1) * sw:.1f},{y} {x + (i + 1) * sw + 6:.1f},{y + 70} '
-                       f'{x + i * sw + 6:.1f},{y + 70}" fill="{colour}"/>')
-        stripes.append(f'  <path d="M {x + i * sw + 6:.1f} {y + 70} q {sw / 2:.1f} 22 {sw:.1f} 0" fill="{colour}"/>')
+        fill = colour if i % 2 == 0 else CREAM
+        stripes.append(f'  <polygon points="{x + i * sw:.1f},{y} {x + (i + 1) * sw:.1f},{y} {x + (i + 1) * sw + lean:.1f},'
+                       f'{y + depth} {x + i * sw + lean:.1f},{y + depth}" fill="{fill}"/>')
+        stripes.append(f'  <path d="M {x + i * sw + lean:.1f} {y + depth} q {sw / 2:.1f} {dip} {sw:.1f} 0" fill="{fill}"/>')
     return "\n".join(stripes)
 
 
@@ -127,4 +127,5 @@ def main():
             out.write(drawing)
 
 
-main()
+if __name__ == "__main__":
+    main()

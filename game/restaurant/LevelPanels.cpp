@@ -12,7 +12,6 @@
 #include "progress/UserData.h"
 #include "restaurant/TrophyPopup.h"
 #include "ui/Button.h"
-#include "ui/CloudButton.h"
 #include "ui/ControlFactory.h"
 #include "ui/CurveController.h"
 #include "ui/Picture.h"
@@ -253,10 +252,7 @@ void cGMGameOverPanel::showLastTrophies() {
         m_trophyButtons.push_back(button);
         m_waiting.push_back(button);
         cGMTrophyPopup* popup = createTrophyPopup(row);
-        UI::cCloudButton* background = popup->getBackground();
-        background->setText(trophyText(section, trophies->entries[u32(trophy)].done));
-        background->update();  // lays the cloud out around the text
-        background->setPosition(sVector2(0.0f, -background->getSize().y * 0.5f));
+        popup->setText(trophyText(section, trophies->entries[u32(trophy)].done));
         popup->place(position + m_hintPosition);
         popup->setDeep(m_hintDepth);
         m_trophyPopups.push_back(popup);

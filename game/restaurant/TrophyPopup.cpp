@@ -31,6 +31,12 @@ void cGMTrophyPopup::place(const sVector2& position) {
     cGamePanel::align();
 }
 
+void cGMTrophyPopup::setText(const LMH::String& text) {
+    m_background->setText(text);
+    m_background->update();
+    m_background->setPosition(sVector2(0.0f, -m_background->getSize().y * 0.5f));
+}
+
 void cGMTrophyPopup::setHovered(bool hovered) {
     if (!isIdle()) return;
     if (isVisible()) {

@@ -3,6 +3,7 @@
 // "show_delay" seconds, and closes when the mouse leaves. The owner places it and reports the
 // hover every frame. Laid out from "POPUP_PANEL" and "POPUP_BACKGROUND" of
 // "config/trophy/trophy_room.ini".
+#include "core/String.h"
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "ui/GamePanel.h"
@@ -25,6 +26,10 @@ public:
     // Hovered time adds up over the frames (also across separate hovers) until the popup opens;
     // it closes, without sound, on the first frame not hovered once its appear curve is over.
     void setHovered(bool hovered);
+
+    // The body takes the text as its caption, is laid out around it at once and sits on the
+    // popup's origin: its bottom edge there.
+    void setText(const LMH::String& text);
 
     // The body; its caption is the popup's text.
     UI::cCloudButton* getBackground() const { return m_background; }

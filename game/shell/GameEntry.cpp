@@ -3,6 +3,9 @@
 #include "core/Device.h"
 #include "online/Online.h"
 #include "shell/GeneralLoop.h"
+#include "shell/LevelSelect.h"
+#include "shell/MenuLoop.h"
+#include "shell/TrophyRoom.h"
 #include "ui/ControlFactory.h"
 #include "ui/PanelKit.h"
 #include "ui/UIPasses.h"
@@ -31,6 +34,11 @@ void gameInit() {
     online::getServices().initMetrics(LMH::String("Plattervale"), LMH::String("const"));
     UI::registerBuiltinControls();
     UI::registerPanelKitControls();
+    // The menu's screens beyond the main one, each made by its own piece of the shell.
+    sMenuScreenCreators menuScreens;
+    menuScreens.levelSelect = &cLevelSelectPanel::create;
+    menuScreens.trophyRoom = [](cMenuLoop& menu) -> cGamePanel* { return createTrophyScreen(&menu); };
+    cMenuLoop::setScreenCreators(menuScreens);
     cGeneralLoop* loop = new cGeneralLoop();
     // A fault half-way leaves the general loop as the root; shut-down releases it.
     UI::setRootControl(loop);

@@ -21,6 +21,8 @@
 #include "restaurant/GameLoop.h"
 #include "restaurant/PausePanels.h"
 #include "restaurant/PeopleList.h"
+#include "shell/CheatManager.h"
+#include "shell/CreditsPanel.h"
 #include "shell/QuitConfirm.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Cursor.h"
@@ -80,6 +82,7 @@ cGeneralLoop::~cGeneralLoop() {
     setAudioClosingQuery(nullptr);
     m_userData.reset();
     m_trophyManager.reset();
+    m_cheatManager.reset();
     m_ambientPlayer.reset();
     m_musicPlayer.reset();
     m_soundPlayer.reset();
@@ -153,8 +156,8 @@ void cGeneralLoop::start() {
     m_windowManager->init();
     m_windowManager->load(*resources().getIni(LMH::String(kWindowManagerIni)), LMH::String("COMMON"));
 
-    // The cheat manager comes with the debug screens; until then its switch is a flag here.
     logStep("Create cheat manager");
+    createCheatManager();
     m_trophyManager.reset(new cTrophyManager());
     m_trophyManager->load();
 
@@ -193,7 +196,10 @@ void cGeneralLoop::createDialogs() {
     m_optionsPanel = new cOptionsPanel(this, *this);
     m_optionsPanel->init();
     m_optionsPanel->closedEvent.subscribe(makeDelegate(this, &cGeneralLoop::onOptionsClosed));
-    // The credits panel is made here too once it exists (setCreditsPanel).
+    cCreditsPanel* credits = new cCreditsPanel(this);
+    credits->init();
+    credits->closedEvent.subscribe(makeDelegate(this, &cGeneralLoop::onCreditsClosed));
+    m_creditsPanel = credits;
     m_confirmPanel = new ConfirmPanel(this);
     m_confirmPanel->init();
     m_messagePanel = new MessagePanel(this);
@@ -254,12 +260,22 @@ void cGeneralLoop::release() {
 
 // ---- the cheats' time keys ----
 
-void cGeneralLoop::setCheatsEnabled(bool on) {
-    m_cheatsEnabled = on;
-    subscribeTimeKeys(on && isEnabled());
+void cGeneralLoop::createCheatManager() {
+    if (m_cheatManager) return;
+    m_cheatManager.reset(new cCheatManager());
+    m_cheatManager->switchedEvent.subscribe(makeDelegate(this, &cGeneralLoop::onCheatsSwitched));
 }
 
-void cGeneralLoop::onEnable() { subscribeTimeKeys(m_cheatsEnabled); }
+bool cGeneralLoop::areCheatsEnabled() const { return m_cheatManager && m_cheatManager->isEnabled(); }
+
+void cGeneralLoop::setCheatsEnabled(bool on) {
+    if (m_cheatManager) m_cheatManager->setEnabled(on);
+}
+
+// F11 flips the switch while the loop runs, not only the command line at start.
+void cGeneralLoop::onCheatsSwitched() { subscribeTimeKeys(areCheatsEnabled() && isEnabled()); }
+
+void cGeneralLoop::onEnable() { subscribeTimeKeys(areCheatsEnabled()); }
 void cGeneralLoop::onDisable() { subscribeTimeKeys(false); }
 
 void cGeneralLoop::subscribeTimeKeys(bool on) {
@@ -378,6 +394,16 @@ void cGeneralLoop::closeModal() {
     } else {
         setLoopsHeld(false, true);
     }
+}
+
+void cGeneralLoop::showCredits() {
+    if (!m_creditsPanel || m_creditsPanel->isVisible()) return;
+    if (m_optionsPanel) m_optionsPanel->disable();
+    m_creditsPanel->show(true);
+}
+
+void cGeneralLoop::onCreditsClosed() {
+    if (m_optionsPanel) m_optionsPanel->enable();
 }
 
 void cGeneralLoop::onOptionsClosed() {

@@ -18,6 +18,7 @@
 #include "ui/Control.h"
 
 class cAmbientPlayer;
+class cCheatManager;
 class cGameLoop;
 class cMusicPlayer;
 class cQuitConfirm;
@@ -130,9 +131,13 @@ public:
     // A level still running pauses and drops the group being dragged.
     void onWindowDeactivate();
 
-    // The cheats' switch ("-use_cheats=true"); the time keys answer only while it is on.
-    bool areCheatsEnabled() const { return m_cheatsEnabled; }
+    // The cheat manager's switch (off while there is none); the time keys answer only while it
+    // is on.
+    bool areCheatsEnabled() const;
     void setCheatsEnabled(bool on);
+    // Made by start; a loop that is never started makes it here.
+    void createCheatManager();
+    cCheatManager* getCheatManager() const { return m_cheatManager.get(); }
     // The command-line test options, run by start; throws "Bad params for cut scene test".
     void readTestOptions();
 
@@ -143,8 +148,8 @@ public:
     bool isLevelRunning() override;
     void askInLevel(const LMH::String& question, AnswerListener* answer) override;
     void requestReload() override { m_reload = true; }
-    // The credits panel plugs in with the next screens; until then the button does nothing.
-    void showCredits() override {}
+    // Over the options panel, which the credits' OK enables again.
+    void showCredits() override;
 
     i32 getSwitchState() const { return m_switchState; }
     void setSwitchState(i32 state) { m_switchState = state; }
@@ -161,7 +166,8 @@ public:
     cResourceLoader* getResourceLoader() const { return m_loader; }
     cOptionsPanel* getOptionsPanel() const { return m_optionsPanel; }
     cQuitConfirm* getQuitConfirm() const { return m_quitConfirm; }
-    // The credits panel, once it exists (null until then).
+    // The credits panel start makes with the other dialogs (null until then); tests stand in
+    // their own.
     cGamePanel* getCreditsPanel() const { return m_creditsPanel; }
     void setCreditsPanel(cGamePanel* panel) { m_creditsPanel = panel; }
 
@@ -187,6 +193,8 @@ private:
     void onSlowInterface();
     void onFastInterface();
     void onQuitNo() { closeModal(); }
+    void onCreditsClosed();
+    void onCheatsSwitched();
     sLoopKindEntry defaultEntry(eLoopKind kind);
 
     cWindowManager* m_windowManager = nullptr;
@@ -207,6 +215,7 @@ private:
     std::unique_ptr<cAmbientPlayer> m_ambientPlayer;
     std::unique_ptr<cMusicPlayer> m_musicPlayer;
     std::unique_ptr<cTrophyManager> m_trophyManager;
+    std::unique_ptr<cCheatManager> m_cheatManager;
     sLoopKindEntry m_kinds[LOOP_KIND_COUNT];
     i32 m_switchState = 0;
     eLoopKind m_currentKind = LOOP_NONE;
@@ -217,7 +226,6 @@ private:
     bool m_commonGroupsLoaded = false;
     bool m_focusSubscribed = false;
     bool m_marketingCreated = false;
-    bool m_cheatsEnabled = false;
     bool m_timeKeysSubscribed = false;
     std::vector<LMH::String> m_loadedGroups;
     std::vector<sCursorRecord> m_cursorStack;

@@ -10,6 +10,8 @@
 #include "media/ResourceManager.h"
 #include "media/SoundPlayer.h"
 #include "progress/UserData.h"
+#include "shell/CheatManager.h"
+#include "shell/LevelSelect.h"
 #include "shell/MenuShell.h"
 #include "shell/MenuStage.h"
 #include "ui/AlignedPanel.h"
@@ -208,8 +210,9 @@ void cMenuLoop::playSound(const LMH::String& name) {
 
 void cMenuLoop::onPlayerChanged() { m_mainScreen->updateEndlessGate(); }
 
-// The cheat keys follow the new player once the cheat manager exists.
-void cMenuLoop::onPlayerCreated() {}
+void cMenuLoop::onPlayerCreated() {
+    if (cCheatManager* cheats = cCheatManager::getInstance()) cheats->resubscribe();
+}
 
 void cMenuLoop::showMainScreen() {
     m_stage->activate();
@@ -228,6 +231,8 @@ void cMenuLoop::openCareer() {
     // play button takes.
     startLevel(eGameMode::CAREER);
 }
+
+cLevelSelectPanel* cMenuLoop::getLevelSelect() const { return dynamic_cast<cLevelSelectPanel*>(m_levelScreen); }
 
 void cMenuLoop::openPlayers() { m_windows->showWindow(m_playerScreen); }
 

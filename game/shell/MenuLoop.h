@@ -14,6 +14,7 @@
 #include "ui/Loop.h"
 
 class cAlignedPanel;
+class cLevelSelectPanel;
 class cMenuStage;
 class cWindowManager;
 class iIni;
@@ -85,6 +86,8 @@ public:
     // Null unless the loop started without a player.
     cPlayerSetupStartScreen* getStartScreen() const { return m_startScreen; }
     cGamePanel* getLevelScreen() const { return m_levelScreen; }
+    // Null when the menu was made without a level select.
+    cLevelSelectPanel* getLevelSelect() const;
     cGamePanel* getTrophyScreen() const { return m_trophyScreen; }
     cMenuStage* getStage() const { return m_stage; }
     cAlignedPanel* getBasePanel() const { return m_basePanel; }

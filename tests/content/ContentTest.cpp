@@ -79,7 +79,8 @@ enum eNameKind {
 // as the game spells them (with a suffix:
 // each name followed by it); a key ending in '#' is numbered from 1 until the first missing
 // number, one ending in '?' is checked only in the sections that have it; "<world>" in a
-// document stands for every world's folder of objects.
+// document stands for every world's folder of objects, "<stage>" for every stage script the
+// cut-scenes list.
 struct sNameRule {
     const char* document;
     const char* section;
@@ -267,6 +268,32 @@ const sNameRule kNameRules[] = {
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_pressed", kTexture, nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "texture_disabled", kTexture, nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "font", kFont, nullptr},
+    // The trophy room: its board, title, score texts and back button; each trophy's room icon.
+    {"config/trophy/trophy_room.ini", "COMMON", "picture", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
+    {"config/trophy/trophy_room.ini", "COMMON", "curve", kCurveFolder, "disappear_folder"},
+    {"config/trophy/trophy_room.ini", "COMMON", "appear_sound", kSoundId, nullptr},
+    {"config/trophy/trophy_room.ini", "COMMON", "disappear_sound", kSoundId, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_TITLE", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_TITLE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_TITLE", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_TITLE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_TITLE", "string", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_TITLE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_SCORE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_SCORE", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_normal", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_hover", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_pressed", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "texture_disabled", kTexture, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "font", kFont, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "text", kStringKey, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "sound_active", kSoundId, nullptr},
+    {"config/trophy/trophy_room.ini", "BUTTON", "sound_pressed", kSoundId, nullptr},
+    {"config/trophy/trophy_visuals.ini", "<trophy>", "picture_active", kTexture, nullptr},
+    {"config/trophy/trophy_visuals.ini", "<trophy>", "picture_locked", kTexture, nullptr},
+    {"config/trophy/trophy_settings.ini", "COMMON", "string_template_trophy_earned", kStringKey, nullptr},
+    {"config/trophy/trophy_settings.ini", "COMMON", "string_template_trophy_locked", kStringKey, nullptr},
 
     {"config/game/upgrades.ini", "*", "upgrade_1", kTexture, nullptr},
     {"config/game/upgrades.ini", "*", "upgrade_2", kTexture, nullptr},
@@ -491,6 +518,21 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_player_setup_start.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     {"config/menu/menu_stage.ini", "STREET", "picture", kTexture, nullptr},
+    // The credits: every picture, font, string, sound and curve they name (the pages apart).
+    {"config/common/credits.ini", "*", "picture?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/common/credits.ini", "*", "font?", kFont, nullptr},
+    {"config/common/credits.ini", "*", "string?", kStringKey, nullptr},
+    {"config/common/credits.ini", "*", "text?", kStringKey, nullptr},
+    {"config/common/credits.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/common/credits.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/common/credits.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     // The options dialog, its volume track and the quit question.
     {"config/common/options_panel.ini", "COMMON", "picture", kTexture, nullptr},
     {"config/common/options_panel.ini", "COMMON", "curve", kCurveFolder, "appear_folder"},
@@ -611,6 +653,36 @@ const sNameRule kNameRules[] = {
     {"config/menu/screen_main.ini", "*", "curve?", kCurveFolder, "appear_folder"},
     {"config/menu/screen_main.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
     {"config/menu/screen_main.ini", "HINT_BUTTON_ENDLESS", "ini", kFile, nullptr},
+    // The level select: every picture, face, font, string, sound and curve it names.
+    {"config/menu/screen_level_select.ini", "*", "picture?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "texture_selected?", kTexture, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "font?", kFont, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "string?", kStringKey, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "text?", kStringKey, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "appear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "disappear_sound?", kSoundId, nullptr},
+    {"config/menu/screen_level_select.ini", "*", "curve?", kCurveFolder, "appear_folder"},
+    {"config/menu/screen_level_select.ini", "*", "curve?", kCurveFolder, "disappear_folder"},
+    // The cut-scenes' buttons and every stage script's pictures, texts, sounds and curve set.
+    {"cutscenes/cutscenes.ini", "*", "texture_normal?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "texture_hover?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "texture_pressed?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "texture_disabled?", kTexture, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "font?", kFont, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "text?", kStringKey, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "sound_active?", kSoundId, nullptr},
+    {"cutscenes/cutscenes.ini", "*", "sound_pressed?", kSoundId, nullptr},
+    {"<stage>", "*", "picture?", kTexture, nullptr},
+    {"<stage>", "*", "font?", kFont, nullptr},
+    {"<stage>", "*", "string?", kStringKey, nullptr},
+    {"<stage>", "*", "name?", kSoundId, nullptr},
+    {"<stage>", "COMMON", "curve", kFile, nullptr},
 };
 
 // The curves that carry an effect to its end, where it releases itself: (document, section with
@@ -692,7 +764,9 @@ const char* const kCodeSoundIds[] = {
     // The waiter's acts, his song at every PODIUM level and a chain of acts.
     "WAITER_FOOD_TAKE", "WAITER_CLEAR", "WAITER_ORDER_BRING", "WAITER_ORDER_TAKE", "WAITER_SNACK_TAKE",
     "WAITER_DRINK_TAKE", "WAITER_SNACK_BRING", "WAITER_SPEAK", "WAITER_SING_0", "WAITER_SING_1", "WAITER_SING_2",
-    "WAITER_SING_3", "COMBO_ACTION"};
+    "WAITER_SING_3", "COMBO_ACTION",
+    // A debug command taken.
+    "CHEAT"};
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -778,10 +852,13 @@ const char* const kRequiredFiles[] = {
     "config/common/options_panel.ini",
     "config/common/quit_confirm.ini",
     "config/common/options_trackbar.ini",
+    "config/common/credits.ini",
     // The menu loop and its main screen; the menu's music.
     "config/menu/common_mainmenu.ini",
     "config/menu/screen_main.ini",
     "config/audio/music.ini",
+    // The level select.
+    "config/menu/screen_level_select.ini",
 };
 
 // Sections and keys the engine reads and that must hold a value.
@@ -842,6 +919,12 @@ const sRequiredValue kRequiredValues[] = {
     {"config/game/interface/start_hint_endless.ini", "WORLD_2_PICTURE_1", "picture", nullptr},
     {"config/trophy/trophy_room.ini", "POPUP_PANEL", "visible", "0"},
     {"config/trophy/trophy_room.ini", "POPUP_BACKGROUND", "rect_center", nullptr},
+    // The room opens through show; its score texts are texts and its back button a plain button.
+    {"config/trophy/trophy_room.ini", "COMMON", "visible", "0"},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_TOTAL_SCORE", "control", "text"},
+    {"config/trophy/trophy_room.ini", "TEXT_BEST_ENDLESS_SCORE", "control", "text"},
+    {"config/trophy/trophy_room.ini", "BUTTON", "button_type", "button"},
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "click_show_time", nullptr},
     // The hint and the arrow show when their step comes; the close button is a plain button.
     {"config/game/tutorial.ini", "HINT_PANEL", "visible", "0"},
     {"config/game/tutorial.ini", "COMMON", "visible", "0"},
@@ -888,6 +971,10 @@ const sRequiredValue kRequiredValues[] = {
     {"config/common/options_panel.ini", "BUTTON_CANCEL", "button_type", "button"},
     {"config/common/options_panel.ini", "BUTTON_CREDITS", "button_type", "button"},
     {"config/common/quit_confirm.ini", "BUTTON_YES", "button_type", "button"},
+    {"config/common/credits.ini", "COMMON", "visible", "0"},
+    {"config/common/credits.ini", "BUTTON_PREV", "button_type", "button"},
+    {"config/common/credits.ini", "BUTTON_NEXT", "button_type", "button"},
+    {"config/common/credits.ini", "BUTTON_OK", "button_type", "button"},
     {"config/common/quit_confirm.ini", "BUTTON_NO", "button_type", "button"},
     {"config/common/options_trackbar.ini", "COMMON", "mode", "trackbar"},
     {"config/common/options_trackbar.ini", "COMMON", "range", "0,100"},
@@ -913,6 +1000,37 @@ const sRequiredValue kRequiredValues[] = {
     {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME", "control", "text"},
     {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME_TITLE", "control", "text"},
     {"config/audio/music.ini", "MENU", "track_1", nullptr},
+    // The level select opens through show; the controls it looks up are of their classes, and the
+    // grid, the level button and its five pictures have every key it reads.
+    {"config/menu/screen_level_select.ini", "COMMON", "visible", "0"},
+    {"config/menu/screen_level_select.ini", "PANEL_STAGE_1", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PANEL_STAGE_2", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PANEL_STAGE_3", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_1", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_2", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_3", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_1_LOCKED", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_2_LOCKED", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "PICTURE_STAGE_3_LOCKED", "control", "picture"},
+    {"config/menu/screen_level_select.ini", "BUTTON_PLAY", "control", "button"},
+    {"config/menu/screen_level_select.ini", "BUTTON_MENU", "control", "button"},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "rows", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "columns", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "start_position", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "offset", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "deep_offset", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "scale_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "scale_not_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "color_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_POSITIONS", "color_not_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON", "texture_normal", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON", "texture_selected", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_LOCKED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_UNLOCKED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_SELECTED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_EXPERT_UNLOCKED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_EXPERT_SELECTED", "picture", nullptr},
+    {"config/menu/screen_level_select.ini", "LEVEL_BUTTON_PICTURE_SELECTED", "rotation_speed", nullptr},
 };
 
 // Numbers the game reads, with the range that keeps play sensible. Section "*" means every
@@ -975,6 +1093,8 @@ const sNumberRule kNumberRules[] = {
     {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
     // Seconds the mouse rests on a trophy before its popup opens.
     {"config/trophy/trophy_room.ini", "POPUP_PANEL", "show_delay", false, 0.0, 3.0},
+    // Seconds a click keeps it open once the mouse has left the icon.
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "click_show_time", false, 0.1, 10.0},
     // Coins in a full pile; degrees a wedge of the clock turns past the one before (not 0).
     {"config/game/interface/panel_status.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
     {"config/game/interface/panel_status_endless.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
@@ -1057,6 +1177,27 @@ const sPictureSize kPictureSizes[] = {
     {"menu/main/button_pressed.png", 180, 56},
     {"menu/main/button_disabled.png", 180, 56},
     {"menu/main/name_plate.png", 420, 80},
+    // The level select's layout places its controls over these sizes; the ornaments turn about
+    // their centre.
+    {"menu/levelselect/page_1.png", 360, 480},
+    {"menu/levelselect/page_2.png", 360, 480},
+    {"menu/levelselect/page_3.png", 360, 480},
+    {"menu/levelselect/stage_1.png", 200, 110},
+    {"menu/levelselect/stage_1_locked.png", 200, 110},
+    {"menu/levelselect/stage_2.png", 200, 110},
+    {"menu/levelselect/stage_2_locked.png", 200, 110},
+    {"menu/levelselect/stage_3.png", 200, 110},
+    {"menu/levelselect/stage_3_locked.png", 200, 110},
+    {"menu/levelselect/button_normal.png", 56, 56},
+    {"menu/levelselect/button_hover.png", 56, 56},
+    {"menu/levelselect/button_pressed.png", 56, 56},
+    {"menu/levelselect/button_disabled.png", 56, 56},
+    {"menu/levelselect/button_selected.png", 56, 56},
+    {"menu/levelselect/level_locked.png", 64, 64},
+    {"menu/levelselect/level_unlocked.png", 64, 64},
+    {"menu/levelselect/level_expert_unlocked.png", 64, 64},
+    {"menu/levelselect/level_selected.png", 88, 88},
+    {"menu/levelselect/level_expert_selected.png", 88, 88},
 };
 const u32 kMaxTextureSide = 2048;
 
@@ -1079,8 +1220,35 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 // The documents a rule names: "<world>" stands for each world's folder of objects.
+// The cut-scenes that play: CUTSCENE_1 opens the career, 2 and 3 come before the second and the
+// third restaurant, 4 follows the last level.
+const u32 kCutscenes = 4;
+const char* const kCutscenesIni = "cutscenes/cutscenes.ini";
+
+// The values of "stage_1", "stage_2", ... of a cut-scene's section, up to the first missing key.
+std::vector<std::string> stageScripts(const cIni& cutscenes, u32 cutscene) {
+    std::vector<std::string> scripts;
+    const LMH::String section = LMH::String("CUTSCENE_") + LMH::toString(cutscene);
+    for (u32 stage = 1;; ++stage) {
+        const LMH::String key = LMH::String("stage_") + LMH::toString(stage);
+        if (!cutscenes.hasKey(section, key)) break;
+        scripts.push_back(cutscenes.getValue(section, key).toUtf8());
+    }
+    return scripts;
+}
+
 std::vector<std::string> ruleDocuments(const char* document) {
     const std::string name = document;
+    if (name == "<stage>") {
+        std::vector<std::string> documents;
+        if (!iFileManager::getInstance()->exists(LMH::String(kCutscenesIni))) return documents;
+        const cIni cutscenes(LMH::String(kCutscenesIni), true);
+        for (u32 cutscene = 1; cutscene <= kCutscenes; ++cutscene) {
+            const std::vector<std::string> scripts = stageScripts(cutscenes, cutscene);
+            documents.insert(documents.end(), scripts.begin(), scripts.end());
+        }
+        return documents;
+    }
     if (name.find("<world>") == std::string::npos) return {name};
     std::vector<std::string> documents;
     for (const char* world : kObjectWorlds) documents.push_back(replaceAll(name, "<world>", world));
@@ -1498,6 +1666,33 @@ TEST_F(ContentTest, StringTablesLoadAndHoldTheKeysCodeAsksFor) {
     EXPECT_EQ(table.count(titleKey), 1u) << titleKey.toUtf8();
 }
 
+// The panel reads PAGE_1, PAGE_2, ... up to the first missing number: a gap would hide the pages
+// after it.
+TEST_F(ContentTest, TheCreditsPagesAreNumberedWithoutGapsAndNameStrings) {
+    std::unique_ptr<cIni> credits = loadIni("config/common/credits.ini");
+    ASSERT_TRUE(credits);
+    const cStringManager::Table table = loadStringTables();
+    std::vector<LMH::String> sections;
+    credits->getSectionNames(sections);
+    std::set<int> numbers;
+    for (const LMH::String& section : sections) {
+        const std::string name = section.toUtf8();
+        if (name.compare(0, 5, "PAGE_") != 0) continue;
+        int number = 0;
+        ASSERT_TRUE(LMH::fromString(LMH::String::fromUtf8(name.substr(5)), number) &&
+                    LMH::toString(number) == LMH::String::fromUtf8(name.substr(5)))
+            << name << ": numbered without leading zeros";
+        numbers.insert(number);
+        for (const char* key : {"name", "text"}) {
+            const LMH::String value = credits->getValue(section, LMH::String(key));
+            EXPECT_EQ(table.count(value), 1u) << name << " " << key << " \"" << value.toUtf8() << "\"";
+        }
+    }
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), int(numbers.size())) << "a PAGE_ number is missing";
+}
+
 // ---- Names ----
 
 TEST_F(ContentTest, EveryNameADocumentGivesExists) {
@@ -1749,6 +1944,11 @@ TEST_F(ContentTest, TheFadeDrawsAboveTheWindowsAndBelowTheOverlays) {
     const f32 quitDeep = number(*quit, "COMMON", "deep");
     EXPECT_GT(quitDeep, highestWindow);
     EXPECT_LT(quitDeep, loaderDeep);
+    // The credits show over the options panel too, and the quit question over them.
+    std::unique_ptr<cIni> credits = loadIni("config/common/credits.ini");
+    ASSERT_TRUE(credits);
+    EXPECT_GT(number(*credits, "COMMON", "deep"), highestWindow);
+    EXPECT_LT(number(*credits, "COMMON", "deep"), quitDeep);
     EXPECT_LT(fadeDeep, number(*debugText, "BACK", "deep"));
     EXPECT_LT(fadeDeep, number(*debugText, "TEXT", "deep"));
     EXPECT_LT(fadeDeep, number(*cursor, "COMMON", "deep"));
@@ -1782,6 +1982,65 @@ TEST_F(ContentTest, TheMenuScreensLieBetweenTheStageAndTheModalWindows) {
     const auto text = table.find(key);
     ASSERT_NE(text, table.end()) << key.toUtf8();
     EXPECT_NE(text->second.find(LMH::String("#NAME#")), LMH::String::npos) << text->second.toUtf8();
+}
+
+// A level page holds the twenty levels of one restaurant (more is refused, fewer leaves levels
+// without a button), every plate and ornament on the page and within the depth step between two
+// pages; the grid's own sections are read by the code, never built as controls.
+TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
+    std::unique_ptr<cIni> ini = loadIni("config/menu/screen_level_select.ini");
+    ASSERT_TRUE(ini);
+    auto value = [&](const std::string& section, const char* key) {
+        return ini->getValue(LMH::String(section.c_str()), LMH::String(key));
+    };
+    auto number = [&](const std::string& section, const char* key) {
+        f32 read = 0.0f;
+        EXPECT_TRUE(LMH::fromString(value(section, key), read)) << "[" << section << "] " << key;
+        return read;
+    };
+    const std::string grid = "LEVEL_POSITIONS";
+    u32 rows = 0, columns = 0;
+    ASSERT_TRUE(LMH::fromString(value(grid, "rows"), rows) && LMH::fromString(value(grid, "columns"), columns));
+    EXPECT_EQ(rows * columns, 20u);
+    sVector2 start, offset;
+    ASSERT_TRUE(LMH::fromString(value(grid, "start_position"), start) && LMH::fromString(value(grid, "offset"), offset));
+    const f32 deepOffset = number(grid, "deep_offset");
+
+    const std::vector<std::string> parts = {"LEVEL_BUTTON_PICTURE_LOCKED", "LEVEL_BUTTON_PICTURE_UNLOCKED",
+                                            "LEVEL_BUTTON_PICTURE_SELECTED", "LEVEL_BUTTON_PICTURE_EXPERT_UNLOCKED",
+                                            "LEVEL_BUTTON_PICTURE_EXPERT_SELECTED"};
+    const f32 buttonDeep = number("LEVEL_BUTTON", "deep");
+    sVector2 reach = pictureSize(value("LEVEL_BUTTON", "texture_normal").toUtf8()) * 0.5f;
+    for (const std::string& part : parts) {
+        SCOPED_TRACE(part);
+        const sVector2 half = pictureSize(value(part, "picture").toUtf8()) * 0.5f;
+        reach = sVector2(std::max(reach.x, half.x), std::max(reach.y, half.y));
+        const f32 deep = buttonDeep + number(part, "deep");
+        EXPECT_GE(deep, 0.0f);
+        EXPECT_LT(deep, deepOffset);
+    }
+    // The caption lies half a step over the plate.
+    EXPECT_LT(buttonDeep + 0.5f, deepOffset);
+    for (const std::string& section : parts) EXPECT_TRUE(value(section, "control").isEmpty()) << section;
+    for (const char* section : {"LEVEL_POSITIONS", "LEVEL_BUTTON"}) EXPECT_TRUE(value(section, "control").isEmpty()) << section;
+
+    const sVector2 last = start + sVector2(f32(columns - 1) * offset.x, f32(rows - 1) * offset.y);
+    std::vector<LMH::String> sections;
+    ini->getSectionNames(sections);
+    for (int stage = 1; stage <= 3; ++stage) {
+        const std::string page = "PANEL_STAGE_" + std::to_string(stage);
+        SCOPED_TRACE(page);
+        const sVector2 half = pictureSize(value(page, "picture").toUtf8()) * 0.5f;
+        EXPECT_GE(start.x - reach.x, -half.x);
+        EXPECT_GE(start.y - reach.y, -half.y);
+        EXPECT_LE(last.x + reach.x, half.x);
+        EXPECT_LE(last.y + reach.y, half.y);
+        for (const LMH::String& section : sections) {
+            if (value(section.toUtf8(), "parent").toUtf8() == page) {
+                EXPECT_LT(number(section.toUtf8(), "deep"), deepOffset) << section.toUtf8();
+            }
+        }
+    }
 }
 
 // ---- Game configuration ----
@@ -3168,6 +3427,46 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
     }
 }
 
+// The trophy room: each trophy has its place, its popup's place and a click area around the
+// icon's centre within the icon; an expert trophy shares its plain one's place, no other two
+// share one.
+TEST_F(ContentTest, EveryTrophyHasItsPlaceAndClickAreaInTheRoom) {
+    std::unique_ptr<cIni> visuals = loadIni("config/trophy/trophy_visuals.ini");
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_TRUE(visuals && settings);
+    const eTrophy experts[][2] = {{eTrophy::GAME_COMPLETE, eTrophy::GAME_COMPLETE_EXPERT},
+                                  {eTrophy::FIRST_RESTAURANT, eTrophy::FIRST_RESTAURANT_EXPERT},
+                                  {eTrophy::SECOND_RESTAURANT, eTrophy::SECOND_RESTAURANT_EXPERT},
+                                  {eTrophy::THIRD_RESTAURANT, eTrophy::THIRD_RESTAURANT_EXPERT}};
+    std::map<std::pair<f32, f32>, std::vector<eTrophy>> places;
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+        const LMH::String section = enumNames<eTrophy>().getName(eTrophy(trophy)).toLower();
+        SCOPED_TRACE(section.toUtf8());
+        sVector2 position, offset;
+        EXPECT_TRUE(LMH::fromString(visuals->getValue(section, LMH::String("position")), position));
+        EXPECT_TRUE(LMH::fromString(settings->getValue(section, LMH::String("text_offset")), offset));
+        places[{position.x, position.y}].push_back(eTrophy(trophy));
+        cPolygon area;
+        EXPECT_TRUE(LMH::fromString(settings->getValue(section, LMH::String("click_area")), area));
+        EXPECT_GE(area.getPointCount(), 3u);
+        EXPECT_TRUE(pointInPolygon(sVector2(0.0f, 0.0f), area)) << "the icon's centre";
+        const sVector2 icon = pictureSize(visuals->getValue(section, LMH::String("picture_active")).toUtf8());
+        EXPECT_EQ(icon, pictureSize(visuals->getValue(section, LMH::String("picture_locked")).toUtf8()));
+        EXPECT_LE(area.getBoundsMax().x - area.getBoundsMin().x, icon.x);
+        EXPECT_LE(area.getBoundsMax().y - area.getBoundsMin().y, icon.y);
+    }
+    u32 shared = 0;
+    for (const auto& place : places) {
+        if (place.second.size() == 1) continue;
+        ++shared;
+        ASSERT_EQ(place.second.size(), 2u);
+        EXPECT_TRUE(std::any_of(std::begin(experts), std::end(experts), [&](const eTrophy* pair) {
+            return pair[0] == place.second[0] && pair[1] == place.second[1];
+        })) << enumNames<eTrophy>().getName(place.second[0]).toUtf8();
+    }
+    EXPECT_EQ(shared, 4u);
+}
+
 TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {
     for (const char* world : {"1", "2"}) {
         for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world))) {
@@ -3219,6 +3518,93 @@ TEST_F(ContentTest, TheMenuStageNamesItsSoundsAndFrames) {
             << section.toUtf8();
     }
     EXPECT_GT(animated, 0u);
+}
+
+// Every cut-scene has its stages, and every stage script what the stage reads: a "COMMON" with
+// its times and both buttons, numbered sections without gaps, pictures of its own folder (or the
+// shared ones) whose frames lie in their sheets, curve folders and frame curves its curve set
+// holds, and sounds due within the stage.
+TEST_F(ContentTest, EveryCutSceneHasItsStagesAndWhatTheyName) {
+    std::unique_ptr<cIni> cutscenes = loadIni(kCutscenesIni);
+    ASSERT_TRUE(cutscenes);
+    for (const char* section : {"COMMON", "BUTTON_NEXT", "BUTTON_SKIP"})
+        EXPECT_TRUE(cutscenes->hasSection(LMH::String(section))) << section;
+    for (u32 cutscene = 1; cutscene <= kCutscenes; ++cutscene) {
+        const LMH::String section = LMH::String("CUTSCENE_") + LMH::toString(cutscene);
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "cutscenes/cutscene%02u/", cutscene);
+        const std::vector<std::string> scripts = stageScripts(*cutscenes, cutscene);
+        EXPECT_GE(scripts.size(), 1u) << section.toUtf8() << " has no stage_1";
+        // A stage after a gap would never play.
+        std::vector<LMH::String> keys;
+        cutscenes->getKeyNames(section, keys);
+        const long stageKeys = std::count_if(keys.begin(), keys.end(), [](const LMH::String& key) {
+            return startsWith(key.toUtf8(), "stage_");
+        });
+        EXPECT_EQ(u32(stageKeys), scripts.size()) << section.toUtf8() << ": a gap hides the stages after it";
+        for (const std::string& script : scripts) {
+            SCOPED_TRACE(section.toUtf8() + " " + script);
+            EXPECT_TRUE(startsWith(script, folder)) << "a stage script lies in its cut-scene's group";
+            std::unique_ptr<cIni> stage = loadIni(script);
+            ASSERT_TRUE(stage) << "not shipped";
+            const LMH::String common("COMMON");
+            ASSERT_TRUE(stage->hasSection(common));
+            f32 stageTime = 0.0f;
+            EXPECT_TRUE(LMH::fromString(stage->getValue(common, LMH::String("stage_time")), stageTime));
+            EXPECT_TRUE(stageTime >= 4.0f && stageTime <= 8.0f) << "stage_time = " << stageTime;
+            for (const char* key : {"next_button", "skip_button"}) {
+                bool shown = false;
+                EXPECT_TRUE(LMH::fromString(stage->getValue(common, LMH::String(key)), shown) && shown) << key;
+            }
+            for (const char* key : {"fade_in", "fade_out", "skip_fade_out"}) {
+                f32 seconds = -1.0f;
+                EXPECT_TRUE(LMH::fromString(stage->getValue(common, LMH::String(key)), seconds) && seconds > 0.0f &&
+                            seconds <= 1.0f)
+                    << key;
+            }
+            const std::string setName = stage->getValue(common, LMH::String("curve")).toUtf8();
+            ASSERT_TRUE(exists(setName)) << "curve = " << setName;
+            const cCurveSet set{LMH::String(setName.c_str())};
+
+            std::vector<LMH::String> sections;
+            stage->getSectionNames(sections);
+            for (const char* prefix : {"PICTURE_", "TEXT_", "SOUND_"}) {
+                u32 count = 0;
+                while (stage->hasSection(LMH::String(prefix) + LMH::toString(count + 1))) ++count;
+                const long numbered = std::count_if(sections.begin(), sections.end(), [&](const LMH::String& name) {
+                    return startsWith(name.toUtf8(), prefix);
+                });
+                EXPECT_EQ(u32(numbered), count) << prefix << ": a gap hides the sections after it";
+                for (u32 n = 1; n <= count; ++n) {
+                    const LMH::String item = LMH::String(prefix) + LMH::toString(n);
+                    SCOPED_TRACE(item.toUtf8());
+                    const std::string curveFolder = stage->getValue(item, LMH::String("curve_folder")).toUtf8();
+                    if (!curveFolder.empty()) {
+                        EXPECT_TRUE(folderHasChannel(set, curveFolder)) << curveFolder;
+                    }
+                    const LMH::String animCurve = stage->getValue(item, LMH::String("anim_curve"));
+                    if (!animCurve.isEmpty()) {
+                        EXPECT_NE(set.getCurve(animCurve), nullptr) << animCurve.toUtf8();
+                    }
+                    if (std::string(prefix) == "PICTURE_") {
+                        const std::string picture = stage->getValue(item, LMH::String("picture")).toUtf8();
+                        const bool shared = startsWith(picture, "cutscenes/") &&
+                                            picture.find('/', std::strlen("cutscenes/")) == std::string::npos;
+                        EXPECT_TRUE(startsWith(picture, folder) || shared) << picture;
+                        UI::Animation animation;
+                        ASSERT_EQ(testsupport::messageOf([&] { animation.load(*stage, item); }), "(nothing thrown)");
+                        expectFramesInSheet(animation);
+                    }
+                    if (std::string(prefix) == "SOUND_") {
+                        f32 start = -1.0f;
+                        EXPECT_TRUE(LMH::fromString(stage->getValue(item, LMH::String("time_start")), start) &&
+                                    start >= 0.0f && start < stageTime)
+                            << "due after the stage's end";
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ protected:
         testsupport::captureLog();
         loop = new cGeneralLoop();
         UI::setRootControl(loop);
+        loop->createCheatManager();
         loader = new cResourceLoader(loop);
         loop->setResourceLoader(loader);
         const std::vector<std::vector<const char*>> groups = {

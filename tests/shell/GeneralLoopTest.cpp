@@ -15,10 +15,13 @@
 #include "progress/UserData.h"
 #include "media/SoundPlayer.h"
 #include "restaurant/GameLoopScene.h"
+#include "shell/CreditsPanel.h"
 #include "shell/GeneralLoop.h"
 #include "shell/OptionsPanel.h"
 #include "shell/QuitConfirm.h"
+#include "ui/Button.h"
 #include "ui/Fade.h"
+#include "ui/Text.h"
 #include "ui/GamePanel.h"
 #include "ui/UIPasses.h"
 #include "ui/UISettings.h"
@@ -291,6 +294,41 @@ TEST_F(GeneralLoopStage, ModalPanelsHoldTheLoopsBelowAndGiveTheCursorBack) {
         while (loop->getCursorDepth()) loop->onOptionsClosed();
     }
     loop->setCreditsPanel(nullptr);
+}
+
+// The options panel's credits button opens the shipped credits over the disabled options; OK
+// gives the options back.
+TEST_F(GeneralLoopStage, TheCreditsOpenOverTheOptionsAndOkReturnsToThem) {
+    start();
+    ASSERT_TRUE(runTo(LOOP_LOGO));
+    cOptionsPanel* options = loop->getOptionsPanel();
+    auto* credits = dynamic_cast<cCreditsPanel*>(loop->getCreditsPanel());
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(credits->isVisible());
+    ASSERT_GE(credits->getPages().size(), 2u);
+    auto idle = [&] {
+        for (int i = 0; i < 500 && !(options->isIdle() && credits->isIdle()); ++i) frame();
+    };
+    loop->showOptions();
+    idle();
+    options->getCreditsButton()->fireClick();
+    idle();
+    EXPECT_TRUE(credits->isVisible() && credits->isEnabled());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(options->isEnabledOwn());
+    EXPECT_EQ(credits->getCurrentPage(), 0u);
+    EXPECT_FALSE(credits->getNameText()->getText().isEmpty());
+    credits->getNextButton()->fireClick();
+    EXPECT_EQ(credits->getCurrentPage(), 1u);
+
+    credits->getOkButton()->fireClick();
+    idle();
+    EXPECT_FALSE(credits->isVisible());
+    EXPECT_TRUE(options->isVisible() && options->isEnabledOwn());
+    // Opened again, from the first page.
+    options->getCreditsButton()->fireClick();
+    idle();
+    EXPECT_EQ(credits->getCurrentPage(), 0u);
 }
 
 TEST_F(GeneralLoopStage, LosingTheFocusPausesARunningLevelOnly) {

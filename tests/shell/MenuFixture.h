@@ -11,6 +11,7 @@
 #include "MemoryFileManager.h"
 #include "platform/Input.h"
 #include "progress/UserData.h"
+#include "shell/MenuLoop.h"
 #include "shell/MenuShell.h"
 #include "ui/Button.h"
 #include "ui/CommonDialogs.h"
@@ -95,6 +96,14 @@ protected:
     }
 
     void addPlayer(const std::string& name) { prefs->setCurrentUser(prefs->addUser(LMH::String::fromUtf8(name))); }
+    // A menu loop under the root, made and switched on as the general loop does.
+    cMenuLoop* makeMenuLoop() {
+        cMenuLoop* loop = new cMenuLoop(root(), *shell);
+        loop->init();
+        loop->show();
+        loop->enable();
+        return loop;
+    }
 
     // A click with the pointer over the button, as a player makes it.
     void click(UI::iButton* button) {

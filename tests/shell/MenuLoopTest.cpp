@@ -21,14 +21,7 @@ protected:
         MenuTest::TearDown();
     }
 
-    // Made and switched on as the general loop does.
-    cMenuLoop* make() {
-        cMenuLoop* loop = new cMenuLoop(root(), *shell);
-        loop->init();
-        loop->show();
-        loop->enable();
-        return loop;
-    }
+    cMenuLoop* make() { return makeMenuLoop(); }
     // Frames of 100 ms until the loop takes input; -1 when it never does.
     int framesUntilEnabled(cMenuLoop& loop, int& fadingFrames) {
         fadingFrames = 0;
