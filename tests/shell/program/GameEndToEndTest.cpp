@@ -1,10 +1,11 @@
 // The game's own entry in this process on a real window, played with real clicks through the X
-// server: from the main menu into the career's first level, the level played to its result, on
+// server: from the main menu through the level select into the career's first level, the level played to its result, on
 // into the next level and from its pause panel back to the menu. Each step is read back on screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "restaurant/PausePanels.h"
 #include "restaurant/StatusPanel.h"
 #include "shell/GeneralLoop.h"
+#include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "ui/Button.h"
@@ -94,19 +96,27 @@ sImage readRgba(const char* name) {
     return image;
 }
 
-// The level's dialog picture stands on screen around the panel's place: its frame and plain
-// inside, away from texts and buttons, in the file's colours (the window is half the design size,
-// so the points are kept clear of the picture's edges).
-bool showsDialog(const cCapture& shot, cGamePanel& panel, const sImage& back) {
-    if (back.size != sPoint(480, 300)) return false;
-    const sVector2 centre = panel.getWorldPosition();
-    for (const sPoint& at : {sPoint(8, 150), sPoint(470, 150), sPoint(30, 40), sPoint(450, 40), sPoint(30, 265),
-                             sPoint(450, 265)}) {
+// A picture stands on screen around the control's place: at these points of the picture (kept
+// clear of what lies over it and of its edges, the window being half the design size) the window
+// shows the file's colours.
+bool showsPicture(const cCapture& shot, UI::cControl& control, const sImage& picture,
+                  std::initializer_list<sPoint> points) {
+    if (picture.pixels.empty()) return false;
+    const sVector2 centre = control.getWorldPosition();
+    for (const sPoint& at : points) {
         const sPoint pixel = scriptedplayer::windowPixel(
-            centre + sVector2(f32(at.x) - f32(back.size.x) * 0.5f, f32(at.y) - f32(back.size.y) * 0.5f));
-        if (!gameprogram::isNear(shot.pixel(pixel.x, pixel.y), back.at(at.x, at.y), 12)) return false;
+            centre + sVector2(f32(at.x) - f32(picture.size.x) * 0.5f, f32(at.y) - f32(picture.size.y) * 0.5f));
+        if (!gameprogram::isNear(shot.pixel(pixel.x, pixel.y), picture.at(at.x, at.y), 12)) return false;
     }
     return true;
+}
+
+// The level's dialog picture: its frame and plain inside, away from texts and buttons.
+bool showsDialog(const cCapture& shot, cGamePanel& panel, const sImage& back) {
+    return back.size == sPoint(480, 300) &&
+           showsPicture(shot, panel, back,
+                        {sPoint(8, 150), sPoint(470, 150), sPoint(30, 40), sPoint(450, 40), sPoint(30, 265),
+                         sPoint(450, 265)});
 }
 
 // The player's hand on the mouse: real clicks at a button's middle once it takes one.
@@ -115,16 +125,18 @@ public:
     explicit cClicker(cInProcessGame& game)
         : m_pointer(game.getWindowId()), m_driver(m_pointer, *iInput::getInstance()), m_game(game) {}
 
-    // Clicks the button, then runs frames until done holds; the click goes again when it came
-    // before the button took it.
+    // Clicks the button once it takes a click, then runs frames until the click is done and done
+    // holds; the click goes again when it came before the button took it.
     bool click(const std::function<UI::iButton*()>& button, const std::function<bool()>& done, const char* what) {
         int idle = 0;
+        bool clicked = false;
         const bool ok = m_game.stepUntil(
             [&] {
-                if (done()) return true;
+                if (clicked && !m_driver.isBusy() && done()) return true;
                 UI::iButton* target = button();
                 if (!m_driver.isBusy() && target && scriptedplayer::isClickable(*target) && idle-- <= 0) {
                     m_driver.click(scriptedplayer::buttonPoint(*target), what);
+                    clicked = true;
                     idle = 60;
                 }
                 m_driver.step();
@@ -143,12 +155,34 @@ private:
 
 // ---- the steps of the flow ----
 
-// The level select's spot: once it lands, Career opens it; this step waits for it, clicks world
-// 1's level 1 and its play button. Until then Career starts the current level at once.
+// The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
+// then play. The chosen page stands in front, in its own colours.
 void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
-    (void)game;
-    (void)clicker;
-    ASSERT_EQ(cMenuLoop::getInstance()->getLevelScreen(), nullptr) << "the level select is here: choose the level";
+    cMenuLoop* menu = cMenuLoop::getInstance();
+    cLevelSelectPanel* select = menu->getLevelSelect();
+    ASSERT_NE(select, nullptr) << "no level select";
+    ASSERT_TRUE(game.stepUntil(
+        [&] { return menu->getWindowManager().getTopWindow() == select && select->isVisible() && select->isIdle(); },
+        kScreenFrames))
+        << "the level select never opened";
+    const sImage page = readRgba("menu/levelselect/page_1.png");
+    ASSERT_EQ(page.size, sPoint(360, 480));
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return showsPicture(c, *select->getStagePage(0), page,
+                                                 {sPoint(30, 30), sPoint(330, 30), sPoint(30, 450), sPoint(330, 450)});
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the first page isn't on screen " << game.getError();
+    cLevelButton* first = select->findButton(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(clicker.click([first] { return first; },
+                              [&] { return select->getSelectedButton() == first && first->isSelected(); }, "level 1"))
+        << clicker.getError();
+    ASSERT_TRUE(clicker.click([select] { return select->getPlayButton(); }, [menu] { return menu->isFinished(); },
+                              "play"))
+        << clicker.getError();
 }
 
 // The cut-scene's spot: the career's first level opens with cut-scene 1. Once the cut-scene loop
