@@ -1,6 +1,7 @@
 // The game's own entry in this process on a real window, played with real clicks through the X
-// server: from the main menu through the level select into the career's first level, the level played to its result, on
-// into the next level and from its pause panel back to the menu. Each step is read back on screen.
+// server: from the main menu through the level select into the career's first level, the level
+// played to its result, on into the next level and from its pause panel back to the menu. Each
+// step is read back on screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -227,9 +228,8 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         EXPECT_EQ(user.mode, eGameMode::CAREER);
         const sImage back = readRgba("common/dialog_back.png");
         ASSERT_EQ(back.size, sPoint(480, 300));
-        ASSERT_FALSE(game.stepUntilShown([&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); },
-                                         kScreenFrames)
-                         .isEmpty())
+        auto showsStartPanel = [&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); };
+        ASSERT_FALSE(game.stepUntilShown(showsStartPanel, kScreenFrames).isEmpty())
             << "the start panel isn't on screen " << game.getError();
 
         // The player presses the start panel's button and plays to the result.
@@ -246,8 +246,8 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
                 kLevelFrames);
         };
         ASSERT_TRUE(play([&] { return loop->getState() == eGameLoopState::RESULT; }))
-            << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft << " s left, the player was waiting for "
-            << player.waitingFor(location);
+            << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
+            << " s left, the player was waiting for " << player.waitingFor(location);
         EXPECT_EQ(player.getDriver().getError(), "");
         EXPECT_GE(user.cash, user.goal) << player.getMovesDone() << " moves";
         cGMContinuePanel& result = *loop->getContinuePanel();
@@ -266,14 +266,13 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
             << "the next level never opened";
         loop = gameLoop();
         EXPECT_EQ(user.level, 1);
-        ASSERT_FALSE(game.stepUntilShown([&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); },
-                                         kScreenFrames)
-                         .isEmpty())
+        ASSERT_FALSE(game.stepUntilShown(showsStartPanel, kScreenFrames).isEmpty())
             << "the next level's start panel isn't on screen " << game.getError();
 
         // Into play, then the status panel's menu button, the pause panel's menu button and yes.
-        ASSERT_TRUE(clicker.click([loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
-                                  [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
+        ASSERT_TRUE(clicker.click(
+            [loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
+            [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
             << clicker.getError();
         cGMEscPanel& pause = *loop->getEscPanel();
         ASSERT_TRUE(clicker.click(
@@ -285,8 +284,9 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
                                   [&confirm] { return confirm.isVisible() && confirm.isIdle(); }, "menu"))
             << clicker.getError();
         // The level goes with the answer: the button is looked up while the level is there.
-        ASSERT_TRUE(clicker.click([loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
-                                  [] { return mainScreenShown() != nullptr; }, "yes"))
+        ASSERT_TRUE(clicker.click(
+            [loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
+            [] { return mainScreenShown() != nullptr; }, "yes"))
             << "the menu never came back " << clicker.getError();
         ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
             << "the main menu isn't on screen again " << game.getError();
