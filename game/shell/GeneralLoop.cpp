@@ -24,6 +24,7 @@
 #include "shell/CheatManager.h"
 #include "shell/CreditsPanel.h"
 #include "shell/QuitConfirm.h"
+#include "shell/SceneLayers.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Cursor.h"
 #include "ui/Fade.h"
@@ -73,12 +74,14 @@ const std::vector<LMH::String>& cGeneralLoop::getCommonGroups() {
 }
 
 cGeneralLoop::cGeneralLoop() : UI::cControl(nullptr) {
-    // The cut-scene's own controls ("scene_picture", "scene_text") register here once the
-    // cut-scene loop exists; the rest come with the toolkit's and the panel kit's registrations.
+    // The cut-scene's own controls; the rest come with the toolkit's and the panel kit's
+    // registrations.
+    registerSceneControls();
     for (i32 kind = LOOP_LOGO; kind < LOOP_KIND_COUNT; ++kind) m_kinds[kind] = defaultEntry(eLoopKind(kind));
 }
 
 cGeneralLoop::~cGeneralLoop() {
+    unregisterSceneControls();
     setAudioClosingQuery(nullptr);
     m_userData.reset();
     m_trophyManager.reset();

@@ -15,6 +15,7 @@
 #include "shell/GeneralLoop.h"
 #include "shell/LogoLoop.h"
 #include "shell/MenuLoop.h"
+#include "shell/SceneLoop.h"
 #include "ui/Fade.h"
 #include "ui/Loop.h"
 #include "ui/ResourceLoader.h"
@@ -123,8 +124,15 @@ cGeneralLoop::sLoopKindEntry cGeneralLoop::defaultEntry(eLoopKind kind) {
                 return names;
             };
             break;
+        case LOOP_CUTSCENE:
+            entry.create = [](cGeneralLoop& owner) {
+                cSceneLoop* loop = new cSceneLoop(&owner);
+                loop->init();
+                return made(loop);
+            };
+            entry.groups = [] { return cSceneLoop::getResourceGroups(); };
+            break;
         default:
-            // The cut-scene loop plugs in with its own groups ("cutscenes" and the scene's folder).
             break;
     }
     return entry;

@@ -19,8 +19,9 @@ inline const std::string& assetsFolder() {
     return folder;
 }
 
-inline std::string readShipped(const std::string& name) {
-    std::ifstream file(assetsFolder() + name, std::ios::binary);
+// From another folder when given (a test's own content).
+inline std::string readShipped(const std::string& name, const std::string& folder = assetsFolder()) {
+    std::ifstream file(folder + name, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
@@ -54,9 +55,10 @@ inline void addShippedTextures(uifixture::cFakeResources& resources, const char*
         }
 }
 
-// Every curve of the shipped set, sampled at 41 points along it.
-inline void addSampledCurves(uifixture::cFakeResources& resources, const char* setName) {
-    uifixture::cShippedFiles shipped;
+// Every curve of the shipped set (or of the set in another folder), sampled at 41 points along it.
+inline void addSampledCurves(uifixture::cFakeResources& resources, const char* setName,
+                             const std::string& folder = assetsFolder()) {
+    uifixture::cShippedFiles shipped(folder);
     cCurveSet set{LMH::String(setName)};
     std::vector<LMH::String> names;
     set.getCurveNames(names);

@@ -15,7 +15,8 @@ namespace uifixture {
 
 class cShippedFiles {
 public:
-    cShippedFiles() {
+    // Another folder stands in for the shipped assets when given (a test's own content).
+    explicit cShippedFiles(const std::string& folder = std::string(PV_SOURCE_DIR) + "/assets") {
         char pattern[] = "/tmp/pv_shipped_XXXXXX";
         if (mkdtemp(pattern)) m_root = pattern;
         testsupport::pointUserFoldersInto(m_root, m_saved);
@@ -23,7 +24,7 @@ public:
         m_savedLanguage = cPlatformConfig::getLanguage();
         cPlatformConfig::resetStartupConfig();
         cPlatformConfig::setLanguage(LMH::String());
-        cPlatformConfig::getStartupConfig().assetFolders = LMH::String((std::string(PV_SOURCE_DIR) + "/assets").c_str());
+        cPlatformConfig::getStartupConfig().assetFolders = LMH::String(folder.c_str());
         files.reset(new cFileManager(LMH::String("fqk"), LMH::String(m_root.c_str())));
     }
     ~cShippedFiles() {

@@ -126,7 +126,7 @@ public:
         auto found = counts.find(key(name.toUtf8()));
         if (found != counts.end() && --found->second <= 0) counts.erase(found);
     }
-    void reload(const LMH::String&) override {}
+    void reload(const LMH::String& name) override { reloads.push_back(name.toUtf8()); }
     void addResource(const LMH::String&, const void*) override {}
     void replaceTextureImage(const LMH::String&, const void*) override {}
     bool isLoaded(const LMH::String& name) override { return textures.count(key(name.toUtf8())) != 0; }
@@ -152,6 +152,7 @@ public:
     std::map<std::string, std::vector<std::string>> groups;
     std::vector<std::string> loads;
     std::vector<std::string> unloads;
+    std::vector<std::string> reloads;
     std::map<std::string, int> counts;
     std::vector<u32> aheads;
     // Each enableTextureResize, in order.
