@@ -1,7 +1,7 @@
 // The game's own entry in this process on a real window, played with real clicks through the X
-// server: from the main menu through the level select into the career's first level, the level
-// played to its result, on into the next level and from its pause panel back to the menu. Each
-// step is read back on screen.
+// server: from the main menu through the level select and cut-scene 1 into the career's first
+// level, the level played to its result, on into the next level and from its pause panel back to
+// the menu. Each step is read back on screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +27,9 @@
 #include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
+#include "shell/SceneLayers.h"
+#include "shell/SceneLoop.h"
+#include "shell/SceneStage.h"
 #include "ui/Button.h"
 #include "ui/ControlMap.h"
 #include "ui/WindowManager.h"
@@ -186,13 +189,42 @@ void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
         << clicker.getError();
 }
 
-// The cut-scene's spot: the career's first level opens with cut-scene 1. Once the cut-scene loop
-// lands, this step waits for it to run, plays its stages to the end and reads one back on screen.
-// Until then the kind has no loop and the flow goes on to the level at once.
+// The career's first level opens with cut-scene 1, played to its end by itself: its first stage's
+// backdrop read back on screen once the stage has faded in, then every stage in turn.
 void playCutsceneOne(cInProcessGame& game) {
-    ASSERT_TRUE(game.stepUntil([] { return !isRunning(LOOP_MENU); }, kScreenFrames)) << "the menu never ended";
-    EXPECT_EQ(cUserData::getInstance()->cutsceneNumber, 1);
-    ASSERT_FALSE(isRunning(LOOP_CUTSCENE)) << "the cut-scene loop is here: play cut-scene 1 to its end";
+    ASSERT_TRUE(game.stepUntil([] { return isRunning(LOOP_CUTSCENE) && cSceneLoop::getInstance(); }, kScreenFrames))
+        << "the cut-scene never began";
+    cSceneLoop& scene = *cSceneLoop::getInstance();
+    EXPECT_EQ(cSceneLoop::getSceneNumber(), 1);
+    ASSERT_EQ(scene.getStages().size(), 3u);
+    ASSERT_FALSE(scene.getStages()[0]->getPictures().empty());
+    const sImage dawn = readRgba("cutscenes/cutscene01/dawn.png");
+    ASSERT_EQ(dawn.size, sPoint(1024, 768));
+    // The sky, clear of the other layers, the texts' band and the buttons.
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return scene.getCurrent() == 0 &&
+                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], dawn,
+                                                 {sPoint(60, 60), sPoint(300, 120), sPoint(600, 200), sPoint(80, 350)});
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the first stage isn't on screen " << game.getError();
+    u32 lastStage = 0;
+    bool inOrder = true;
+    ASSERT_TRUE(game.stepUntil(
+        [&] {
+            if (!isRunning(LOOP_CUTSCENE)) return true;
+            const u32 current = cSceneLoop::getInstance()->getCurrent();
+            inOrder = inOrder && (current == lastStage || current == lastStage + 1);
+            lastStage = current;
+            return false;
+        },
+        kScreenFrames))
+        << "the cut-scene never ended, at stage " << lastStage;
+    EXPECT_TRUE(inOrder);
+    // Past the last stage the index stands one beyond it while the loop finishes.
+    EXPECT_GE(lastStage, 2u) << "not every stage played";
 }
 
 TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
