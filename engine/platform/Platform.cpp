@@ -40,6 +40,16 @@ T* createThrough(const std::function<std::unique_ptr<T>(A&...)>& factory, A&... 
     return factory ? factory(arguments...).release() : nullptr;
 }
 
+// Game time follows the clock the loop is paced by, so a run on a given clock is the same run.
+class cLoopTime : public iTime {
+public:
+    explicit cLoopTime(const std::function<u32()>& clock) : m_clock(clock) { startClock(); }
+    u32 getCurrentTime() const override { return m_clock(); }
+
+private:
+    std::function<u32()> m_clock;
+};
+
 }  // namespace
 
 // ---- iPlatform ----
@@ -169,7 +179,7 @@ void cPlatform::createServices() {
     logLine(kComplete);
 
     logLine("Initializing timer...");
-    m_timer = new cTime();
+    m_timer = new cLoopTime(m_services.clock);
     logLine(kComplete);
 
     logLine("Initializing game preferences...");

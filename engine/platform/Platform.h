@@ -25,7 +25,7 @@ class cLogManager;
 class cPrefs;
 class cSettings;
 class cStringManager;
-class cTime;
+class iTime;
 
 // The game's side of the platform run. Any hook may be null (it is then skipped).
 struct sGameHooks {
@@ -129,6 +129,9 @@ public:
 
     // Runs frames until the program quits.
     void runMessageLoop();
+    // One pass of the loop without its pacing: the window's messages, then the frame. False,
+    // with no frame run, when the quit message came.
+    bool stepFrame();
     // One frame: timer, frame event, input, sound, the game's update, debug text, drawing.
     void processFrame();
     // Answers one message of the window's queue.
@@ -194,7 +197,7 @@ private:
     iPlatformService* m_resourceManager = nullptr;
     iPlatformService* m_fontManager = nullptr;
     cStringManager* m_stringManager = nullptr;
-    cTime* m_timer = nullptr;
+    iTime* m_timer = nullptr;
     cPrefs* m_prefs = nullptr;
     iPlatformCursor* m_cursor = nullptr;  // not owned
     cDevice* m_device = nullptr;

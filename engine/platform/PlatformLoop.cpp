@@ -140,11 +140,10 @@ void cPlatform::runMessageLoop() {
     if (isQuitFlagSet()) return;
     for (;;) {
         const u32 start = m_services.clock();
-        if (pumpMessages()) {
+        if (!stepFrame()) {
             setThrottled(false);
             return;
         }
-        processFrame();
 
         const sPacing pacing = choosePacing();
         const bool hurry = m_hurry != 0 && !pacing.throttled;
@@ -158,6 +157,12 @@ void cPlatform::runMessageLoop() {
             return;
         }
     }
+}
+
+bool cPlatform::stepFrame() {
+    if (pumpMessages()) return false;
+    processFrame();
+    return true;
 }
 
 bool cPlatform::pumpMessages() {

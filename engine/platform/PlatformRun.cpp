@@ -47,7 +47,10 @@ void runPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& h
     cPlatform* platform = new cPlatform(commandLine, iconId, hooks, services);
     platform->setInstanceGuard(guard);
     if (hooks.gameInit) hooks.gameInit();
-    platform->runMessageLoop();
+    if (services.mainLoop)
+        services.mainLoop(*platform);
+    else
+        platform->runMessageLoop();
     if (hooks.gameShutdown) hooks.gameShutdown();
     if (services.flushPendingReleases) services.flushPendingReleases();
     platform->setInstanceGuard(nullptr);

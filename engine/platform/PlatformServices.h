@@ -129,4 +129,7 @@ struct sPlatformServices {
     // Called by the platform run right after the single-instance guard is taken; empty in the
     // game (tests stop a run there).
     std::function<void()> instanceLocked;
+    // Runs in place of the platform's paced loop, between the game's init and shut-down hooks;
+    // empty in the game (a test steps the frames with cPlatform::stepFrame and looks between them).
+    std::function<void(cPlatform& platform)> mainLoop;
 };

@@ -94,6 +94,38 @@ TEST_F(PlatformRun, FailingServiceLeavesThroughTheGuardToTheHandler) {
     releaseServicesOfFailedStart();
 }
 
+// A loop of the caller's runs in place of the paced one: each step is one frame with no sleep,
+// the game's time follows the loop's clock, and the step that meets the quit message runs none.
+TEST_F(PlatformRun, ACallersLoopStepsFramesOnTheLoopsClock) {
+    sPlatformServices services = fakeServices();
+    std::vector<f32> deltas;
+    bool lastStep = true;
+    services.mainLoop = [&](cPlatform& platform) {
+        record("mainLoop");
+        for (u32 frameMs : {40u, 25u}) {
+            fakes().now += frameMs;
+            EXPECT_TRUE(platform.stepFrame());
+            deltas.push_back(iTime::getInstance()->getRawDelta());
+        }
+        platform.quit();
+        lastStep = platform.stepFrame();
+    };
+    cInstanceGuard guard(program(), &Host::readPeerUid, nullptr);
+    runPlatform(LMH::String(), 666, fakeHooks(), services, &guard);
+
+    std::vector<std::string> game;
+    for (const std::string& call : calls())
+        if (call.rfind("game", 0) == 0 || call == "mainLoop") game.push_back(call);
+    EXPECT_EQ(game, (std::vector<std::string>{"gameInit", "mainLoop", "gameUpdate", "gameDraw", "gameUpdate",
+                                              "gameDraw", "gameShutdown"}));
+    EXPECT_FALSE(lastStep);
+    ASSERT_EQ(deltas.size(), 2u);
+    EXPECT_FLOAT_EQ(deltas[0], 0.04f);
+    EXPECT_FLOAT_EQ(deltas[1], 0.025f);
+    EXPECT_TRUE(fakes().sleeps.empty());
+    EXPECT_TRUE(guardIsFree());
+}
+
 TEST_F(PlatformRun, FailingFrameKeepsThePlatformForTheReport) {
     wantedConfig().enableGraphics = 0;
     gameUpdateAction() = [] { throw Debug::Exception(LMH::String("A frame broke.")); };

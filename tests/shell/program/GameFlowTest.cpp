@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "FlowScreens.h"
 #include "GameProgram.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using gameprogram::cCapture;
 using gameprogram::cGameProgram;
 using gameprogram::sRgb;
+using namespace flowscreens;
 
 bool hasDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -38,22 +40,13 @@ void keep(const cCapture& shot, const char* name) {
     std::fclose(file);
 }
 
-bool near(const cCapture& shot, const sRect& where, sRgb colour, int tolerance = 30) {
-    return gameprogram::isNear(shot.meanColour(where), colour, tolerance);
-}
-
-// An area of the logical 1024 x 768 screen by its corner and size.
-sRect area(f32 x, f32 y, f32 width, f32 height) { return sRect(x, y, x + width, y + height); }
-
 // The screens, told apart by a few areas of their art.
 const sRect kSplashDome = area(400, 280, 220, 60), kSplashUnderline = area(300, 585, 420, 6);
 const sRect kStartOk = area(450, 465, 120, 25), kStartBoard = area(280, 250, 460, 30);
 // The name box's left edge: its frame is yellow while the box has the focus.
 const sRect kNameBoxFrame = area(333, 362, 2, 24);
-const sRect kCareer = area(20, 215, 150, 40), kNamePlate = area(380, 705, 260, 25);
 const sRect kOptionsOk = area(270, 555, 120, 30), kMusicThumb = area(624, 252, 14, 22);
 const sRect kQuitYes = area(345, 458, 130, 22);
-const sRgb kGreen{80, 155, 92}, kDimmedGreen{36, 68, 41};
 
 bool isSplash(const cCapture& c) {
     return near(c, kSplashDome, sRgb{214, 219, 226}) && near(c, kSplashUnderline, sRgb{217, 83, 79});
@@ -61,9 +54,6 @@ bool isSplash(const cCapture& c) {
 bool isStartScreenTyping(const cCapture& c) {
     return near(c, kStartOk, kGreen) && near(c, kStartBoard, sRgb{125, 81, 48}) &&
            near(c, kNameBoxFrame, sRgb{247, 201, 72});
-}
-bool isMainScreen(const cCapture& c) {
-    return near(c, kCareer, kGreen) && near(c, kNamePlate, sRgb{235, 221, 197});
 }
 bool isOptionsOverMain(const cCapture& c) { return near(c, kOptionsOk, kGreen) && near(c, kCareer, kDimmedGreen); }
 // The quit confirmation dims the main screen as the options panel does, with its own buttons.

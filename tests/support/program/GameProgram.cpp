@@ -280,12 +280,17 @@ bool cGameProgram::waitForWindow() {
     return xdotool({"windowfocus", "--sync", std::to_string(m_window)});
 }
 
-bool cGameProgram::xdotool(const std::vector<std::string>& arguments) {
+std::string runXdotool(const std::vector<std::string>& arguments) {
     const int status = graphicsfixture::xdotool(arguments);
-    if (status == 0) return true;
+    if (status == 0) return std::string();
     std::string command = "xdotool";
     for (const std::string& argument : arguments) command += " " + argument;
-    return fail(command + (status < 0 ? ": can't be run" : ": status " + std::to_string(status)));
+    return command + (status < 0 ? ": can't be run" : ": status " + std::to_string(status));
+}
+
+bool cGameProgram::xdotool(const std::vector<std::string>& arguments) {
+    const std::string failure = runXdotool(arguments);
+    return failure.empty() || fail(failure);
 }
 
 bool cGameProgram::moveTo(const sVector2& logical) {

@@ -166,4 +166,7 @@ std::vector<std::pair<std::string, std::string>> scratchEnvironment(const std::s
 // can't be read.
 double processCpuSeconds(pid_t pid);
 
+// Runs xdotool with the arguments: empty when it ran well, else the command and what went wrong.
+std::string runXdotool(const std::vector<std::string>& arguments);
+
 }  // namespace gameprogram

@@ -1,0 +1,329 @@
+// The game's own entry in this process on a real window, played with real clicks through the X
+// server: from the main menu through the level select and cut-scene 1 into the career's first
+// level, the level played to its result, on into the next level and from its pause panel back to
+// the menu. Each step is read back on screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "FlowScreens.h"
+#include "InProcessGame.h"
+#include "MoveDriver.h"
+#include "Pointers.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "platform/ImageReader.h"
+#include "platform/Input.h"
+#include "progress/UserData.h"
+#include "restaurant/GameLoop.h"
+#include "restaurant/LevelPanels.h"
+#include "restaurant/PausePanels.h"
+#include "restaurant/StatusPanel.h"
+#include "shell/GeneralLoop.h"
+#include "shell/LevelSelect.h"
+#include "shell/MainScreen.h"
+#include "shell/MenuLoop.h"
+#include "shell/SceneLayers.h"
+#include "shell/SceneLoop.h"
+#include "shell/SceneStage.h"
+#include "ui/Button.h"
+#include "ui/ControlMap.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+using gameprogram::cCapture;
+using gameprogram::sRgb;
+using inprocess::cInProcessGame;
+
+// A frame moves the clock 100 ms, the longest step the timer takes: the screens' fades and
+// animations take few frames. A level frame is 0.6 s of play, at 6 times the speed.
+const u32 kFrameStep = 100;
+const f32 kGameScale = 6.0f;
+// Frame guards, each several times what a working run takes.
+const int kScreenFrames = 1500;
+const int kLevelFrames = 4000;
+
+bool hasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+cGeneralLoop& general() { return *cGeneralLoop::getInstance(); }
+
+// The loop of that kind runs, the switch to it done.
+bool isRunning(eLoopKind kind) {
+    cGeneralLoop* loop = cGeneralLoop::getInstance();
+    return loop && loop->getCurrentKind() == kind && loop->getLoopControl();
+}
+
+cMainScreen* mainScreenShown() {
+    cMenuLoop* menu = isRunning(LOOP_MENU) ? cMenuLoop::getInstance() : nullptr;
+    if (!menu || menu->isFinished()) return nullptr;
+    cMainScreen* screen = menu->getMainScreen();
+    if (!screen || menu->getWindowManager().getTopWindow() != screen) return nullptr;
+    return screen->isVisible() && scriptedplayer::isClickable(*screen->getCareerButton()) ? screen : nullptr;
+}
+
+cGameLoop* gameLoop() { return isRunning(LOOP_GAME) ? general().getGameLoop() : nullptr; }
+
+// The level's loop waiting on its start panel, fully shown.
+cGameLoop* levelAtItsStart(const char* section) {
+    cGameLoop* loop = gameLoop();
+    if (!loop || loop->getState() != eGameLoopState::INTRO) return nullptr;
+    if (loop->getLocation()->getLevelChoice().section != LMH::String(section)) return nullptr;
+    cGMStartPanel* panel = loop->getStartPanel();
+    return panel->isVisible() && panel->isIdle() ? loop : nullptr;
+}
+
+// A picture file's pixels, RGBA rows top to bottom.
+struct sImage {
+    sPoint size;
+    std::vector<u8> pixels;
+    sRgb at(int x, int y) const {
+        const u8* p = &pixels[(std::size_t(y) * std::size_t(size.x) + std::size_t(x)) * 4];
+        return sRgb{p[0], p[1], p[2]};
+    }
+};
+
+sImage readRgba(const char* name) {
+    PngReader reader{LMH::String(name)};
+    sImage image;
+    if (!reader.setOutputFormat(TF_RGBA_8)) return image;
+    image.size = reader.getSize();
+    image.pixels.resize(std::size_t(image.size.x) * std::size_t(image.size.y) * 4);
+    for (int row = 0; row < image.size.y; ++row) reader.readRow(&image.pixels[std::size_t(row) * image.size.x * 4]);
+    return image;
+}
+
+// A picture stands on screen around the control's place: at these points of the picture (kept
+// clear of what lies over it and of its edges, the window being half the design size) the window
+// shows the file's colours.
+bool showsPicture(const cCapture& shot, UI::cControl& control, const sImage& picture,
+                  std::initializer_list<sPoint> points) {
+    if (picture.pixels.empty()) return false;
+    const sVector2 centre = control.getWorldPosition();
+    for (const sPoint& at : points) {
+        const sPoint pixel = scriptedplayer::windowPixel(
+            centre + sVector2(f32(at.x) - f32(picture.size.x) * 0.5f, f32(at.y) - f32(picture.size.y) * 0.5f));
+        if (!gameprogram::isNear(shot.pixel(pixel.x, pixel.y), picture.at(at.x, at.y), 12)) return false;
+    }
+    return true;
+}
+
+// The level's dialog picture: its frame and plain inside, away from texts and buttons.
+bool showsDialog(const cCapture& shot, cGamePanel& panel, const sImage& back) {
+    return back.size == sPoint(480, 300) &&
+           showsPicture(shot, panel, back,
+                        {sPoint(8, 150), sPoint(470, 150), sPoint(30, 40), sPoint(450, 40), sPoint(30, 265),
+                         sPoint(450, 265)});
+}
+
+// The player's hand on the mouse: real clicks at a button's middle once it takes one.
+class cClicker {
+public:
+    explicit cClicker(cInProcessGame& game)
+        : m_pointer(game.getWindowId()), m_driver(m_pointer, *iInput::getInstance()), m_game(game) {}
+
+    // Clicks the button once it takes a click, then runs frames until the click is done and done
+    // holds; the click goes again when it came before the button took it.
+    bool click(const std::function<UI::iButton*()>& button, const std::function<bool()>& done, const char* what) {
+        int idle = 0;
+        bool clicked = false;
+        const bool ok = m_game.stepUntil(
+            [&] {
+                if (clicked && !m_driver.isBusy() && done()) return true;
+                UI::iButton* target = button();
+                if (!m_driver.isBusy() && target && scriptedplayer::isClickable(*target) && idle-- <= 0) {
+                    m_driver.click(scriptedplayer::buttonPoint(*target), what);
+                    clicked = true;
+                    idle = 60;
+                }
+                m_driver.step();
+                return false;
+            },
+            kScreenFrames);
+        return ok && m_driver.getError().empty();
+    }
+    const std::string& getError() const { return m_driver.getError(); }
+
+private:
+    scriptedplayer::cXdoPointer m_pointer;
+    scriptedplayer::cMoveDriver m_driver;
+    cInProcessGame& m_game;
+};
+
+// ---- the steps of the flow ----
+
+// The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
+// then play. The chosen page stands in front, in its own colours.
+void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
+    cMenuLoop* menu = cMenuLoop::getInstance();
+    cLevelSelectPanel* select = menu->getLevelSelect();
+    ASSERT_NE(select, nullptr) << "no level select";
+    ASSERT_TRUE(game.stepUntil(
+        [&] { return menu->getWindowManager().getTopWindow() == select && select->isVisible() && select->isIdle(); },
+        kScreenFrames))
+        << "the level select never opened";
+    const sImage page = readRgba("menu/levelselect/page_1.png");
+    ASSERT_EQ(page.size, sPoint(360, 480));
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return showsPicture(c, *select->getStagePage(0), page,
+                                                 {sPoint(30, 30), sPoint(330, 30), sPoint(30, 450), sPoint(330, 450)});
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the first page isn't on screen " << game.getError();
+    cLevelButton* first = select->findButton(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(clicker.click([first] { return first; },
+                              [&] { return select->getSelectedButton() == first && first->isSelected(); }, "level 1"))
+        << clicker.getError();
+    ASSERT_TRUE(clicker.click([select] { return select->getPlayButton(); }, [menu] { return menu->isFinished(); },
+                              "play"))
+        << clicker.getError();
+}
+
+// The career's first level opens with cut-scene 1, played to its end by itself: its first stage's
+// backdrop read back on screen once the stage has faded in, then every stage in turn.
+void playCutsceneOne(cInProcessGame& game) {
+    ASSERT_TRUE(game.stepUntil([] { return isRunning(LOOP_CUTSCENE) && cSceneLoop::getInstance(); }, kScreenFrames))
+        << "the cut-scene never began";
+    cSceneLoop& scene = *cSceneLoop::getInstance();
+    EXPECT_EQ(cSceneLoop::getSceneNumber(), 1);
+    ASSERT_EQ(scene.getStages().size(), 3u);
+    ASSERT_FALSE(scene.getStages()[0]->getPictures().empty());
+    const sImage dawn = readRgba("cutscenes/cutscene01/dawn.png");
+    ASSERT_EQ(dawn.size, sPoint(1024, 768));
+    // The sky, clear of the other layers, the texts' band and the buttons.
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return scene.getCurrent() == 0 &&
+                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], dawn,
+                                                 {sPoint(60, 60), sPoint(300, 120), sPoint(600, 200), sPoint(80, 350)});
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the first stage isn't on screen " << game.getError();
+    u32 lastStage = 0;
+    bool inOrder = true;
+    ASSERT_TRUE(game.stepUntil(
+        [&] {
+            if (!isRunning(LOOP_CUTSCENE)) return true;
+            const u32 current = cSceneLoop::getInstance()->getCurrent();
+            inOrder = inOrder && (current == lastStage || current == lastStage + 1);
+            lastStage = current;
+            return false;
+        },
+        kScreenFrames))
+        << "the cut-scene never ended, at stage " << lastStage;
+    EXPECT_TRUE(inOrder);
+    // Past the last stage the index stands one beyond it while the loop finishes.
+    EXPECT_GE(lastStage, 2u) << "not every stage played";
+}
+
+TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    cInProcessGame game({"Ann"});
+    game.setFrameStep(kFrameStep);
+    const bool ran = game.run([&] {
+        // The saved player skips the start screen: the splash, then the main menu.
+        ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))
+            << "the main menu never came";
+        ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
+            << "the main menu isn't on screen " << game.getError();
+        iTime::getInstance()->getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kGameScale);
+        // The same groups and looks on every run.
+        randomSeed(1);
+
+        cClicker clicker(game);
+        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
+                                  [] { return !mainScreenShown(); }, "career"))
+            << "career took no click " << clicker.getError();
+        chooseWorldOneLevelOne(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
+        playCutsceneOne(game);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        // World 1's level 1, played the first time.
+        ASSERT_TRUE(game.stepUntil([] { return levelAtItsStart("Level_01") != nullptr; }, kScreenFrames))
+            << "the first level never opened";
+        cGameLoop* loop = gameLoop();
+        const cUserData& user = *cUserData::getInstance();
+        EXPECT_EQ(user.restaurant, 0);
+        EXPECT_EQ(user.level, 0);
+        EXPECT_EQ(user.mode, eGameMode::CAREER);
+        const sImage back = readRgba("common/dialog_back.png");
+        ASSERT_EQ(back.size, sPoint(480, 300));
+        auto showsStartPanel = [&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); };
+        ASSERT_FALSE(game.stepUntilShown(showsStartPanel, kScreenFrames).isEmpty())
+            << "the start panel isn't on screen " << game.getError();
+
+        // The player presses the start panel's button and plays to the result.
+        cGMLocation& location = *loop->getLocation();
+        scriptedplayer::cXdoPointer pointer(game.getWindowId());
+        scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
+        auto play = [&](const std::function<bool()>& until) {
+            return game.stepUntil(
+                [&] {
+                    if (until()) return true;
+                    player.step(location, loop->getWindowManager().getTopWindow());
+                    return false;
+                },
+                kLevelFrames);
+        };
+        ASSERT_TRUE(play([&] { return loop->getState() == eGameLoopState::RESULT; }))
+            << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
+            << " s left, the player was waiting for " << player.waitingFor(location);
+        EXPECT_EQ(player.getDriver().getError(), "");
+        EXPECT_GE(user.cash, user.goal) << player.getMovesDone() << " moves";
+        cGMContinuePanel& result = *loop->getContinuePanel();
+        ASSERT_FALSE(game.stepUntilShown(
+                             [&](const cCapture& c) {
+                                 return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
+                             },
+                             kScreenFrames)
+                         .isEmpty())
+            << "the won level's panel isn't on screen " << game.getError();
+
+        // Its button: the career goes on to the next level.
+        ASSERT_TRUE(play([&] { return loop->getState() != eGameLoopState::RESULT; }))
+            << "the result panel's button took no press";
+        ASSERT_TRUE(game.stepUntil([] { return levelAtItsStart("Level_02") != nullptr; }, kScreenFrames))
+            << "the next level never opened";
+        loop = gameLoop();
+        EXPECT_EQ(user.level, 1);
+        ASSERT_FALSE(game.stepUntilShown(showsStartPanel, kScreenFrames).isEmpty())
+            << "the next level's start panel isn't on screen " << game.getError();
+
+        // Into play, then the status panel's menu button, the pause panel's menu button and yes.
+        ASSERT_TRUE(clicker.click(
+            [loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
+            [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
+            << clicker.getError();
+        cGMEscPanel& pause = *loop->getEscPanel();
+        ASSERT_TRUE(clicker.click(
+            [loop] { return loop->getStatusPanel()->getControls().getButton(LMH::String("BUTTON_MENU")); },
+            [&pause] { return pause.isVisible() && pause.isIdle(); }, "pause"))
+            << clicker.getError();
+        cGMConfirmPanel& confirm = loop->getConfirmPanel();
+        ASSERT_TRUE(clicker.click([&pause] { return pause.getMenuButton(); },
+                                  [&confirm] { return confirm.isVisible() && confirm.isIdle(); }, "menu"))
+            << clicker.getError();
+        // The level goes with the answer: the button is looked up while the level is there.
+        ASSERT_TRUE(clicker.click(
+            [loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
+            [] { return mainScreenShown() != nullptr; }, "yes"))
+            << "the menu never came back " << clicker.getError();
+        ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
+            << "the main menu isn't on screen again " << game.getError();
+    });
+    EXPECT_TRUE(ran) << game.getError();
+}
+
+}  // namespace

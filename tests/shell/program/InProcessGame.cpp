@@ -1,0 +1,134 @@
+#include "InProcessGame.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/Exception.h"
+#include "host/HostWindow.h"
+#include "platform/Platform.h"
+#include "services/DefaultServices.h"
+#include "shell/GameEntry.h"
+#include "ui/UIPlatformServices.h"
+
+// Last: the X headers define names other headers use.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace inprocess {
+
+namespace {
+
+// The game's design screen.
+const sPoint kLogical(1024, 768);
+
+std::string assetFolders() {
+    const std::string source = PV_SOURCE_DIR;
+    return source + "/assets," + source + "/assets-pc";
+}
+
+// Requests the server refuses fail the call; Xlib's own handler would end the process.
+int keepGoing(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+cInProcessGame::cInProcessGame(const std::vector<std::string>& players) : m_scratch(gameprogram::sProgramSetup()) {
+    const std::string& root = m_scratch.getScratchFolder();
+    if (root.empty()) {
+        fail("no scratch folder");
+        return;
+    }
+    // The save is written by a child process, before this one touches the folders.
+    if (!m_scratch.addPlayers(players, std::string(PV_SOURCE_DIR) + "/assets")) {
+        fail(m_scratch.getError());
+        return;
+    }
+    for (const auto& variable : gameprogram::scratchEnvironment(root)) {
+        m_savedVariables.emplace_back(new testsupport::SavedVariable(variable.first.c_str()));
+        setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    }
+}
+
+cInProcessGame::~cInProcessGame() {
+    if (m_display) XCloseDisplay(m_display);
+}
+
+bool cInProcessGame::fail(const std::string& reason) {
+    if (m_error.empty()) m_error = reason;
+    return false;
+}
+
+bool cInProcessGame::run(const std::function<void()>& body) {
+    if (!m_error.empty()) return false;
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) return fail("no X display");
+    XSetErrorHandler(&keepGoing);
+
+    sPlatformServices services = makeDefaultPlatformServices();
+    services.clock = [this] { return m_now; };
+    services.mainLoop = [this, &body](cPlatform& platform) {
+        m_platform = &platform;
+        iPlatformWindow* window = platform.getWindow();
+        Host::Window* host = window ? window->hostWindow() : nullptr;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!host || !SDL_GetWindowWMInfo(host->native(), &info) || info.subsystem != SDL_SYSWM_X11) {
+            fail("the game's window is no X11 window");
+        } else {
+            m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
+            // The keys go to the focused window; --sync waits on the X server only.
+            const std::string failure = gameprogram::runXdotool({"windowfocus", "--sync", m_windowId});
+            if (failure.empty())
+                body();
+            else
+                fail(failure);
+        }
+        m_platform = nullptr;
+    };
+    UI::installPlatformServices(services);
+    // Scaled down: the software renderer draws every frame of the run.
+    const std::string commandLine = "-assets=\"" + assetFolders() + "\" -forced_scale=0.5";
+    try {
+        runPlatform(LMH::String::fromUtf8(commandLine), 666, getGameHooks(), services);
+    } catch (const Debug::Exception& exception) {
+        return fail("the run threw: " + exception.getMessage().toUtf8());
+    }
+    return m_error.empty();
+}
+
+bool cInProcessGame::step() {
+    if (!m_platform) return false;
+    m_now += m_frameStep;
+    ++m_frames;
+    return m_platform->stepFrame();
+}
+
+bool cInProcessGame::stepUntil(const std::function<bool()>& ready, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        if (ready()) return true;
+        if (!step()) return false;
+    }
+    return ready();
+}
+
+gameprogram::cCapture cInProcessGame::capture() {
+    gameprogram::cCapture shot;
+    std::string reason;
+    if (!m_display || m_windowId.empty()) fail("no window");
+    else if (!gameprogram::captureWindow(m_display, std::stoul(m_windowId), kLogical, shot, reason)) fail(reason);
+    return shot;
+}
+
+gameprogram::cCapture cInProcessGame::stepUntilShown(const std::function<bool(const gameprogram::cCapture&)>& shows,
+                                                     int frames) {
+    gameprogram::cCapture shot;
+    stepUntil(
+        [&] {
+            shot = capture();
+            return shot.isEmpty() || shows(shot);
+        },
+        frames);
+    if (!shot.isEmpty() && !shows(shot)) return gameprogram::cCapture();
+    return shot;
+}
+
+}  // namespace inprocess

@@ -1,0 +1,68 @@
+#pragma once
+// The game's own entry run in this process on a real window: the platform with the default
+// services and the game's hooks, on the shipped assets, with scratch user folders holding a save.
+// In place of the paced main loop the test's body runs and steps the frames itself, reading the
+// game's objects between them; the clock moves a fixed step per frame, so a run doesn't depend on
+// the machine's speed. Input goes through the X server (xdotool), the window is read back from it.
+//
+//   cInProcessGame game({"Ann"});
+//   ASSERT_TRUE(game.run([&] {
+//       ASSERT_TRUE(game.stepUntil([] { return ...; }, 500)) << "...";
+//   })) << game.getError();
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Capture.h"
+#include "GameProgram.h"
+#include "TestSupport.h"
+#include "core/Types.h"
+
+class cPlatform;
+
+namespace inprocess {
+
+class cInProcessGame {
+public:
+    // The scratch folders and the save with these players, the first the current one.
+    explicit cInProcessGame(const std::vector<std::string>& players);
+    ~cInProcessGame();
+    cInProcessGame(const cInProcessGame&) = delete;
+    cInProcessGame& operator=(const cInProcessGame&) = delete;
+
+    // The whole run through runPlatform, the body in place of its main loop; the game shuts down
+    // when the body returns. False with the reason when the run could not start or threw.
+    bool run(const std::function<void()>& body);
+    const std::string& getError() const { return m_error; }
+
+    // One frame, the clock moved by the frame step first. False once the game has ended.
+    bool step();
+    // Frames until ready holds (checked before each), at most frames of them.
+    bool stepUntil(const std::function<bool()>& ready, int frames);
+    // Milliseconds of the clock per frame.
+    void setFrameStep(u32 milliseconds) { m_frameStep = milliseconds; }
+    // Frames run so far.
+    int getFrames() const { return m_frames; }
+
+    // The window as the X server shows it now; empty (reason in getError) on failure.
+    gameprogram::cCapture capture();
+    // Frames until a capture passes the check; that capture, empty when frames ran out.
+    gameprogram::cCapture stepUntilShown(const std::function<bool(const gameprogram::cCapture&)>& shows, int frames);
+    // The window's X id, for xdotool (never --sync on what this thread must answer itself).
+    const std::string& getWindowId() const { return m_windowId; }
+
+private:
+    bool fail(const std::string& reason);
+
+    gameprogram::cGameProgram m_scratch;
+    testsupport::SavedVariables m_savedVariables;
+    cPlatform* m_platform = nullptr;
+    Display* m_display = nullptr;
+    std::string m_windowId;
+    u32 m_now = 1000;
+    u32 m_frameStep = 25;
+    int m_frames = 0;
+    std::string m_error;
+};
+
+}  // namespace inprocess
