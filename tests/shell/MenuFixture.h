@@ -16,6 +16,7 @@
 #include "ui/Button.h"
 #include "ui/CommonDialogs.h"
 #include "ui/ControlFactory.h"
+#include "ShownFade.h"
 #include "ui/Fade.h"
 #include "ui/PanelKit.h"
 #include "ui/UiFixture.h"
@@ -65,11 +66,7 @@ protected:
         prefs = std::make_unique<cCountingPrefs>();
         userData = std::make_unique<cUserData>();
         shell = std::make_unique<cFakeShell>(root());
-        fade = new Fade(root());
-        fade->init();
-        fade->show();
-        fade->enable();
-        fade->activate();
+        fade = shelltest::makeShownFade(root());
     }
     void TearDown() override {
         uifixture::UiTest::TearDown();

@@ -14,6 +14,7 @@
 #include "GeneralLoopFakes.h"
 #include "progress/UserData.h"
 #include "shell/SceneStage.h"
+#include "ShownFade.h"
 #include "ui/Fade.h"
 #include "ui/UiFixture.h"
 
@@ -67,11 +68,7 @@ protected:
         prefs = std::make_unique<shelltest::cCountingPrefs>();
         prefs->setCurrentUser(prefs->addUser(LMH::String("Ada")));
         userData = std::make_unique<cUserData>();
-        fade = new Fade(root());
-        fade->init();
-        fade->show();
-        fade->enable();
-        fade->activate();
+        fade = shelltest::makeShownFade(root());
     }
     void TearDown() override {
         uifixture::UiTest::TearDown();
