@@ -50,13 +50,18 @@ void reportLeaderboardScore(const sLeaderboardIds& ids, i64 storyScore, i64 endl
     submitLeaderboardScore(ids.endless, endlessScore);
 }
 
+i64 storyLeaderboardScore() {
+    const cUserData* user = cUserData::getInstance();
+    i64 total = 0;
+    if (!user) return total;
+    for (const auto& restaurant : user->levelScores)
+        for (u32 score : restaurant) total += i64(score);
+    return total;
+}
+
 void reportLeaderboardScore(const sLeaderboardIds& ids) {
     const cUserData* user = cUserData::getInstance();
-    i64 story = 0;
-    if (user)
-        for (const auto& restaurant : user->levelScores)
-            for (u32 score : restaurant) story += i64(score);
-    reportLeaderboardScore(ids, story, user ? i64(user->bestEndlessScore) : 0);
+    reportLeaderboardScore(ids, storyLeaderboardScore(), user ? i64(user->bestEndlessScore) : 0);
 }
 
 }  // namespace online

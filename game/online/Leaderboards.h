@@ -14,6 +14,8 @@ sLeaderboardIds loadLeaderboardIds(const sLeaderboardIds& current);
 void submitLeaderboardScore(const LMH::String& id, i64 score);
 // The story and endless scores, when the ini exists.
 void reportLeaderboardScore(const sLeaderboardIds& ids, i64 storyScore, i64 endlessScore);
+// The current player's sum of level scores; 0 with no player.
+i64 storyLeaderboardScore();
 // The current player's sum of level scores and best endless score.
 void reportLeaderboardScore(const sLeaderboardIds& ids);
 
