@@ -32,7 +32,7 @@ TEST(Leaderboards, ReportsOnlyWhenReady) {
     };
     for (const Case& c : cases) {
         onlinetest::cMemoryFiles files;
-        if (c.ini) files.files[kLeaderboardIni] = c.ini;
+        if (c.ini) files.put(kLeaderboardIni, c.ini);
         ScoreSpy spy;
         AchievementService::setBackend(&spy);
         captureLog();

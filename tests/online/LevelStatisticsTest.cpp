@@ -33,6 +33,13 @@ void fillCounters(cUserData& user) {
     user.actionComboTotal = 8;
 }
 
+// The keys fillCounters sets, the same in both modes, joined to the mode's own.
+tPlain withCounters(tPlain keys) {
+    keys.insert({{"action_combo", "62%"}, {"cars_lost", "1"}, {"cars_served", "4"}, {"color_combo", "42%"},
+                 {"customers_lost", "2"}, {"customers_served", "12"}, {"vip_lost", "0"}, {"vip_served", "3"}});
+    return keys;
+}
+
 TEST(LevelStatistics, CareerWinWithExpert) {
     cUserData user;
     fillCounters(user);
@@ -47,13 +54,7 @@ TEST(LevelStatistics, CareerWinWithExpert) {
     user.timeLeft = 144.3f;
     user.levelScores[0][0] = 1000;
     user.levelScores[1][4] = 1300;
-    const tPlain expected = {
-        {"action_combo", "62%"},
-        {"cars_lost", "1"},
-        {"cars_served", "4"},
-        {"color_combo", "42%"},
-        {"customers_lost", "2"},
-        {"customers_served", "12"},
+    const tPlain expected = withCounters({
         {"expert_progress", "125%"},
         {"expert_score", "1200"},
         {"goal_progress", "162%"},
@@ -66,9 +67,7 @@ TEST(LevelStatistics, CareerWinWithExpert) {
         {"total_score", "2300"},
         {"trophies", "GREAT_OPENING;FIRST_CUSTOMER;"},
         {"version", "Dec  4 2026 10:01:02"},
-        {"vip_lost", "0"},
-        {"vip_served", "3"},
-    };
+    });
     EXPECT_EQ(plain(buildLevelStatistics(user, {eTrophy::GREAT_OPENING, eTrophy::FIRST_CUSTOMER}, LMH::String("win"),
                                          LMH::String("Dec  4 2026 10:01:02"))),
               expected);
@@ -83,13 +82,7 @@ TEST(LevelStatistics, EndlessGame) {
     user.expertGoal = 900;
     user.bestEndlessScore = 9000;
     user.elapsed = 3725.9f;
-    const tPlain expected = {
-        {"action_combo", "62%"},
-        {"cars_lost", "1"},
-        {"cars_served", "4"},
-        {"color_combo", "42%"},
-        {"customers_lost", "2"},
-        {"customers_served", "12"},
+    const tPlain expected = withCounters({
         {"expert_progress", "0"},
         {"expert_score", "0"},
         {"goal_progress", "0"},
@@ -102,9 +95,7 @@ TEST(LevelStatistics, EndlessGame) {
         {"total_score", "9000"},
         {"trophies", ""},
         {"version", "stamp"},
-        {"vip_lost", "0"},
-        {"vip_served", "3"},
-    };
+    });
     EXPECT_EQ(plain(buildLevelStatistics(user, {}, LMH::String("4"), LMH::String("stamp"))), expected);
 }
 
@@ -177,7 +168,7 @@ TEST(LevelStatistics, RecordedOnlyWhenTurnedOn) {
         if (c.first) settings.values["Statistics/use"] = c.first;
         recordLevelStatistics(LMH::String("exit"));
         ASSERT_EQ(pendingMetricsRecords().size(), c.second) << (c.first ? c.first : "(unset)");
-        EXPECT_EQ(files.files.count("user:metrics.dat"), c.second);
+        EXPECT_EQ(files.has("user:metrics.dat"), c.second == 1);
         if (c.second) {
             EXPECT_EQ(pendingMetricsRecords()[0],
                       formatMetricsRecord(buildLevelStatistics(user, {}, LMH::String("exit"), buildStamp())));

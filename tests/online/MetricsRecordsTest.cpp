@@ -94,7 +94,7 @@ protected:
         r[LMH::String("k")] = LMH::String(value);
         return r;
     }
-    std::string& stored() { return files.files["user:metrics.dat"]; }
+    std::string stored() const { return files.bytesOf("user:metrics.dat"); }
 
     onlinetest::cMemoryFiles files;
     ScopedLogHook quiet{&dropLine};
@@ -106,7 +106,7 @@ TEST_F(MetricsQueue, RecordsSurviveARestartOldestFirst) {
     addMetricsRecord(record("two"));
     const std::vector<std::string> expected = {formatMetricsRecord(record("one")), formatMetricsRecord(record("two"))};
     EXPECT_EQ(stored(), writeMetricsFile(expected));
-    EXPECT_EQ(files.files.count("user:metrics.dat.tmp"), 0u);
+    EXPECT_FALSE(files.has("user:metrics.dat.tmp"));
 
     resetMetrics();
     initMetrics(LMH::String("game"), LMH::String("1"));
@@ -118,7 +118,7 @@ TEST_F(MetricsQueue, RecordsSurviveARestartOldestFirst) {
 
 TEST_F(MetricsQueue, DamagedFileKeepsItsGoodRecordsAndIsRewritten) {
     const std::string good = formatMetricsRecord(record("kept"));
-    stored() = "LMMT" + le32(u32(good.size())) + good + le32(1000) + "cut";
+    files.put("user:metrics.dat", "LMMT" + le32(u32(good.size())) + good + le32(1000) + "cut");
     initMetrics(LMH::String("game"), LMH::String("1"));
     ASSERT_EQ(pendingMetricsRecords(), std::vector<std::string>{good});
     addMetricsRecord(record("new"));
@@ -126,7 +126,7 @@ TEST_F(MetricsQueue, DamagedFileKeepsItsGoodRecordsAndIsRewritten) {
 }
 
 TEST_F(MetricsQueue, WrongMagicLoadsNothingAndIsReplaced) {
-    stored() = "XXXX" + le32(3) + "abc";
+    files.put("user:metrics.dat", "XXXX" + le32(3) + "abc");
     initMetrics(LMH::String("game"), LMH::String("1"));
     EXPECT_TRUE(pendingMetricsRecords().empty());
     addMetricsRecord(record("new"));
@@ -134,8 +134,8 @@ TEST_F(MetricsQueue, WrongMagicLoadsNothingAndIsReplaced) {
 }
 
 TEST_F(MetricsQueue, EmptyQueueRemovesBothFiles) {
-    stored() = "XXXX";
-    files.files["user:metrics.dat.tmp"] = "left over";
+    files.put("user:metrics.dat", "XXXX");
+    files.put("user:metrics.dat.tmp", "left over");
     saveMetricsRecords();
     EXPECT_TRUE(files.files.empty());
 }

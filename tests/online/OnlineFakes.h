@@ -5,56 +5,44 @@
 #include <string>
 #include <vector>
 
-#include "core/Exception.h"
-#include "core/FileManager.h"
+#include "MemoryFileManager.h"
 #include "core/Settings.h"
-#include "packwriter/MemoryFile.h"
 
 namespace onlinetest {
 
-class cMemoryFiles : public iFileManager {
+class cMemoryFiles : public fuzzsupport::cMemoryFileManager {
 public:
-    std::map<std::string, std::string> files;
-
-    void refresh() override {}
-    const std::vector<LMH::String>& getAssetFolders() const override { return m_folders; }
-    const LMH::String& getCommonFolder() const override { return m_none; }
-    const LMH::String& getUserFolder() const override { return m_none; }
-    const LMH::String& getDocsFolder() const override { return m_none; }
-    const LMH::String& getDesktopFolder() const override { return m_none; }
     std::unique_ptr<iFile> open(const LMH::String& name, int mode) override {
-        if (mode == 1) return std::make_unique<cKeptFile>(files[name.toUtf8()]);
-        auto found = files.find(name.toUtf8());
-        if (found == files.end()) throw Debug::Exception(LMH::String("File has not found."));
-        return std::make_unique<cMemoryFile>(std::vector<u8>(found->second.begin(), found->second.end()));
+        if (mode == 1) return std::make_unique<cKeptFile>(files[name]);
+        return cMemoryFileManager::open(name, mode);
     }
-    void remove(const LMH::String& name) override { files.erase(name.toUtf8()); }
-    bool copy(const LMH::String&, const LMH::String&, bool) override { return false; }
-    bool exists(const LMH::String& name) override { return files.count(name.toUtf8()) != 0; }
-    void getFileList(std::vector<LMH::String>&, const LMH::String&, bool) override {}
     bool move(const LMH::String& source, const LMH::String& target, bool) override {
-        auto found = files.find(source.toUtf8());
+        auto found = files.find(source);
         if (found == files.end()) return false;
-        const std::string bytes = found->second;
+        std::vector<u8> bytes = std::move(found->second);
         files.erase(found);
-        files[target.toUtf8()] = bytes;
+        files[target] = std::move(bytes);
         return true;
     }
-    LMH::String localizeName(const LMH::String& name) override { return name; }
+
+    void put(const char* name, const std::string& bytes) { files[LMH::String(name)].assign(bytes.begin(), bytes.end()); }
+    // The file's bytes; empty when there is none.
+    std::string bytesOf(const char* name) const {
+        auto found = files.find(LMH::String(name));
+        return found == files.end() ? std::string() : std::string(found->second.begin(), found->second.end());
+    }
+    bool has(const char* name) const { return files.count(LMH::String(name)) != 0; }
 
 private:
     // Written bytes land in the table when the file closes.
     class cKeptFile : public cMemoryFile {
     public:
-        explicit cKeptFile(std::string& target) : m_target(target) {}
-        ~cKeptFile() override { m_target.assign(bytes().begin(), bytes().end()); }
+        explicit cKeptFile(std::vector<u8>& target) : m_target(target) {}
+        ~cKeptFile() override { m_target = bytes(); }
 
     private:
-        std::string& m_target;
+        std::vector<u8>& m_target;
     };
-
-    std::vector<LMH::String> m_folders;
-    LMH::String m_none;
 };
 
 class cTableSettings : public iSettings {
