@@ -26,7 +26,7 @@ namespace {
 const char kRoomIni[] = "config/trophy/trophy_room.ini";
 const char kVisualsIni[] = "config/trophy/trophy_visuals.ini";
 const char kSettingsIni[] = "config/trophy/trophy_settings.ini";
-const char kServiceIni[] = "z/game_center/game_center.ini";
+const char* const kServiceIni = online::kLeaderboardIni;
 const char kServiceButtonsIni[] = "z/game_center/game_center_buttons.ini";
 
 // Plain and expert trophies that share one place on the shelf: the expert one shows once earned.
