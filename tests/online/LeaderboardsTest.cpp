@@ -3,6 +3,8 @@
 #include "OnlineFakes.h"
 #include "TestSupport.h"
 #include "online/Leaderboards.h"
+#include "online/OnlineServices.h"
+#include "progress/UserData.h"
 #include "progress/AchievementService.h"
 
 using namespace online;
@@ -50,6 +52,28 @@ TEST(Leaderboards, ReportsOnlyWhenReady) {
             EXPECT_EQ(ids.story.toUtf8(), "old.story");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game loop's calls: ids from the ini, the current player's scores, and a story sum past
+// the u32 range.
+TEST(Leaderboards, ServicesReportTheCurrentPlayer) {
+    onlinetest::cMemoryFiles files;
+    files.put(kLeaderboardIni, "[LEADERBOARD_STORY]\nid=s\n[LEADERBOARD_ENDLESS]\nid=e\n");
+    cUserData user;
+    for (auto& restaurant : user.levelScores)
+        for (u32& score : restaurant) score = 0x80000000u;
+    user.bestEndlessScore = 77;
+    ScoreSpy spy;
+    AchievementService::setBackend(&spy);
+    ScopedLogHook quiet(&dropLine);
+    cOnlineServices services;
+    services.reportLeaderboardScore(services.loadLeaderboardIds());
+    AchievementService::setBackend(nullptr);
+    EXPECT_EQ(spy.reports, (std::vector<std::string>{"s=128849018880", "e=77"}));
 }
 
 }  // namespace
