@@ -2,6 +2,8 @@
 
 #include "OnlineFakes.h"
 #include "TestSupport.h"
+#include "core/Device.h"
+#include "core/Prefs.h"
 #include "online/MetricsRecords.h"
 
 using namespace online;
@@ -82,6 +84,22 @@ TEST(MetricsUrl, ValuesReplacedInOrderAndEncoded) {
                       .toUtf8(),
                   c.expected)
             << c.url;
+}
+
+// The real program's values: the device's own id, never the raw machine file, and the player
+// of the moment.
+TEST(MetricsUrl, TakesTheDeviceIdAndCurrentPlayer) {
+    resetMetrics();
+    onlinetest::cMemoryFiles files;
+    ScopedLogHook quiet(&dropLine);
+    cPrefs prefs{false};
+    cDevice device;
+    device.machineId = LMH::String("PC:{x y}");
+    prefs.setCurrentUser(prefs.addUser(LMH::String::fromUtf8("Zo\xc3\xab & Co")));
+    initMetrics(LMH::String("Game"), LMH::String("2.1"));
+    EXPECT_EQ(metricsUploadAddress(LMH::String("http://t/?d=%udid%&u=%user%&p=%product%&v=%ver%")).toUtf8(),
+              "http://t/?d=PC%3A%7Bx%20y%7D&u=Zo%C3%AB%20%26%20Co&p=Game&v=2.1");
+    resetMetrics();
 }
 
 class MetricsQueue : public ::testing::Test {
