@@ -8,6 +8,7 @@
 #include "core/LogHook.h"
 #include "core/StringManager.h"
 #include "media/MusicPlayer.h"
+#include "online/Leaderboards.h"
 #include "platform/Input.h"
 #include "progress/AchievementService.h"
 #include "progress/TrophyManager.h"
@@ -25,7 +26,7 @@ namespace {
 const char kRoomIni[] = "config/trophy/trophy_room.ini";
 const char kVisualsIni[] = "config/trophy/trophy_visuals.ini";
 const char kSettingsIni[] = "config/trophy/trophy_settings.ini";
-const char kServiceIni[] = "z/game_center/game_center.ini";
+const char* const kServiceIni = online::kLeaderboardIni;
 const char kServiceButtonsIni[] = "z/game_center/game_center_buttons.ini";
 
 // Plain and expert trophies that share one place on the shelf: the expert one shows once earned.
@@ -58,12 +59,8 @@ u32 doneCount(eTrophy id) {
     return trophies ? trophies->entries[u32(id)].done : 0u;
 }
 
-void reportScore(i64 score, const LMH::String& leaderboard) {
-    if (leaderboard.isEmpty()) return;
-    AchievementService::reportScore(score, leaderboard);
-    Debug::logLine("game", LEVEL_NOTICE,
-                   "Report Game Center score:" + LMH::toString(static_cast<long long>(score)) + " in " + leaderboard);
-}
+// The game loop's reports take the same way.
+void reportScore(i64 score, const LMH::String& leaderboard) { online::submitLeaderboardScore(leaderboard, score); }
 
 }  // namespace
 
@@ -222,14 +219,7 @@ cTrophyScreen::cTrophyScreen(UI::cControl* parent) : cGamePanel(parent) { report
 // The service files stay loaded as long as their buttons may be drawn.
 cTrophyScreen::~cTrophyScreen() {}
 
-i64 cTrophyScreen::bestTotalScore() {
-    const cUserData* user = cUserData::getInstance();
-    i64 total = 0;
-    if (!user) return total;
-    for (const auto& restaurant : user->levelScores)
-        for (u32 score : restaurant) total += i64(score);
-    return total;
-}
+i64 cTrophyScreen::bestTotalScore() { return online::storyLeaderboardScore(); }
 
 void cTrophyScreen::reportScores() {
     if (!exists(kServiceIni)) return;

@@ -6,6 +6,7 @@
 #include "core/CommandLine.h"
 #include "core/Exception.h"
 #include "host/HostCrash.h"
+#include "online/OnlineServices.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
 
     installCrashHandler();
     Debug::installCrashReports(LMH::String());
+    // Statistics and leaderboard reports for the whole run; the shipped settings record nothing.
+    static online::cOnlineServices onlineServices;
+    online::setServices(&onlineServices);
     try {
         sPlatformServices services = makeDefaultPlatformServices();
         UI::installPlatformServices(services);
