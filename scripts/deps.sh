@@ -41,8 +41,10 @@ PACKAGES=(
   xvfb
   xauth
   xdotool
-  # The program driver of the window tests reads windows back through libX11.
+  # The program driver of the window tests reads windows back through libX11 and waits for
+  # their frames through the DAMAGE extension.
   libx11-dev
+  libxdamage-dev
   # SDL's message box draws with X core fonts when zenity is missing: without them no error
   # report can be shown.
   xfonts-base

@@ -1,12 +1,16 @@
 #include "GameProgram.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,7 @@
 // Last: Xlib defines None and Bool, which GoogleTest's headers use as names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 extern char** environ;
 
@@ -32,9 +37,6 @@ namespace gameprogram {
 namespace {
 
 typedef std::chrono::steady_clock Clock;
-
-// Between two looks at a window or a process: a few frames of a 60 Hz game.
-const std::chrono::milliseconds kPollPause(30);
 
 // Requests the server refuses (a window gone between two calls) fail the call; Xlib's own
 // handler would end the process.
@@ -120,6 +122,7 @@ cGameProgram::~cGameProgram() {
         if (waitpid(m_pid, &status, 0) == m_pid) reap(status);
     }
     if (m_reader.joinable()) m_reader.join();
+    if (m_pidfd >= 0) close(m_pidfd);
     if (m_display) XCloseDisplay(m_display);
     std::error_code ignored;
     if (!m_root.empty()) std::filesystem::remove_all(m_root, ignored);
@@ -130,7 +133,44 @@ bool cGameProgram::fail(const std::string& reason) {
     return false;
 }
 
-bool cGameProgram::guardPassed(Clock::time_point start) const { return Clock::now() - start > m_setup.guard; }
+Clock::time_point cGameProgram::guardDeadline() const { return Clock::now() + m_setup.guard; }
+
+bool cGameProgram::waitForActivity(Clock::time_point deadline) {
+    while (true) {
+        // A window drawn every frame always has news: the deadline comes first.
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return false;
+        // Events Xlib has already read off the connection never show on its socket again.
+        if (m_display && XPending(m_display) > 0) {
+            takeEvents();
+            return true;
+        }
+        if (!isRunning()) return true;
+        // Rounded up, so a wait never ends just short of its deadline and spins.
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        pollfd watched[2];
+        nfds_t count = 0;
+        if (m_display) watched[count++] = pollfd{ConnectionNumber(m_display), POLLIN, 0};
+        watched[count++] = pollfd{m_pidfd, POLLIN, 0};
+        if (poll(watched, count, int(std::min<long long>(left, INT_MAX))) < 0 && errno != EINTR) return false;
+    }
+}
+
+void cGameProgram::takeEvents() {
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (m_damage && event.type == m_damageNotify) {
+            // Empty again, so the next frame drawn reports anew.
+            XDamageSubtract(m_display, m_damage, None, None);
+        } else if (event.type == CreateNotify) {
+            // A window manager maps the program's window inside a frame of its own: its map and
+            // its properties come to the window itself.
+            XSelectInput(m_display, event.xcreatewindow.window,
+                         StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
+        }
+    }
+}
 
 bool cGameProgram::addPlayers(const std::vector<std::string>& names, const std::string& assetFolder) {
     if (m_root.empty()) return false;
@@ -198,6 +238,11 @@ bool cGameProgram::start() {
         m_pid = -1;
         return fail("can't start " + m_setup.program + ": " + std::strerror(spawned));
     }
+    m_pidfd = int(syscall(SYS_pidfd_open, m_pid, 0));
+    if (m_pidfd < 0) {
+        close(output[0]);
+        return fail(std::string("no process descriptor for the program: ") + std::strerror(errno));
+    }
     m_reader = std::thread([this, fd = output[0]] { readLines(fd); });
     return true;
 }
@@ -228,7 +273,7 @@ void cGameProgram::readLines(int fd) {
 
 bool cGameProgram::waitForLog(const std::string& text) {
     std::unique_lock<std::mutex> hold(m_lock);
-    const Clock::time_point deadline = Clock::now() + m_setup.guard;
+    const Clock::time_point deadline = guardDeadline();
     std::size_t searched = m_nextLine;
     while (true) {
         for (; searched < m_lines.size(); ++searched)
@@ -262,17 +307,25 @@ bool cGameProgram::waitForWindow() {
         m_display = XOpenDisplay(nullptr);
         if (!m_display) return fail("no X display");
         XSetErrorHandler(&keepGoing);
+        int errorBase = 0;
+        if (!XDamageQueryExtension(m_display, &m_damageNotify, &errorBase))
+            return fail("the X server has no DAMAGE extension");
+        m_damageNotify += XDamageNotify;
     }
     const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-    const Clock::time_point start = Clock::now();
+    const Window root = DefaultRootWindow(m_display);
+    // Windows made and mapped below the root wake the search.
+    XSelectInput(m_display, root, SubstructureNotifyMask);
+    const Clock::time_point deadline = guardDeadline();
     while (true) {
         long area = 0;
-        m_window = findShownWindow(m_display, DefaultRootWindow(m_display), pidAtom, m_pid, area);
+        m_window = findShownWindow(m_display, root, pidAtom, m_pid, area);
         if (m_window) break;
         if (!isRunning()) return fail("the program ended (" + m_exit.describe() + ") before showing its window");
-        if (guardPassed(start)) return fail("the program's window never showed");
-        std::this_thread::sleep_for(kPollPause);
+        if (!waitForActivity(deadline)) return fail("the program's window never showed");
     }
+    XSelectInput(m_display, root, NoEventMask);
+    m_damage = XDamageCreate(m_display, m_window, XDamageReportNonEmpty);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(m_display, m_window, &attributes)) return fail("the window went away");
     m_windowSize = sPoint(attributes.width, attributes.height);
@@ -327,16 +380,15 @@ cCapture cGameProgram::capture() {
 }
 
 cCapture cGameProgram::waitForChange(const cCapture& before, int tolerance) {
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = guardDeadline();
     while (true) {
         cCapture now = capture();
         if (now.isEmpty()) return now;
         if (now.differsFrom(before, tolerance)) return now;
-        if (guardPassed(start)) {
+        if (!waitForActivity(deadline)) {
             fail("the window never changed");
             return cCapture();
         }
-        std::this_thread::sleep_for(kPollPause);
     }
 }
 
@@ -347,12 +399,11 @@ cCapture cGameProgram::waitFor(const std::function<bool(const cCapture&)>& ready
 }
 
 cCapture cGameProgram::waitFor(const std::function<bool(const cCapture&)>& ready, std::chrono::milliseconds within) {
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = Clock::now() + within;
     while (true) {
         cCapture now = capture();
         if (now.isEmpty() || ready(now)) return now;
-        if (Clock::now() - start > within) return cCapture();
-        std::this_thread::sleep_for(kPollPause);
+        if (!waitForActivity(deadline)) return cCapture();
     }
 }
 
@@ -394,16 +445,15 @@ bool cGameProgram::isRunning() {
 }
 
 sExit cGameProgram::waitForExit() {
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = guardDeadline();
     while (isRunning()) {
-        if (guardPassed(start)) {
+        if (!waitForActivity(deadline)) {
             fail("the program didn't end within the guard; killed");
             kill(m_pid, SIGKILL);
             int status = 0;
             if (waitpid(m_pid, &status, 0) == m_pid) reap(status);
             break;
         }
-        std::this_thread::sleep_for(kPollPause);
     }
     if (m_reader.joinable()) m_reader.join();
     return m_exit;

@@ -12,8 +12,9 @@
 //   gameprogram::cCapture shot = program.capture();
 //   shot.meanColour(sRect(0, 0, 100, 100));
 //
-// Every wait ends as soon as its condition holds; the guard (sProgramSetup::guard) only stops a
-// wait that would otherwise never end. A failed call returns false (an empty capture) and leaves
+// Every wait ends as soon as its condition holds, and looks again only when something happened:
+// a log line, the window made or drawn (the X server's DAMAGE reports), the program's end. The
+// guard (sProgramSetup::guard) only stops a wait that would otherwise never end. A failed call returns false (an empty capture) and leaves
 // its reason in getError().
 #include <sys/types.h>
 
@@ -96,10 +97,10 @@ public:
 
     // The window as it is on screen now; empty on failure.
     cCapture capture();
-    // Polls until the window differs from before (more than tolerance in some channel); the
+    // Waits until the window differs from before (more than tolerance in some channel); the
     // first different picture, empty when the guard ran out.
     cCapture waitForChange(const cCapture& before, int tolerance = 0);
-    // Polls until a picture of the window passes the check (a screen recognised by its colours,
+    // Waits until a picture of the window passes the check (a screen recognised by its colours,
     // where an animated screen never stands still); that picture, empty when the guard ran out.
     cCapture waitFor(const std::function<bool(const cCapture&)>& ready, const std::string& what);
     // The same within a shorter time, for an input that is sent again until it takes: empty
@@ -121,13 +122,19 @@ private:
     void readLines(int fd);
     bool fail(const std::string& reason);
     bool xdotool(const std::vector<std::string>& arguments);
-    bool guardPassed(std::chrono::steady_clock::time_point start) const;
     void reap(int status);
+    // Sleeps until the X server reports something (the window mapped or drawn, a window made)
+    // or the program ends; false once the deadline passed without either.
+    bool waitForActivity(std::chrono::steady_clock::time_point deadline);
+    void takeEvents();
+    std::chrono::steady_clock::time_point guardDeadline() const;
 
     sProgramSetup m_setup;
     std::string m_root;
     std::string m_error;
     pid_t m_pid = -1;
+    // Readable once the program has ended.
+    int m_pidfd = -1;
     sExit m_exit;
     bool m_collected = false;
 
@@ -140,6 +147,9 @@ private:
 
     Display* m_display = nullptr;
     unsigned long m_window = 0;
+    // Reports each frame drawn into the window.
+    unsigned long m_damage = 0;
+    int m_damageNotify = -1;
     // Where the last move put the pointer, in window pixels.
     sPoint m_pointer;
     bool m_pointerPlaced = false;
