@@ -11,6 +11,7 @@
 #include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
+#include "shell/SceneLoop.h"
 #include "ui/Button.h"
 #include "ui/UISettings.h"
 
@@ -235,6 +236,8 @@ void cCheatManager::refreshLevelSelect() {
 }
 
 bool cCheatManager::reloadCutscene() {
-    // The cut-scene loop's reloadForTest (true when there is one), once the cut-scene loop exists.
-    return false;
+    cSceneLoop* scenes = cSceneLoop::getInstance();
+    if (!scenes) return false;
+    scenes->reloadForTest();
+    return true;
 }

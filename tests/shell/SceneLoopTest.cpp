@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "shell/CheatManager.h"
 #include "shell/GeneralLoop.h"
 #include "shell/SceneLayers.h"
 #include "shell/SceneLoop.h"
@@ -215,6 +216,19 @@ TEST_F(SceneLoopTest, ReloadForTestReadsTheScenesFilesAndTheConfigurationAgainAn
                                         "cutscenes/cutscene01/stage1.ini", "cutscenes/cutscene01/pot/01.png"}));
     EXPECT_EQ(std::find(reloads.begin(), reloads.end(), "cutscenes/cutscene02/stage1.ini"), reloads.end());
     EXPECT_NE(std::find(reloads.begin(), reloads.end(), "config/common/fade.ini"), reloads.end());
+}
+
+// With neither a level nor the menu, the cheats' reload letter reloads the cut-scene.
+TEST_F(SceneLoopTest, TheCheatsReloadLetterReloadsTheCutScene) {
+    uifixture::cShippedFiles files(scenefixture::fixtureFolder() + "," + shippedassets::assetsFolder());
+    cSceneLoop* loop = make();
+    cCheatManager cheats;
+    cheats.setEnabled(true);
+    cheats.onKey(eControl(KEY_A + (cCheatManager::LETTER_RELOAD - 'A')));
+    EXPECT_TRUE(loop->isFinished());
+    EXPECT_NE(std::find(resources->reloads.begin(), resources->reloads.end(), "config/common/fade.ini"),
+              resources->reloads.end());
+    EXPECT_EQ(cheats.getTypedWindow(), std::string(cCheatManager::kWindowSize, '0')) << "the code matched";
 }
 
 TEST_F(SceneLoopTest, GeneralLoopMakesItForItsKindWithTheScenesGroups) {
