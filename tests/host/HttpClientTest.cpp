@@ -45,7 +45,7 @@ protected:
 
     // Pumps until every transfer has ended or done() holds; the waits are on the sockets.
     template <typename Done>
-    void pumpUntil(Done done, int maxRounds = 4000) {
+    void pumpUntil(Done done, int maxRounds = 400) {
         for (int round = 0; round < maxRounds && !done(); ++round) {
             client_->pump([this](const HttpEvent& event) { onEvent(event); });
             ++pumps_;
@@ -268,7 +268,7 @@ TEST_F(HttpClientTest, TlsNeedsATrustedCertificateForTheHost) {
         request.url = c.url;
         const auto id = client.start(request);
         HttpEventType end = HttpEventType::sending;
-        for (int round = 0; round < 4000 && client.activeTransfers() > 0; ++round) {
+        for (int round = 0; round < 400 && client.activeTransfers() > 0; ++round) {
             client.pump([&](const HttpEvent& event) {
                 if (event.id == id) {
                     end = event.type;
@@ -331,7 +331,7 @@ TEST_F(HttpClientTest, CancelledTransfersReportNothingMore) {
         if (cancelled && event.id == b) {
             ++eventsOfBAfterCancel;
         }
-        if (event.id == a && event.type == HttpEventType::complete) {
+        if (event.id == a && !cancelled) {
             client_->cancel(b);
             cancelled = true;
         }
@@ -342,6 +342,7 @@ TEST_F(HttpClientTest, CancelledTransfersReportNothingMore) {
         client_->pump([this](const HttpEvent& event) { onEvent(event); });
     }
     EXPECT_TRUE(has(a, HttpEventType::complete));
+    EXPECT_TRUE(cancelled);
     EXPECT_EQ(eventsOfBAfterCancel, 0u);
     for (std::size_t i = seen; i < events_.size(); ++i) {
         EXPECT_NE(events_[i].id, stalled);
