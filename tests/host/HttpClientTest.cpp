@@ -367,6 +367,11 @@ TEST_F(HttpClientTest, ManyParallelTransfersShareThePumps) {
     EXPECT_LT(pumps_, kCount * 3);
 }
 
+TEST(HttpClient, ResolvesNamesWithoutBlocking) {
+    // The game pumps transfers from its frame loop: a blocking name look-up would stall frames.
+    EXPECT_TRUE(HttpClient::resolvesAsynchronously());
+}
+
 TEST_F(HttpClientTest, LogsTheConnectionSteps) {
     const auto id = get(server_->httpUrl() + "/status/200");
     pumpToEnd();
