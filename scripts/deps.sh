@@ -48,6 +48,10 @@ PACKAGES=(
   # SDL's message box draws with X core fonts when zenity is missing: without them no error
   # report can be shown.
   xfonts-base
+  # HTTP transfers; the loopback test server runs on python3 with a certificate made by openssl.
+  libcurl4-openssl-dev
+  python3
+  openssl
 )
 
 # The content tools. Each content area adds what its step needs in a block of its own.
