@@ -40,16 +40,16 @@ public:
 
     // Removes the first delegate equal to the key: from the handlers first, else from those
     // still waiting in a firing under way. The key is newly created and always deleted; a key
-    // that matches nothing is not an error.
-    void remove(Delegate* key) {
-        if (!key) return;
+    // that matches nothing is not an error. True when a delegate was removed.
+    bool remove(Delegate* key) {
+        if (!key) return false;
         std::unique_ptr<Delegate> owned(key);
         for (std::size_t i = 0; i < m_handlers.size(); ++i) {
             if (key->equals(*m_handlers[i])) {
                 Delegate* found = m_handlers[i];
                 m_handlers.erase(m_handlers.begin() + static_cast<std::ptrdiff_t>(i));
                 delete found;
-                return;
+                return true;
             }
         }
         for (std::size_t i = m_next; i < m_work.size(); ++i) {
@@ -57,9 +57,10 @@ public:
                 Delegate* found = m_work[i];
                 m_work.erase(m_work.begin() + static_cast<std::ptrdiff_t>(i));
                 delete found;
-                return;
+                return true;
             }
         }
+        return false;
     }
 
     // Calls every handler once in subscription order. No allocation once both lists have

@@ -7,6 +7,7 @@
 #include "core/Exception.h"
 #include "host/HostCrash.h"
 #include "online/OnlineServices.h"
+#include "online/WinInet.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     try {
         sPlatformServices services = makeDefaultPlatformServices();
         UI::installPlatformServices(services);
+        online::installConnectionService(services);
         runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
         // A report written but not shown stays in the private folder for whoever wanted it.

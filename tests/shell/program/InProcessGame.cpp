@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
+#include "online/WinInet.h"
 #include "ui/UIPlatformServices.h"
 
 // Last: the X headers define names other headers use.
@@ -85,6 +86,7 @@ bool cInProcessGame::run(const std::function<void()>& body) {
         m_platform = nullptr;
     };
     UI::installPlatformServices(services);
+    online::installConnectionService(services);
     // Scaled down: the software renderer draws every frame of the run.
     const std::string commandLine = "-assets=\"" + assetFolders() + "\" -forced_scale=0.5";
     try {

@@ -1,0 +1,193 @@
+#include "online/WinInet.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "core/Delegate.h"
+#include "core/LogHook.h"
+#include "online/HttpRequest.h"
+#include "platform/Platform.h"
+
+namespace online {
+
+namespace {
+
+cEvent* frameEvent() {
+    iPlatform* platform = iPlatform::getInstance();
+    return platform ? &platform->frameEvent : nullptr;
+}
+
+}  // namespace
+
+WinInet::WinInet(ClientFactory factory) : m_factory(std::move(factory)) {
+    if (!m_factory) {
+        m_factory = [this] {
+            return std::make_unique<Host::HttpClient>([this](const std::string& line) { writeHttpLog(line); });
+        };
+    }
+}
+
+WinInet::~WinInet() {
+    deleteAllHttpRequests();
+    if (m_pumping) {
+        if (cEvent* event = frameEvent()) event->remove(new MethodDelegate0<WinInet, void>(this, &WinInet::pump));
+    }
+    // Closes the cached connections, which log their closing.
+    m_client.reset();
+    for (auto& connection : m_connections) delete connection.second;
+    m_connections.clear();
+    m_users.clear();
+}
+
+void WinInet::writeHttpLog(const std::string& line) {
+    Debug::logLine("http", LEVEL_NOTICE, LMH::String::fromUtf8(line));
+}
+
+void WinInet::open() {
+    if (m_client) return;
+    m_client = m_factory();
+    if (!m_client) return;
+    m_client->setConnectTo(m_connectTo);
+    m_client->setCaFile(m_caFile);
+    // The transfers move on once a frame, on the main thread.
+    if (cEvent* event = frameEvent()) {
+        event->subscribe(new MethodDelegate0<WinInet, void>(this, &WinInet::pump));
+        m_pumping = true;
+    }
+}
+
+LMH::String WinInet::connectionKey(const sUrl& url) {
+    LMH::String key;
+    if (!url.scheme.isEmpty()) key = url.scheme + LMH::String("://");
+    key = key + url.host;
+    if (!url.port.isEmpty()) key = key + LMH::String(":") + url.port;
+    return key;
+}
+
+int WinInet::connectionPort(const sUrl& url) {
+    // Other explicit ports only make a key of their own.
+    return url.scheme == LMH::String("https") || url.port == LMH::String("443") ? 443 : 80;
+}
+
+sHttpConnection* WinInet::connect(const sUrl& url) {
+    open();
+    if (!m_client) return nullptr;
+    const LMH::String key = connectionKey(url);
+    auto found = m_connections.find(key);
+    if (found != m_connections.end()) {
+        ++m_users[found->second];
+        return found->second;
+    }
+    auto* connection = new sHttpConnection;
+    connection->key = key;
+    connection->port = connectionPort(url);
+    connection->scheme = url.scheme == LMH::String("https") ? "https" : "http";
+    connection->host = url.host.toUtf8();
+    m_connections[key] = connection;
+    m_users[connection] = 1;
+    return connection;
+}
+
+void WinInet::closeConnection(sHttpConnection* connection) {
+    if (!connection) return;
+    auto users = m_users.find(connection);
+    if (users == m_users.end()) {
+        Debug::logLine("game", LEVEL_WARNING, LMH::String("HTTP: closing undefined connection"));
+        return;
+    }
+    if (--users->second > 0) return;
+    m_users.erase(users);
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        if (it->second == connection) {
+            m_connections.erase(it);
+            break;
+        }
+    }
+    delete connection;
+}
+
+u32 WinInet::useCount(const sHttpConnection* connection) const {
+    auto found = m_users.find(const_cast<sHttpConnection*>(connection));
+    return found == m_users.end() ? 0 : found->second;
+}
+
+u64 WinInet::startTransfer(const Host::HttpTransferRequest& transfer, cHttpRequest* request) {
+    if (!m_client || !request) return 0;
+    const u64 id = m_client->start(transfer);
+    if (id) m_transfers[id] = request;
+    return id;
+}
+
+void WinInet::cancelTransfer(u64 id) {
+    m_transfers.erase(id);
+    if (m_client) m_client->cancel(id);
+}
+
+void WinInet::pump() {
+    if (!m_client) return;
+    m_client->pump([this](const Host::HttpEvent& event) {
+        auto found = m_transfers.find(event.id);
+        if (found == m_transfers.end()) return;
+        cHttpRequest* request = found->second;
+        switch (event.type) {
+        case Host::HttpEventType::sending:
+            request->onTransferSending();
+            break;
+        case Host::HttpEventType::receiving:
+            request->onTransferReceiving();
+            break;
+        case Host::HttpEventType::complete:
+            m_transfers.erase(found);
+            request->onTransferComplete(event.status, event.headers, event.body);
+            break;
+        case Host::HttpEventType::failed:
+            m_transfers.erase(found);
+            request->onTransferFailed(event.status);
+            break;
+        }
+    });
+}
+
+void WinInet::setConnectTo(std::vector<std::string> entries) {
+    m_connectTo = std::move(entries);
+    if (m_client) m_client->setConnectTo(m_connectTo);
+}
+
+void WinInet::setCaFile(std::string path) {
+    m_caFile = std::move(path);
+    if (m_client) m_client->setCaFile(m_caFile);
+}
+
+}  // namespace online
+
+namespace online {
+
+namespace {
+
+std::vector<std::string> splitEntries(const char* text) {
+    std::vector<std::string> entries;
+    std::string entry;
+    for (const char* c = text; c && *c; ++c) {
+        if (*c == ',') {
+            if (!entry.empty()) entries.push_back(entry);
+            entry.clear();
+        } else {
+            entry += *c;
+        }
+    }
+    if (!entry.empty()) entries.push_back(entry);
+    return entries;
+}
+
+}  // namespace
+
+void installConnectionService(sPlatformServices& services) {
+    services.createWinInet = []() -> std::unique_ptr<iPlatformService> {
+        auto session = std::make_unique<WinInet>();
+        session->setConnectTo(splitEntries(std::getenv("PV_TEST_HTTP_CONNECT_TO")));
+        if (const char* caFile = std::getenv("PV_TEST_HTTP_CA_FILE")) session->setCaFile(caFile);
+        return session;
+    };
+}
+
+}  // namespace online
