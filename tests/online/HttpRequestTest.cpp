@@ -155,6 +155,30 @@ TEST_F(HttpRequestTest, CompletedRequestsGiveStatusHeadersAndBody) {
     EXPECT_TRUE(textsOf("game", LEVEL_WARNING).empty());
 }
 
+TEST(HttpHeaderBlock, FirstValueOfEachNameWins) {
+    const std::string block =
+        "HTTP/1.1 302 Found\r\n"
+        "Location: http://a.test:8080/x?y=1\r\n"
+        "X-Dup:  first \t\r\n"
+        "X-Dup: second\r\n"
+        "x-dup: lower\r\n"
+        "\r\n"
+        "  no colon  \r\n"
+        "Empty:\r\n"
+        "Last: end";
+    const tHttpHeaders expected = {
+        {LMH::String("HTTP/1.1 302 Found"), LMH::String()},
+        {LMH::String("Location"), LMH::String("http://a.test:8080/x?y=1")},
+        {LMH::String("X-Dup"), LMH::String("first")},
+        {LMH::String("x-dup"), LMH::String("lower")},
+        {LMH::String("no colon"), LMH::String()},
+        {LMH::String("Empty"), LMH::String()},
+        {LMH::String("Last"), LMH::String("end")},
+    };
+    EXPECT_EQ(parseHttpHeaderBlock(block), expected);
+    EXPECT_TRUE(parseHttpHeaderBlock("\r\n\r\n").empty());
+}
+
 // The server's record of the request with this target.
 PvTest::RecordedRequest recorded(const PvTest::LoopbackServer& server, const std::string& target) {
     for (const PvTest::RecordedRequest& request : server.requests())

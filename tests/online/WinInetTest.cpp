@@ -122,6 +122,26 @@ TEST(WinInet, LogsTheConnectionsProgress) {
                                                "Connection closed"};
     EXPECT_EQ(textsOf("http", LEVEL_NOTICE), expected);
     EXPECT_EQ(linesOf("http").size(), expected.size());
+
+    // An IPv6 server address is not told (nothing listens there: the request fails).
+    loggedLines().clear();
+    {
+        WinInet session;
+        session.setConnectTo({"v6.test:80:[::1]:9"});
+        HttpRequest* request = createHttpRequest(LMH::String("http://v6.test/"));
+        ASSERT_TRUE(request->send());
+        for (int frame = 0; frame < 400 && request->state < HTTP_REQUEST_COMPLETED; ++frame) {
+            platform.frame();
+            session.waitForActivity(50);
+        }
+        EXPECT_EQ(request->state, HTTP_REQUEST_FAILED);
+        delete request;
+    }
+    EXPECT_TRUE(wasLogged("http", LEVEL_NOTICE, "Name for v6.test are resolved"));  // a socket was opened
+    for (const std::string& line : textsOf("http", LEVEL_NOTICE)) {
+        EXPECT_EQ(line.find("Connecting to server"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Connected to server"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
