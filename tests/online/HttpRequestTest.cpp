@@ -298,8 +298,12 @@ TEST_F(HttpRequestTest, CancelOnlyStopsARequestUnderWay) {
             const u32 target = c.cancelAt == kAfterSend ? HTTP_REQUEST_COMPLETED : static_cast<u32>(c.cancelAt);
             runUntil([&] { return get->state == target || get->state >= HTTP_REQUEST_COMPLETED; });
             ASSERT_EQ(get->state, target);
-            // Between frames, with the next reports possibly waiting as steps.
-            if (c.cancelAt != kAfterSend) get->cancel();
+            if (c.cancelAt == 1 || c.cancelAt == 2) {
+                get->onTransferReceiving();  // a report that came in the frame just run: its step waits
+                get->cancel();
+            } else if (c.cancelAt != kAfterSend) {
+                get->cancel();
+            }
             runFrames(3);  // nothing comes after the end
         }
         EXPECT_EQ(seen.states(), c.states);
