@@ -52,6 +52,8 @@ public:
     void cancelTransfer(u64 id);
     // Moves the transfers on and hands their reports to the requests (the frame event's step).
     void pump();
+    // Waits at most maxMs for network activity (tests and tools; the game pumps once a frame).
+    void waitForActivity(int maxMs);
 
     // The connection key: scheme + "://" (when there is one), host, ":" + port text (when there is one).
     static LMH::String connectionKey(const sUrl& url);
