@@ -148,6 +148,10 @@ void WinInet::pump() {
     });
 }
 
+void WinInet::waitForActivity(int maxMs) {
+    if (m_client) m_client->wait(maxMs);
+}
+
 void WinInet::setConnectTo(std::vector<std::string> entries) {
     m_connectTo = std::move(entries);
     if (m_client) m_client->setConnectTo(m_connectTo);

@@ -52,6 +52,8 @@ public:
     void cancelTransfer(u64 id);
     // Moves the transfers on and hands their reports to the requests (the frame event's step).
     void pump();
+    // Waits up to maxMs for network activity of the transfers (tests between frames).
+    void waitForActivity(int maxMs);
 
     // The connection key: scheme + "://" (when there is one), host, ":" + port text (when there is one).
     static LMH::String connectionKey(const sUrl& url);
