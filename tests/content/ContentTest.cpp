@@ -880,6 +880,8 @@ const sRequiredValue kRequiredValues[] = {
     {"config/config.ini", "Graphics", "colorbit", "32"},
     {"config/config.ini", "Graphics", "widescreen", "0"},
     {"config/config.ini", "Statistics", "use", "0"},
+    // The shipped game sends nothing anywhere.
+    {"config/metrics.ini", "METRICS", "url", ""},
     {"config/version.ini", "UserData", "version", "1"},
     {"config/texture.description", "Criteria_1", "resolution", "1024x768"},
     {"config/texture.description", "Cache", "version", nullptr},

@@ -1,10 +1,13 @@
 // The game's own entry in this process on a real window, played with real clicks through the X
 // server: from the main menu through the level select and cut-scene 1 into the career's first
 // level, the level played to its result, on into the next level and from its pause panel back to
-// the menu. Each step is read back on screen.
+// the menu. Each step is read back on screen. With the statistics on, each level's record goes to
+// a loopback server as the upload address's multipart form.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -12,10 +15,12 @@
 
 #include "FlowScreens.h"
 #include "InProcessGame.h"
+#include "LoopbackServer.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "core/Random.h"
 #include "core/Time.h"
+#include "online/MetricsRecords.h"
 #include "platform/ImageReader.h"
 #include "platform/Input.h"
 #include "progress/UserData.h"
@@ -157,6 +162,58 @@ private:
     cInProcessGame& m_game;
 };
 
+// ---- the statistics upload ----
+
+// Where the test's metrics address goes: the loopback server through the connect-to hook, so the
+// address keeps the port the game would use.
+const char kMetricsHost[] = "metrics.plattervale.test";
+
+// The uploads the server has received so far.
+std::vector<PvTest::RecordedRequest> uploads(const PvTest::LoopbackServer& server) {
+    std::vector<PvTest::RecordedRequest> posts;
+    for (const auto& request : server.requests())
+        if (request.method == "POST") posts.push_back(request);
+    return posts;
+}
+
+// The record's pairs read back from a multipart body; false when the body isn't one record's.
+bool readRecord(const std::string& body, online::tMetricsRecord& record) {
+    const std::string head = "\r\n--DeLiMiteR\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\n{";
+    const std::string tail = "}\r\n--DeLiMiteR--\r\n";
+    if (body.size() < head.size() + tail.size() || body.compare(0, head.size(), head) != 0 ||
+        body.compare(body.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string pairs = body.substr(head.size(), body.size() - head.size() - tail.size());
+    std::size_t at = 0;
+    while (at < pairs.size()) {
+        const std::size_t keyEnd = pairs.find("\":\"", at + 1);
+        const std::size_t valueEnd = pairs.find('"', keyEnd + 3);
+        if (pairs[at] != '"' || keyEnd == std::string::npos || valueEnd == std::string::npos) return false;
+        record[LMH::String(pairs.substr(at + 1, keyEnd - at - 1))] =
+            LMH::String(pairs.substr(keyEnd + 3, valueEnd - keyEnd - 3));
+        at = valueEnd + 1;
+        if (at < pairs.size() && pairs.compare(at, 2, ", ") != 0) return false;
+        if (at < pairs.size()) at += 2;
+    }
+    return true;
+}
+
+// The upload is the record the level made, byte for byte the form the queue formats, sent to the
+// configured address with the player's name, the product and the version in it.
+void expectUpload(const PvTest::RecordedRequest& upload, const char* result, const char* level) {
+    online::tMetricsRecord record;
+    ASSERT_TRUE(readRecord(upload.body, record)) << upload.body;
+    EXPECT_EQ(online::formatMetricsRecord(record), upload.body);
+    EXPECT_EQ(record.size(), 20u);
+    EXPECT_EQ(record[LMH::String("result")].toUtf8(), result);
+    EXPECT_EQ(record[LMH::String("level")].toUtf8(), level);
+    EXPECT_EQ(upload.target.rfind("/status/200?udid=", 0), 0u) << upload.target;
+    EXPECT_NE(upload.target.find("&user=Ann&product=Plattervale&ver=const"), std::string::npos) << upload.target;
+    EXPECT_NE(upload.headers.find("Content-Type: multipart/form-data; boundary=DeLiMiteR"), std::string::npos);
+    EXPECT_NE(upload.headers.find("MIME-version: 1.0"), std::string::npos);
+    EXPECT_NE(upload.headers.find("Host: " + std::string(kMetricsHost)), std::string::npos) << upload.headers;
+}
+
 // ---- the steps of the flow ----
 
 // The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
@@ -229,8 +286,21 @@ void playCutsceneOne(cInProcessGame& game) {
 
 TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
     if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    PvTest::LoopbackServer server;
+    ASSERT_TRUE(server.ok()) << "no loopback server";
+    testsupport::SavedVariable connectTo("PV_TEST_HTTP_CONNECT_TO");
+    setenv("PV_TEST_HTTP_CONNECT_TO",
+           (std::string(kMetricsHost) + ":80:127.0.0.1:" + std::to_string(server.httpPort())).c_str(), 1);
     cInProcessGame game({"Ann"});
     game.setFrameStep(kFrameStep);
+    // The statistics on for this player, and an upload address for them.
+    ASSERT_TRUE(game.addUserFiles({{"config.ini", "[Statistics]\nuse = 1\n"}})) << game.getError();
+    const std::string overrides = game.getScratchFolder() + "/assets-first";
+    std::filesystem::create_directories(overrides + "/config");
+    std::ofstream(overrides + "/config/metrics.ini")
+        << "[METRICS]\nurl = http://" << kMetricsHost
+        << "/status/200?udid=%udid%&user=%user%&product=%product%&ver=%ver%\n";
+    game.addAssetFolderFirst(overrides);
     const bool ran = game.run([&] {
         // The saved player skips the start screen: the splash, then the main menu.
         ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))
@@ -290,6 +360,9 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
                              kScreenFrames)
                          .isEmpty())
             << "the won level's panel isn't on screen " << game.getError();
+        ASSERT_TRUE(game.stepUntil([&] { return uploads(server).size() == 1; }, kScreenFrames))
+            << "the won level's statistics never reached the server";
+        expectUpload(uploads(server)[0], "win", "1");
 
         // Its button: the career goes on to the next level.
         ASSERT_TRUE(play([&] { return loop->getState() != eGameLoopState::RESULT; }))
@@ -322,6 +395,11 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
             << "the menu never came back " << clicker.getError();
         ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
             << "the main menu isn't on screen again " << game.getError();
+        // The left level's record follows; the queue is empty once the server has taken it.
+        ASSERT_TRUE(game.stepUntil(
+            [&] { return uploads(server).size() == 2 && online::pendingMetricsRecords().empty(); }, kScreenFrames))
+            << uploads(server).size() << " uploads, " << online::pendingMetricsRecords().size() << " queued";
+        expectUpload(uploads(server)[1], "exit", "2");
     });
     EXPECT_TRUE(ran) << game.getError();
 }

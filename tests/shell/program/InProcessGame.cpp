@@ -5,10 +5,10 @@
 
 #include "core/Exception.h"
 #include "host/HostWindow.h"
+#include "online/WinInet.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
-#include "online/WinInet.h"
 #include "ui/UIPlatformServices.h"
 
 // Last: the X headers define names other headers use.
@@ -88,13 +88,19 @@ bool cInProcessGame::run(const std::function<void()>& body) {
     UI::installPlatformServices(services);
     online::installConnectionService(services);
     // Scaled down: the software renderer draws every frame of the run.
-    const std::string commandLine = "-assets=\"" + assetFolders() + "\" -forced_scale=0.5";
+    const std::string folders = m_firstAssets.empty() ? assetFolders() : m_firstAssets + "," + assetFolders();
+    const std::string commandLine = "-assets=\"" + folders + "\" -forced_scale=0.5";
     try {
         runPlatform(LMH::String::fromUtf8(commandLine), 666, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
         return fail("the run threw: " + exception.getMessage().toUtf8());
     }
     return m_error.empty();
+}
+
+bool cInProcessGame::addUserFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    if (!m_error.empty()) return false;
+    return m_scratch.addUserFiles(files, std::string(PV_SOURCE_DIR) + "/assets") || fail(m_scratch.getError());
 }
 
 bool cInProcessGame::step() {

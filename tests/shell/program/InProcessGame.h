@@ -11,6 +11,7 @@
 //   })) << game.getError();
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Capture.h"
@@ -33,7 +34,13 @@ public:
     // The whole run through runPlatform, the body in place of its main loop; the game shuts down
     // when the body returns. False with the reason when the run could not start or threw.
     bool run(const std::function<void()>& body);
+    // Before run: files of the user folder ("config.ini" is "user:config.ini").
+    bool addUserFiles(const std::vector<std::pair<std::string, std::string>>& files);
+    // Before run: an asset folder whose files stand in for the shipped ones of the same name.
+    void addAssetFolderFirst(const std::string& folder) { m_firstAssets = folder; }
     const std::string& getError() const { return m_error; }
+    // The run's scratch folder, removed with the game.
+    const std::string& getScratchFolder() const { return m_scratch.getScratchFolder(); }
 
     // One frame, the clock moved by the frame step first. False once the game has ended.
     bool step();
@@ -59,6 +66,7 @@ private:
     cPlatform* m_platform = nullptr;
     Display* m_display = nullptr;
     std::string m_windowId;
+    std::string m_firstAssets;
     u32 m_now = 1000;
     u32 m_frameStep = 25;
     int m_frames = 0;

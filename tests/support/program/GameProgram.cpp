@@ -172,12 +172,13 @@ void cGameProgram::takeEvents() {
     }
 }
 
-bool cGameProgram::addPlayers(const std::vector<std::string>& names, const std::string& assetFolder) {
+bool cGameProgram::writeInChild(const std::function<void()>& write, const std::string& assetFolder,
+                                const std::string& what) {
     if (m_root.empty()) return false;
     // The file manager and the preferences are the process's one instance each: a child of its
     // own makes them, so this process keeps none and its environment stays as it is.
     const pid_t writer = fork();
-    if (writer < 0) return fail("no process to write the players");
+    if (writer < 0) return fail("no process to write the " + what);
     if (writer == 0) {
         int code = 0;
         try {
@@ -186,10 +187,7 @@ bool cGameProgram::addPlayers(const std::vector<std::string>& names, const std::
             cPlatformConfig::resetStartupConfig();
             cPlatformConfig::getStartupConfig().assetFolders = LMH::String::fromUtf8(assetFolder);
             cFileManager files(LMH::String("fqk"), LMH::String::fromUtf8(m_root));
-            cPrefs prefs(true);
-            for (const std::string& name : names) prefs.addUser(LMH::String::fromUtf8(name));
-            prefs.setCurrentUser(0);
-            prefs.save();
+            write();
         } catch (const Debug::Exception&) {
             code = 1;
         }
@@ -197,8 +195,32 @@ bool cGameProgram::addPlayers(const std::vector<std::string>& names, const std::
     }
     int status = 0;
     if (waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the players could not be written over " + assetFolder);
+        return fail("the " + what + " could not be written over " + assetFolder);
     return true;
+}
+
+bool cGameProgram::addPlayers(const std::vector<std::string>& names, const std::string& assetFolder) {
+    return writeInChild(
+        [&names] {
+            cPrefs prefs(true);
+            for (const std::string& name : names) prefs.addUser(LMH::String::fromUtf8(name));
+            prefs.setCurrentUser(0);
+            prefs.save();
+        },
+        assetFolder, "players");
+}
+
+bool cGameProgram::addUserFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                                const std::string& assetFolder) {
+    return writeInChild(
+        [&files] {
+            for (const auto& file : files) {
+                std::unique_ptr<iFile> out =
+                    iFileManager::getInstance()->open(LMH::String::fromUtf8("user:" + file.first), 1);
+                out->write(file.second.data(), static_cast<u32>(file.second.size()));
+            }
+        },
+        assetFolder, "user files");
 }
 
 bool cGameProgram::start() {
