@@ -69,6 +69,7 @@ TEST_F(HttpDownloaderTest, ResultDecidesWhetherTheFileIsWritten) {
         {"/status/500?r4", false, true, kept},  // an older file stays
         {"/short?r5", false, true, kept},       // the body broke off after 200 headers
         {"/short?r6", false, false, ""},
+        {"/huge/5000000?r7", true, true, std::string(5000000, 'x')},  // beyond the cap of a reply
     };
     std::vector<std::string> names;
     for (const sCase& c : cases) {
@@ -88,10 +89,16 @@ TEST_F(HttpDownloaderTest, ResultDecidesWhetherTheFileIsWritten) {
         }
         EXPECT_TRUE(found) << c.path;
         EXPECT_EQ(files.has(names[i].c_str()), c.hasFile) << c.path;
-        EXPECT_EQ(files.bytesOf(names[i].c_str()), c.bytes) << c.path;
+        const std::string bytes = files.bytesOf(names[i].c_str());
+        EXPECT_TRUE(bytes == c.bytes) << c.path << ": " << bytes.size() << " bytes";
         EXPECT_FALSE(files.has((names[i] + ".tmp").c_str())) << c.path;
     }
     EXPECT_EQ(deleted, int(count));
+    for (const auto& request : onlinetest::loopbackServer().requests()) {
+        if (request.target == "/empty?r2") {
+            EXPECT_NE(request.headers.find("Accept: */*"), std::string::npos);
+        }
+    }
     runFrames(1);
     EXPECT_EQ(liveHttpRequestCount(), 0u);
 }
