@@ -75,6 +75,10 @@ void deleteAllHttpRequests() {
 
 std::size_t liveHttpRequestCount() { return liveRequests().size(); }
 
+bool isLiveHttpRequest(const HttpRequest* request) {
+    return liveRequests().count(const_cast<HttpRequest*>(request)) != 0;
+}
+
 HttpRequest* createHttpRequest(const LMH::String& url) { return new cHttpRequest(url, Host::kHttpReplyCap); }
 
 HttpRequest* createHttpRequest(const LMH::String& url, std::size_t maxBodyBytes) {

@@ -139,5 +139,7 @@ void deferDeleteHttpRequest(HttpRequest* request);
 // Deletes every live request.
 void deleteAllHttpRequests();
 std::size_t liveHttpRequestCount();
+// Whether the request exists still (not deleted yet).
+bool isLiveHttpRequest(const HttpRequest* request);
 
 }  // namespace online

@@ -5,7 +5,11 @@
 #include "core/Device.h"
 #include "core/File.h"
 #include "core/FileManager.h"
+#include "core/Ini.h"
 #include "core/Prefs.h"
+#include "media/ResourceManager.h"
+#include "online/HttpRequest.h"
+#include "platform/Platform.h"
 
 namespace online {
 
@@ -16,11 +20,13 @@ const char kFileName[] = "user:metrics.dat";
 const char kTempName[] = "user:metrics.dat.tmp";
 const char kPartHeader[] = "\r\n--DeLiMiteR\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\n{";
 const char kPartClosing[] = "}\r\n--DeLiMiteR--\r\n";
+const char kConfigName[] = "config/metrics.ini";
 
 struct sMetricsState {
     LMH::String product;
     LMH::String version;
     std::vector<std::string> pending;
+    HttpRequest* upload = nullptr;
 };
 
 sMetricsState& state() {
@@ -75,8 +81,36 @@ LMH::String percentEncoded(const LMH::String& value) {
     return LMH::String(out);
 }
 
-// Where the upload step will be armed once the connection service exists.
-void armUpload() {}
+cEvent* frameEvent() {
+    iPlatform* platform = iPlatform::getInstance();
+    return platform ? &platform->frameEvent : nullptr;
+}
+
+StaticDelegate0<void>* uploadStep() { return new StaticDelegate0<void>(&uploadMetrics); }
+
+// The upload step runs once in the next frame; arming it again before then changes nothing.
+void armUpload() {
+    cEvent* event = frameEvent();
+    if (!event) return;
+    event->remove(uploadStep());
+    event->subscribe(uploadStep());
+}
+
+void disarmUpload() {
+    if (cEvent* event = frameEvent()) event->remove(uploadStep());
+}
+
+// "METRICS"/"url" of the configuration; empty without the file.
+LMH::String configuredAddress() {
+    iFileManager* files = iFileManager::getInstance();
+    iResourceManager* resources = iResourceManager::getInstance();
+    const LMH::String name(kConfigName);
+    if (!files || !resources || !files->exists(name)) return LMH::String();
+    resources->load(name);
+    const LMH::String url = resources->getIni(name)->getValue(LMH::String("METRICS"), LMH::String("url"));
+    resources->unload(name);
+    return url;
+}
 
 }  // namespace
 
@@ -154,7 +188,47 @@ void addMetricsRecord(const tMetricsRecord& record) {
     if (metrics.pending.size() == 1) armUpload();
 }
 
-void shutdownMetrics() { saveMetricsRecords(); }
+void uploadMetrics() {
+    disarmUpload();
+    sMetricsState& metrics = state();
+    if (metrics.upload || metrics.pending.empty()) return;
+    const LMH::String url = configuredAddress();
+    if (url.isEmpty()) return;
+    HttpRequest* request = createHttpRequest(metricsUploadAddress(url));
+    metrics.upload = request;
+    request->addListener(new StaticDelegate1<void, HttpRequest*>(&onMetricsUploaded));
+    request->setHeader(LMH::String("Accept"), LMH::String("*/*"));
+    request->setHeader(LMH::String("Content-Type"), LMH::String("multipart/form-data; boundary=DeLiMiteR"));
+    request->setHeader(LMH::String("MIME-version"), LMH::String("1.0"));
+    const std::string& record = metrics.pending.front();
+    const cMemoryBlock body(const_cast<char*>(record.data()), u32(record.size()), false);
+    if (!request->post(body)) {
+        // A request that failed on the spot has been released by onMetricsUploaded already.
+        if (request->state != HTTP_REQUEST_FAILED) deferDeleteHttpRequest(request);
+        metrics.upload = nullptr;
+    }
+}
+
+void onMetricsUploaded(HttpRequest* request) {
+    if (request->state != HTTP_REQUEST_COMPLETED && request->state != HTTP_REQUEST_FAILED) return;
+    sMetricsState& metrics = state();
+    if (request->state == HTTP_REQUEST_COMPLETED && request->statusCode == 200 && !metrics.pending.empty()) {
+        metrics.pending.erase(metrics.pending.begin());
+        saveMetricsRecords();
+        if (!metrics.pending.empty()) armUpload();
+    }
+    deferDeleteHttpRequest(request);
+    if (metrics.upload == request) metrics.upload = nullptr;
+}
+
+void shutdownMetrics() {
+    sMetricsState& metrics = state();
+    if (metrics.upload) {
+        deferDeleteHttpRequest(metrics.upload);
+        metrics.upload = nullptr;
+    }
+    saveMetricsRecords();
+}
 
 void loadMetricsRecords() {
     iFileManager* files = iFileManager::getInstance();
@@ -196,6 +270,9 @@ void saveMetricsRecords() {
 
 const std::vector<std::string>& pendingMetricsRecords() { return state().pending; }
 
-void resetMetrics() { state() = sMetricsState(); }
+void resetMetrics() {
+    disarmUpload();
+    state() = sMetricsState();
+}
 
 }  // namespace online

@@ -32,7 +32,14 @@ LMH::String metricsUploadAddress(const LMH::String& url);
 void initMetrics(const LMH::String& product, const LMH::String& version);
 // Queues the record and stores the queue.
 void addMetricsRecord(const tMetricsRecord& record);
+// Releases a running upload and stores the queue.
 void shutdownMetrics();
+
+class HttpRequest;
+// The frame-event step: POSTs the oldest record to the configured address, once.
+void uploadMetrics();
+// The upload's listener: a 200 answer takes the record off the queue and arms the next step.
+void onMetricsUploaded(HttpRequest* request);
 
 void loadMetricsRecords();
 // Writes the queue through a temporary file; an empty queue removes both files.

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -295,12 +293,11 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
     game.setFrameStep(kFrameStep);
     // The statistics on for this player, and an upload address for them.
     ASSERT_TRUE(game.addUserFiles({{"config.ini", "[Statistics]\nuse = 1\n"}})) << game.getError();
-    const std::string overrides = game.getScratchFolder() + "/assets-first";
-    std::filesystem::create_directories(overrides + "/config");
-    std::ofstream(overrides + "/config/metrics.ini")
-        << "[METRICS]\nurl = http://" << kMetricsHost
-        << "/status/200?udid=%udid%&user=%user%&product=%product%&ver=%ver%\n";
-    game.addAssetFolderFirst(overrides);
+    const std::string address =
+        "http://" + std::string(kMetricsHost) + "/status/200?udid=%udid%&user=%user%&product=%product%&ver=%ver%";
+    // Quoted: "//" outside quotes starts a comment.
+    ASSERT_TRUE(game.replaceAssetFile("config/metrics.ini", "[METRICS]\nurl = \"" + address + "\"\n"))
+        << game.getError();
     const bool ran = game.run([&] {
         // The saved player skips the start screen: the splash, then the main menu.
         ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))

@@ -1,10 +1,13 @@
 #include "InProcessGame.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/Exception.h"
 #include "host/HostWindow.h"
+#include "online/OnlineServices.h"
 #include "online/WinInet.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
@@ -22,9 +25,9 @@ namespace {
 // The game's design screen.
 const sPoint kLogical(1024, 768);
 
-std::string assetFolders() {
+std::string assetFolders(const std::string& assets) {
     const std::string source = PV_SOURCE_DIR;
-    return source + "/assets," + source + "/assets-pc";
+    return (assets.empty() ? source + "/assets" : assets) + "," + source + "/assets-pc";
 }
 
 // Requests the server refuses fail the call; Xlib's own handler would end the process.
@@ -87,15 +90,36 @@ bool cInProcessGame::run(const std::function<void()>& body) {
     };
     UI::installPlatformServices(services);
     online::installConnectionService(services);
+    // Statistics and leaderboard reports as the game's own entry has them, for this run.
+    online::cOnlineServices onlineServices;
+    online::setServices(&onlineServices);
+    struct sRestore {
+        ~sRestore() { online::setServices(nullptr); }
+    } restore;
     // Scaled down: the software renderer draws every frame of the run.
-    const std::string folders = m_firstAssets.empty() ? assetFolders() : m_firstAssets + "," + assetFolders();
-    const std::string commandLine = "-assets=\"" + folders + "\" -forced_scale=0.5";
+    const std::string commandLine = "-assets=\"" + assetFolders(m_assets) + "\" -forced_scale=0.5";
     try {
         runPlatform(LMH::String::fromUtf8(commandLine), 666, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
         return fail("the run threw: " + exception.getMessage().toUtf8());
     }
     return m_error.empty();
+}
+
+bool cInProcessGame::replaceAssetFile(const std::string& name, const std::string& text) {
+    if (!m_error.empty()) return false;
+    std::error_code error;
+    if (m_assets.empty()) {
+        const std::string copy = getScratchFolder() + "/assets";
+        std::filesystem::copy(std::string(PV_SOURCE_DIR) + "/assets", copy, std::filesystem::copy_options::recursive,
+                              error);
+        if (error) return fail("the assets could not be copied: " + error.message());
+        m_assets = copy;
+    }
+    std::ofstream out(m_assets + "/" + name, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return out ? true : fail("the asset " + name + " could not be written");
 }
 
 bool cInProcessGame::addUserFiles(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -36,8 +36,9 @@ public:
     bool run(const std::function<void()>& body);
     // Before run: files of the user folder ("config.ini" is "user:config.ini").
     bool addUserFiles(const std::vector<std::pair<std::string, std::string>>& files);
-    // Before run: an asset folder whose files stand in for the shipped ones of the same name.
-    void addAssetFolderFirst(const std::string& folder) { m_firstAssets = folder; }
+    // Before run: the run reads a copy of the shipped assets with this file's text replaced
+    // (two asset folders may not hold the same name).
+    bool replaceAssetFile(const std::string& name, const std::string& text);
     const std::string& getError() const { return m_error; }
     // The run's scratch folder, removed with the game.
     const std::string& getScratchFolder() const { return m_scratch.getScratchFolder(); }
@@ -66,7 +67,7 @@ private:
     cPlatform* m_platform = nullptr;
     Display* m_display = nullptr;
     std::string m_windowId;
-    std::string m_firstAssets;
+    std::string m_assets;  // the copy of the assets; empty: the source tree's
     u32 m_now = 1000;
     u32 m_frameStep = 25;
     int m_frames = 0;
