@@ -144,7 +144,7 @@ protected:
         return downloader.download(LMH::String("http://none.test/a"), LMH::String(file), new cRecorder(calls, deleted));
     }
 
-    onlinetest::cFramePlatform platform;
+    onlinetest::cOnlinePlatform platform;
     onlinetest::cMemoryFiles files;
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
     WinInet session{[] { return std::unique_ptr<Host::HttpClient>(); }};

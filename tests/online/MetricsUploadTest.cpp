@@ -57,7 +57,7 @@ protected:
 
 TEST_F(MetricsUploadTest, OlderRecordFirstAndTheNextAfterItsSuccess) {
     files.put("config/metrics.ini",
-              configFor("http://loop.test/status/200?tag=flow&d=%udid%&u=%user%&p=%product%&v=%ver%"));
+              configFor("http://loopback.test/status/200?tag=flow&d=%udid%&u=%user%&p=%product%&v=%ver%"));
     initMetrics(LMH::String("Game One"), LMH::String("1.2"));
     addMetricsRecord(record("older"));
     addMetricsRecord(record("newer"));
@@ -88,7 +88,7 @@ TEST_F(MetricsUploadTest, OlderRecordFirstAndTheNextAfterItsSuccess) {
 // A failed answer keeps the record and nothing is tried again until the next start; an upload
 // still running at shut-down is dropped and its record kept.
 TEST_F(MetricsUploadTest, RecordStaysAfterAFailureUntilTheNextStart) {
-    files.put("config/metrics.ini", configFor("http://loop.test/status/500?tag=fail"));
+    files.put("config/metrics.ini", configFor("http://loopback.test/status/500?tag=fail"));
     initMetrics(LMH::String("Game"), LMH::String("1"));
     addMetricsRecord(record("kept"));
     const std::string stored = files.bytesOf("user:metrics.dat");
@@ -101,7 +101,7 @@ TEST_F(MetricsUploadTest, RecordStaysAfterAFailureUntilTheNextStart) {
     EXPECT_EQ(pendingMetricsRecords().size(), 1u);
     EXPECT_EQ(files.bytesOf("user:metrics.dat"), stored);
 
-    files.put("config/metrics.ini", configFor("http://loop.test/stall?tag=shut"));
+    files.put("config/metrics.ini", configFor("http://loopback.test/stall?tag=shut"));
     resetMetrics();
     initMetrics(LMH::String("Game"), LMH::String("1"));
     ASSERT_TRUE(runUntil([] { return receivedWith("tag=shut").size() == 1; }));
@@ -115,7 +115,7 @@ TEST_F(MetricsUploadTest, RecordStaysAfterAFailureUntilTheNextStart) {
 // Without a session every request fails as it is posted.
 class MetricsOffline : public ::testing::Test {
 protected:
-    onlinetest::cFramePlatform platform;
+    onlinetest::cOnlinePlatform platform;
     onlinetest::cMemoryFiles files;
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
     WinInet session{[] { return std::unique_ptr<Host::HttpClient>(); }};

@@ -7,41 +7,20 @@
 #include <memory>
 #include <string>
 
-#include "LoopbackServer.h"
 #include "OnlineFakes.h"
+#include "OnlinePlatform.h"
 #include "TestSupport.h"
 #include "online/HttpRequest.h"
 #include "online/WinInet.h"
-#include "platform/Platform.h"
 
 namespace onlinetest {
 
-// A platform that does nothing but own the frame event.
-class cFramePlatform : public iPlatform {
-public:
-    void quit() override {}
-    bool isActive() override { return true; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
-    bool hasOption(const LMH::String&) override { return false; }
-    LMH::String getOption(const LMH::String&) override { return LMH::String(); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
-};
-
-// Started on first use, shared by every test of the program: starting one takes a second or two.
-inline PvTest::LoopbackServer& loopbackServer() {
-    static PvTest::LoopbackServer server;
-    return server;
-}
-
-// Requests go to "http://loop.test/..." and reach the loopback server.
+// Requests go to "http://loopback.test/..." and reach the loopback server.
 class cLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(loopbackServer().ok());
-        session.setConnectTo({"loop.test:80:127.0.0.1:" + std::to_string(loopbackServer().httpPort())});
+        session.setConnectTo(loopbackConnectTo(loopbackServer()));
     }
     void TearDown() override {
         online::deleteAllHttpRequests();
@@ -49,7 +28,9 @@ protected:
         platform.frameEvent.clear();
     }
 
-    static LMH::String url(const std::string& path) { return LMH::String("http://loop.test" + path); }
+    static LMH::String url(const std::string& path) {
+        return LMH::String("http://" + std::string(kLoopbackHost) + path);
+    }
 
     // Fires frames until done() holds, waiting for network activity between them; false when
     // it never did within the frames given.
@@ -71,7 +52,7 @@ protected:
         return targets;
     }
 
-    cFramePlatform platform;
+    cOnlinePlatform platform;
     cMemoryFiles files;
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
     online::WinInet session;
