@@ -81,6 +81,10 @@ struct HttpClient::Impl {
         }
     }
 
+    // Whether perform has anything to do: a socket ready, a timer of libcurl's due or a transfer
+    // past its idle time-out.
+    bool hasWorkDue() const;
+
     void queueEvent(std::uint64_t id, HttpEventType type) {
         HttpEvent event;
         event.id = id;
@@ -318,6 +322,9 @@ std::uint64_t HttpClient::start(const HttpTransferRequest& request) {
     impl_->writeLog("Resolving name for " + transfer->host);
     const std::uint64_t id = transfer->id;
     impl_->transfers.emplace(id, std::move(transfer));
+    // Connecting starts now rather than at the next pump: a frame sooner. Its events wait for pump.
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
     return id;
 }
 
@@ -331,10 +338,34 @@ void HttpClient::cancel(std::uint64_t id) {
     impl_->transfers.erase(found);
 }
 
+bool HttpClient::Impl::hasWorkDue() const {
+    if (transfers.empty()) {
+        return false;
+    }
+    // A transfer idle for its time-out ends in the progress callback, which perform calls.
+    const std::int64_t now = clock();
+    for (const auto& entry : transfers) {
+        const Transfer& transfer = *entry.second;
+        if (transfer.idleMs > 0 && now - transfer.lastMoveMs >= transfer.idleMs) {
+            return true;
+        }
+    }
+    long timeoutMs = -1;
+    curl_multi_timeout(multi, &timeoutMs);
+    if (timeoutMs == 0) {
+        return true;
+    }
+    // One poll over every socket instead of a look at each transfer's in perform.
+    int ready = 0;
+    return curl_multi_wait(multi, nullptr, 0, 0, &ready) != CURLM_OK || ready > 0;
+}
+
 void HttpClient::pump(const EventFn& onEvent) {
     Impl& impl = *impl_;
-    int running = 0;
-    curl_multi_perform(impl.multi, &running);
+    if (impl.hasWorkDue()) {
+        int running = 0;
+        curl_multi_perform(impl.multi, &running);
+    }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(impl.multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
