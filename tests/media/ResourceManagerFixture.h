@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
 #include "TestSupport.h"
 #include "core/Exception.h"
 #include "core/FileManager.h"
@@ -95,17 +96,9 @@ inline sResourceFactories fakeFactories() {
 }
 
 // A platform that does nothing; tests switch its window's activity.
-class cTestPlatform : public iPlatform {
+class cTestPlatform : public testsupport::cQuietPlatform {
 public:
-    void quit() override {}
     bool isActive() override { return active; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
-    bool hasOption(const LMH::String&) override { return false; }
-    LMH::String getOption(const LMH::String&) override { return LMH::String(); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
 
     bool active = true;
 };

@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "platform/Platform.h"
+#include "TestPlatform.h"
 
 namespace onlinetest {
 
-class cOnlinePlatform : public iPlatform {
+class cOnlinePlatform : public testsupport::cQuietPlatform {
 public:
-    void quit() override {}
-    bool isActive() override { return true; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
-    bool hasOption(const LMH::String&) override { return false; }
-    LMH::String getOption(const LMH::String&) override { return LMH::String(); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
-
     // One frame: the steps posted meanwhile join the frame event, which then fires.
     void frame() {
         takePostedSteps();

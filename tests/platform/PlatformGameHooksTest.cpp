@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TestPlatform.h"
 #include "core/CommandLine.h"
 #include "core/Device.h"
 #include "platform/Platform.h"
@@ -11,17 +12,11 @@
 namespace {
 
 // Just enough of a platform for the hooks: options from the command line, quit counted.
-class cOptionsPlatform : public iPlatform {
+class cOptionsPlatform : public testsupport::cQuietPlatform {
 public:
     void quit() override { ++quits; }
-    bool isActive() override { return true; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
     bool hasOption(const LMH::String& name) override { return cCommandLine::getInstance()->hasOption(name); }
     LMH::String getOption(const LMH::String& name) override { return cCommandLine::getInstance()->getOption(name); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
 
     int quits = 0;
 };

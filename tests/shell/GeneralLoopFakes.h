@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
 #include "TestSupport.h"
 #include "core/Prefs.h"
 #include "platform/Platform.h"
@@ -22,21 +23,16 @@
 
 namespace generalloopfakes {
 
-class cFakePlatform : public iPlatform {
+class cFakePlatform : public testsupport::cQuietPlatform {
 public:
     void quit() override { ++quits; }
-    bool isActive() override { return true; }
-    void openUrl(const LMH::String&) override {}
-    iPlatformCursor* createCursor() override { return nullptr; }
     bool hasOption(const LMH::String& name) override { return options.count(name.toUtf8()) != 0; }
     LMH::String getOption(const LMH::String& name) override {
         auto found = options.find(name.toUtf8());
         return found == options.end() ? LMH::String() : LMH::String::fromUtf8(found->second);
     }
-    void enableBackgroundThrottle() override {}
     void disableBackgroundThrottle() override { ++throttleOffs; }
     void hurryNextFrame() override { ++hurries; }
-    void setLanguage(const LMH::String&) override {}
 
     std::map<std::string, std::string> options;
     int quits = 0;
