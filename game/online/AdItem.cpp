@@ -92,39 +92,42 @@ bool parseAdItemIni(const iIni& ini, const LMH::String& section, AdItem& item) {
 
 bool parseAdReply(const void* bytes, std::size_t size, std::vector<AdItem>& ads) {
     const char* begin = static_cast<const char*>(bytes);
-    Json::Value root;
+    const std::size_t kept = ads.size();
+    // The checks below leave jsoncpp nothing to throw on; the guard stays for what they miss.
     try {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
         builder.settings_["stackLimit"] = kJsonDepthLimit;
         const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value root;
         std::string errors;
         if (!reader->parse(begin, begin + size, &root, &errors)) {
             warn("Json parse error: " + LMH::String::fromUtf8(errors));
             return false;
         }
+        if (!root.isObject()) {
+            warn(LMH::String("Marketing reply ignored: its root is not an object"));
+            return false;
+        }
+        const Json::Value* list = root.find("ads", "ads" + 3);
+        if (!list || !list->isArray()) {
+            warn(LMH::String("Marketing reply ignored: it has no \"ads\" array"));
+            return false;
+        }
+        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+            const Json::Value& entry = (*list)[i];
+            if (isValidAdJson(entry)) {
+                ads.push_back(parseAdItemJson(entry));
+            } else {
+                warn("Marketing ad " + LMH::toString(unsigned(i)) + " of the reply ignored: not a valid ad");
+            }
+        }
+        return true;
     } catch (const Json::Exception& exception) {
+        ads.resize(kept);
         warn("Json parse error: " + LMH::String::fromUtf8(exception.what()));
         return false;
     }
-    if (!root.isObject()) {
-        warn(LMH::String("Marketing reply ignored: its root is not an object"));
-        return false;
-    }
-    const Json::Value* list = root.find("ads", "ads" + 3);
-    if (!list || !list->isArray()) {
-        warn(LMH::String("Marketing reply ignored: it has no \"ads\" array"));
-        return false;
-    }
-    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
-        const Json::Value& entry = (*list)[i];
-        if (isValidAdJson(entry)) {
-            ads.push_back(parseAdItemJson(entry));
-        } else {
-            warn("Marketing ad " + LMH::toString(unsigned(i)) + " of the reply ignored: not a valid ad");
-        }
-    }
-    return true;
 }
 
 }  // namespace Marketing

@@ -1,17 +1,17 @@
 #pragma once
 // The promotion panels' world: the test z/ tree of tests/online/z_fixture found beside the shipped
-// assets through a real file manager (whose user folder is a temporary one), its documents and picture sizes in the
-// fake resources, a fixed-advance font standing in for "main", preferences in memory that count
-// their saves, the general loop's window manager, and a platform that records the links it is
-// asked to open.
-#include <filesystem>
+// assets through a real file manager (whose user folder is a temporary one), its documents and
+// picture sizes in the fake resources, a fixed-advance font standing in for "main", preferences in
+// memory that count their saves, the general loop's window manager, and a platform that records
+// the links it is asked to open.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Prefs.h"
+#include "media/ResourceManagerFixture.h"
 #include "platform/Platform.h"
 #include "restaurant/ShippedAssets.h"
+#include "shell/CountingPrefs.h"
 #include "ui/ButtonFixture.h"
 #include "ui/ControlFactory.h"
 #include "ui/ShippedFiles.h"
@@ -30,28 +30,14 @@ inline std::vector<std::string> texts(const std::vector<LMH::String>& names) {
     return out;
 }
 
-class cRecordingPlatform : public iPlatform {
+// Records the links it is asked to open; the rating link is the test's.
+class cRecordingPlatform : public resourcefixture::cTestPlatform {
 public:
-    void quit() override {}
-    bool isActive() override { return true; }
     void openUrl(const LMH::String& url) override { opened.push_back(url.toUtf8()); }
-    iPlatformCursor* createCursor() override { return nullptr; }
-    bool hasOption(const LMH::String&) override { return false; }
-    LMH::String getOption(const LMH::String&) override { return LMH::String(); }
-    void enableBackgroundThrottle() override {}
-    void disableBackgroundThrottle() override {}
-    void setLanguage(const LMH::String&) override {}
     LMH::String getRateLink() override { return rateLink; }
 
     LMH::String rateLink;
     std::vector<std::string> opened;
-};
-
-class cCountingPrefs : public cPrefs {
-public:
-    cCountingPrefs() : cPrefs(false) {}
-    void save() override { ++saves; }
-    int saves = 0;
 };
 
 class PromotionTest : public buttonfixture::ButtonTest {
@@ -61,18 +47,12 @@ protected:
         UI::unregisterBuiltinControls();
         UI::registerBuiltinControls();
         fonts->add("main", "fixed.lnf", "fixed_font.png", 12, "fixed.lnf", "fixed_font.png", 12);
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixtureFolder())) {
-            const std::string name = entry.path().string().substr(fixtureFolder().size());
-            if (entry.path().extension() == ".png") {
-                const sPoint size = shippedassets::pngSize(entry.path().string());
-                resources->addTexture(name, size.x, size.y);
-            } else if (entry.path().extension() == ".ini") {
-                resources->addIni(name, shippedassets::readShipped(name, fixtureFolder()));
-            }
-        }
+        shippedassets::addShippedTextures(*resources, "z", fixtureFolder());
+        for (const char* name : {"z/ad_ui/normal-ad.ini", "z/ad_ui/fullscreen-ad.ini", "z/rate/panel_rate_0.ini",
+                                 "z/rate/panel_rate_1.ini"})
+            resources->addIni(name, shippedassets::readShipped(name, fixtureFolder()));
         files = std::make_unique<uifixture::cShippedFiles>(shippedassets::assetsFolder() + "," + fixtureFolder());
-        prefs = std::make_unique<cCountingPrefs>();
+        prefs = std::make_unique<shelltest::cCountingPrefs>();
         windows = new cWindowManager(root());
         windows->init();
     }
@@ -107,7 +87,7 @@ protected:
 
     cRecordingPlatform platform;
     std::unique_ptr<uifixture::cShippedFiles> files;
-    std::unique_ptr<cCountingPrefs> prefs;
+    std::unique_ptr<shelltest::cCountingPrefs> prefs;
     cWindowManager* windows = nullptr;
 };
 
