@@ -30,8 +30,13 @@ void warn(const LMH::String& text) { Debug::logLine("game", LEVEL_WARNING, text)
 
 LMH::String text(const Json::Value& value) { return LMH::String::fromUtf8(value.asString()); }
 
+// Null when the object has no such member; the object must be an object.
+const Json::Value* findMember(const Json::Value& object, const char* name) {
+    return object.find(name, name + std::char_traits<char>::length(name));
+}
+
 bool isStringMember(const Json::Value& object, const char* name) {
-    const Json::Value* member = object.find(name, name + std::char_traits<char>::length(name));
+    const Json::Value* member = findMember(object, name);
     return member && member->isString();
 }
 
@@ -59,7 +64,7 @@ bool isValidAdJson(const Json::Value& json) {
     if (!json.isObject()) return false;
     for (const char* name : {"type", "img", "link", "id"})
         if (!isStringMember(json, name)) return false;
-    const Json::Value* description = json.find("description", "description" + 11);
+    const Json::Value* description = findMember(json, "description");
     if (description && !description->isString()) return false;
     eAdType type;
     u32 id;
@@ -109,7 +114,7 @@ bool parseAdReply(const void* bytes, std::size_t size, std::vector<AdItem>& ads)
             warn(LMH::String("Marketing reply ignored: its root is not an object"));
             return false;
         }
-        const Json::Value* list = root.find("ads", "ads" + 3);
+        const Json::Value* list = findMember(root, "ads");
         if (!list || !list->isArray()) {
             warn(LMH::String("Marketing reply ignored: it has no \"ads\" array"));
             return false;
