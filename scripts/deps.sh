@@ -52,6 +52,8 @@ PACKAGES=(
   libcurl4-openssl-dev
   python3
   openssl
+  # The promotion service's JSON replies.
+  libjsoncpp-dev
 )
 
 # The content tools. Each content area adds what its step needs in a block of its own.

@@ -44,6 +44,12 @@ public:
         (void)level;
         return false;
     }
+    // Where the rate panel opens: under the parent, on the window manager. The shell sets them
+    // once it has made them and sets null before they go.
+    virtual void setPanelHost(UI::cControl* parent, cWindowManager* windows) {
+        (void)parent;
+        (void)windows;
+    }
 
     // The game's lifetime: metrics for the product and version, the marketing manager under the
     // product key ("full_" + the device's name). Nothing is sent with nothing configured.

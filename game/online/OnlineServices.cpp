@@ -3,6 +3,7 @@
 #include "online/Leaderboards.h"
 #include "online/LevelStatistics.h"
 #include "online/MetricsRecords.h"
+#include "online/RatePanel.h"
 
 namespace online {
 
@@ -17,5 +18,17 @@ void cOnlineServices::initMetrics(const LMH::String& product, const LMH::String&
 }
 
 void cOnlineServices::shutdownMetrics() { online::shutdownMetrics(); }
+
+iRatePanel* cOnlineServices::tryShowRatePanel(i32 kind) {
+    if (!m_panelParent || !m_windows) return nullptr;
+    return Marketing::RatePanel::tryShow(*m_panelParent, *m_windows, kind);
+}
+
+bool cOnlineServices::isPanelLevel(i32 level) const { return Marketing::RatePanel::isPanelLevel(level); }
+
+void cOnlineServices::setPanelHost(UI::cControl* parent, cWindowManager* windows) {
+    m_panelParent = parent;
+    m_windows = windows;
+}
 
 }  // namespace online

@@ -158,6 +158,7 @@ void cGeneralLoop::start() {
     m_windowManager = new cWindowManager(this);
     m_windowManager->init();
     m_windowManager->load(*resources().getIni(LMH::String(kWindowManagerIni)), LMH::String("COMMON"));
+    online::getServices().setPanelHost(this, m_windowManager);
 
     logStep("Create cheat manager");
     createCheatManager();
@@ -258,6 +259,7 @@ void cGeneralLoop::release() {
     if (m_ambientPlayer) m_ambientPlayer->update();
     if (m_marketingCreated) online::getServices().releaseMarketing();
     m_marketingCreated = false;
+    online::getServices().setPanelHost(nullptr, nullptr);
     UI::cControl::release();
 }
 

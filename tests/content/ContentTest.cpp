@@ -859,6 +859,8 @@ const char* const kRequiredFiles[] = {
     "config/audio/music.ini",
     // The level select.
     "config/menu/screen_level_select.ini",
+    // Read after every won career level.
+    "config/rate.ini",
 };
 
 // Sections and keys the engine reads and that must hold a value.
@@ -886,6 +888,7 @@ const sRequiredValue kRequiredValues[] = {
     {"config/texture.description", "Criteria_1", "resolution", "1024x768"},
     {"config/texture.description", "Cache", "version", nullptr},
     {"config/common/debug_text.ini", "TEXT", "font", "system"},
+    {"config/rate.ini", "Rate", "panel_levels", nullptr},
     {"config/common/window_manager.ini", "COMMON", "start_deep", "8500"},
     {"config/common/window_manager.ini", "COMMON", "deep_step", "100"},
     {"config/common/fade.ini", "COMMON", "fade_time", nullptr},
@@ -1585,6 +1588,19 @@ TEST_F(ContentTest, NoNameIsInTwoAssetFolders) {
 TEST_F(ContentTest, TheFilesTheEngineOpensByNameAreShipped) {
     for (const char* name : kRequiredFiles) EXPECT_TRUE(exists(name)) << name;
     EXPECT_NE(readFile("config/app.path"), "") << "an empty folder name stops start-up";
+}
+
+// The promotion panels and the service stay off in the shipped game; the levels that may ask for
+// a rating are numbers of career levels (1 to 60).
+TEST_F(ContentTest, NoPromotionContentIsShippedAndTheRateLevelsAreLevelNumbers) {
+    for (const std::string& name : names) EXPECT_NE(name.rfind("z/", 0), 0u) << name;
+    std::unique_ptr<cIni> ini = loadIni("config/rate.ini");
+    ASSERT_TRUE(ini);
+    const LMH::String levels = ini->getValue(LMH::String("Rate"), LMH::String("panel_levels"));
+    for (const LMH::String& piece : LMH::splitString(levels, LMH::String(","), true, true)) {
+        int number = 0;
+        EXPECT_TRUE(LMH::fromString(piece, number) && number >= 1 && number <= 60) << piece.toUtf8();
+    }
 }
 
 // ---- Documents load ----

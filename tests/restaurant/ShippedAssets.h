@@ -45,13 +45,15 @@ inline sPoint pngSize(const std::string& path) {
     return sPoint(word(16), word(20));
 }
 
-// Every picture under the shipped folder, by its shipped name and size.
-inline void addShippedTextures(uifixture::cFakeResources& resources, const char* folder) {
+// Every picture under the shipped folder (or under the folder of another root), by its name below
+// the root and its size.
+inline void addShippedTextures(uifixture::cFakeResources& resources, const char* folder,
+                               const std::string& root = assetsFolder()) {
     namespace fs = std::filesystem;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(assetsFolder() + folder))
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root + folder))
         if (entry.path().extension() == ".png") {
             const sPoint size = pngSize(entry.path().string());
-            resources.addTexture(entry.path().string().substr(assetsFolder().size()), size.x, size.y);
+            resources.addTexture(entry.path().string().substr(root.size()), size.x, size.y);
         }
 }
 
