@@ -70,6 +70,16 @@ bool isPromotionAsset(const LMH::String& name) {
            name.find(LMH::Unit(':')) == LMH::String::npos && name.find(LMH::Unit('\\')) == LMH::String::npos;
 }
 
+// The file of an ad's image once it is there: its cache file, or the asset it names; else empty.
+LMH::String availableImage(const LMH::String& img) {
+    iFileManager* files = iFileManager::getInstance();
+    if (!files) return LMH::String();
+    const LMH::String cached = Manager::imageCacheName(img);
+    if (!cached.isEmpty() && files->exists(cached)) return cached;
+    if (isPromotionAsset(img) && files->exists(img)) return img;
+    return LMH::String();
+}
+
 bool readWhole(const LMH::String& name, std::string& bytes) {
     iFileManager* files = iFileManager::getInstance();
     if (!files || !files->exists(name)) return false;
@@ -87,7 +97,11 @@ bool readWhole(const LMH::String& name, std::string& bytes) {
 }  // namespace
 
 LMH::String Manager::imageCacheName(const LMH::String& url) {
-    const LMH::String path = sUrl(url).path;
+    const sUrl parts(url);
+    // Only what can be downloaded has a cache file.
+    const LMH::String scheme = parts.scheme.toLower();
+    if (scheme != LMH::String("http") && scheme != LMH::String("https")) return LMH::String();
+    const LMH::String& path = parts.path;
     const u32 dot = path.findLast(LMH::Unit('.'));
     const u32 slash = path.findLast(LMH::Unit('/'));
     if (dot == LMH::String::npos || (slash != LMH::String::npos && slash > dot)) return LMH::String();
@@ -210,21 +224,16 @@ void Manager::saveInitReply(const cMemoryBlock& bytes) {
 bool Manager::onInitReply(const void* bytes, std::size_t size) {
     std::vector<AdItem> ads;
     if (!parseAdReply(bytes, size, ads)) return false;
-    m_received.insert(m_received.end(), ads.begin(), ads.end());
-    if (!m_received.empty()) m_ready.clear();
-    iFileManager* files = iFileManager::getInstance();
-    for (auto item = m_received.begin(); item != m_received.end();) {
-        const LMH::String cached = imageCacheName(item->img);
-        LMH::String ready;
-        if (files && !cached.isEmpty() && files->exists(cached)) {
-            ready = cached;
-        } else if (files && isPromotionAsset(item->img) && files->exists(item->img)) {
-            ready = item->img;
-        } else if (cached.isEmpty() && !isPromotionAsset(item->img)) {
-            warn("Marketing ad " + LMH::toString(unsigned(item->id)) + " ignored: its image is not a PNG or JPEG file");
-            item = m_received.erase(item);
-            continue;
+    for (const AdItem& ad : ads) {
+        if (imageCacheName(ad.img).isEmpty() && !isPromotionAsset(ad.img)) {
+            warn("Marketing ad " + LMH::toString(unsigned(ad.id)) + " ignored: its image is not a PNG or JPEG file");
+        } else {
+            m_received.push_back(ad);
         }
+    }
+    if (!m_received.empty()) m_ready.clear();
+    for (auto item = m_received.begin(); item != m_received.end();) {
+        const LMH::String ready = availableImage(item->img);
         if (ready.isEmpty()) {
             ++item;
             continue;

@@ -49,8 +49,8 @@ public:
     const LMH::String& getInitUrl() const { return m_initUrl; }
     const LMH::String& getAdUrl() const { return m_adUrl; }
 
-    // The cache file of an ad image: by the image address's digest, ".png" or ".jpg" from the
-    // address's path; empty for any other kind of file.
+    // The cache file of an ad image's http or https address: by the address's digest, ".png" or
+    // ".jpg" from its path; empty for any other address or kind of file.
     static LMH::String imageCacheName(const LMH::String& url);
 
 private:
