@@ -204,21 +204,8 @@ void Manager::onRequestEvent(online::HttpRequest* request) {
 }
 
 void Manager::saveInitReply(const cMemoryBlock& bytes) {
-    iFileManager* files = iFileManager::getInstance();
-    if (!files) return;
-    const LMH::String partial(kPartialReply);
-    try {
-        bool written = false;
-        {
-            std::unique_ptr<iFile> out = files->open(partial, 1);
-            const u32 size = bytes.getData() ? bytes.getSize() : 0;
-            written = out && (size == 0 || out->write(bytes.getData(), size) == size);
-        }
-        if (written) files->move(partial, LMH::String(kCachedReply), true);
-        if (files->exists(partial)) files->remove(partial);
-    } catch (const Debug::Exception& exception) {
-        warn("The marketing reply could not be cached: " + exception.getMessage());
-    }
+    if (!online::writeWhole(LMH::String(kCachedReply), LMH::String(kPartialReply), bytes))
+        warn(LMH::String("The marketing reply could not be cached."));
 }
 
 bool Manager::onInitReply(const void* bytes, std::size_t size) {
