@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/Conversions.h"
 #include "core/Device.h"
@@ -144,8 +145,9 @@ void Manager::loadConfig() {
         const LMH::String skip = value(ini, "CONFIG", LMH::String("fs_skip_full_counter"));
         int skipCount = 0;
         if (!skip.isEmpty() && LMH::fromString(skip, skipCount)) m_skipCount = skipCount;
-        for (auto field : {std::make_pair(m_productKey, &m_productId), std::make_pair(LMH::String("init_url"), &m_initUrl),
-                           std::make_pair(LMH::String("ad_url"), &m_adUrl)}) {
+        const std::pair<LMH::String, LMH::String*> fields[] = {
+            {m_productKey, &m_productId}, {LMH::String("init_url"), &m_initUrl}, {LMH::String("ad_url"), &m_adUrl}};
+        for (const auto& field : fields) {
             const LMH::String read = value(ini, "PRODUCT", field.first);
             if (!read.isEmpty()) *field.second = read;
         }

@@ -45,9 +45,9 @@ std::string picture(const std::string& path) {
     return server("/file/" + path + "?f=" + promotionfixture::fixtureFolder() + "z/ad_ui/sample_ad.png");
 }
 
-std::string ad(const std::string& type, const std::string& img, const std::string& id, const std::string& link = "https://ad.test/") {
-    return R"({"type":")" + type + R"(","img":")" + img + R"(","description":"Soup","link":")" + link +
-           R"(","id":")" + id + R"("})";
+std::string ad(const std::string& type, const std::string& img, const std::string& id) {
+    return R"({"type":")" + type + R"(","img":")" + img + R"(","description":"Soup","link":"https://ad.test/","id":")" +
+           id + R"("})";
 }
 
 std::string reply(const std::string& ads) { return R"({"ads":[)" + ads + "]}"; }
