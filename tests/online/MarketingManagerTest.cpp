@@ -314,6 +314,21 @@ TEST_F(MarketingManagerTest, WithoutAFullScreenAdNothingIsShownOrCounted) {
     EXPECT_EQ(filedBelowRoot(), 0u);
 }
 
+// An ad whose banner can't be built goes, unseen and unreported.
+TEST_F(MarketingManagerTest, AnAdThatCantBeShownIsDropped) {
+    putAsset("z/banner/ad.ini", "[broken]\ntype = fullscreen\nimg = z/banner/missing.png\nlink = \"https://x.test/\"\n"
+                                "id = 9\n");
+    configure("", 2);
+    start();
+    Manager& marketing = open();
+    ASSERT_EQ(readyIds(), std::vector<std::string>{"9"});
+    EXPECT_FALSE(marketing.tryShowFullScreenAd(root(), windows));
+    EXPECT_TRUE(readyIds().empty());
+    EXPECT_FALSE(prefs->hasKey(LMH::String(kCounterKey), -1));
+    ASSERT_TRUE(settleRequests());
+    EXPECT_TRUE(pings().empty());
+}
+
 // A click pings without "&show" and leaves the game only for a web address.
 TEST_F(MarketingManagerTest, AClickPingsAndOpensOnlyWebLinks) {
     struct sCase {
