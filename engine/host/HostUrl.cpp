@@ -24,7 +24,8 @@ bool startsWithIgnoreCase(const std::string& text, const char* prefix) {
 bool isOpenableUrl(const std::string& urlUtf8) {
     for (const char ch : urlUtf8) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) return false;
+        // A blank would let a desktop opener split the address into further arguments.
+        if (c <= 0x20 || c == 0x7F) return false;
     }
     std::size_t rest;
     if (startsWithIgnoreCase(urlUtf8, "https://")) {

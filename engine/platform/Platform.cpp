@@ -314,7 +314,12 @@ void cPlatform::openUrl(const LMH::String& url) {
         logLine("Refused to open an address that is not an http or https URL.", LEVEL_WARNING);
         return;
     }
-    Host::openUrl(address);
+    logLine("Opening " + url);
+    if (m_services.openUrl) {
+        m_services.openUrl(address);
+    } else {
+        Host::openUrl(address);
+    }
 }
 
 iPlatformCursor* cPlatform::createCursor() {

@@ -126,6 +126,10 @@ struct sPlatformServices {
     std::function<void(u32 milliseconds)> sleep;
     std::function<void(bool belowNormal)> setThreadPriority;
 
+    // Hands an address that passed the platform's check to the browser; empty in the game (the
+    // desktop's opener), tests record the addresses instead.
+    std::function<void(const std::string& url)> openUrl;
+
     // Called by the platform run right after the single-instance guard is taken; empty in the
     // game (tests stop a run there).
     std::function<void()> instanceLocked;

@@ -17,11 +17,11 @@ namespace {
 const char kCacheFolder[] = "user:mk-cache/";
 const char kPartialSuffix[] = ".tmp";
 
-// The body goes to a temporary file first so that a target is only ever replaced whole.
-bool writeWhole(const LMH::String& file, const cMemoryBlock& bytes) {
+}  // namespace
+
+bool writeWhole(const LMH::String& file, const LMH::String& partial, const cMemoryBlock& bytes) {
     iFileManager* files = iFileManager::getInstance();
     if (!files) return false;
-    const LMH::String partial = file + LMH::String(kPartialSuffix);
     bool complete = false;
     try {
         std::unique_ptr<iFile> out = files->open(partial, 1);
@@ -34,8 +34,6 @@ bool writeWhole(const LMH::String& file, const cMemoryBlock& bytes) {
     files->remove(partial);
     return false;
 }
-
-}  // namespace
 
 LMH::String mkCacheFileName(const LMH::String& url, const LMH::String& extension) {
     static const char kHex[] = "0123456789abcdef";
@@ -115,7 +113,10 @@ void HttpDownloader::onRequestEvent(HttpRequest* request) {
     if (found != m_active.end()) {
         // A body cut short fails the request even after a 200 status: no file then.
         bool success = request->state == HTTP_REQUEST_COMPLETED && request->statusCode == 200;
-        if (success) success = writeWhole(found->second.file, request->response);
+        if (success) {
+            const LMH::String& file = found->second.file;
+            success = writeWhole(file, file + LMH::String(kPartialSuffix), request->response);
+        }
         std::unique_ptr<Listener> listener = std::move(found->second.listener);
         if (listener) listener->invoke(found->second.url, success);
         m_active.erase(request);

@@ -62,25 +62,6 @@ void appendU32(std::string& out, u32 value) {
     for (int shift = 0; shift < 32; shift += 8) out += char(u8(value >> shift));
 }
 
-LMH::String percentEncoded(const LMH::String& value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : value.toUtf8()) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
-                                byte == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-    }
-    return LMH::String(out);
-}
-
 cEvent* frameEvent() {
     iPlatform* platform = iPlatform::getInstance();
     return platform ? &platform->frameEvent : nullptr;
@@ -113,6 +94,25 @@ LMH::String configuredAddress() {
 }
 
 }  // namespace
+
+LMH::String percentEncoded(const LMH::String& value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : value.toUtf8()) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
+                                byte == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return LMH::String(out);
+}
 
 std::string formatMetricsRecord(const tMetricsRecord& record) {
     std::string out(kPartHeader);

@@ -21,6 +21,10 @@ std::string writeMetricsFile(const std::vector<std::string>& records);
 // end, or a tail shorter than a length, ends loading there. False when anything was dropped.
 bool readMetricsFile(const u8* data, size_t size, std::vector<std::string>& records);
 
+// Every byte but the unreserved ones (letters, digits, "-", "_", ".", "~") as "%" and two
+// upper-case hex digits: a value that can go into any part of an address.
+LMH::String percentEncoded(const LMH::String& value);
+
 // The upload address with "%udid%", "%user%", "%product%" and "%ver%" replaced, in that order,
 // by their values percent-encoded.
 LMH::String substituteMetricsUrl(const LMH::String& url, const LMH::String& udid, const LMH::String& user,

@@ -65,7 +65,7 @@ public:
     cEvent leaderboardReadyEvent;
 
     // ---- the main menu's marketing ----
-    // Whether a full-screen advertisement is waiting to be shown.
+    // Whether the marketing manager holds an advertisement ready to be shown.
     virtual bool hasAdvertisement() const { return false; }
     // Shows the waiting advertisement over the loop, on its window manager.
     virtual void tryShowFullScreenAd(UI::cControl& loop, cWindowManager& windows) {

@@ -2,10 +2,15 @@
 
 #include "online/Leaderboards.h"
 #include "online/LevelStatistics.h"
+#include "online/MarketingManager.h"
 #include "online/MetricsRecords.h"
 #include "online/RatePanel.h"
 
 namespace online {
+
+cOnlineServices::cOnlineServices() = default;
+
+cOnlineServices::~cOnlineServices() = default;
 
 void cOnlineServices::recordLevelStatistics(const LMH::String& result) { online::recordLevelStatistics(result); }
 
@@ -29,6 +34,23 @@ bool cOnlineServices::isPanelLevel(i32 level) const { return Marketing::RatePane
 void cOnlineServices::setPanelHost(UI::cControl* parent, cWindowManager* windows) {
     m_panelParent = parent;
     m_windows = windows;
+}
+
+void cOnlineServices::createMarketing(const LMH::String& productKey) {
+    if (!m_marketing) m_marketing.reset(new Marketing::Manager(productKey));
+}
+
+void cOnlineServices::releaseMarketing() { m_marketing.reset(); }
+
+// Any ready ad counts: the manager itself picks the full-screen one, or skips this chance.
+bool cOnlineServices::hasAdvertisement() const { return m_marketing && !m_marketing->getReadyAds().empty(); }
+
+void cOnlineServices::tryShowFullScreenAd(UI::cControl& loop, cWindowManager& windows) {
+    if (m_marketing) m_marketing->tryShowFullScreenAd(&loop, &windows);
+}
+
+void cOnlineServices::facebookLike() {
+    if (m_marketing) m_marketing->facebookLike();
 }
 
 }  // namespace online

@@ -1,7 +1,13 @@
 #pragma once
-// The services the game runs with: statistics into the metrics queue, leaderboard reports and the
-// rate panel.
+// The services the game runs with: statistics into the metrics queue, leaderboard reports, the
+// promotion service's ads and the rate panel.
+#include <memory>
+
 #include "online/Online.h"
+
+namespace Marketing {
+class Manager;
+}
 
 namespace online {
 
@@ -15,8 +21,17 @@ public:
     iRatePanel* tryShowRatePanel(i32 kind) override;
     bool isPanelLevel(i32 level) const override;
     void setPanelHost(UI::cControl* parent, cWindowManager* windows) override;
+    void createMarketing(const LMH::String& productKey) override;
+    void releaseMarketing() override;
+    bool hasAdvertisement() const override;
+    void tryShowFullScreenAd(UI::cControl& loop, cWindowManager& windows) override;
+    void facebookLike() override;
+
+    cOnlineServices();
+    ~cOnlineServices() override;
 
 private:
+    std::unique_ptr<Marketing::Manager> m_marketing;
     UI::cControl* m_panelParent = nullptr;
     cWindowManager* m_windows = nullptr;
 };

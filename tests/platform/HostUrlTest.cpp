@@ -17,7 +17,9 @@ TEST(HostUrl, OnlyWebAddressesMayBeOpened) {
         {"HTTPS://Example.com/", true},
         {"hTtP://example.com:8080/path", true},
         {"https://user@example.com/\xC3\xA9t\xC3\xA9", true},
-        {"https://example.com/a b", true},  // handed over as one argument, no shell to split it
+        {"https://example.com/a%20b", true},
+        {"https://example.com/a b", false},
+        {"https://example.com/ --new-window", false},
         {"file:///etc/passwd", false},
         {"/usr/bin/xterm", false},
         {"javascript:alert(1)", false},

@@ -290,6 +290,18 @@ TEST_F(PlatformTest, OnlyWebAddressesAreOpened) {
     const long warnings = std::count(log.begin(), log.end(),
                                      std::string("Refused to open an address that is not an http or https URL."));
     EXPECT_EQ(warnings, static_cast<long>(sizeof(refused) / sizeof(refused[0])));
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("Opening HTTP://example.com")), 1);
+}
+
+TEST_F(PlatformTest, TheOpenerOfTheServicesGetsOnlyWebAddresses) {
+    wantedConfig().enableGraphics = 0;
+    std::vector<std::string> opened;
+    sPlatformServices services = fakeServices();
+    services.openUrl = [&opened](const std::string& url) { opened.push_back(url); };
+    std::unique_ptr<cPlatform> platform = makePlatform(std::string(), services);
+    for (const char* url : {"file:///etc/passwd", "https://example.com/a b", "https://example.com/\xC3\xA9"})
+        platform->openUrl(LMH::String::fromUtf8(url));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/\xC3\xA9"});
 }
 
 TEST_F(PlatformTest, CursorIsCreatedOnlyWithInputAndGraphics) {

@@ -2,10 +2,14 @@
 // server: from the main menu through the level select and cut-scene 1 into the career's first
 // level, the level played to its result, on into the next level and from its pause panel back to
 // the menu. Each step is read back on screen. With the statistics on, each level's record goes to
-// a loopback server as the upload address's multipart form.
+// a loopback server as the upload address's multipart form. With the test promotion content, the
+// main menu shows the promotion service's full-screen ad and a click on it opens its link.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -18,6 +22,9 @@
 #include "Pointers.h"
 #include "core/Random.h"
 #include "core/Time.h"
+#include "core/File.h"
+#include "core/FileManager.h"
+#include "online/Banner.h"
 #include "online/MetricsRecords.h"
 #include "platform/ImageReader.h"
 #include "platform/Input.h"
@@ -135,14 +142,26 @@ public:
     // Clicks the button once it takes a click, then runs frames until the click is done and done
     // holds; the click goes again when it came before the button took it.
     bool click(const std::function<UI::iButton*()>& button, const std::function<bool()>& done, const char* what) {
+        return clickAt(
+            [&button](sVector2& point) {
+                UI::iButton* target = button();
+                if (!target || !scriptedplayer::isClickable(*target)) return false;
+                point = scriptedplayer::buttonPoint(*target);
+                return true;
+            },
+            done, what);
+    }
+    // The same at the point the target gives once it gives one.
+    bool clickAt(const std::function<bool(sVector2& point)>& target, const std::function<bool()>& done,
+                 const char* what) {
         int idle = 0;
         bool clicked = false;
         const bool ok = m_game.stepUntil(
             [&] {
                 if (clicked && !m_driver.isBusy() && done()) return true;
-                UI::iButton* target = button();
-                if (!m_driver.isBusy() && target && scriptedplayer::isClickable(*target) && idle-- <= 0) {
-                    m_driver.click(scriptedplayer::buttonPoint(*target), what);
+                sVector2 point;
+                if (!m_driver.isBusy() && target(point) && idle-- <= 0) {
+                    m_driver.click(point, what);
                     clicked = true;
                     idle = 60;
                 }
@@ -397,6 +416,109 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
             [&] { return uploads(server).size() == 2 && online::pendingMetricsRecords().empty(); }, kScreenFrames))
             << uploads(server).size() << " uploads, " << online::pendingMetricsRecords().size() << " queued";
         expectUpload(uploads(server)[1], "exit", "2");
+    });
+    EXPECT_TRUE(ran) << game.getError();
+}
+
+// ---- the promotion service ----
+
+const char kAdsHost[] = "ads.plattervale.test";
+const char kAdLink[] = "https://soup.plattervale.test/today";
+
+std::string adsAddress(const std::string& path) { return "http://" + std::string(kAdsHost) + path; }
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The test z/ tree and a marketing ini whose init reply, given in its address, lists one
+// full-screen ad with the tree's sample picture, served by the loopback server.
+bool addPromotionContent(cInProcessGame& game) {
+    const std::filesystem::path fixture = std::string(PV_SOURCE_DIR) + "/tests/online/z_fixture";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture / "z"))
+        if (entry.is_regular_file() &&
+            !game.replaceAssetFile(std::filesystem::relative(entry.path(), fixture).string(), fileText(entry.path())))
+            return false;
+    const std::string image = adsAddress("/file/ads/soup.png?f=" + (fixture / "z/ad_ui/sample_ad.png").string());
+    const std::string reply = R"({"ads":[{"type":"fullscreen","img":")" + image +
+                              R"(","description":"Soup of the day","link":")" + kAdLink + R"(","id":"77"}]})";
+    std::string ini = "[PRODUCT]\n";
+    for (const char* kind : {"pc", "tablet", "phone", "dev"}) ini += "full_" + std::string(kind) + " = pv.test\n";
+    // Quoted: "//" outside quotes starts a comment.
+    ini += "init_url = \"" +
+           adsAddress("/body/init?b=" + online::percentEncoded(LMH::String::fromUtf8(reply)).toUtf8() +
+                      "&udid=%udid%") +
+           "\"\nad_url = \"" + adsAddress("/status/200/ping?ad=%adid%") + "\"\n";
+    return game.replaceAssetFile("z/marketing.ini", ini);
+}
+
+// The full-screen ad on top of the main menu, fully shown.
+Marketing::Banner* adShown() {
+    cMenuLoop* menu = isRunning(LOOP_MENU) ? cMenuLoop::getInstance() : nullptr;
+    if (!menu || menu->isFinished()) return nullptr;
+    Marketing::Banner* banner = dynamic_cast<Marketing::Banner*>(menu->getWindowManager().getTopWindow());
+    return banner && banner->isVisible() && banner->isIdle() && banner->isEnabled() ? banner : nullptr;
+}
+
+std::string gameLogText() {
+    std::unique_ptr<iFile> log = iFileManager::getInstance()->open(LMH::String("user:game.log"), 0);
+    std::string text(log ? log->getSize() : 0, '\0');
+    if (!text.empty()) text.resize(log->read(&text[0], u32(text.size())));
+    return text;
+}
+
+TEST(GameEndToEnd, TheMainMenuShowsTheFullScreenAdAndAClickOpensItsLink) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    PvTest::LoopbackServer server;
+    ASSERT_TRUE(server.ok()) << "no loopback server";
+    testsupport::SavedVariable connectTo("PV_TEST_HTTP_CONNECT_TO");
+    setenv("PV_TEST_HTTP_CONNECT_TO",
+           (std::string(kAdsHost) + ":80:127.0.0.1:" + std::to_string(server.httpPort())).c_str(), 1);
+    cInProcessGame game({"Ann"});
+    game.setFrameStep(kFrameStep);
+    ASSERT_TRUE(addPromotionContent(game)) << game.getError();
+    std::vector<std::string> opened;
+    game.setUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+    // The show and the click reported to the service.
+    const auto pings = [&server] {
+        std::vector<std::string> found;
+        for (const auto& request : server.requests())
+            if (request.target.find("/ping?") != std::string::npos) found.push_back(request.target);
+        return found;
+    };
+    const bool ran = game.run([&] {
+        ASSERT_TRUE(game.stepUntil([] { return adShown() != nullptr; }, kScreenFrames))
+            << "the full-screen ad never came";
+        Marketing::Banner& banner = *adShown();
+        EXPECT_EQ(banner.getLink().toUtf8(), kAdLink);
+        const sImage picture = readRgba("z/ad_ui/sample_ad.png");
+        ASSERT_EQ(picture.size, sPoint(96, 64));
+        ASSERT_FALSE(game.stepUntilShown(
+                             [&](const cCapture& c) {
+                                 return adShown() == &banner &&
+                                        showsPicture(c, *banner.getImage(), picture,
+                                                     {sPoint(20, 20), sPoint(76, 20), sPoint(20, 44), sPoint(76, 44)});
+                             },
+                             kScreenFrames)
+                         .isEmpty())
+            << "the ad's picture isn't on screen " << game.getError();
+        cClicker clicker(game);
+        ASSERT_TRUE(clicker.clickAt(
+            [&banner](sVector2& point) {
+                if (adShown() != &banner) return false;
+                point = banner.getImage()->getWorldPosition();
+                return true;
+            },
+            [&opened] { return !opened.empty(); }, "the ad"))
+            << "the ad took no click " << clicker.getError();
+        EXPECT_EQ(opened, std::vector<std::string>{kAdLink});
+        EXPECT_NE(gameLogText().find("Opening " + std::string(kAdLink)), std::string::npos);
+        ASSERT_TRUE(game.stepUntil([&] { return mainScreenShown() != nullptr && pings().size() == 2; }, kScreenFrames))
+            << "the ad never went";
+        EXPECT_EQ(pings(), (std::vector<std::string>{"/status/200/ping?ad=77&show", "/status/200/ping?ad=77"}));
     });
     EXPECT_TRUE(ran) << game.getError();
 }

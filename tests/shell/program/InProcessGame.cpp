@@ -69,6 +69,7 @@ bool cInProcessGame::run(const std::function<void()>& body) {
 
     sPlatformServices services = makeDefaultPlatformServices();
     services.clock = [this] { return m_now; };
+    if (m_urlOpener) services.openUrl = m_urlOpener;
     services.mainLoop = [this, &body](cPlatform& platform) {
         m_platform = &platform;
         iPlatformWindow* window = platform.getWindow();
@@ -116,6 +117,7 @@ bool cInProcessGame::replaceAssetFile(const std::string& name, const std::string
         if (error) return fail("the assets could not be copied: " + error.message());
         m_assets = copy;
     }
+    std::filesystem::create_directories(std::filesystem::path(m_assets + "/" + name).parent_path(), error);
     std::ofstream out(m_assets + "/" + name, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

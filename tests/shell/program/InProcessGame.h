@@ -36,9 +36,11 @@ public:
     bool run(const std::function<void()>& body);
     // Before run: files of the user folder ("config.ini" is "user:config.ini").
     bool addUserFiles(const std::vector<std::pair<std::string, std::string>>& files);
-    // Before run: the run reads a copy of the shipped assets with this file's text replaced
-    // (two asset folders may not hold the same name).
+    // Before run: the run reads a copy of the shipped assets with this file's text replaced, or
+    // added (two asset folders may not hold the same name).
     bool replaceAssetFile(const std::string& name, const std::string& text);
+    // Before run: the platform hands the addresses it opens to this in place of the browser.
+    void setUrlOpener(std::function<void(const std::string& url)> opener) { m_urlOpener = std::move(opener); }
     const std::string& getError() const { return m_error; }
     // The run's scratch folder, removed with the game.
     const std::string& getScratchFolder() const { return m_scratch.getScratchFolder(); }
@@ -72,6 +74,7 @@ private:
     u32 m_frameStep = 25;
     int m_frames = 0;
     std::string m_error;
+    std::function<void(const std::string& url)> m_urlOpener;
 };
 
 }  // namespace inprocess

@@ -7,7 +7,9 @@ request in WORKDIR/requests.log and prints "PORTS <http> <https>" once it listen
 Paths: /status/N (status N, body "status N"), /echo (the request body back), /headers (duplicate
 and mixed-case headers), /empty, /slow/MS (answers after MS ms), /stall (headers, then nothing),
 /short (promises 100 bytes, sends 10), /huge/N (N bytes), /endless (chunks until the client
-leaves), /redirect/N (N hops, then "done"), /goto?url (one redirect to url).
+leaves), /redirect/N (N hops, then "done"), /goto?url (one redirect to url), /body/...?b=TEXT
+(TEXT as the body), /file/...?f=PATH (the file at PATH, 404 when there is none); the rest of
+their paths is free, so an address can end as a test needs.
 """
 import http.server
 import os
@@ -98,6 +100,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self._reply(200, b"done")
         elif name == "goto":
             self._reply(302, b"", [("Location", urllib.parse.unquote(url.query))])
+        elif name == "body":
+            self._reply(200, urllib.parse.parse_qs(url.query).get("b", [""])[0].encode())
+        elif name == "file":
+            try:
+                with open(urllib.parse.parse_qs(url.query).get("f", [""])[0], "rb") as source:
+                    self._reply(200, source.read())
+            except OSError:
+                self._reply(404, b"not found")
         else:
             self._reply(404, b"not found")
 
