@@ -1235,6 +1235,12 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
+// A shipped sound's decoder, reading the whole file from memory; null for a format the engine lacks.
+std::unique_ptr<iSoundDecoder> openSound(const std::string& name) {
+    return std::unique_ptr<iSoundDecoder>(createSoundDecoder(
+        LMH::String(name.c_str()), new sDataReader(new DataSourceMemory(LMH::String(name.c_str())), true)));
+}
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -2118,8 +2124,7 @@ struct sTrackEnds {
 };
 sTrackEnds trackEnds(const std::string& name) {
     sTrackEnds ends;
-    std::unique_ptr<iSoundDecoder> decoder(createSoundDecoder(
-        LMH::String(name.c_str()), new sDataReader(new DataSourceMemory(LMH::String(name.c_str())), true)));
+    std::unique_ptr<iSoundDecoder> decoder = openSound(name);
     if (!decoder) return ends;
     const sSoundFormat format = decoder->open();
     if (format.channels == 0 || format.bytesPerSample != 2) return ends;
@@ -3351,8 +3356,7 @@ TEST_F(ContentTest, SoundsAreAtMostStereoAt44100) {
     }
     for (const std::string& name : sounds) {
         SCOPED_TRACE(name);
-        std::unique_ptr<iSoundDecoder> decoder(createSoundDecoder(
-            LMH::String(name.c_str()), new sDataReader(new DataSourceMemory(LMH::String(name.c_str())), true)));
+        std::unique_ptr<iSoundDecoder> decoder = openSound(name);
         ASSERT_TRUE(decoder);
         const sSoundFormat format = decoder->open();
         EXPECT_GE(format.channels, 1u);
