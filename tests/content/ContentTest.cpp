@@ -2102,11 +2102,9 @@ TEST_F(ContentTest, EverySoundAContentFileNamesIsInTheSoundTable) {
         for (const auto& rule : kSoundIdKeys) {
             if (rule[0]) {
                 const std::string wanted = rule[0];
-                const bool numbered = endsWith(wanted, "_");
-                if (numbered ? !startsWith(name, wanted) || name.size() == wanted.size() ||
-                                   !std::all_of(name.begin() + wanted.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; })
-                             : name != wanted)
-                    continue;
+                const std::string number = startsWith(name, wanted) ? name.substr(wanted.size()) : std::string();
+                const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+                if (endsWith(wanted, "_") ? !digits : name != wanted) continue;
             }
             const std::string id = ini.getValue(section, LMH::String(rule[1])).toUtf8();
             if (id.empty()) continue;
