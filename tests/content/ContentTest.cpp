@@ -765,8 +765,25 @@ const char* const kCodeSoundIds[] = {
     "WAITER_FOOD_TAKE", "WAITER_CLEAR", "WAITER_ORDER_BRING", "WAITER_ORDER_TAKE", "WAITER_SNACK_TAKE",
     "WAITER_DRINK_TAKE", "WAITER_SNACK_BRING", "WAITER_SPEAK", "WAITER_SING_0", "WAITER_SING_1", "WAITER_SING_2",
     "WAITER_SING_3", "COMBO_ACTION",
-    // A debug command taken.
-    "CHEAT"};
+    // The cat, the kitchen taking an order and the drive-through's cars.
+    "CAT", "KITCHEN", "CAR_SIGNAL_1", "CAR_SIGNAL_2", "CAR_PAY",
+    // A level's end, its goals and an upgrade bought.
+    "LEVEL_GOOD", "LEVEL_BAD", "GAME_OVER", "GOAL", "EXPERT", "UPGRADE",
+    // A debug command taken; a player name refused.
+    "CHEAT", "ERROR"};
+
+// Keys whose value names a sound of config/audio/sounds.ini: (section, key); a null section is any
+// section, a section ending in '_' is that prefix followed by a number. An empty value plays nothing.
+const char* const kSoundIdKeys[][2] = {
+    {nullptr, "appear_sound"}, {nullptr, "disappear_sound"}, {nullptr, "sound_active"}, {nullptr, "sound_pressed"},
+    {"SOUND", "appear"},       {"SOUND_", "name"},
+};
+
+// The music sets the music player knows; each plays its tracks in turn.
+const char* const kMusicSets[] = {"MENU", "GAME"};
+const int kLeastTracksPerSet = 2;
+// Largest jump (of full scale) allowed where a track's end joins its start.
+const f32 kLoopJoinJump = 0.03f;
 
 // Number tags: one for every table number a level can have, and at least this many.
 const u32 kLeastTableNumbers = 12;
@@ -1217,6 +1234,12 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// A shipped sound's decoder, reading the whole file from memory; null for a format the engine lacks.
+std::unique_ptr<iSoundDecoder> openSound(const std::string& name) {
+    return std::unique_ptr<iSoundDecoder>(createSoundDecoder(
+        LMH::String(name.c_str()), new sDataReader(new DataSourceMemory(LMH::String(name.c_str())), true)));
+}
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -2067,6 +2090,76 @@ TEST_F(ContentTest, TheSoundsCodePlaysAreInTheSoundTable) {
     std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
     ASSERT_TRUE(sounds);
     for (const char* id : kCodeSoundIds) EXPECT_TRUE(sounds->hasSection(LMH::String(id))) << id;
+}
+
+// Whatever document names a sound, new ones included, names one the sound player has.
+TEST_F(ContentTest, EverySoundAContentFileNamesIsInTheSoundTable) {
+    std::unique_ptr<cIni> sounds = loadIni("config/audio/sounds.ini");
+    ASSERT_TRUE(sounds);
+    u32 named = 0;
+    forEachIniSection([&](const std::string& document, cIni& ini, const LMH::String& section) {
+        const std::string name = section.toUtf8();
+        for (const auto& rule : kSoundIdKeys) {
+            if (rule[0]) {
+                const std::string wanted = rule[0];
+                const std::string number = startsWith(name, wanted) ? name.substr(wanted.size()) : std::string();
+                const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+                if (endsWith(wanted, "_") ? !digits : name != wanted) continue;
+            }
+            const std::string id = ini.getValue(section, LMH::String(rule[1])).toUtf8();
+            if (id.empty()) continue;
+            ++named;
+            EXPECT_TRUE(sounds->hasSection(LMH::String(id.c_str())))
+                << document << " [" << name << "] " << rule[1] << " = " << id;
+        }
+    });
+    EXPECT_GT(named, 0u) << "the panels name their sounds";
+}
+
+// The first and the last frame of a decoded track, per channel.
+struct sTrackEnds {
+    std::vector<i16> first, last;
+};
+sTrackEnds trackEnds(const std::string& name) {
+    sTrackEnds ends;
+    std::unique_ptr<iSoundDecoder> decoder = openSound(name);
+    if (!decoder) return ends;
+    const sSoundFormat format = decoder->open();
+    if (format.channels == 0 || format.bytesPerSample != 2) return ends;
+    std::vector<i16> chunk(4096 * format.channels);
+    while (const u32 bytes = decoder->read(chunk.data(), u32(chunk.size() * sizeof(i16)))) {
+        const size_t count = bytes / sizeof(i16);
+        if (ends.first.empty() && count >= format.channels)
+            ends.first.assign(chunk.begin(), chunk.begin() + format.channels);
+        if (count >= format.channels)
+            ends.last.assign(chunk.begin() + (count - format.channels), chunk.begin() + count);
+    }
+    return ends;
+}
+
+// Both sets have tracks to take turns; a track joins its own start without a click, as it loops.
+TEST_F(ContentTest, BothMusicSetsHaveTracksThatLoopWithoutAClick) {
+    std::unique_ptr<cIni> music = loadIni("config/audio/music.ini");
+    ASSERT_TRUE(music);
+    for (const char* set : kMusicSets) {
+        SCOPED_TRACE(set);
+        int tracks = 0;
+        for (int number = 1;; ++number) {
+            const LMH::String key(("track_" + std::to_string(number)).c_str());
+            if (!music->hasKey(LMH::String(set), key)) break;
+            ++tracks;
+            const std::string track = music->getValue(LMH::String(set), key).toUtf8();
+            SCOPED_TRACE(track);
+            const sTrackEnds ends = trackEnds(track);
+            ASSERT_FALSE(ends.first.empty()) << "decodes to 16-bit frames";
+            ASSERT_EQ(ends.first.size(), ends.last.size());
+            for (size_t channel = 0; channel < ends.first.size(); ++channel) {
+                const f32 jump = std::fabs(f32(ends.last[channel]) - f32(ends.first[channel])) / 32768.0f;
+                EXPECT_LE(jump, kLoopJoinJump) << "channel " << channel;
+            }
+        }
+        EXPECT_GE(tracks, kLeastTracksPerSet);
+    }
 }
 
 // Every object file of every world: the base's keys and a click polygon, and exactly the visual
@@ -3261,8 +3354,7 @@ TEST_F(ContentTest, SoundsAreAtMostStereoAt44100) {
     }
     for (const std::string& name : sounds) {
         SCOPED_TRACE(name);
-        std::unique_ptr<iSoundDecoder> decoder(createSoundDecoder(
-            LMH::String(name.c_str()), new sDataReader(new DataSourceMemory(LMH::String(name.c_str())), true)));
+        std::unique_ptr<iSoundDecoder> decoder = openSound(name);
         ASSERT_TRUE(decoder);
         const sSoundFormat format = decoder->open();
         EXPECT_GE(format.channels, 1u);
