@@ -103,9 +103,9 @@ def floor(look):
             if look["floor"] == "marble":
                 # A grey vein across every slab and its thin joint.
                 turn = (row * 7 + column * 3) % 5
-                parts.append(f'  <path d="M {x} {y + 10 + turn * 12} Q {x + w / 2} {y + h / 2} {x + w} {y + h - 12 - turn * 6}" '
-                             'fill="none" stroke="#b9b2a4" stroke-opacity="0.45" stroke-width="2"/>')
-                parts.append(f'  <rect x="{x}" y="{y}" width="{w}" height="{h}" fill="none" stroke="#cfc6b2" stroke-width="1.5"/>')
+                vein = f"M {x} {y + 10 + turn * 12} Q {x + w / 2} {y + h / 2} {x + w} {y + h - 12 - turn * 6}"
+                parts.append(f'  <path d="{vein}" fill="none" stroke="#b9b2a4" stroke-opacity="0.45" stroke-width="2"/>')
+                parts.append(rect(x, y, w, h, "none", ' stroke="#cfc6b2" stroke-width="1.5"'))
     return parts
 
 

@@ -19,9 +19,9 @@ CHAIRS = {
     "vip": ("#3a3a46", "#26262f", "#d9b23c"),
 }
 CHAIR_W, CHAIR_H = 40, 48
-# Each world's table (cloth, rim, inner seam) and chair trim (None: each colour's own; else
-# one for every chair but the VIP's gold): world 1's diner, world 2's bistro of dark wood and marble, world 3's
-# grand hall of white linen and gold.
+# Each world's table (cloth, rim, inner seam) and chair trim (None: each colour's own; else one
+# for every chair but the VIP's gold): world 1's diner, world 2's bistro of dark wood and marble
+# tops, world 3's grand hall of white linen and gold.
 WORLDS = {
     1: {"cloth": "#f4efe4", "rim": "#b9a88a", "seam": "#d9cdb4", "trim": None},
     2: {"cloth": "#e9e6df", "rim": "#4a2a1c", "seam": "#b7b0a2", "trim": "#3b2416"},

@@ -2116,7 +2116,9 @@ TEST_F(ContentTest, EveryWorldKeepsWorldOnesGeometryInItsOwnPictures) {
     const std::string first = kObjectWorlds[0];
     for (const char* world : kObjectWorlds) {
         SCOPED_TRACE(world);
-        const auto own = [&](const std::string& text) { return replaceAll(text, first + "/", std::string(world) + "/"); };
+        const auto own = [&](const std::string& text) {
+            return replaceAll(text, first + "/", std::string(world) + "/");
+        };
         for (const sObjectFile& object : kObjectFiles) {
             const std::string file = std::string("config/game/objects/") + world + "/" + object.file;
             SCOPED_TRACE(file);
