@@ -2142,8 +2142,8 @@ TEST_F(ContentTest, EveryWorldKeepsWorldOnesGeometryInItsOwnPictures) {
         for (const char* folder : {"game/objects/", "game/seating/"})
             for (const std::string& picture : withExtension(".png"))
                 if (startsWith(picture, folder + first + "/")) {
-                    const sVector2 size = pictureSize(picture);
-                    EXPECT_EQ(pictureSize(own(picture)), size) << own(picture);
+                    const sVector2 size = pictureSize(picture), ownSize = pictureSize(own(picture));
+                    EXPECT_TRUE(ownSize == size) << own(picture) << " is " << ownSize.x << "x" << ownSize.y;
                 }
         const std::string number = replaceAll(world, "world_", "");
         std::unique_ptr<cIni> looks = loadIni("config/game/locations/" + first + ".ini");
@@ -2157,7 +2157,7 @@ TEST_F(ContentTest, EveryWorldKeepsWorldOnesGeometryInItsOwnPictures) {
             const std::string picture = looks->getValue(section, LMH::String("picture")).toUtf8();
             const std::string basePicture = looks->getValue(base, LMH::String("picture")).toUtf8();
             EXPECT_EQ(picture, own(basePicture));
-            EXPECT_EQ(pictureSize(picture), pictureSize(basePicture)) << picture;
+            EXPECT_TRUE(pictureSize(picture) == pictureSize(basePicture)) << picture;
         }
     }
 }
