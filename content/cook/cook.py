@@ -15,8 +15,13 @@ COAT = '#fbfbf7'
 TROUSERS = '#3e4450'
 HAT = '#ffffff'
 DIRECTIONS = ['U', 'UR', 'R', 'DR', 'D']
-# Worlds whose pot and refrigerator door the cook shows (the endless mode plays world 2).
-WORLDS = [1, 2]
+# Each world's refrigerator door (face, trim: the colours of its kitchen's refrigerator) and its
+# picture's name; the pot is the same everywhere.
+WORLDS = {
+    1: ('refrigerator', '#dfe6ea', '#7f8e98'),
+    2: ('refrigerator_2', '#b6cfce', '#73838e'),
+    3: ('refrigerator_3', '#b3bad1', '#8a919b'),
+}
 
 POINTS = {
     'IDLE': (0, -44),
@@ -124,13 +129,14 @@ def main():
         pot.append('    <rect x="%d" y="14" width="22" height="14" rx="3" fill="#8f9aa1" stroke="#3b2a22" stroke-width="1"/>'
                    '<rect x="%d" y="12" width="26" height="4" rx="2" fill="#6f7b82"/>%s\n' % (x0 + 3, x0 + 1, puff))
     write('pot', svg(84, 30, ''.join(pot)))
-    door = []
-    for i, width in enumerate((42, 26, 10, 26)):
-        x0 = 42 * i
-        door.append('    <rect x="%d" y="0" width="%d" height="108" rx="4" fill="#dfe6ea" stroke="#7f8e98" stroke-width="1.5"/>'
-                    '<rect x="%d" y="34" width="3" height="22" rx="1.5" fill="#7f8e98"/>\n'
-                    % (x0, width, x0 + width - 6))
-    write('refrigerator', svg(168, 108, ''.join(door)))
+    for name, face, trim in WORLDS.values():
+        door = []
+        for i, width in enumerate((42, 26, 10, 26)):
+            x0 = 42 * i
+            door.append('    <rect x="%d" y="0" width="%d" height="108" rx="4" fill="%s" stroke="%s" stroke-width="1.5"/>'
+                        '<rect x="%d" y="34" width="3" height="22" rx="1.5" fill="%s"/>\n'
+                        % (x0, width, face, trim, x0 + width - 6, trim))
+        write(name, svg(168, 108, ''.join(door)))
     food = []
     for i in range(2):
         x0 = 24 * i
@@ -139,13 +145,13 @@ def main():
                     % (x0 + 12, x0 + 8 + 2 * i, x0 + 15 - 2 * i))
     write('food', svg(48, 14, ''.join(food)))
 
-    for world in WORLDS:
+    for world, (door, _, _) in WORLDS.items():
         ini.append('[PICTURE_POT_%d]\npicture = game/characters/cook/pot.png\nanim_frame_size = 28,30\n'
                    'anim_frame_count = 3\nanim_frame_delay = 0.2\nanim_looped = 1\nposition = 67,-88\ndeep = 1\n\n'
                    % world)
-        ini.append('[PICTURE_REFRIGERATOR_%d]\npicture = game/characters/cook/refrigerator.png\n'
+        ini.append('[PICTURE_REFRIGERATOR_%d]\npicture = game/characters/cook/%s.png\n'
                    'anim_frame_size = 42,108\nanim_frame_count = 4\nanim_frame_delay = 0.15\nanim_looped = 0\n'
-                   'position = -83,-84\ndeep = 1\n\n' % world)
+                   'position = -83,-84\ndeep = 1\n\n' % (world, door))
     ini.append('// In his hands at the board.\n[PICTURE_FOOD]\npicture = game/characters/cook/food.png\n'
                'anim_frame_size = 24,14\nanim_frame_count = 2\nanim_frame_delay = 0.2\nanim_looped = 1\n'
                'position = 0,-34\ndeep = 3\n')

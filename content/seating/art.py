@@ -2,8 +2,9 @@
 """The seating's drawings as SVG: chairs in the seven customer colours with their glow and combo
 badges, the three tables, the number tablets (normal and lit), the VIP marks and fence, the food
 on a plate from full to empty, the combo panel, and the mood bar.
-Usage: art.py <folder>; <folder>/world_1/<name>.svg for world 1's pictures, <folder>/<name>.svg for
-the shared ones."""
+Usage: art.py <folder>; <folder>/world_<n>/<name>.svg for each world's pictures, <folder>/<name>.svg
+for the shared ones. The worlds differ in their tables' cloth and their chairs' trim only: a chair's
+seat keeps its customer colour everywhere."""
 import os
 import sys
 
@@ -18,6 +19,14 @@ CHAIRS = {
     "vip": ("#3a3a46", "#26262f", "#d9b23c"),
 }
 CHAIR_W, CHAIR_H = 40, 48
+# Each world's table (cloth, rim, inner seam) and chair trim (None: each colour's own; else one
+# for every chair but the VIP's gold): world 1's diner, world 2's bistro of dark wood and marble
+# tops, world 3's grand hall of white linen and gold.
+WORLDS = {
+    1: {"cloth": "#f4efe4", "rim": "#b9a88a", "seam": "#d9cdb4", "trim": None},
+    2: {"cloth": "#e9e6df", "rim": "#4a2a1c", "seam": "#b7b0a2", "trim": "#3b2416"},
+    3: {"cloth": "#fbf8f0", "rim": "#c9a227", "seam": "#e6cf7a", "trim": "#b8901e"},
+}
 # The highest table number a level may have.
 TABLE_NUMBERS = 12
 # Food frames, full to empty.
@@ -55,10 +64,10 @@ def badge(label):
         fill="#6b3f00">{label}</text>""")
 
 
-def table(width, height):
+def table(width, height, look):
     return svg(width, height, f"""<rect x="5" y="9" width="{width - 8}" height="{height - 12}" rx="12" fill="#000000" fill-opacity="0.2"/>
-  <rect x="2" y="2" width="{width - 8}" height="{height - 12}" rx="12" fill="#f4efe4" stroke="#b9a88a" stroke-width="3"/>
-  <rect x="10" y="9" width="{width - 24}" height="{height - 28}" rx="8" fill="none" stroke="#d9cdb4" stroke-width="2" stroke-dasharray="6 4"/>""")
+  <rect x="2" y="2" width="{width - 8}" height="{height - 12}" rx="12" fill="{look['cloth']}" stroke="{look['rim']}" stroke-width="3"/>
+  <rect x="10" y="9" width="{width - 24}" height="{height - 28}" rx="8" fill="none" stroke="{look['seam']}" stroke-width="2" stroke-dasharray="6 4"/>""")
 
 
 def tablet(number, lit):
@@ -118,24 +127,25 @@ def mood_sheet():
 
 def main():
     out = sys.argv[1]
-    world = os.path.join(out, "world_1")
-    os.makedirs(world, exist_ok=True)
     pictures = {}
-    for name, colours in CHAIRS.items():
-        pictures[f"world_1/chair_{name}"] = chair(*colours)
-    pictures["world_1/chair_glow"] = glow()
-    for level, label in (("none", ""), ("2", "x2"), ("3", "x3"), ("4", "x4")):
-        pictures[f"world_1/combo_{level}"] = badge(label)
-    for seats, (width, height) in {2: (112, 72), 4: (132, 104), 6: (132, 148)}.items():
-        pictures[f"world_1/table_{seats}"] = table(width, height)
-    for number in range(1, TABLE_NUMBERS + 1):
-        pictures[f"world_1/tablet_{number}"] = tablet(number, False)
-        pictures[f"world_1/tablet_active_{number}"] = tablet(number, True)
-    pictures["world_1/vip"] = vip_mark(False)
-    pictures["world_1/vip_active"] = vip_mark(True)
-    pictures["world_1/fence"] = fence()
-    pictures["world_1/food"] = food_sheet()
-    pictures["world_1/combo_panel"] = combo_panel()
+    for number, look in WORLDS.items():
+        world = f"world_{number}"
+        os.makedirs(os.path.join(out, world), exist_ok=True)
+        for name, (seat, back, trim) in CHAIRS.items():
+            pictures[f"{world}/chair_{name}"] = chair(seat, back, trim if name == "vip" else look["trim"] or trim)
+        pictures[f"{world}/chair_glow"] = glow()
+        for level, label in (("none", ""), ("2", "x2"), ("3", "x3"), ("4", "x4")):
+            pictures[f"{world}/combo_{level}"] = badge(label)
+        for seats, (width, height) in {2: (112, 72), 4: (132, 104), 6: (132, 148)}.items():
+            pictures[f"{world}/table_{seats}"] = table(width, height, look)
+        for table_number in range(1, TABLE_NUMBERS + 1):
+            pictures[f"{world}/tablet_{table_number}"] = tablet(table_number, False)
+            pictures[f"{world}/tablet_active_{table_number}"] = tablet(table_number, True)
+        pictures[f"{world}/vip"] = vip_mark(False)
+        pictures[f"{world}/vip_active"] = vip_mark(True)
+        pictures[f"{world}/fence"] = fence()
+        pictures[f"{world}/food"] = food_sheet()
+        pictures[f"{world}/combo_panel"] = combo_panel()
     pictures["mood"] = mood_sheet()
     for name, text in pictures.items():
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as handle:

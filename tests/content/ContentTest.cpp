@@ -700,8 +700,8 @@ const char* const kEffectCurves[][2] = {
 const f32 kLongestEffect = 10.0f;
 
 // The worlds whose objects are shipped, as their folders are named; the endless mode plays
-// world 2.
-const char* const kObjectWorlds[] = {"world_1", "world_2"};
+// world 2. Every world keeps world 1's floor plan: only its pictures differ.
+const char* const kObjectWorlds[] = {"world_1", "world_2", "world_3"};
 
 // The gameplay objects of every world, under config/game/objects/<world>/: the base's keys of
 // "COMMON" and the visual-state sections each has (no other state section: a missing one keeps
@@ -2197,6 +2197,60 @@ TEST_F(ContentTest, EveryObjectHasItsKeysAndVisualStates) {
                     EXPECT_GT(animation.getLength(), 0.0f);
                 }
             }
+        }
+    }
+}
+
+// Every world is world 1's room in other pictures, so that any level fits any world: each
+// object file has world 1's sections and keys with world 1's values, a picture being world 1's
+// path in the world's own folder; each picture of world 1's objects and seating has its
+// counterpart of the same size; the location's looks <KIND>_<n> stand where world 1's do.
+TEST_F(ContentTest, EveryWorldKeepsWorldOnesGeometryInItsOwnPictures) {
+    const std::string first = kObjectWorlds[0];
+    for (const char* world : kObjectWorlds) {
+        SCOPED_TRACE(world);
+        const auto own = [&](const std::string& text) {
+            return replaceAll(text, first + "/", std::string(world) + "/");
+        };
+        for (const sObjectFile& object : kObjectFiles) {
+            const std::string file = std::string("config/game/objects/") + world + "/" + object.file;
+            SCOPED_TRACE(file);
+            std::unique_ptr<cIni> base = loadIni("config/game/objects/" + first + "/" + object.file);
+            std::unique_ptr<cIni> ini = loadIni(file);
+            ASSERT_TRUE(base && ini) << "shipped";
+            std::vector<LMH::String> sections, others;
+            base->getSectionNames(sections);
+            ini->getSectionNames(others);
+            EXPECT_EQ(others.size(), sections.size()) << "sections";
+            for (const LMH::String& section : sections) {
+                std::vector<LMH::String> keys, otherKeys;
+                base->getKeyNames(section, keys);
+                ini->getKeyNames(section, otherKeys);
+                EXPECT_EQ(otherKeys.size(), keys.size()) << section.toUtf8();
+                for (const LMH::String& key : keys)
+                    EXPECT_EQ(ini->getValue(section, key).toUtf8(), own(base->getValue(section, key).toUtf8()))
+                        << "[" << section.toUtf8() << "] " << key.toUtf8();
+            }
+        }
+        for (const char* folder : {"game/objects/", "game/seating/"})
+            for (const std::string& picture : withExtension(".png"))
+                if (startsWith(picture, folder + first + "/")) {
+                    const sVector2 size = pictureSize(picture), ownSize = pictureSize(own(picture));
+                    EXPECT_TRUE(ownSize == size) << own(picture) << " is " << ownSize.x << "x" << ownSize.y;
+                }
+        const std::string number = replaceAll(world, "world_", "");
+        std::unique_ptr<cIni> looks = loadIni("config/game/locations/" + first + ".ini");
+        ASSERT_TRUE(looks);
+        for (const std::string kind : {"BACKGROUND_", "BAR_"}) {
+            const LMH::String section((kind + number).c_str()), base((kind + "1").c_str());
+            SCOPED_TRACE(section.toUtf8());
+            ASSERT_TRUE(looks->hasSection(section));
+            for (const char* key : {"position", "scale", "deep"})
+                EXPECT_EQ(looks->getValue(section, LMH::String(key)), looks->getValue(base, LMH::String(key))) << key;
+            const std::string picture = looks->getValue(section, LMH::String("picture")).toUtf8();
+            const std::string basePicture = looks->getValue(base, LMH::String("picture")).toUtf8();
+            EXPECT_EQ(picture, own(basePicture));
+            EXPECT_TRUE(pictureSize(picture) == pictureSize(basePicture)) << picture;
         }
     }
 }
