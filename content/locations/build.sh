@@ -8,7 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
 # The endless mode plays world 2.
-SHARED=(2)
+SHARED=(2 3)
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 

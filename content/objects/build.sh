@@ -9,7 +9,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
 render="$here/../../tools/content/svgpng.sh"
 # The endless mode plays world 2.
-SHARED=(2)
+SHARED=(2 3)
 
 # build <source world folder> <world number>
 build() {
