@@ -16,7 +16,7 @@ TROUSERS = '#3e4450'
 HAT = '#ffffff'
 DIRECTIONS = ['U', 'UR', 'R', 'DR', 'D']
 # Worlds whose pot and refrigerator door the cook shows (the endless mode plays world 2).
-WORLDS = [1, 2]
+WORLDS = [1, 2, 3]
 
 POINTS = {
     'IDLE': (0, -44),

@@ -22,8 +22,8 @@ MARK = "// Drafted by content/levels/generate.py from here on; edit the generato
 FLOOR = (10, 45, 8, 29)
 # The table cells the floor has room for, in the order tables are added; the cell is the floor
 # cell just below the table, which covers its seat count's footprint above it.
-CELLS = [(15, 14), (28, 15), (17, 24), (28, 24), (40, 24), (40, 15)]
-SEATS = [(2, 4), (4,), (6,), (4,), (4, 6), (4,)]
+CELLS = [(15, 14), (28, 15), (17, 24), (28, 24)]
+SEATS = [(2, 4), (4,), (6,), (4, 6)]
 # Footprint of a table by seats: columns from x-left to x+right, rows y-up to y-1.
 FOOTPRINT = {2: (1, 1, 2), 4: (2, 1, 3), 6: (3, 2, 3)}
 # A level's new station: the source line, the ini's "adding_object" name, and the level from which
@@ -65,7 +65,7 @@ def draft(world, number, rng, goals):
     # 0 at world 1's first level, 1 at world 3's last.
     hardness = ((world - 1) * LEVELS + number - 1) / (3 * LEVELS - 1)
     within = (number - 1) / (LEVELS - 1)
-    table_count = min(len(CELLS), 3 + int(hardness * 3.2 + within))
+    table_count = min(len(CELLS), 3 + int(hardness * 1.6 + within))
     tables = []
     for i in range(table_count):
         tables.append((rng.choice(SEATS[i]), CELLS[i]))
@@ -108,7 +108,8 @@ def draft(world, number, rng, goals):
     for arrive, looks, cols in groups:
         snack = ""
         if "SNACK" in has and rng.random() < 0.3:
-            snack = " snack_order=%d snack_eat=%d" % (rng.randint(3, 6), rng.randint(4, 8))
+            # One snack a visit: while choosing or while eating.
+            snack = (" snack_order=%d" if rng.random() < 0.5 else " snack_eat=%d") % rng.randint(3, 8)
         out.append("group arrive=%d looks=%s colors=%s%s" % (
             arrive, ",".join(map(str, looks)), ",".join(map(str, cols)), snack))
     if "PHONE" in has:
