@@ -105,13 +105,10 @@ def draft(world, number, rng, goals):
         groups.append((int(at), looks, cols))
         at += gap * (0.6 + 0.8 * rng.random())
     has = {name for _, name, _ in stations}
+    # No group of these asks for a snack: a seated group that does can keep its table for good
+    # (the snack station serves the phone's VIP groups).
     for arrive, looks, cols in groups:
-        snack = ""
-        if "SNACK" in has and rng.random() < 0.3:
-            # One snack a visit: while choosing or while eating.
-            snack = (" snack_order=%d" if rng.random() < 0.5 else " snack_eat=%d") % rng.randint(3, 8)
-        out.append("group arrive=%d looks=%s colors=%s%s" % (
-            arrive, ",".join(map(str, looks)), ",".join(map(str, cols)), snack))
+        out.append("group arrive=%d looks=%s colors=%s" % (arrive, ",".join(map(str, looks)), ",".join(map(str, cols))))
     if "PHONE" in has:
         out.append("")
         after = 20
