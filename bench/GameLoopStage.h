@@ -61,10 +61,10 @@ public:
         UI::registerPanelKitControls();
         m_registered = true;
     }
-    // World 1's resource groups as the loop lists them, each once.
-    void loadWorldGroups() {
+    // A world's resource groups as the loop lists them, each once.
+    void loadWorldGroups(const char* world = "1") {
         std::set<std::string> loaded;
-        for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String("1")))
+        for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world)))
             if (loaded.insert(group.name.toUtf8()).second) resources->load(group.name);
     }
     void loadGame() {
@@ -72,12 +72,12 @@ public:
         loadWorldGroups();
     }
 
-    // The loop of world 1's level of that index, made as the shell makes it, and the player at
-    // the controls; the same deal of groups and looks every time.
-    void startLevel(i32 level) {
-        randomSeed(1);
+    // The loop of the career level of that index (world 1's unless restaurant says), made as the
+    // shell makes it, and the player at the controls; the same seed deals the same groups and looks.
+    void startLevel(i32 level, i32 restaurant = 0, u32 seed = 1) {
+        randomSeed(seed);
         userData->mode = eGameMode::CAREER;
-        userData->restaurant = 0;
+        userData->restaurant = restaurant;
         userData->level = level;
         trophies = std::make_unique<cTrophyManager>();
         // The input service is a singleton: the old one goes first.

@@ -854,8 +854,10 @@ const char* const kRequiredFiles[] = {
     "config/curves/locations.curve",
     "config/game/tutorial.ini",
     "config/curves/tutorial.curve",
-    // The career pack of world 1 and the endless stage (the endless mode plays world 2).
+    // The career packs of the three worlds and the endless stage (the endless mode plays world 2).
     "packs/1/0.pvk",
+    "packs/2/0.pvk",
+    "packs/3/0.pvk",
     "packs/2/endless.pvk",
     "xml/strings.xml",
     "xml/strings_marketing.xml",
@@ -2412,6 +2414,35 @@ TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
     }
 }
 
+// The level select's three pages of twenty: each world's career pack holds twenty levels whose
+// goals never fall from one level to the next and lie below their expert goals; every table
+// stands with its cell on the floor.
+TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
+    std::map<std::string, std::vector<const sShippedLevel*>> careers;
+    const std::vector<sShippedLevel> levels = readLevels();
+    for (const sShippedLevel& level : levels) {
+        SCOPED_TRACE(describe(level));
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+            const sTableRecord& table = level.data.tables[t];
+            ASSERT_TRUE(insideGrid(i32(table.controlX), i32(table.controlY))) << "table " << t + 1;
+            EXPECT_NE(level.data.walkGrid[cellOf(i32(table.controlX), i32(table.controlY))], 0)
+                << "the cell of table " << t + 1 << " is floor";
+        }
+        if (!isEndless(level)) careers[level.pack].push_back(&level);
+    }
+    for (const char* pack : {"packs/1/0.pvk", "packs/2/0.pvk", "packs/3/0.pvk"}) {
+        SCOPED_TRACE(pack);
+        const std::vector<const sShippedLevel*>& career = careers[pack];
+        EXPECT_EQ(career.size(), std::size_t(cUserData::kLevelsPerRestaurant));
+        u32 previous = 0;
+        for (const sShippedLevel* level : career) {
+            EXPECT_GE(level->data.goal, previous) << describe(*level);
+            EXPECT_LT(level->data.goal, level->data.expertGoal) << describe(*level);
+            previous = level->data.goal;
+        }
+    }
+}
+
 // Every level of every shipped pack has its section in its world's ini with every key the
 // location reads; the looks it names are sections of that ini whose pictures are shipped inside
 // the level's picture group (or the previous look's), which is a folder of shipped files; a new
@@ -3528,6 +3559,8 @@ const sPanelLayout kLevelPanelLayouts[] = {
     {"config/game/interface/panel_upgrade.ini",
      {"COMMON", "BUTTON", "BUTTON_UPGRADE", "BUTTON_UPGRADE_ICON", "UPGRADE_BUTTONS"}},
     {"config/game/interface/start_hint_1.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
+    {"config/game/interface/start_hint_2.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
+    {"config/game/interface/start_hint_3.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
 };
 
 TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {

@@ -36,9 +36,10 @@ protected:
         randomSeed(1);
     }
 
-    void startLoop() {
+    void startLoop(f32 scale = kGameScale) {
         makeLoop();
-        loop->getTimer()->setSpeed(kGameScale);
+        loop->getTimer()->setSpeed(scale);
+        m_scale = scale;
     }
 
     // The endless status panel's only.
@@ -51,7 +52,8 @@ protected:
     template <class Done>
     bool playUntil(cAutoPlayer& player, Done done, const char* what, bool pickUpgrades = false) {
         scriptedplayer::cMoveDriver hand(feed, feed.getInput());
-        for (int i = 0; i < kLevelFrames; ++i) {
+        const int frames = int(f32(kLevelFrames) * kGameScale / m_scale);
+        for (int i = 0; i < frames; ++i) {
             if (done()) {
                 EXPECT_EQ(player.getDriver().getError(), "") << what;
                 return true;
@@ -64,12 +66,13 @@ protected:
                 hand.click(scriptedplayer::buttonPoint(*upgradeButton()), "press the upgrade button");
                 hand.step();
             } else {
-                player.step(*loop->getLocation(), shell.windows->getTopWindow());
+                player.step(*loop->getLocation(), shell.windows->getTopWindow(), m_seconds);
             }
             frame(kFrameMs);
+            m_seconds += f64(kFrameMs) * f64(m_scale) / 1000.0;
         }
         const cTutorialManager* tutorial = loop->getTutorialManager();
-        ADD_FAILURE() << what << ": not reached after " << kLevelFrames << " frames; loop state "
+        ADD_FAILURE() << what << ": not reached after " << frames << " frames; loop state "
                       << i32(loop->getState()) << ", " << userData->timeLeft << " s left, cash " << userData->cash
                       << " of " << userData->goal << ", lives " << userData->lives << ", tutorial step "
                       << tutorial->getStep()
@@ -79,6 +82,10 @@ protected:
     }
 
     bool inState(eGameLoopState state) const { return loop->getState() == state; }
+
+private:
+    f32 m_scale = kGameScale;
+    f64 m_seconds = 0.0;  // of the level's game time, the paced player's clock
 };
 
 struct sCareerCase {
@@ -86,6 +93,10 @@ struct sCareerCase {
     i32 level;
     eStyle style;
     bool wins;
+    i32 restaurant = 0;
+    // Balanced levels are played as the balance tool plays them: at a person's pace, on a finer
+    // step than the tutorials need.
+    bool paced = false;
 };
 
 void PrintTo(const sCareerCase& c, std::ostream* out) { *out << c.name; }
@@ -94,9 +105,11 @@ class GameLoopCareerPlay : public GameLoopPlayTest, public ::testing::WithParamI
 
 TEST_P(GameLoopCareerPlay, PlaysTheLevelToItsResultAndLeaves) {
     const sCareerCase& c = GetParam();
+    userData->restaurant = c.restaurant;
     userData->level = c.level;
-    startLoop();
+    startLoop(c.paced ? 2.0f : kGameScale);
     cAutoPlayer player(feed, feed.getInput(), c.style);
+    if (c.paced) player.setPace(0.4, 0.3);
 
     ASSERT_TRUE(playUntil(player, [&] { return !inState(eGameLoopState::OPENING) && !inState(eGameLoopState::INTRO); },
                           "the start panel pressed"));
@@ -118,16 +131,33 @@ TEST_P(GameLoopCareerPlay, PlaysTheLevelToItsResultAndLeaves) {
     }
 
     ASSERT_TRUE(playUntil(player, [&] { return loop->isFinished(); }, "the loop finished"));
-    EXPECT_EQ(loop->getResult(), gameloop::kResultPlayLevel);
-    EXPECT_EQ(userData->level, c.wins ? c.level + 1 : c.level);
-    EXPECT_EQ(userData->levelScores[0][c.level], c.wins ? u32(cash) : 0u);
+    // A world's last level won leads to the next world, or the game's end after the third.
+    const bool lastOfWorld = c.wins && c.level == cUserData::kLevelsPerRestaurant - 1;
+    const i32 result = !lastOfWorld                                           ? gameloop::kResultPlayLevel
+                       : c.restaurant == cUserData::kRestaurants - 1 ? gameloop::kResultGameComplete
+                                                                       : gameloop::kResultNewWorld;
+    EXPECT_EQ(loop->getResult(), result);
+    if (!lastOfWorld) {
+        EXPECT_EQ(userData->level, c.wins ? c.level + 1 : c.level);
+    }
+    EXPECT_EQ(userData->levelScores[c.restaurant][c.level], c.wins ? u32(cash) : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     World1, GameLoopCareerPlay,
     ::testing::Values(sCareerCase{"Level1Tutorial", 0, eStyle::CAREFUL, true},
                       sCareerCase{"Level2Careful", 1, eStyle::CAREFUL, true},
-                      sCareerCase{"Level2Careless", 1, eStyle::CARELESS, false}),
+                      sCareerCase{"Level2Careless", 1, eStyle::CARELESS, false},
+                      sCareerCase{"Level20", 19, eStyle::CAREFUL, true, 0, true}),
+    [](const ::testing::TestParamInfo<sCareerCase>& info) { return std::string(info.param.name); });
+
+// Each later world's first and last level is won by careful play.
+INSTANTIATE_TEST_SUITE_P(
+    Worlds2And3, GameLoopCareerPlay,
+    ::testing::Values(sCareerCase{"World2Level1", 0, eStyle::CAREFUL, true, 1, true},
+                      sCareerCase{"World2Level20", 19, eStyle::CAREFUL, true, 1, true},
+                      sCareerCase{"World3Level1", 0, eStyle::CAREFUL, true, 2, true},
+                      sCareerCase{"World3Level20", 19, eStyle::CAREFUL, true, 2, true}),
     [](const ::testing::TestParamInfo<sCareerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameLoopPlayTest, EndlessRunsItsTutorialLevelsUpAndEndsAtGameOver) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game loop hosted as the shell will host it, over the shipped assets/: the file manager,
 // the resource manager with the start-up groups ("config", the fonts, the strings) and the groups
-// of both worlds' levels as cGameLoop::getResourceGroups lists them, the recording graphics
+// of every world's levels as cGameLoop::getResourceGroups lists them, the recording graphics
 // device, a clock the test moves, input the test fires (or the input service proper, fed as the
 // window's events would arrive), a cursor that keeps its state, the fade,
 // the shell's window manager, fresh user data and trophies, and the sounds recorded by name. The
@@ -91,9 +91,9 @@ struct sShippedStage {
         for (const char* group : {"config", "fonts"}) resources->load(LMH::String(group));
         fonts = std::make_unique<cFontManager>(*resources->getIni(LMH::String("config/fonts.ini")));
         strings = std::make_unique<cStringManager>();
-        // Both worlds' groups, each once: the career's first world and the endless mode's second.
+        // Every world's groups, each once (the endless mode plays the second).
         std::set<std::string> loaded;
-        for (const char* world : {"1", "2"})
+        for (const char* world : {"1", "2", "3"})
             for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world)))
                 if (loaded.insert(group.name.toUtf8()).second) resources->load(group.name);
         UI::clearControlCreators();

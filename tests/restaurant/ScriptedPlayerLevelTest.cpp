@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LocationScene.h"
 #include "MoveDriver.h"
@@ -73,7 +74,10 @@ protected:
 
     // One frame as the game loop runs it, the player's input sent first.
     void playFrame(scriptedplayer::cAutoPlayer& player) {
-        player.step(*location);
+        const i32 before = player.getMovesDone();
+        player.step(*location, nullptr, levelSeconds);
+        if (player.getMovesDone() != before) moveTimes.push_back(levelSeconds);
+        levelSeconds += f64(kFrameMs) * f64(kGameScale) / 1000.0;
         time->step(kFrameMs);
         gameTimer->update();
         feed->getInput().update();
@@ -88,7 +92,7 @@ protected:
 
     // Plays the level until the clock has run out and the floor is idle; false when the frames
     // ran out first.
-    bool playToTheEnd(eStyle style) {
+    bool playToTheEnd(eStyle style, f64 gap = 0.0, f64 reaction = 0.0) {
         const std::string setUpError = testsupport::messageOf([&] {
             location = new cGMLocation(root(), &host);
             location->setTimer(gameTimer.get());
@@ -98,6 +102,7 @@ protected:
         if (!location) return false;
         if (tutorial) tutorial->start();
         scriptedplayer::cAutoPlayer player(*feed, feed->getInput(), style);
+        player.setPace(gap, reaction);
         for (int i = 0; i < kMaxFrames; ++i) {
             if (userData->timeLeft <= 0.0f && location->isIdle() && getLiveTutorialHints().empty()) {
                 EXPECT_EQ(player.getDriver().getError(), "");
@@ -117,6 +122,8 @@ protected:
     std::unique_ptr<cTutorialManager> tutorial;
     cGMLocation* location = nullptr;
     i32 moves = 0;
+    f64 levelSeconds = 0.0;
+    std::vector<f64> moveTimes;  // when each move began, in level seconds
 };
 
 TEST_F(ScriptedPlayerLevelTest, CarefulPlayEndsTheLevelAtOrAboveItsGoal) {
@@ -134,6 +141,17 @@ TEST_F(ScriptedPlayerLevelTest, CarelessPlayEndsTheLevelBelowItsGoal) {
     EXPECT_GT(userData->customersLost, 0) << "groups were seated and left unserved";
 }
 
+// At a person's pace a move begins no sooner than the gap after the last and the reaction time
+// after the level starts; the level is still played to its end.
+TEST_F(ScriptedPlayerLevelTest, PacedPlayKeepsItsGapAndReactionTime) {
+    ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL, 0.4, 0.3));
+    ASSERT_GT(moveTimes.size(), 10u);
+    EXPECT_GE(moveTimes.front(), 0.3 - 1e-9);
+    for (std::size_t i = 1; i < moveTimes.size(); ++i)
+        EXPECT_GE(moveTimes[i] - moveTimes[i - 1], 0.4 - 1e-9) << "move " << i;
+    EXPECT_GT(userData->customersServed, 0);
+}
+
 // Each tutorial level of world 1 by its index.
 class ScriptedPlayerTutorialTest : public ScriptedPlayerLevelTest, public ::testing::WithParamInterface<i32> {};
 
@@ -148,6 +166,6 @@ TEST_P(ScriptedPlayerTutorialTest, TheScriptRunsToItsEndAndTheGoalIsPassed) {
         << userData->colorComboTotal << " colour combos in " << userData->colorComboCount << " seatings";
 }
 
-INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialTest, ::testing::Values(0, 2, 4));
+INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialTest, ::testing::Values(0, 2, 4, 10, 12, 13));
 
 }  // namespace

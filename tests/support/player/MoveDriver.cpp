@@ -183,7 +183,22 @@ std::string cMoveDriver::waitingFor() const {
 
 // ---- the player ----
 
-void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel) {
+// True once the move (what it acts on, and how) may start: the player has seen it for the
+// reaction time and the last move started the gap before.
+bool cAutoPlayer::paced(const void* what, i32 kind, f64 now) {
+    if (what != m_seen || kind != m_seenKind) {
+        m_seen = what;
+        m_seenKind = kind;
+        m_seenAt = now;
+    }
+    if (now - m_seenAt < m_reaction || now - m_lastMoveAt < m_gap) return false;
+    m_lastMoveAt = now;
+    m_seen = nullptr;
+    m_seenKind = -1;
+    return true;
+}
+
+void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel, f64 now) {
     m_driver.step();
     if (m_driver.isBusy() || !m_driver.getError().empty()) return;
     if (panel) {
@@ -192,7 +207,7 @@ void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel) {
             m_panelWait = "the open panel to close by itself";
         } else if (!isClickable(*button)) {
             m_panelWait = "the open panel's button to take a press";
-        } else {
+        } else if (paced(button, -2, now)) {
             m_panelWait.clear();
             m_driver.click(buttonPoint(*button), "press the open panel's button");
             ++m_moves;
@@ -210,12 +225,17 @@ void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel) {
     m_panelWait.clear();
     // A hint that can be closed is read and closed before the next move on the floor.
     if (cGMTutorialHint* hint = closableHint()) {
+        if (!paced(hint, -3, now)) return;
         m_driver.click(buttonPoint(*hint->getCloseButton()), "close the tutorial hint");
         ++m_moves;
         m_driver.step();
         return;
     }
-    if (m_driver.apply(location, nextMove(location, m_style))) {
+    const sMove move = nextMove(location, m_style);
+    if (move.kind == eMoveKind::WAIT) return;
+    const void* what = move.kind == eMoveKind::SEAT_GROUP ? static_cast<const void*>(move.group) : move.target;
+    if (!paced(what, i32(move.kind), now)) return;
+    if (m_driver.apply(location, move)) {
         ++m_moves;
         m_driver.step();
     }

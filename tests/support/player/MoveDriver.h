@@ -84,7 +84,14 @@ public:
     // none; its button is pressed once it takes a press, and the floor waits meanwhile. Tutorial
     // hints are found by the player itself: one with a close button is closed first, and nothing
     // is done while the tutorial still has a new step to show.
-    void step(cGMLocation& location, UI::cControl* panel = nullptr);
+    void step(cGMLocation& location, UI::cControl* panel = nullptr) { step(location, panel, 0.0); }
+    // The same at a person's pace, now being the caller's clock in seconds: a move starts at least
+    // gap seconds after the last one started, and reaction seconds after the player first saw it.
+    void step(cGMLocation& location, UI::cControl* panel, f64 now);
+    void setPace(f64 gap, f64 reaction) {
+        m_gap = gap;
+        m_reaction = reaction;
+    }
     // What the player waits for now, with the floor's state.
     std::string waitingFor(const cGMLocation& location) const;
 
@@ -98,6 +105,13 @@ private:
     ePanelChoice m_choice = ePanelChoice::GO_ON;
     i32 m_moves = 0;
     std::string m_panelWait;
+    bool paced(const void* what, i32 kind, f64 now);
+    f64 m_gap = 0.0;
+    f64 m_reaction = 0.0;
+    f64 m_lastMoveAt = -1e9;
+    const void* m_seen = nullptr;
+    i32 m_seenKind = -1;
+    f64 m_seenAt = 0.0;
 };
 
 // The floor in one line: the waiter's hands and queue, the line, every table's task and mood.

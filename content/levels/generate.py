@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Drafts the career levels that are not written by hand: world 1 levels 6-20 and worlds 2 and 3
+levels 1-20, as content/levels/world_<n>/level_NN.txt, and their sections at the end of
+content/locations/world_<n>.ini. The drafts come from one fixed seed, so a run rewrites the same
+files; goals.tsv (world, level, goal, expert goal) overrides the drafted goals once the balance
+tool has measured them.
+    generate.py            write the files
+    generate.py --check    exit 1 when a file differs from what the generator writes
+"""
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LOCATIONS = os.path.join(HERE, "..", "locations")
+SEED = 20261214
+LEVELS = 20
+HAND_WRITTEN = {1: 5}  # world -> levels written by hand, kept as they are
+MARK = "// Drafted by content/levels/generate.py from here on; edit the generator, not these sections."
+
+# World 1's floor: walkable cells 10..45 across, 8..29 down. Every world shares it.
+FLOOR = (10, 45, 8, 29)
+# The table cells the floor has room for, in the order tables are added; the cell is the floor
+# cell just below the table, which covers its seat count's footprint above it.
+CELLS = [(15, 14), (28, 15), (17, 24), (28, 24)]
+SEATS = [(2, 4), (4,), (6,), (4, 6)]
+# Footprint of a table by seats: columns from x-left to x+right, rows y-up to y-1.
+FOOTPRINT = {2: (1, 1, 2), 4: (2, 1, 3), 6: (3, 2, 3)}
+# A level's new station: the source line, the ini's "adding_object" name, and the level from which
+# each world has it.
+STATIONS = [("drink_station", "DRINK", {1: 4, 2: 1, 3: 1}),
+            ("snack_station", "SNACK", {1: 8, 2: 3, 3: 1}),
+            ("drive", "DRIVE", {1: 11, 2: 6, 3: 2}),
+            ("phone", "PHONE", {1: 13, 2: 9, 3: 3}),
+            ("podium", "PODIUM", {1: 14, 2: 12, 3: 4})]
+
+
+def grid(tables):
+    rows = [["#"] * 50 for _ in range(37)]
+    x0, x1, y0, y1 = FLOOR
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            rows[y][x] = "."
+    for seats, (x, y) in tables:
+        left, right, up = FOOTPRINT[seats]
+        for row in range(y - up, y):
+            for column in range(x - left, x + right + 1):
+                rows[row][column] = "#"
+    return ["".join(row) for row in rows]
+
+
+def load_goals():
+    goals = {}
+    path = os.path.join(HERE, "goals.tsv")
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            if not line.strip() or line.startswith("#"):
+                continue
+            world, level, goal, expert = (int(v) for v in line.split("\t"))
+            goals[(world, level)] = (goal, expert)
+    return goals
+
+
+def draft(world, number, rng, goals):
+    # 0 at world 1's first level, 1 at world 3's last.
+    hardness = ((world - 1) * LEVELS + number - 1) / (3 * LEVELS - 1)
+    within = (number - 1) / (LEVELS - 1)
+    table_count = min(len(CELLS), 3 + int(hardness * 1.6 + within))
+    tables = []
+    for i in range(table_count):
+        tables.append((rng.choice(SEATS[i]), CELLS[i]))
+    colours = 0 if (world == 1 and number < 6) else min(5, 2 + int(hardness * 4))
+    coloured_chairs = world > 1 or number >= 7
+    stations = [(line, name, start[world]) for line, name, start in STATIONS if number >= start[world]]
+    time = 300 + 10 * int(within * 10)
+    gap = max(8.0, 20.0 - 12.0 * hardness)
+    biggest = max(seats for seats, _ in tables)
+
+    out = ["# World %d, level %d: drafted by generate.py (seed %d); %d tables, %s." % (
+        world, number, SEED, table_count, "colours 1-%d" % colours if colours else "no colours"),
+        "[level]", "speed 10", "time %d" % time]
+    out_goal = len(out)
+    out.append("mood %d" % (7 if hardness < 0.5 else 6))
+    for line, _, _ in stations:
+        out.append("%s 1" % line)
+    out.append("")
+    for seats, (x, y) in tables:
+        chairs = ""
+        if colours and coloured_chairs:
+            picks = [rng.randint(1, colours) for _ in range(seats // 2)]
+            chairs = " chairs=" + ",".join(str(c) for c in picks for _ in (0, 1))
+        out.append("table seats=%d cell=%d,%d%s" % (seats, x, y, chairs))
+    out.append("")
+
+    groups = []
+    at = 0.0
+    while at < time - 45:
+        size = min(biggest, 1 + int(rng.random() * (2 + 4 * hardness)))
+        looks = [rng.randint(0, 3) for _ in range(size)]
+        if colours:
+            colour = rng.randint(1, colours)
+            cols = [colour if rng.random() < 0.75 else rng.randint(1, colours) for _ in range(size)]
+        else:
+            cols = [0] * size
+        groups.append((int(at), looks, cols))
+        at += gap * (0.6 + 0.8 * rng.random())
+    has = {name for _, name, _ in stations}
+    # No group of these asks for a snack: a seated group that does can keep its table for good
+    # (the snack station serves the phone's VIP groups).
+    for arrive, looks, cols in groups:
+        out.append("group arrive=%d looks=%s colors=%s" % (arrive, ",".join(map(str, looks)), ",".join(map(str, cols))))
+    if "PHONE" in has:
+        out.append("")
+        after = 20
+        for _ in range(1 + int(hardness * 3)):
+            out.append("call after=%d size=2 table=2" % after)
+            after = rng.randint(50, 80)
+    if "DRIVE" in has:
+        out.append("")
+        car = 25
+        while car < time - 60:
+            out.append("car at=%d" % car)
+            car += rng.randint(int(70 - 30 * hardness), int(100 - 30 * hardness))
+    out.append("")
+    out.append("grid")
+    out.extend(grid(tables))
+
+    # A first guess, until the balance tool's measures are in goals.tsv.
+    served = len(groups)
+    goal, expert = goals.get((world, number), (int(served * 30 * (1 + hardness)) // 10 * 10,
+                                               int(served * 48 * (1 + hardness)) // 10 * 10))
+    out[out_goal:out_goal] = ["goal %d" % goal, "expert_goal %d" % expert]
+
+    new = [name for _, name, start in stations if start == number]
+    cat = number % 3 == 0
+    section = ["[Level_%02d]" % number, "background = BACKGROUND_1", "bar = BAR_1", "prev_background =",
+               "prev_bar =", "picture = game/locations/world_%d" % world,
+               ("adding_object = " + new[0]) if new else "adding_object =", "cat = %d" % cat,
+               "cat_time_come_in = %d" % (30 if cat else 0), "cat_time_come_out = %d" % (15 if cat else 0),
+               "count_comes = %d" % (2 if cat else 0)]
+    return "\n".join(out) + "\n", "\n".join(section) + "\n"
+
+
+def main():
+    check = sys.argv[1:] == ["--check"]
+    goals = load_goals()
+    rng = random.Random(SEED)
+    files = {}
+    for world in (1, 2, 3):
+        sections = []
+        for number in range(1, LEVELS + 1):
+            text, section = draft(world, number, rng, goals)
+            if number <= HAND_WRITTEN.get(world, 0):
+                continue
+            files[os.path.join(HERE, "world_%d" % world, "level_%02d.txt" % number)] = text
+            sections.append(section)
+        ini = os.path.join(LOCATIONS, "world_%d.ini" % world)
+        head = open(ini, encoding="utf-8").read() if os.path.exists(ini) else (
+            "// The career levels of world %d, one section per level of packs/%d/0.pvk (Level_01 is index 0).\n"
+            % (world, world))
+        head = head.split(MARK)[0].rstrip("\n") + "\n\n"
+        files[ini] = head + MARK + "\n" + "\n".join(sections)
+    differs = []
+    for path, text in sorted(files.items()):
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        differs.append(os.path.relpath(path, HERE))
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if check and differs:
+        print("generate.py: differs: " + " ".join(differs), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
