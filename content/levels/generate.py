@@ -133,7 +133,9 @@ def draft(world, number, rng, goals):
 
     new = [name for _, name, start in stations if start == number]
     cat = number % 3 == 0
-    section = ["[Level_%02d]" % number, "background = BACKGROUND_1", "bar = BAR_1", "prev_background =",
+    # Each world in its own look.
+    section = ["[Level_%02d]" % number, "background = BACKGROUND_%d" % world, "bar = BAR_%d" % world,
+               "prev_background =",
                "prev_bar =", "picture = game/locations/world_%d" % world,
                ("adding_object = " + new[0]) if new else "adding_object =", "cat = %d" % cat,
                "cat_time_come_in = %d" % (30 if cat else 0), "cat_time_come_out = %d" % (15 if cat else 0),
