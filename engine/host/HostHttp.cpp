@@ -394,7 +394,7 @@ void HttpClient::pump(const EventFn& onEvent) {
 
     std::vector<HttpEvent> due;
     due.swap(impl.queue);
-    for (const HttpEvent& event : due) {
+    for (HttpEvent& event : due) {
         // A transfer cancelled meanwhile, even by an earlier event's handler, reports nothing.
         if (event.type == HttpEventType::complete || event.type == HttpEventType::failed) {
             if (impl.finished.erase(event.id) == 0) {

@@ -41,7 +41,7 @@ struct HttpEvent {
 class HttpClient {
 public:
     using LogFn = std::function<void(const std::string& line)>;
-    using EventFn = std::function<void(const HttpEvent& event)>;
+    using EventFn = std::function<void(HttpEvent& event)>;
     using ClockFn = std::function<std::int64_t()>;  // milliseconds, monotonic
 
     // log receives the connection lines; clock defaults to the steady clock.
@@ -59,7 +59,7 @@ public:
     // Stops a transfer: no further event for it, even one already due. Unknown ids are ignored.
     void cancel(std::uint64_t id);
     // Moves every transfer on without waiting, then hands out the events due, in order.
-    // onEvent may start and cancel transfers.
+    // onEvent may start and cancel transfers, and take the event's headers and body.
     void pump(const EventFn& onEvent);
     // Waits at most maxMs for network activity (tests and tools; the game pumps once a frame).
     void wait(int maxMs);

@@ -3,12 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "core/Exception.h"
-#include "core/File.h"
-#include "core/FileManager.h"
 #include "core/Md5.h"
 #include "host/HostHttp.h"
 #include "online/HttpRequest.h"
+#include "online/WholeFile.h"
 
 namespace online {
 
@@ -18,22 +16,6 @@ const char kCacheFolder[] = "user:mk-cache/";
 const char kPartialSuffix[] = ".tmp";
 
 }  // namespace
-
-bool writeWhole(const LMH::String& file, const LMH::String& partial, const cMemoryBlock& bytes) {
-    iFileManager* files = iFileManager::getInstance();
-    if (!files) return false;
-    bool complete = false;
-    try {
-        std::unique_ptr<iFile> out = files->open(partial, 1);
-        const u32 size = bytes.getData() ? bytes.getSize() : 0;
-        complete = out && (size == 0 || out->write(bytes.getData(), size) == size);
-    } catch (const Debug::Exception&) {
-        complete = false;
-    }
-    if (complete && files->move(partial, file, true)) return true;
-    files->remove(partial);
-    return false;
-}
 
 LMH::String mkCacheFileName(const LMH::String& url, const LMH::String& extension) {
     static const char kHex[] = "0123456789abcdef";
@@ -65,11 +47,7 @@ bool isMkCacheFileName(const LMH::String& file) {
 
 HttpDownloader::~HttpDownloader() {
     // Requests still running must not call back into a gone downloader.
-    for (auto& entry : m_active) {
-        if (!isLiveHttpRequest(entry.first)) continue;
-        entry.first->listeners.remove(makeDelegate(this, &HttpDownloader::onRequestEvent));
-        deferDeleteHttpRequest(entry.first);
-    }
+    for (auto& entry : m_active) abandonHttpRequest(entry.first, makeDelegate(this, &HttpDownloader::onRequestEvent));
 }
 
 bool HttpDownloader::download(const LMH::String& url, const LMH::String& file, Listener* listener) {

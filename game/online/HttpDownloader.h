@@ -14,10 +14,6 @@ namespace online {
 
 class HttpRequest;
 
-// Writes the bytes to the partial file, then moves it over the file, so that the file is only ever
-// replaced whole; false, partial file removed and file untouched, when that fails.
-bool writeWhole(const LMH::String& file, const LMH::String& partial, const cMemoryBlock& bytes);
-
 // The cache file of an address: "user:mk-cache/" + the hex MD5 of the whole address + extension
 // (".png" or ".jpg").
 LMH::String mkCacheFileName(const LMH::String& url, const LMH::String& extension);

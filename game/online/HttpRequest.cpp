@@ -1,12 +1,13 @@
 #include "online/HttpRequest.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <utility>
 
 #include "core/LogHook.h"
+#include "online/FrameEvent.h"
 #include "online/WinInet.h"
-#include "platform/Platform.h"
 
 namespace online {
 
@@ -17,11 +18,6 @@ const char kUserAgent[] = "LM5-Simple-http";
 std::set<HttpRequest*>& liveRequests() {
     static std::set<HttpRequest*> live;
     return live;
-}
-
-cEvent* frameEvent() {
-    iPlatform* platform = iPlatform::getInstance();
-    return platform ? &platform->frameEvent : nullptr;
 }
 
 void warn(const char* text) { Debug::logLine("game", LEVEL_WARNING, LMH::String(text)); }
@@ -77,6 +73,13 @@ std::size_t liveHttpRequestCount() { return liveRequests().size(); }
 
 bool isLiveHttpRequest(const HttpRequest* request) {
     return liveRequests().count(const_cast<HttpRequest*>(request)) != 0;
+}
+
+void abandonHttpRequest(HttpRequest* request, HttpRequest::Listener* listener) {
+    std::unique_ptr<HttpRequest::Listener> key(listener);
+    if (!isLiveHttpRequest(request)) return;
+    request->listeners.remove(key.release());
+    deferDeleteHttpRequest(request);
 }
 
 HttpRequest* createHttpRequest(const LMH::String& url) { return new cHttpRequest(url, Host::kHttpReplyCap); }

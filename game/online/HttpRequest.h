@@ -141,5 +141,8 @@ void deleteAllHttpRequests();
 std::size_t liveHttpRequestCount();
 // Whether the request exists still (not deleted yet).
 bool isLiveHttpRequest(const HttpRequest* request);
+// For an owner going away before its request ends: removes the owner's listener (the key, always
+// deleted) and releases the request, unless it is gone already.
+void abandonHttpRequest(HttpRequest* request, HttpRequest::Listener* listener);
 
 }  // namespace online

@@ -18,6 +18,7 @@
 #include "online/HttpDownloader.h"
 #include "online/HttpRequest.h"
 #include "online/MetricsRecords.h"
+#include "online/WholeFile.h"
 #include "platform/Platform.h"
 #include "ui/WindowManager.h"
 
@@ -81,20 +82,6 @@ LMH::String availableImage(const LMH::String& img) {
     return LMH::String();
 }
 
-bool readWhole(const LMH::String& name, std::string& bytes) {
-    iFileManager* files = iFileManager::getInstance();
-    if (!files || !files->exists(name)) return false;
-    try {
-        std::unique_ptr<iFile> file = files->open(name, 0);
-        if (!file) return false;
-        bytes.assign(file->getSize(), '\0');
-        bytes.resize(bytes.empty() ? 0 : file->read(&bytes[0], u32(bytes.size())));
-        return true;
-    } catch (const Debug::Exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 LMH::String Manager::imageCacheName(const LMH::String& url) {
@@ -125,11 +112,8 @@ Manager::Manager(const LMH::String& productKey)
 
 Manager::~Manager() {
     // Requests still running must not call back into a gone manager.
-    for (online::HttpRequest* request : m_requests) {
-        if (!online::isLiveHttpRequest(request)) continue;
-        request->listeners.remove(makeDelegate(this, &Manager::onRequestEvent));
-        online::deferDeleteHttpRequest(request);
-    }
+    for (online::HttpRequest* request : m_requests)
+        online::abandonHttpRequest(request, makeDelegate(this, &Manager::onRequestEvent));
 }
 
 void Manager::loadConfig() {
@@ -170,7 +154,7 @@ void Manager::expandUrl() {
 
 void Manager::loadCachedInitReply() {
     std::string bytes;
-    if (readWhole(LMH::String(kCachedReply), bytes)) onInitReply(bytes.data(), bytes.size());
+    if (online::readWhole(LMH::String(kCachedReply), bytes)) onInitReply(bytes.data(), bytes.size());
 }
 
 void Manager::sendInitRequest() {

@@ -8,8 +8,9 @@
 #include "core/Ini.h"
 #include "core/Prefs.h"
 #include "media/ResourceManager.h"
+#include "online/FrameEvent.h"
 #include "online/HttpRequest.h"
-#include "platform/Platform.h"
+#include "online/WholeFile.h"
 
 namespace online {
 
@@ -60,11 +61,6 @@ void appendEscaped(std::string& out, const std::string& text) {
 
 void appendU32(std::string& out, u32 value) {
     for (int shift = 0; shift < 32; shift += 8) out += char(u8(value >> shift));
-}
-
-cEvent* frameEvent() {
-    iPlatform* platform = iPlatform::getInstance();
-    return platform ? &platform->frameEvent : nullptr;
 }
 
 StaticDelegate0<void>* uploadStep() { return new StaticDelegate0<void>(&uploadMetrics); }
@@ -231,15 +227,9 @@ void shutdownMetrics() {
 }
 
 void loadMetricsRecords() {
-    iFileManager* files = iFileManager::getInstance();
-    const LMH::String name(kFileName);
-    if (!files || !files->exists(name)) return;
-    std::unique_ptr<iFile> file = files->openFileWithRetries(name, 0);
-    if (!file) return;
-    std::vector<u8> bytes(file->getSize());
-    bytes.resize(bytes.empty() ? 0 : file->read(bytes.data(), u32(bytes.size())));
-    file.reset();
-    readMetricsFile(bytes.data(), bytes.size(), state().pending);
+    std::string bytes;
+    if (readWhole(LMH::String(kFileName), bytes))
+        readMetricsFile(reinterpret_cast<const u8*>(bytes.data()), bytes.size(), state().pending);
 }
 
 void saveMetricsRecords() {
@@ -253,19 +243,9 @@ void saveMetricsRecords() {
         files->remove(name);
         return;
     }
+    // A failed write keeps the stored queue as it was.
     const std::string bytes = writeMetricsFile(pending);
-    {
-        std::unique_ptr<iFile> file = files->openFileWithRetries(temp, 1);
-        if (!file) return;
-        const u32 written = file->write(bytes.data(), u32(bytes.size()));
-        file.reset();
-        // A short write keeps the stored queue as it was.
-        if (written != bytes.size()) {
-            files->remove(temp);
-            return;
-        }
-    }
-    files->move(temp, name, true);
+    writeWhole(name, temp, cMemoryBlock(const_cast<char*>(bytes.data()), u32(bytes.size()), false));
 }
 
 const std::vector<std::string>& pendingMetricsRecords() { return state().pending; }

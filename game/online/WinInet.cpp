@@ -5,19 +5,10 @@
 
 #include "core/Delegate.h"
 #include "core/LogHook.h"
+#include "online/FrameEvent.h"
 #include "online/HttpRequest.h"
-#include "platform/Platform.h"
 
 namespace online {
-
-namespace {
-
-cEvent* frameEvent() {
-    iPlatform* platform = iPlatform::getInstance();
-    return platform ? &platform->frameEvent : nullptr;
-}
-
-}  // namespace
 
 WinInet::WinInet(ClientFactory factory) : m_factory(std::move(factory)) {
     if (!m_factory) {
@@ -97,12 +88,7 @@ void WinInet::closeConnection(sHttpConnection* connection) {
     }
     if (--users->second > 0) return;
     m_users.erase(users);
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        if (it->second == connection) {
-            m_connections.erase(it);
-            break;
-        }
-    }
+    m_connections.erase(connection->key);
     delete connection;
 }
 
@@ -125,7 +111,7 @@ void WinInet::cancelTransfer(u64 id) {
 
 void WinInet::pump() {
     if (!m_client) return;
-    m_client->pump([this](const Host::HttpEvent& event) {
+    m_client->pump([this](Host::HttpEvent& event) {
         auto found = m_transfers.find(event.id);
         if (found == m_transfers.end()) return;
         cHttpRequest* request = found->second;
@@ -138,7 +124,7 @@ void WinInet::pump() {
             break;
         case Host::HttpEventType::complete:
             m_transfers.erase(found);
-            request->onTransferComplete(event.status, event.headers, event.body);
+            request->onTransferComplete(event.status, std::move(event.headers), std::move(event.body));
             break;
         case Host::HttpEventType::failed:
             m_transfers.erase(found);
@@ -162,24 +148,14 @@ void WinInet::setCaFile(std::string path) {
     if (m_client) m_client->setCaFile(m_caFile);
 }
 
-}  // namespace online
-
-namespace online {
-
 namespace {
 
+// Comma-separated entries, blanks and empty ones dropped.
 std::vector<std::string> splitEntries(const char* text) {
     std::vector<std::string> entries;
-    std::string entry;
-    for (const char* c = text; c && *c; ++c) {
-        if (*c == ',') {
-            if (!entry.empty()) entries.push_back(entry);
-            entry.clear();
-        } else {
-            entry += *c;
-        }
-    }
-    if (!entry.empty()) entries.push_back(entry);
+    if (!text) return entries;
+    for (const LMH::String& entry : LMH::splitString(LMH::String::fromUtf8(text), LMH::String(","), true, true))
+        entries.push_back(entry.toUtf8());
     return entries;
 }
 

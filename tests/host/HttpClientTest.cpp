@@ -291,7 +291,7 @@ TEST_F(HttpClientTest, ConnectToHookKeepsTheUrlsHost) {
 
 TEST_F(HttpClientTest, IdleTimeOutFailsTheTransfer) {
     // Silent before the headers and silent after them.
-    for (const std::string path : {"/slow/60000", "/stall"}) {
+    for (const std::string path : {"/hold", "/stall"}) {
         SCOPED_TRACE(path);
         events_.clear();
         HttpTransferRequest request;

@@ -279,7 +279,7 @@ TEST_F(HttpRequestTest, CancelOnlyStopsARequestUnderWay) {
     const Case cases[] = {
         {"before send", "/status/200", kBeforeSend, kCancelUnsent, {}},
         {"right after send", "/status/200", kAfterSend, kCancelCompleted, {1, 2, 3}},
-        {"sending", "/slow/60000", 1, nullptr, {1, 4}},
+        {"sending", "/hold", 1, nullptr, {1, 4}},
         {"receiving", "/stall", 2, nullptr, {1, 2, 4}},
         {"completed", "/status/200", 3, kCancelUnsent, {1, 2, 3}},
         {"failed", "/short", 4, kCancelUnsent, {1, 2, 4}},

@@ -3,6 +3,7 @@
 // the pings, and the links it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -125,10 +126,12 @@ protected:
         for (std::size_t i = m_seenRequests; i < requests.size(); ++i) targets.push_back(requests[i].target);
         return targets;
     }
+    // Pings go out side by side and reach the server in any order: sorted.
     std::vector<std::string> pings() {
         std::vector<std::string> found;
         for (const std::string& target : newTargets())
             if (target.find("/ping?") != std::string::npos) found.push_back(target.substr(target.find('?') + 1));
+        std::sort(found.begin(), found.end());
         return found;
     }
     std::vector<std::string> readyIds() const {

@@ -6,12 +6,13 @@
 // main menu shows the promotion service's full-screen ad and a click on it opens its link.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,13 @@
 #include "LoopbackServer.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
-#include "core/Random.h"
-#include "core/Time.h"
 #include "core/File.h"
 #include "core/FileManager.h"
+#include "core/Random.h"
+#include "core/Time.h"
 #include "online/Banner.h"
 #include "online/MetricsRecords.h"
+#include "online/WinInet.h"
 #include "platform/ImageReader.h"
 #include "platform/Input.h"
 #include "progress/UserData.h"
@@ -178,6 +180,18 @@ private:
     scriptedplayer::cMoveDriver m_driver;
     cInProcessGame& m_game;
 };
+
+// Frames until ready holds, each frame first waiting a little for the game's network traffic: a
+// slow answer costs waiting, not the frame guard.
+bool stepUntilAnswered(cInProcessGame& game, const std::function<bool()>& ready) {
+    return game.stepUntil(
+        [&] {
+            if (ready()) return true;
+            if (online::WinInet* session = online::WinInet::getInstance()) session->waitForActivity(50);
+            return false;
+        },
+        kScreenFrames);
+}
 
 // ---- the statistics upload ----
 
@@ -376,7 +390,7 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
                              kScreenFrames)
                          .isEmpty())
             << "the won level's panel isn't on screen " << game.getError();
-        ASSERT_TRUE(game.stepUntil([&] { return uploads(server).size() == 1; }, kScreenFrames))
+        ASSERT_TRUE(stepUntilAnswered(game, [&] { return uploads(server).size() == 1; }))
             << "the won level's statistics never reached the server";
         expectUpload(uploads(server)[0], "win", "1");
 
@@ -412,8 +426,8 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
             << "the main menu isn't on screen again " << game.getError();
         // The left level's record follows; the queue is empty once the server has taken it.
-        ASSERT_TRUE(game.stepUntil(
-            [&] { return uploads(server).size() == 2 && online::pendingMetricsRecords().empty(); }, kScreenFrames))
+        ASSERT_TRUE(stepUntilAnswered(
+            game, [&] { return uploads(server).size() == 2 && online::pendingMetricsRecords().empty(); }))
             << uploads(server).size() << " uploads, " << online::pendingMetricsRecords().size() << " queued";
         expectUpload(uploads(server)[1], "exit", "2");
     });
@@ -482,15 +496,16 @@ TEST(GameEndToEnd, TheMainMenuShowsTheFullScreenAdAndAClickOpensItsLink) {
     ASSERT_TRUE(addPromotionContent(game)) << game.getError();
     std::vector<std::string> opened;
     game.setUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
-    // The show and the click reported to the service.
+    // The show and the click reported to the service, sorted: either may reach it first.
     const auto pings = [&server] {
         std::vector<std::string> found;
         for (const auto& request : server.requests())
             if (request.target.find("/ping?") != std::string::npos) found.push_back(request.target);
+        std::sort(found.begin(), found.end());
         return found;
     };
     const bool ran = game.run([&] {
-        ASSERT_TRUE(game.stepUntil([] { return adShown() != nullptr; }, kScreenFrames))
+        ASSERT_TRUE(stepUntilAnswered(game, [] { return adShown() != nullptr; }))
             << "the full-screen ad never came";
         Marketing::Banner& banner = *adShown();
         EXPECT_EQ(banner.getLink().toUtf8(), kAdLink);
@@ -516,9 +531,9 @@ TEST(GameEndToEnd, TheMainMenuShowsTheFullScreenAdAndAClickOpensItsLink) {
             << "the ad took no click " << clicker.getError();
         EXPECT_EQ(opened, std::vector<std::string>{kAdLink});
         EXPECT_NE(gameLogText().find("Opening " + std::string(kAdLink)), std::string::npos);
-        ASSERT_TRUE(game.stepUntil([&] { return mainScreenShown() != nullptr && pings().size() == 2; }, kScreenFrames))
+        ASSERT_TRUE(stepUntilAnswered(game, [&] { return mainScreenShown() != nullptr && pings().size() == 2; }))
             << "the ad never went";
-        EXPECT_EQ(pings(), (std::vector<std::string>{"/status/200/ping?ad=77&show", "/status/200/ping?ad=77"}));
+        EXPECT_EQ(pings(), (std::vector<std::string>{"/status/200/ping?ad=77", "/status/200/ping?ad=77&show"}));
     });
     EXPECT_TRUE(ran) << game.getError();
 }

@@ -5,8 +5,8 @@ Usage: loopback_server.py WORKDIR. Makes a self-signed certificate in WORKDIR, r
 request in WORKDIR/requests.log and prints "PORTS <http> <https>" once it listens.
 
 Paths: /status/N (status N, body "status N"), /echo (the request body back), /headers (duplicate
-and mixed-case headers), /empty, /slow/MS (answers after MS ms), /stall (headers, then nothing),
-/short (promises 100 bytes, sends 10), /huge/N (N bytes), /endless (chunks until the client
+and mixed-case headers), /empty, /hold (nothing at all until the client leaves), /stall (headers,
+then nothing), /short (promises 100 bytes, sends 10), /huge/N (N bytes), /endless (chunks until the client
 leaves), /redirect/N (N hops, then "done"), /goto?url (one redirect to url), /body/...?b=TEXT
 (TEXT as the body), /file/...?f=PATH (the file at PATH, 404 when there is none); the rest of
 their paths is free, so an address can end as a test needs.
@@ -17,7 +17,6 @@ import ssl
 import subprocess
 import sys
 import threading
-import time
 import urllib.parse
 
 WORKDIR = sys.argv[1]
@@ -63,9 +62,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._reply(200, b"h", [("X-Dup", "first"), ("X-Dup", "second"), ("X-Case", "Value")])
         elif name == "empty":
             self._reply(200)
-        elif name == "slow":
-            time.sleep(int(arg) / 1000.0)
-            self._reply(200, b"slow")
+        elif name == "hold":
+            self.rfile.read(1)  # no answer: the client leaves first
+            self.close_connection = True
         elif name == "stall":
             self.send_response(200)
             self.send_header("Content-Length", "10")
