@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The level's own dialogs: the pause panel's and the endless start panel's backs and the endless
-# hint pictures, under game/level_dialogs/, each from the drawing of the same name here.
+# The level's own dialogs: the pause panel's and the endless start panel's backs and the hint
+# pictures of both start panels, under game/level_dialogs/, each from the drawing of the same name here.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"

@@ -3624,6 +3624,52 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
     }
 }
 
+// The start panel's hints of each world: a level's hint sections are LEVEL_NN_PICTURE_i and
+// LEVEL_NN_TEXT_i for one of the world's twenty levels, numbered from 1 without a gap (the panel
+// stops at the first missing one), each in pairs, in a slot that has its default place, and each
+// naming a texture or a string key that exists.
+TEST_F(ContentTest, EveryLevelHintIsAPictureAndATextOfALevelOfItsWorld) {
+    const cStringManager::Table strings = loadStringTables();
+    for (int world = 1; world <= 3; ++world) {
+        const std::string document = "config/game/interface/start_hint_" + std::to_string(world) + ".ini";
+        std::unique_ptr<cIni> ini = loadIni(document);
+        ASSERT_TRUE(ini) << document;
+        std::vector<LMH::String> names;
+        ini->getSectionNames(names);
+        std::map<int, std::map<std::string, std::set<int>>> slots;  // level -> kind -> numbers
+        for (const LMH::String& name : names) {
+            const std::string section = name.toUtf8();
+            SCOPED_TRACE(document + " [" + section + "]");
+            if (section.rfind("LEVEL_DEFAULT_", 0) == 0) continue;
+            int level = 0, number = 0, used = 0;
+            char kind[8] = {};
+            ASSERT_EQ(std::sscanf(section.c_str(), "LEVEL_%2d_%7[A-Z]_%d%n", &level, kind, &number, &used), 3);
+            ASSERT_EQ(std::size_t(used), section.size()) << "not a hint section";
+            EXPECT_EQ(section.substr(6, 2), (level < 10 ? "0" : "") + std::to_string(level));
+            EXPECT_TRUE(level >= 1 && level <= 20) << "a world has twenty levels";
+            const std::string picture = "PICTURE", text = "TEXT";
+            ASSERT_TRUE(kind == picture || kind == text);
+            EXPECT_TRUE(ini->hasSection(LMH::String(("LEVEL_DEFAULT_" + std::string(kind) + "_" +
+                                                     std::to_string(number)).c_str())))
+                << "no place for this slot";
+            const std::string key = kind == picture ? "picture" : "string";
+            const std::string value = ini->getValue(name, LMH::String(key.c_str())).toUtf8();
+            if (kind == picture)
+                EXPECT_TRUE(!value.empty() && exists(value)) << "picture = " << value;
+            else
+                EXPECT_EQ(strings.count(LMH::String(value.c_str())), 1u) << "string = " << value;
+            slots[level][kind].insert(number);
+        }
+        for (const auto& level : slots) {
+            SCOPED_TRACE(document + " level " + std::to_string(level.first));
+            std::map<std::string, std::set<int>> kinds = level.second;
+            EXPECT_EQ(kinds["PICTURE"], kinds["TEXT"]) << "every hint has its picture and its text";
+            int expected = 1;
+            for (int number : kinds["PICTURE"]) EXPECT_EQ(number, expected++) << "numbered from 1 without a gap";
+        }
+    }
+}
+
 // The trophy room: each trophy has its place, its popup's place and a click area around the
 // icon's centre within the icon; an expert trophy shares its plain one's place, no other two
 // share one.

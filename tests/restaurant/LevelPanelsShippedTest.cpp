@@ -1,6 +1,7 @@
 // The level panels and the upgrade panel built from the shipped layouts: pictures stand in at
 // their shipped sizes, the string table is the shipped one, every font is the fixed test font and
 // the panels open without their curves.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,14 +49,16 @@ protected:
         PanelTest::SetUp();
         for (const char* font : {"main", "small"})
             fonts->add(font, "fixed.lnf", "fixed_font.png", 12, "fixed.lnf", "fixed_font.png", 12);
-        for (const char* folder : {"common", "game/interface", "game/objects/world_1", "game/items"})
+        for (const char* folder : {"common", "game/interface", "game/objects", "game/items", "game/seating",
+                                   "game/level_dialogs", "fonts"})
             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource + "assets/" + folder))
                 if (entry.path().extension() == ".png") {
                     const sPoint size = pngSize(entry.path().string());
                     resources->addTexture(entry.path().string().substr(kSource.size() + 7), size.x, size.y);
                 }
         for (const char* ini : {kStartPanelIni, kContinuePanelIni, kFailPanelIni, kGameOverPanelIni, kUpgradePanelIni,
-                                "config/game/interface/start_hint_1.ini", kUpgradesIni,
+                                "config/game/interface/start_hint_1.ini", "config/game/interface/start_hint_2.ini",
+                                "config/game/interface/start_hint_3.ini", kUpgradesIni,
                                 "config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini",
                                 "config/trophy/trophy_room.ini"})
             resources->addIni(ini, shippedassets::readShipped(ini));
@@ -75,6 +78,28 @@ protected:
 
     std::unique_ptr<cTrophyManager> trophies;
 };
+
+// The shipped font's symbols and advances from its ".lnf" (kernings left out: they only narrow
+// a line), so a text wraps as it will on screen.
+void readShippedFont(const std::string& name, textfakes::cFakeFontMetrics& font) {
+    const std::string bytes = readFile(kSource + "assets/" + name);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const unsigned char*>(bytes.data()) + offset; };
+    auto u16At = [&](std::size_t offset) { return u32(at(offset)[0]) | u32(at(offset)[1]) << 8; };
+    auto f32At = [&](std::size_t offset) {
+        f32 value;
+        std::memcpy(&value, at(offset), 4);
+        return value;
+    };
+    ASSERT_GE(bytes.size(), 6u) << name;
+    const u32 count = u16At(4);
+    ASSERT_GE(bytes.size(), 6 + count * 22u) << name;
+    for (u32 i = 0; i < count; ++i) {
+        const std::size_t record = 6 + i * 22;
+        sFontSymbol& symbol = font.symbols[i32(u16At(record))];
+        symbol.rect = sRect(f32At(record + 2), f32At(record + 6), f32At(record + 10), f32At(record + 14));
+        symbol.advance = f32At(record + 18);
+    }
+}
 
 struct sNoHost : iUpgradeHost, iLevelEndHost {
     void applyUpgrade(eUpgrade) override {}
@@ -115,6 +140,46 @@ TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
         EXPECT_FALSE(upgrades->getOffer(i)->getButton()->getText().isEmpty());
     }
     frame();
+}
+
+// Every level's start hints in the shipped font: no more hints than the panel has places for,
+// each picture beside its text within its row, each text at most two lines and inside the panel.
+TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
+    textfakes::cFakeFontMetrics main("fonts/main.lnf");
+    readShippedFont("fonts/main.lnf", main);
+    static_cast<textfakes::cFontResources*>(resources.get())->metrics["fonts/main.lnf"] = &main;
+    const f32 lineHeight = 19.0f, rowHeight = 60.0f, panelHalfWidth = 240.0f;
+    fonts->add("main", "fonts/main.lnf", "fonts/main.png", u32(lineHeight), "fonts/main.lnf", "fonts/main.png",
+               u32(lineHeight));
+    cGMStartPanel* start = makePanel<cGMStartPanel>();
+    int hinted = 0;
+    for (i32 world = 0; world < 3; ++world)
+        for (i32 level = 0; level < 20; ++level) {
+            SCOPED_TRACE("world " + std::to_string(world + 1) + " level " + std::to_string(level + 1));
+            userData->restaurant = world;
+            userData->level = level;
+            start->show(false);
+            const sStartHints& hints = start->getHints();
+            ASSERT_EQ(hints.pictures.size(), hints.texts.size());
+            ASSERT_LE(hints.texts.size(), 2u) << "the panel has two rows";
+            if (!hints.texts.empty()) ++hinted;
+            for (std::size_t i = 0; i < hints.texts.size(); ++i) {
+                UI::cPicture* picture = hints.pictures[i];
+                UI::cText* text = hints.texts[i];
+                ASSERT_NE(picture->getTexture(), nullptr);
+                ASSERT_FALSE(text->getText().isEmpty());
+                const sRect& rect = picture->getTextureRect();
+                const sVector2 size((rect.right - rect.left) * picture->getScale().x,
+                                    (rect.bottom - rect.top) * picture->getScale().y);
+                EXPECT_LE(size.y, rowHeight) << "picture " << i + 1;
+                EXPECT_LT(picture->getPosition().x + size.x * 0.5f, text->getPosition().x) << "picture " << i + 1;
+                const sVector2 box = text->getTextSize();
+                EXPECT_LE(box.y, 2.0f * lineHeight + 1.0f) << text->getText().toUtf8();
+                EXPECT_LE(text->getPosition().x + box.x, panelHalfWidth - 10.0f) << text->getText().toUtf8();
+            }
+            start->hide(false);
+        }
+    EXPECT_GE(hinted, 20) << "each new station and world has its hints";
 }
 
 }  // namespace
