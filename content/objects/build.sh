@@ -2,7 +2,8 @@
 # The restaurant objects of each world: config/game/objects/world_<n>/<object>.ini from
 # content/objects/world_<n>/<object>.ini, and game/objects/world_<n>/<picture>.png from the SVG
 # drawings beside them (a work animation is one sheet of frames side by side) and from
-# variants.tsv. Every world has its own drawings in its own colours over world 1's geometry.
+# variants.tsv. Every world has its own drawings, in its own shapes and colours, over world 1's
+# geometry: each picture keeps world 1's size, and each object file world 1's places.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"

@@ -3,8 +3,10 @@
 badges, the three tables, the number tablets (normal and lit), the VIP marks and fence, the food
 on a plate from full to empty, the combo panel, and the mood bar.
 Usage: art.py <folder>; <folder>/world_<n>/<name>.svg for each world's pictures, <folder>/<name>.svg
-for the shared ones. The worlds differ in their tables' cloth and their chairs' trim only: a chair's
-seat keeps its customer colour everywhere."""
+for the shared ones. Each world has its own chair and table: world 1's plain diner chair and cloth,
+world 2's bentwood bistro chair and round marble-topped table, world 3's gilt-framed hall chair and
+linen with a scalloped hem. A chair's seat keeps its customer colour everywhere, and every world's
+pictures keep world 1's sizes and places (the seats and the waiter's cells depend on them)."""
 import os
 import sys
 
@@ -23,9 +25,9 @@ CHAIR_W, CHAIR_H = 40, 48
 # for every chair but the VIP's gold): world 1's diner, world 2's bistro of dark wood and marble
 # tops, world 3's grand hall of white linen and gold.
 WORLDS = {
-    1: {"cloth": "#f4efe4", "rim": "#b9a88a", "seam": "#d9cdb4", "trim": None},
-    2: {"cloth": "#e9e6df", "rim": "#4a2a1c", "seam": "#b7b0a2", "trim": "#3b2416"},
-    3: {"cloth": "#fbf8f0", "rim": "#c9a227", "seam": "#e6cf7a", "trim": "#b8901e"},
+    1: {"cloth": "#f4efe4", "rim": "#b9a88a", "seam": "#d9cdb4", "trim": None, "style": "diner"},
+    2: {"cloth": "#e9e6df", "rim": "#4a2a1c", "seam": "#b7b0a2", "trim": "#3b2416", "style": "bistro"},
+    3: {"cloth": "#fbf8f0", "rim": "#c9a227", "seam": "#e6cf7a", "trim": "#b8901e", "style": "hall"},
 }
 # The highest table number a level may have.
 TABLE_NUMBERS = 12
@@ -41,8 +43,23 @@ def svg(width, height, body):
     return f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">\n  {body}\n</svg>\n'
 
 
-def chair(seat, back, trim):
-    # Faces right: the backrest stands on the left.
+def chair(seat, back, trim, style):
+    # Faces right: the backrest stands on the left, the seat at the same height in every world.
+    if style == "bistro":
+        # Bentwood: a looped back, a round seat and bent legs.
+        return svg(CHAIR_W, CHAIR_H, f"""<path d="M10 34 V12 Q10 3 16 4 Q20 5 17 14 L15 30" fill="none" stroke="{trim}" stroke-width="3.5" stroke-linecap="round"/>
+  <ellipse cx="12.5" cy="16" rx="3" ry="7" fill="{back}"/>
+  <path d="M12 37 Q9 42 7 46 M30 37 Q33 42 35 46" fill="none" stroke="{trim}" stroke-width="3" stroke-linecap="round"/>
+  <path d="M11 42 Q21 39 31 42" fill="none" stroke="{trim}" stroke-width="1.5"/>
+  <ellipse cx="21" cy="32.5" rx="16" ry="5.5" fill="{seat}" stroke="{trim}" stroke-width="2"/>""")
+    if style == "hall":
+        # Gilt frame: a tall cushioned back under a crest, a padded seat with buttons, curved legs.
+        return svg(CHAIR_W, CHAIR_H, f"""<path d="M4 34 V8 Q4 2 9 2 Q14 2 14 8 V34 Z" fill="{back}" stroke="{trim}" stroke-width="2"/>
+  <circle cx="9" cy="3" r="2.2" fill="{trim}"/>
+  <circle cx="9" cy="14" r="1.3" fill="{trim}"/><circle cx="9" cy="22" r="1.3" fill="{trim}"/>
+  <path d="M8 37 Q6 42 9 46 M32 37 Q34 42 31 46" fill="none" stroke="{trim}" stroke-width="3" stroke-linecap="round"/>
+  <path d="M5 29 H37 Q38 37 33 38 H9 Q4 37 5 29 Z" fill="{seat}" stroke="{trim}" stroke-width="2"/>
+  <circle cx="15" cy="33" r="1.1" fill="{trim}"/><circle cx="21" cy="33" r="1.1" fill="{trim}"/><circle cx="27" cy="33" r="1.1" fill="{trim}"/>""")
     return svg(CHAIR_W, CHAIR_H, f"""<rect x="4" y="4" width="9" height="30" rx="3" fill="{back}" stroke="{trim}" stroke-width="2"/>
   <rect x="6" y="28" width="30" height="9" rx="3" fill="{seat}" stroke="{trim}" stroke-width="2"/>
   <rect x="8" y="37" width="4" height="9" fill="{trim}"/>
@@ -65,6 +82,26 @@ def badge(label):
 
 
 def table(width, height, look):
+    if look["style"] == "bistro":
+        # A round-cornered marble top on a dark wood rim, a vein or two across it.
+        r = min(width - 8, height - 12) / 2
+        return svg(width, height, f"""<rect x="5" y="9" width="{width - 8}" height="{height - 12}" rx="{r}" fill="#000000" fill-opacity="0.2"/>
+  <rect x="2" y="2" width="{width - 8}" height="{height - 12}" rx="{r}" fill="{look['cloth']}" stroke="{look['rim']}" stroke-width="4"/>
+  <rect x="7" y="7" width="{width - 18}" height="{height - 22}" rx="{r - 5}" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="1.5"/>
+  <path d="M{width * 0.2:.0f} {height * 0.3:.0f} Q{width * 0.4:.0f} {height * 0.2:.0f} {width * 0.55:.0f} {height * 0.35:.0f} T{width * 0.8:.0f} {height * 0.45:.0f}" fill="none" stroke="{look['seam']}" stroke-width="1.2"/>
+  <path d="M{width * 0.25:.0f} {height * 0.65:.0f} Q{width * 0.4:.0f} {height * 0.58:.0f} {width * 0.5:.0f} {height * 0.68:.0f}" fill="none" stroke="{look['seam']}" stroke-width="1"/>""")
+    if look["style"] == "hall":
+        # White linen with a scalloped gilt hem and a medallion at each corner.
+        inner_w, inner_h = width - 8, height - 12
+        hem = "".join(f'<path d="M{x:.1f} {inner_h + 2} q{inner_w / 8 / 2:.1f} 6 {inner_w / 8:.1f} 0" fill="{look["cloth"]}" stroke="{look["rim"]}" stroke-width="1.5"/>'
+                      for x in [2 + inner_w / 8 * k for k in range(8)])
+        corners = "".join(f'<path d="M{x} {y - 4} L{x + 4} {y} L{x} {y + 4} L{x - 4} {y} Z" fill="{look["rim"]}"/>'
+                          for x in (12, width - 18) for y in (12, height - 22))
+        return svg(width, height, f"""<rect x="5" y="9" width="{inner_w}" height="{inner_h}" rx="4" fill="#000000" fill-opacity="0.2"/>
+  <rect x="2" y="2" width="{inner_w}" height="{inner_h}" rx="4" fill="{look['cloth']}" stroke="{look['rim']}" stroke-width="2.5"/>
+  {hem}
+  <rect x="8" y="8" width="{width - 20}" height="{height - 24}" rx="2" fill="none" stroke="{look['seam']}" stroke-width="1.5"/>
+  {corners}""")
     return svg(width, height, f"""<rect x="5" y="9" width="{width - 8}" height="{height - 12}" rx="12" fill="#000000" fill-opacity="0.2"/>
   <rect x="2" y="2" width="{width - 8}" height="{height - 12}" rx="12" fill="{look['cloth']}" stroke="{look['rim']}" stroke-width="3"/>
   <rect x="10" y="9" width="{width - 24}" height="{height - 28}" rx="8" fill="none" stroke="{look['seam']}" stroke-width="2" stroke-dasharray="6 4"/>""")
@@ -132,7 +169,8 @@ def main():
         world = f"world_{number}"
         os.makedirs(os.path.join(out, world), exist_ok=True)
         for name, (seat, back, trim) in CHAIRS.items():
-            pictures[f"{world}/chair_{name}"] = chair(seat, back, trim if name == "vip" else look["trim"] or trim)
+            pictures[f"{world}/chair_{name}"] = chair(seat, back, trim if name == "vip" else look["trim"] or trim,
+                                                         look["style"])
         pictures[f"{world}/chair_glow"] = glow()
         for level, label in (("none", ""), ("2", "x2"), ("3", "x3"), ("4", "x4")):
             pictures[f"{world}/combo_{level}"] = badge(label)

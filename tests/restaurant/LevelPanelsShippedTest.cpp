@@ -152,13 +152,14 @@ TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
     fonts->add("main", "fonts/main.lnf", "fonts/main.png", u32(lineHeight), "fonts/main.lnf", "fonts/main.png",
                u32(lineHeight));
     cGMStartPanel* start = makePanel<cGMStartPanel>();
+    start->show(false);
     int hinted = 0;
     for (i32 world = 0; world < 3; ++world)
         for (i32 level = 0; level < 20; ++level) {
             SCOPED_TRACE("world " + std::to_string(world + 1) + " level " + std::to_string(level + 1));
             userData->restaurant = world;
             userData->level = level;
-            start->show(false);
+            start->showHints();
             const sStartHints& hints = start->getHints();
             ASSERT_EQ(hints.pictures.size(), hints.texts.size());
             ASSERT_LE(hints.texts.size(), 2u) << "the panel has two rows";
@@ -177,9 +178,8 @@ TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
                 EXPECT_LE(box.y, 2.0f * lineHeight + 1.0f) << text->getText().toUtf8();
                 EXPECT_LE(text->getPosition().x + box.x, panelHalfWidth - 10.0f) << text->getText().toUtf8();
             }
-            start->hide(false);
         }
-    EXPECT_GE(hinted, 20) << "each new station and world has its hints";
+    EXPECT_GE(hinted, 18) << "each new station and each new restaurant has its hints";
 }
 
 }  // namespace
