@@ -1,6 +1,6 @@
 // The level panels and the upgrade panel built from the shipped layouts: pictures stand in at
-// their shipped sizes, the string table is the shipped one, every font is the fixed test font and
-// the panels open without their curves.
+// their shipped sizes, the string table is the shipped one, every font is the fixed test font (but
+// where a test lays texts out in the shipped one) and the panels open without their curves.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -145,10 +145,11 @@ TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
 // Every level's start hints in the shipped font: no more hints than the panel has places for,
 // each picture beside its text within its row, each text at most two lines and inside the panel.
 TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
-    textfakes::cFakeFontMetrics main("fonts/main.lnf");
-    readShippedFont("fonts/main.lnf", main);
-    static_cast<textfakes::cFontResources*>(resources.get())->metrics["fonts/main.lnf"] = &main;
-    const f32 lineHeight = 19.0f, rowHeight = 60.0f, panelHalfWidth = 240.0f;
+    textfakes::cFakeFontMetrics shipped("fonts/main.lnf");
+    readShippedFont("fonts/main.lnf", shipped);
+    static_cast<textfakes::cFontResources*>(resources.get())->metrics["fonts/main.lnf"] = &shipped;
+    const f32 lineHeight = 19.0f;  // config/fonts.ini's height of "main"
+    const f32 rowHeight = 60.0f, panelHalfWidth = 240.0f;
     fonts->add("main", "fonts/main.lnf", "fonts/main.png", u32(lineHeight), "fonts/main.lnf", "fonts/main.png",
                u32(lineHeight));
     cGMStartPanel* start = makePanel<cGMStartPanel>();
