@@ -74,7 +74,7 @@ void cGMCook::load(const iIni& ini, const LMH::String&) {
     }
     for (i32 v = 0; v < 4; ++v) {
         const LMH::String& name = enumNames<eCookAnim>().getName(eCookAnim(v));
-        if (!ini.hasSection(name)) continue;
+        // One section, or eight with the direction suffixes; a name with neither is skipped.
         cAnimationPack pack;
         if (pack.loadFromSection(ini, name)) getAnimationSet().findOrAddPack(name) = std::move(pack);
     }

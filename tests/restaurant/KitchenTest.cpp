@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KitchenScene.h"
+#include "restaurant/AnimationSet.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST_F(KitchenTest, TheCookWalksOneCycleThroughPointsAtTheSameHeightAndPlace) {
     kitchen->addOrder(3);
     EXPECT_TRUE(cook->isOrderPending());
     int boardFrames = 0, foodFrames = 0;
-    bool fridgeRan = false, potRan = false;
+    bool fridgeRan = false, potRan = false, walkedDown = false;
     std::vector<eCookAction> reached;
     eCookAction last = eCookAction::IDLE;
     for (int i = 0; i < 400 && (reached.empty() || last != eCookAction::IDLE); ++i) {
@@ -36,6 +37,12 @@ TEST_F(KitchenTest, TheCookWalksOneCycleThroughPointsAtTheSameHeightAndPlace) {
         potRan = potRan || cook->isPotRunning();
         if (cook->getReachedPoint() == eCookAction::BOARD && cook->getVelocity() == sVector2()) ++boardFrames;
         if (cook->getFood()->isVisible()) ++foodFrames;
+        if (cook->getAnimation() == eCookAnim::RUN_D) {
+            const cAnimationPack* pack = cook->getAnimationSet().getCurrentPack();
+            ASSERT_NE(pack, nullptr);
+            walkedDown = true;
+            EXPECT_EQ(pack->getDirectionMode(), cAnimationPack::DIRECTIONS_EIGHT) << "its own eight-way walk";
+        }
         if (cook->getReachedPoint() != last) {
             last = cook->getReachedPoint();
             reached.push_back(last);
@@ -51,6 +58,7 @@ TEST_F(KitchenTest, TheCookWalksOneCycleThroughPointsAtTheSameHeightAndPlace) {
     EXPECT_EQ(reached, kOneCycle);
     EXPECT_TRUE(fridgeRan);
     EXPECT_TRUE(potRan);
+    EXPECT_TRUE(walkedDown);
     // 0.5 s at the board on a 20 ms step, the food in his hands meanwhile.
     EXPECT_NEAR(boardFrames, 25, 1);
     EXPECT_NEAR(foodFrames, 25, 1);
