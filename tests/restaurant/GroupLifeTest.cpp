@@ -194,4 +194,27 @@ TEST_F(GroupLifeTest, AGroupLeftInLineLeavesAngrilyWhenItsMoodRunsOut) {
     EXPECT_TRUE(table->isFree());
 }
 
+TEST_F(GroupLifeTest, AGroupHeldWhenItsMoodRunsOutLeavesAndIsLetGo) {
+    line->setStartMood(7);
+    line->scheduleGroup(group, 1.0f);
+    ASSERT_TRUE(waitForArrival());
+    input->mouse = firstMemberCentre();
+    frame(16);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_EQ(location->getDraggedGroup(), group);
+
+    // Something else on the floor takes its last mood while it is held.
+    group->setMood(0);
+    frame(16);
+    EXPECT_EQ(group->getState(), ePeopleState::EXIT_ANGRY);
+    EXPECT_FALSE(group->isDragged());
+    // The floor no longer holds it: it is released once it has gone.
+    EXPECT_EQ(location->getDraggedGroup(), nullptr);
+    for (int i = 0; i < 400 && line->getSlot(0) == group; ++i) frame(100);
+    EXPECT_EQ(line->getSlot(0), nullptr);
+    input->fire(CONTROL_LEFT_UP);
+    frame(16);
+    EXPECT_EQ(userData->customersLost, 1);
+}
+
 }  // namespace
