@@ -315,6 +315,31 @@ void playCutsceneOne(cInProcessGame& game) {
     EXPECT_GE(lastStage, 2u) << "not every stage played";
 }
 
+// From the level waiting on its start panel: into play, then the status panel's menu button, the
+// pause panel's menu button and yes, back to the main menu on screen.
+void leaveForTheMenu(cInProcessGame& game, cClicker& clicker, cGameLoop* loop) {
+    ASSERT_TRUE(clicker.click(
+        [loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
+        [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
+        << clicker.getError();
+    cGMEscPanel& pause = *loop->getEscPanel();
+    ASSERT_TRUE(clicker.click(
+        [loop] { return loop->getStatusPanel()->getControls().getButton(LMH::String("BUTTON_MENU")); },
+        [&pause] { return pause.isVisible() && pause.isIdle(); }, "pause"))
+        << clicker.getError();
+    cGMConfirmPanel& confirm = loop->getConfirmPanel();
+    ASSERT_TRUE(clicker.click([&pause] { return pause.getMenuButton(); },
+                              [&confirm] { return confirm.isVisible() && confirm.isIdle(); }, "menu"))
+        << clicker.getError();
+    // The level goes with the answer: the button is looked up while the level is there.
+    ASSERT_TRUE(clicker.click(
+        [loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
+        [] { return mainScreenShown() != nullptr; }, "yes"))
+        << "the menu never came back " << clicker.getError();
+    ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
+        << "the main menu isn't on screen again " << game.getError();
+}
+
 TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
     if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
     PvTest::LoopbackServer server;
@@ -404,27 +429,8 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         ASSERT_FALSE(game.stepUntilShown(showsStartPanel, kScreenFrames).isEmpty())
             << "the next level's start panel isn't on screen " << game.getError();
 
-        // Into play, then the status panel's menu button, the pause panel's menu button and yes.
-        ASSERT_TRUE(clicker.click(
-            [loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
-            [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
-            << clicker.getError();
-        cGMEscPanel& pause = *loop->getEscPanel();
-        ASSERT_TRUE(clicker.click(
-            [loop] { return loop->getStatusPanel()->getControls().getButton(LMH::String("BUTTON_MENU")); },
-            [&pause] { return pause.isVisible() && pause.isIdle(); }, "pause"))
-            << clicker.getError();
-        cGMConfirmPanel& confirm = loop->getConfirmPanel();
-        ASSERT_TRUE(clicker.click([&pause] { return pause.getMenuButton(); },
-                                  [&confirm] { return confirm.isVisible() && confirm.isIdle(); }, "menu"))
-            << clicker.getError();
-        // The level goes with the answer: the button is looked up while the level is there.
-        ASSERT_TRUE(clicker.click(
-            [loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
-            [] { return mainScreenShown() != nullptr; }, "yes"))
-            << "the menu never came back " << clicker.getError();
-        ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
-            << "the main menu isn't on screen again " << game.getError();
+        leaveForTheMenu(game, clicker, loop);
+        if (::testing::Test::HasFatalFailure()) return;
         // The left level's record follows; the queue is empty once the server has taken it.
         ASSERT_TRUE(stepUntilAnswered(
             game, [&] { return uploads(server).size() == 2 && online::pendingMetricsRecords().empty(); }))
@@ -432,6 +438,193 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         expectUpload(uploads(server)[1], "exit", "2");
     });
     EXPECT_TRUE(ran) << game.getError();
+}
+
+// ---- from world 1's last level into world 2 ----
+
+const i32 kLastLevel = cUserData::kLevelsPerRestaurant - 1;
+
+// Played so far: world 1's levels 1 to 19 won, each with its score, and its last level open.
+void wonWorldOneButItsLastLevel(cUserData& data) {
+    data.restaurant = 0;
+    data.level = kLastLevel;
+    data.highestUnlockedLevel = kLastLevel;
+    for (i32 level = 0; level < kLastLevel; ++level) {
+        data.levelScores[0][level] = u32(1000 + level);
+        data.totalScore += 1000 + level;
+    }
+}
+
+// The player on the floor until done holds, pressing the level's panels' buttons as they come.
+bool playUntil(cInProcessGame& game, scriptedplayer::cAutoPlayer& player, const std::function<bool()>& done) {
+    return game.stepUntil(
+        [&] {
+            if (done()) return true;
+            cGameLoop* loop = gameLoop();
+            if (loop) player.step(*loop->getLocation(), loop->getWindowManager().getTopWindow());
+            return false;
+        },
+        kLevelFrames);
+}
+
+// The level in front, from its start panel to its won result on screen, then on through the
+// result panel's button.
+void winLevel(cInProcessGame& game, const char* section, i32 restaurant, i32& score) {
+    ASSERT_TRUE(game.stepUntil([section] { return levelAtItsStart(section) != nullptr; }, kScreenFrames))
+        << section << " never opened";
+    cGameLoop* loop = gameLoop();
+    const cUserData& user = *cUserData::getInstance();
+    ASSERT_EQ(user.restaurant, restaurant);
+    const sImage back = readRgba("common/dialog_back.png");
+    ASSERT_FALSE(game.stepUntilShown([&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); },
+                                     kScreenFrames)
+                     .isEmpty())
+        << "the start panel isn't on screen " << game.getError();
+    scriptedplayer::cXdoPointer pointer(game.getWindowId());
+    scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
+    ASSERT_TRUE(playUntil(game, player, [loop] { return loop->getState() == eGameLoopState::RESULT; }))
+        << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
+        << " s left, the player was waiting for " << player.waitingFor(*loop->getLocation());
+    EXPECT_EQ(player.getDriver().getError(), "");
+    ASSERT_GE(user.cash, user.goal) << section << " lost after " << player.getMovesDone() << " moves";
+    score = user.cash;
+    cGMContinuePanel& result = *loop->getContinuePanel();
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the won level's panel isn't on screen " << game.getError();
+    ASSERT_TRUE(playUntil(game, player, [loop] { return gameLoop() != loop; }))
+        << "the result panel's button took no press";
+}
+
+// Cut-scene 2 comes between the worlds: its first stage read back on screen, then skipped with a
+// click, so its second stage never starts.
+void skipCutsceneTwo(cInProcessGame& game, cClicker& clicker) {
+    ASSERT_TRUE(game.stepUntil([] { return isRunning(LOOP_CUTSCENE) && cSceneLoop::getInstance(); }, kScreenFrames))
+        << "the cut-scene never began";
+    cSceneLoop& scene = *cSceneLoop::getInstance();
+    EXPECT_EQ(cSceneLoop::getSceneNumber(), 2);
+    EXPECT_EQ(cUserData::getInstance()->cutsceneNumber, 2);
+    ASSERT_EQ(scene.getStages().size(), 2u);
+    ASSERT_FALSE(scene.getStages()[0]->getPictures().empty());
+    const sImage evening = readRgba("cutscenes/cutscene02/evening.png");
+    ASSERT_EQ(evening.size, sPoint(1024, 768));
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return scene.getCurrent() == 0 && !scene.getStages()[0]->isFadingIn() &&
+                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], evening,
+                                                 {sPoint(60, 60), sPoint(300, 120), sPoint(600, 200), sPoint(80, 350)});
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the first stage isn't on screen " << game.getError();
+    u32 lastStage = 0;
+    bool secondStarted = false;
+    ASSERT_TRUE(clicker.click(
+        [] {
+            cSceneLoop* shown = isRunning(LOOP_CUTSCENE) ? cSceneLoop::getInstance() : nullptr;
+            return shown && shown->getCurrent() == 0 ? shown->getSkipButton() : nullptr;
+        },
+        [&] {
+            cSceneLoop* shown = isRunning(LOOP_CUTSCENE) ? cSceneLoop::getInstance() : nullptr;
+            if (!shown) return true;
+            lastStage = shown->getCurrent();
+            secondStarted = secondStarted || shown->getStages()[1]->isVisible();
+            return false;
+        },
+        "skip"))
+        << "the cut-scene never ended " << clicker.getError();
+    EXPECT_EQ(lastStage, 2u) << "not skipped";
+    EXPECT_FALSE(secondStarted) << "played on after the skip";
+}
+
+TEST(GameEndToEnd, WorldOnesLastLevelThroughCutsceneTwoIntoWorldTwo) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    cInProcessGame game({"Ann"});
+    game.setFrameStep(kFrameStep);
+    ASSERT_TRUE(game.addProgress(&wonWorldOneButItsLastLevel)) << game.getError();
+    i32 worldTwoScore = 0;
+    const bool ran = game.run([&] {
+        ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))
+            << "the main menu never came";
+        iTime::getInstance()->getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kGameScale);
+        randomSeed(1);
+
+        // Career opens the level select on the saved level, chosen already: play.
+        cClicker clicker(game);
+        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
+                                  [] { return !mainScreenShown(); }, "career"))
+            << "career took no click " << clicker.getError();
+        cMenuLoop* menu = cMenuLoop::getInstance();
+        cLevelSelectPanel* select = menu->getLevelSelect();
+        ASSERT_NE(select, nullptr) << "no level select";
+        ASSERT_TRUE(clicker.click(
+            [select] { return select->getSelectedButton() == select->findButton(kLastLevel) ? select->getPlayButton() : nullptr; },
+            [menu] { return menu->isFinished(); }, "play"))
+            << clicker.getError();
+
+        i32 lastScore = 0;
+        winLevel(game, "Level_20", 0, lastScore);
+        if (::testing::Test::HasFatalFailure()) return;
+        skipCutsceneTwo(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
+        winLevel(game, "Level_01", 1, worldTwoScore);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        // World 2's level 2 opens next; from it back to the menu and into the level select.
+        ASSERT_TRUE(game.stepUntil([] { return levelAtItsStart("Level_02") != nullptr; }, kScreenFrames))
+            << "world 2's next level never opened";
+        EXPECT_EQ(cUserData::getInstance()->restaurant, 1);
+        leaveForTheMenu(game, clicker, gameLoop());
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
+                                  [] { return !mainScreenShown(); }, "career"))
+            << "career took no click " << clicker.getError();
+        menu = cMenuLoop::getInstance();
+        select = menu->getLevelSelect();
+        ASSERT_TRUE(game.stepUntil(
+            [&] { return menu->getWindowManager().getTopWindow() == select && select->isVisible() && select->isIdle(); },
+            kScreenFrames))
+            << "the level select never opened";
+        // World 2's page in front with its restaurant open, level 1 done and level 2 chosen.
+        const sImage page = readRgba("menu/levelselect/page_2.png");
+        const sImage stage = readRgba("menu/levelselect/stage_2.png");
+        ASSERT_FALSE(game.stepUntilShown(
+                             [&](const cCapture& c) {
+                                 return showsPicture(c, *select->getStagePage(1), page,
+                                                     {sPoint(30, 30), sPoint(330, 30), sPoint(30, 450),
+                                                      sPoint(330, 450)}) &&
+                                        showsPicture(c, *select->getStagePicture(1), stage,
+                                                     {sPoint(40, 75), sPoint(160, 75), sPoint(98, 85)});
+                             },
+                             kScreenFrames)
+                         .isEmpty())
+            << "world 2's open page isn't on screen " << game.getError();
+        EXPECT_FALSE(select->getLockedStagePicture(1)->isVisible());
+        EXPECT_TRUE(select->getLockedStagePicture(2)->isVisible());
+        EXPECT_GT(select->getStagePage(1)->getDeep(), select->getStagePage(0)->getDeep());
+        cLevelButton* done = select->findButton(cUserData::kLevelsPerRestaurant);
+        cLevelButton* next = select->findButton(cUserData::kLevelsPerRestaurant + 1);
+        EXPECT_TRUE(scriptedplayer::isClickable(*done));
+        EXPECT_EQ(select->getSelectedButton(), next);
+        EXPECT_FALSE(scriptedplayer::isClickable(*select->findButton(cUserData::kLevelsPerRestaurant + 2)));
+    });
+    EXPECT_TRUE(ran) << game.getError();
+    // The save the run left: world 2 open, its first level won with its score, world 1's kept.
+    ASSERT_TRUE(game.readProgress([worldTwoScore](const cUserData& saved) {
+        EXPECT_EQ(saved.restaurant, 1);
+        EXPECT_EQ(saved.level, 1);
+        EXPECT_EQ(saved.highestUnlockedLevel, cUserData::kLevelsPerRestaurant + 1);
+        EXPECT_EQ(saved.cutsceneNumber, 2);
+        EXPECT_GT(worldTwoScore, 0);
+        EXPECT_EQ(saved.levelScores[1][0], u32(worldTwoScore));
+        EXPECT_EQ(saved.levelScores[1][1], 0u);
+        EXPECT_GT(saved.levelScores[0][kLastLevel], 0u);
+        EXPECT_EQ(saved.levelScores[0][3], 1003u);
+    })) << game.getError();
 }
 
 // ---- the promotion service ----
