@@ -217,4 +217,20 @@ TEST_F(GroupLifeTest, AGroupHeldWhenItsMoodRunsOutLeavesAndIsLetGo) {
     EXPECT_EQ(userData->customersLost, 1);
 }
 
+TEST_F(GroupLifeTest, AGroupHeldAsItIsGoneIsLetGo) {
+    line->setStartMood(7);
+    line->scheduleGroup(group, 1.0f);
+    ASSERT_TRUE(waitForArrival());
+    input->mouse = firstMemberCentre();
+    frame(16);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_EQ(location->getDraggedGroup(), group);
+
+    // Grabbed on the last frame of its way out: the line releases it held.
+    group->setState(ePeopleState::DELETED, true);
+    frame(16);
+    EXPECT_EQ(line->getSlot(0), nullptr);
+    EXPECT_EQ(location->getDraggedGroup(), nullptr);
+}
+
 }  // namespace
