@@ -104,6 +104,16 @@ protected:
         }
         return false;
     }
+    // The group come into the line and held by its first member.
+    bool grabArrivedGroup() {
+        line->setStartMood(7);
+        line->scheduleGroup(group, 1.0f);
+        if (!waitForArrival()) return false;
+        input->mouse = firstMemberCentre();
+        frame(16);
+        input->fire(CONTROL_LEFT_DOWN);
+        return location->getDraggedGroup() == group;
+    }
     // The middle of the first member's click rectangle from the shipped figure file.
     sVector2 firstMemberCentre() {
         const iIni& figure = *manager->getIni(LMH::String("config/game/characters/girl_1.ini"));
@@ -195,13 +205,7 @@ TEST_F(GroupLifeTest, AGroupLeftInLineLeavesAngrilyWhenItsMoodRunsOut) {
 }
 
 TEST_F(GroupLifeTest, AGroupHeldWhenItsMoodRunsOutLeavesAndIsLetGo) {
-    line->setStartMood(7);
-    line->scheduleGroup(group, 1.0f);
-    ASSERT_TRUE(waitForArrival());
-    input->mouse = firstMemberCentre();
-    frame(16);
-    input->fire(CONTROL_LEFT_DOWN);
-    ASSERT_EQ(location->getDraggedGroup(), group);
+    ASSERT_TRUE(grabArrivedGroup());
 
     // Something else on the floor takes its last mood while it is held.
     group->setMood(0);
@@ -218,13 +222,7 @@ TEST_F(GroupLifeTest, AGroupHeldWhenItsMoodRunsOutLeavesAndIsLetGo) {
 }
 
 TEST_F(GroupLifeTest, AGroupHeldAsItIsGoneIsLetGo) {
-    line->setStartMood(7);
-    line->scheduleGroup(group, 1.0f);
-    ASSERT_TRUE(waitForArrival());
-    input->mouse = firstMemberCentre();
-    frame(16);
-    input->fire(CONTROL_LEFT_DOWN);
-    ASSERT_EQ(location->getDraggedGroup(), group);
+    ASSERT_TRUE(grabArrivedGroup());
 
     // Grabbed on the last frame of its way out: the line releases it held.
     group->setState(ePeopleState::DELETED, true);

@@ -247,9 +247,11 @@ void expectUpload(const PvTest::RecordedRequest& upload, const char* result, con
 
 // ---- the steps of the flow ----
 
-// The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
-// then play. The chosen page stands in front, in its own colours.
-void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
+// The main menu's Career button, then the level select it opens, fully shown.
+void openLevelSelect(cInProcessGame& game, cClicker& clicker) {
+    ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
+                              [] { return !mainScreenShown(); }, "career"))
+        << "career took no click " << clicker.getError();
     cMenuLoop* menu = cMenuLoop::getInstance();
     cLevelSelectPanel* select = menu->getLevelSelect();
     ASSERT_NE(select, nullptr) << "no level select";
@@ -257,6 +259,15 @@ void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
         [&] { return menu->getWindowManager().getTopWindow() == select && select->isVisible() && select->isIdle(); },
         kScreenFrames))
         << "the level select never opened";
+}
+
+// The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
+// then play. The chosen page stands in front, in its own colours.
+void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
+    openLevelSelect(game, clicker);
+    if (::testing::Test::HasFatalFailure()) return;
+    cMenuLoop* menu = cMenuLoop::getInstance();
+    cLevelSelectPanel* select = menu->getLevelSelect();
     const sImage page = readRgba("menu/levelselect/page_1.png");
     ASSERT_EQ(page.size, sPoint(360, 480));
     ASSERT_FALSE(game.stepUntilShown(
@@ -277,27 +288,34 @@ void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
         << clicker.getError();
 }
 
-// The career's first level opens with cut-scene 1, played to its end by itself: its first stage's
-// backdrop read back on screen once the stage has faded in, then every stage in turn.
-void playCutsceneOne(cInProcessGame& game) {
+// The cut-scene of that number begun with its stages, its first stage's full-screen backdrop read
+// back on screen once the stage has faded in: the sky, clear of the other layers, the texts' band
+// and the buttons.
+void showCutscene(cInProcessGame& game, i32 number, std::size_t stages, const char* backdrop) {
     ASSERT_TRUE(game.stepUntil([] { return isRunning(LOOP_CUTSCENE) && cSceneLoop::getInstance(); }, kScreenFrames))
         << "the cut-scene never began";
     cSceneLoop& scene = *cSceneLoop::getInstance();
-    EXPECT_EQ(cSceneLoop::getSceneNumber(), 1);
-    ASSERT_EQ(scene.getStages().size(), 3u);
+    EXPECT_EQ(cSceneLoop::getSceneNumber(), number);
+    ASSERT_EQ(scene.getStages().size(), stages);
     ASSERT_FALSE(scene.getStages()[0]->getPictures().empty());
-    const sImage dawn = readRgba("cutscenes/cutscene01/dawn.png");
-    ASSERT_EQ(dawn.size, sPoint(1024, 768));
-    // The sky, clear of the other layers, the texts' band and the buttons.
+    const sImage picture = readRgba(backdrop);
+    ASSERT_EQ(picture.size, sPoint(1024, 768));
     ASSERT_FALSE(game.stepUntilShown(
                          [&](const cCapture& c) {
-                             return scene.getCurrent() == 0 &&
-                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], dawn,
+                             return scene.getCurrent() == 0 && !scene.getStages()[0]->isFadingIn() &&
+                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], picture,
                                                  {sPoint(60, 60), sPoint(300, 120), sPoint(600, 200), sPoint(80, 350)});
                          },
                          kScreenFrames)
                      .isEmpty())
         << "the first stage isn't on screen " << game.getError();
+}
+
+// The career's first level opens with cut-scene 1, played to its end by itself: its first stage's
+// backdrop read back on screen once the stage has faded in, then every stage in turn.
+void playCutsceneOne(cInProcessGame& game) {
+    showCutscene(game, 1, 3, "cutscenes/cutscene01/dawn.png");
+    if (::testing::Test::HasFatalFailure()) return;
     u32 lastStage = 0;
     bool inOrder = true;
     ASSERT_TRUE(game.stepUntil(
@@ -313,6 +331,31 @@ void playCutsceneOne(cInProcessGame& game) {
     EXPECT_TRUE(inOrder);
     // Past the last stage the index stands one beyond it while the loop finishes.
     EXPECT_GE(lastStage, 2u) << "not every stage played";
+}
+
+// The level's won result: its panel fully shown, read back on screen.
+void showWonPanel(cInProcessGame& game, cGameLoop& loop, const sImage& back) {
+    cGMContinuePanel& result = *loop.getContinuePanel();
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the won level's panel isn't on screen " << game.getError();
+}
+
+// The player on the floor until done holds, pressing the level's panels' buttons as they come.
+bool playUntil(cInProcessGame& game, scriptedplayer::cAutoPlayer& player, const std::function<bool()>& done,
+               int frames = kLevelFrames) {
+    return game.stepUntil(
+        [&] {
+            if (done()) return true;
+            cGameLoop* loop = gameLoop();
+            if (loop) player.step(*loop->getLocation(), loop->getWindowManager().getTopWindow());
+            return false;
+        },
+        frames);
 }
 
 // From the level waiting on its start panel: into play, then the status panel's menu button, the
@@ -367,9 +410,6 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         randomSeed(1);
 
         cClicker clicker(game);
-        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
-                                  [] { return !mainScreenShown(); }, "career"))
-            << "career took no click " << clicker.getError();
         chooseWorldOneLevelOne(game, clicker);
         if (::testing::Test::HasFatalFailure()) return;
         playCutsceneOne(game);
@@ -393,28 +433,14 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         cGMLocation& location = *loop->getLocation();
         scriptedplayer::cXdoPointer pointer(game.getWindowId());
         scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
-        auto play = [&](const std::function<bool()>& until) {
-            return game.stepUntil(
-                [&] {
-                    if (until()) return true;
-                    player.step(location, loop->getWindowManager().getTopWindow());
-                    return false;
-                },
-                kLevelFrames);
-        };
+        auto play = [&](const std::function<bool()>& until) { return playUntil(game, player, until); };
         ASSERT_TRUE(play([&] { return loop->getState() == eGameLoopState::RESULT; }))
             << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
             << " s left, the player was waiting for " << player.waitingFor(location);
         EXPECT_EQ(player.getDriver().getError(), "");
         EXPECT_GE(user.cash, user.goal) << player.getMovesDone() << " moves";
-        cGMContinuePanel& result = *loop->getContinuePanel();
-        ASSERT_FALSE(game.stepUntilShown(
-                             [&](const cCapture& c) {
-                                 return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
-                             },
-                             kScreenFrames)
-                         .isEmpty())
-            << "the won level's panel isn't on screen " << game.getError();
+        showWonPanel(game, *loop, back);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(stepUntilAnswered(game, [&] { return uploads(server).size() == 1; }))
             << "the won level's statistics never reached the server";
         expectUpload(uploads(server)[0], "win", "1");
@@ -443,6 +469,10 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
 // ---- from world 1's last level into world 2 ----
 
 const i32 kLastLevel = cUserData::kLevelsPerRestaurant - 1;
+// World 1's last level asks for quicker hands than the first levels: a frame is 0.2 s of its play;
+// world 2's first is played at 0.4 s a frame. Each wins by a fair margin so.
+const f32 kLastLevelScale = 2.0f;
+const f32 kWorldTwoScale = 4.0f;
 
 // Played so far: world 1's levels 1 to 19 won, each with its score, and its last level open.
 void wonWorldOneButItsLastLevel(cUserData& data) {
@@ -455,23 +485,12 @@ void wonWorldOneButItsLastLevel(cUserData& data) {
     }
 }
 
-// The player on the floor until done holds, pressing the level's panels' buttons as they come.
-bool playUntil(cInProcessGame& game, scriptedplayer::cAutoPlayer& player, const std::function<bool()>& done) {
-    return game.stepUntil(
-        [&] {
-            if (done()) return true;
-            cGameLoop* loop = gameLoop();
-            if (loop) player.step(*loop->getLocation(), loop->getWindowManager().getTopWindow());
-            return false;
-        },
-        kLevelFrames);
-}
-
 // The level in front, from its start panel to its won result on screen, then on through the
 // result panel's button.
-void winLevel(cInProcessGame& game, const char* section, i32 restaurant, i32& score) {
+void winLevel(cInProcessGame& game, const char* section, i32 restaurant, f32 scale, i32& score) {
     ASSERT_TRUE(game.stepUntil([section] { return levelAtItsStart(section) != nullptr; }, kScreenFrames))
         << section << " never opened";
+    iTime::getInstance()->getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(scale);
     cGameLoop* loop = gameLoop();
     const cUserData& user = *cUserData::getInstance();
     ASSERT_EQ(user.restaurant, restaurant);
@@ -482,20 +501,17 @@ void winLevel(cInProcessGame& game, const char* section, i32 restaurant, i32& sc
         << "the start panel isn't on screen " << game.getError();
     scriptedplayer::cXdoPointer pointer(game.getWindowId());
     scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
-    ASSERT_TRUE(playUntil(game, player, [loop] { return loop->getState() == eGameLoopState::RESULT; }))
+    ASSERT_GT(user.levelTime, 0.0f);
+    // Twice the level's time in frames, and the panels'.
+    const int frames = int(2.0f * user.levelTime / (f32(kFrameStep) * 0.001f * scale)) + kScreenFrames;
+    ASSERT_TRUE(playUntil(game, player, [loop] { return loop->getState() == eGameLoopState::RESULT; }, frames))
         << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
         << " s left, the player was waiting for " << player.waitingFor(*loop->getLocation());
     EXPECT_EQ(player.getDriver().getError(), "");
     ASSERT_GE(user.cash, user.goal) << section << " lost after " << player.getMovesDone() << " moves";
     score = user.cash;
-    cGMContinuePanel& result = *loop->getContinuePanel();
-    ASSERT_FALSE(game.stepUntilShown(
-                         [&](const cCapture& c) {
-                             return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
-                         },
-                         kScreenFrames)
-                     .isEmpty())
-        << "the won level's panel isn't on screen " << game.getError();
+    showWonPanel(game, *loop, back);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(playUntil(game, player, [loop] { return gameLoop() != loop; }))
         << "the result panel's button took no press";
 }
@@ -503,24 +519,9 @@ void winLevel(cInProcessGame& game, const char* section, i32 restaurant, i32& sc
 // Cut-scene 2 comes between the worlds: its first stage read back on screen, then skipped with a
 // click, so its second stage never starts.
 void skipCutsceneTwo(cInProcessGame& game, cClicker& clicker) {
-    ASSERT_TRUE(game.stepUntil([] { return isRunning(LOOP_CUTSCENE) && cSceneLoop::getInstance(); }, kScreenFrames))
-        << "the cut-scene never began";
-    cSceneLoop& scene = *cSceneLoop::getInstance();
-    EXPECT_EQ(cSceneLoop::getSceneNumber(), 2);
+    showCutscene(game, 2, 2, "cutscenes/cutscene02/evening.png");
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(cUserData::getInstance()->cutsceneNumber, 2);
-    ASSERT_EQ(scene.getStages().size(), 2u);
-    ASSERT_FALSE(scene.getStages()[0]->getPictures().empty());
-    const sImage evening = readRgba("cutscenes/cutscene02/evening.png");
-    ASSERT_EQ(evening.size, sPoint(1024, 768));
-    ASSERT_FALSE(game.stepUntilShown(
-                         [&](const cCapture& c) {
-                             return scene.getCurrent() == 0 && !scene.getStages()[0]->isFadingIn() &&
-                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], evening,
-                                                 {sPoint(60, 60), sPoint(300, 120), sPoint(600, 200), sPoint(80, 350)});
-                         },
-                         kScreenFrames)
-                     .isEmpty())
-        << "the first stage isn't on screen " << game.getError();
     u32 lastStage = 0;
     bool secondStarted = false;
     ASSERT_TRUE(clicker.click(
@@ -550,28 +551,25 @@ TEST(GameEndToEnd, WorldOnesLastLevelThroughCutsceneTwoIntoWorldTwo) {
     const bool ran = game.run([&] {
         ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))
             << "the main menu never came";
-        iTime::getInstance()->getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kGameScale);
         randomSeed(1);
 
         // Career opens the level select on the saved level, chosen already: play.
         cClicker clicker(game);
-        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
-                                  [] { return !mainScreenShown(); }, "career"))
-            << "career took no click " << clicker.getError();
+        openLevelSelect(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
         cMenuLoop* menu = cMenuLoop::getInstance();
         cLevelSelectPanel* select = menu->getLevelSelect();
-        ASSERT_NE(select, nullptr) << "no level select";
         ASSERT_TRUE(clicker.click(
             [select] { return select->getSelectedButton() == select->findButton(kLastLevel) ? select->getPlayButton() : nullptr; },
             [menu] { return menu->isFinished(); }, "play"))
             << clicker.getError();
 
         i32 lastScore = 0;
-        winLevel(game, "Level_20", 0, lastScore);
+        winLevel(game, "Level_20", 0, kLastLevelScale, lastScore);
         if (::testing::Test::HasFatalFailure()) return;
         skipCutsceneTwo(game, clicker);
         if (::testing::Test::HasFatalFailure()) return;
-        winLevel(game, "Level_01", 1, worldTwoScore);
+        winLevel(game, "Level_01", 1, kWorldTwoScale, worldTwoScore);
         if (::testing::Test::HasFatalFailure()) return;
 
         // World 2's level 2 opens next; from it back to the menu and into the level select.
@@ -580,15 +578,9 @@ TEST(GameEndToEnd, WorldOnesLastLevelThroughCutsceneTwoIntoWorldTwo) {
         EXPECT_EQ(cUserData::getInstance()->restaurant, 1);
         leaveForTheMenu(game, clicker, gameLoop());
         if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
-                                  [] { return !mainScreenShown(); }, "career"))
-            << "career took no click " << clicker.getError();
-        menu = cMenuLoop::getInstance();
-        select = menu->getLevelSelect();
-        ASSERT_TRUE(game.stepUntil(
-            [&] { return menu->getWindowManager().getTopWindow() == select && select->isVisible() && select->isIdle(); },
-            kScreenFrames))
-            << "the level select never opened";
+        openLevelSelect(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
+        select = cMenuLoop::getInstance()->getLevelSelect();
         // World 2's page in front with its restaurant open, level 1 done and level 2 chosen.
         const sImage page = readRgba("menu/levelselect/page_2.png");
         const sImage stage = readRgba("menu/levelselect/stage_2.png");
