@@ -550,6 +550,9 @@ void cPeople::update() {
         if (m_grabbedMember >= 0 && m_dragged) {
             m_dragged = false;
             m_returning = false;
+            // The floor lets go too: it would otherwise keep a group that is released once gone.
+            iLevelContext* context = getLevelContext();
+            if (context && context->getDraggedGroup() == this) context->setDraggedGroup(nullptr);
         }
         m_grabbedMember = -1;
         m_hoveredMember = -1;

@@ -155,6 +155,8 @@ void cPeopleList::leaveLine() {
         cPeople* group = m_slots[i];
         if (!group) continue;
         if (group->getState() == ePeopleState::DELETED) {
+            // A leaving group can still be grabbed: the floor must not hold it once it is gone.
+            group->endDrag();
             UI::releaseControl(group);
             m_slots[i] = nullptr;
             compact();

@@ -104,6 +104,16 @@ protected:
         }
         return false;
     }
+    // The group come into the line and held by its first member.
+    bool grabArrivedGroup() {
+        line->setStartMood(7);
+        line->scheduleGroup(group, 1.0f);
+        if (!waitForArrival()) return false;
+        input->mouse = firstMemberCentre();
+        frame(16);
+        input->fire(CONTROL_LEFT_DOWN);
+        return location->getDraggedGroup() == group;
+    }
     // The middle of the first member's click rectangle from the shipped figure file.
     sVector2 firstMemberCentre() {
         const iIni& figure = *manager->getIni(LMH::String("config/game/characters/girl_1.ini"));
@@ -192,6 +202,33 @@ TEST_F(GroupLifeTest, AGroupLeftInLineLeavesAngrilyWhenItsMoodRunsOut) {
     EXPECT_EQ(trophies->entries[u32(eTrophy::FIRST_CUSTOMER)].done, 0u);
     EXPECT_TRUE(hasPlayed("PEOPLE_EXIT_ANGRY_F"));
     EXPECT_TRUE(table->isFree());
+}
+
+TEST_F(GroupLifeTest, AGroupHeldWhenItsMoodRunsOutLeavesAndIsLetGo) {
+    ASSERT_TRUE(grabArrivedGroup());
+
+    // Something else on the floor takes its last mood while it is held.
+    group->setMood(0);
+    frame(16);
+    EXPECT_EQ(group->getState(), ePeopleState::EXIT_ANGRY);
+    EXPECT_FALSE(group->isDragged());
+    // The floor no longer holds it: it is released once it has gone.
+    EXPECT_EQ(location->getDraggedGroup(), nullptr);
+    for (int i = 0; i < 400 && line->getSlot(0) == group; ++i) frame(100);
+    EXPECT_EQ(line->getSlot(0), nullptr);
+    input->fire(CONTROL_LEFT_UP);
+    frame(16);
+    EXPECT_EQ(userData->customersLost, 1);
+}
+
+TEST_F(GroupLifeTest, AGroupHeldAsItIsGoneIsLetGo) {
+    ASSERT_TRUE(grabArrivedGroup());
+
+    // Grabbed on the last frame of its way out: the line releases it held.
+    group->setState(ePeopleState::DELETED, true);
+    frame(16);
+    EXPECT_EQ(line->getSlot(0), nullptr);
+    EXPECT_EQ(location->getDraggedGroup(), nullptr);
 }
 
 }  // namespace

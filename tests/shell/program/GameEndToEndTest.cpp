@@ -247,9 +247,11 @@ void expectUpload(const PvTest::RecordedRequest& upload, const char* result, con
 
 // ---- the steps of the flow ----
 
-// The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
-// then play. The chosen page stands in front, in its own colours.
-void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
+// The main menu's Career button, then the level select it opens, fully shown.
+void openLevelSelect(cInProcessGame& game, cClicker& clicker) {
+    ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
+                              [] { return !mainScreenShown(); }, "career"))
+        << "career took no click " << clicker.getError();
     cMenuLoop* menu = cMenuLoop::getInstance();
     cLevelSelectPanel* select = menu->getLevelSelect();
     ASSERT_NE(select, nullptr) << "no level select";
@@ -257,6 +259,15 @@ void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
         [&] { return menu->getWindowManager().getTopWindow() == select && select->isVisible() && select->isIdle(); },
         kScreenFrames))
         << "the level select never opened";
+}
+
+// The level select: Career opens it on the current level's page; world 1's level 1 is clicked,
+// then play. The chosen page stands in front, in its own colours.
+void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
+    openLevelSelect(game, clicker);
+    if (::testing::Test::HasFatalFailure()) return;
+    cMenuLoop* menu = cMenuLoop::getInstance();
+    cLevelSelectPanel* select = menu->getLevelSelect();
     const sImage page = readRgba("menu/levelselect/page_1.png");
     ASSERT_EQ(page.size, sPoint(360, 480));
     ASSERT_FALSE(game.stepUntilShown(
@@ -277,27 +288,34 @@ void chooseWorldOneLevelOne(cInProcessGame& game, cClicker& clicker) {
         << clicker.getError();
 }
 
-// The career's first level opens with cut-scene 1, played to its end by itself: its first stage's
-// backdrop read back on screen once the stage has faded in, then every stage in turn.
-void playCutsceneOne(cInProcessGame& game) {
+// The cut-scene of that number begun with its stages, its first stage's full-screen backdrop read
+// back on screen once the stage has faded in: the sky, clear of the other layers, the texts' band
+// and the buttons.
+void showCutscene(cInProcessGame& game, i32 number, std::size_t stages, const char* backdrop) {
     ASSERT_TRUE(game.stepUntil([] { return isRunning(LOOP_CUTSCENE) && cSceneLoop::getInstance(); }, kScreenFrames))
         << "the cut-scene never began";
     cSceneLoop& scene = *cSceneLoop::getInstance();
-    EXPECT_EQ(cSceneLoop::getSceneNumber(), 1);
-    ASSERT_EQ(scene.getStages().size(), 3u);
+    EXPECT_EQ(cSceneLoop::getSceneNumber(), number);
+    ASSERT_EQ(scene.getStages().size(), stages);
     ASSERT_FALSE(scene.getStages()[0]->getPictures().empty());
-    const sImage dawn = readRgba("cutscenes/cutscene01/dawn.png");
-    ASSERT_EQ(dawn.size, sPoint(1024, 768));
-    // The sky, clear of the other layers, the texts' band and the buttons.
+    const sImage picture = readRgba(backdrop);
+    ASSERT_EQ(picture.size, sPoint(1024, 768));
     ASSERT_FALSE(game.stepUntilShown(
                          [&](const cCapture& c) {
-                             return scene.getCurrent() == 0 &&
-                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], dawn,
+                             return scene.getCurrent() == 0 && !scene.getStages()[0]->isFadingIn() &&
+                                    showsPicture(c, *scene.getStages()[0]->getPictures()[0], picture,
                                                  {sPoint(60, 60), sPoint(300, 120), sPoint(600, 200), sPoint(80, 350)});
                          },
                          kScreenFrames)
                      .isEmpty())
         << "the first stage isn't on screen " << game.getError();
+}
+
+// The career's first level opens with cut-scene 1, played to its end by itself: its first stage's
+// backdrop read back on screen once the stage has faded in, then every stage in turn.
+void playCutsceneOne(cInProcessGame& game) {
+    showCutscene(game, 1, 3, "cutscenes/cutscene01/dawn.png");
+    if (::testing::Test::HasFatalFailure()) return;
     u32 lastStage = 0;
     bool inOrder = true;
     ASSERT_TRUE(game.stepUntil(
@@ -313,6 +331,56 @@ void playCutsceneOne(cInProcessGame& game) {
     EXPECT_TRUE(inOrder);
     // Past the last stage the index stands one beyond it while the loop finishes.
     EXPECT_GE(lastStage, 2u) << "not every stage played";
+}
+
+// The level's won result: its panel fully shown, read back on screen.
+void showWonPanel(cInProcessGame& game, cGameLoop& loop, const sImage& back) {
+    cGMContinuePanel& result = *loop.getContinuePanel();
+    ASSERT_FALSE(game.stepUntilShown(
+                         [&](const cCapture& c) {
+                             return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
+                         },
+                         kScreenFrames)
+                     .isEmpty())
+        << "the won level's panel isn't on screen " << game.getError();
+}
+
+// The player on the floor until done holds, pressing the level's panels' buttons as they come.
+bool playUntil(cInProcessGame& game, scriptedplayer::cAutoPlayer& player, const std::function<bool()>& done,
+               int frames = kLevelFrames) {
+    return game.stepUntil(
+        [&] {
+            if (done()) return true;
+            cGameLoop* loop = gameLoop();
+            if (loop) player.step(*loop->getLocation(), loop->getWindowManager().getTopWindow());
+            return false;
+        },
+        frames);
+}
+
+// From the level waiting on its start panel: into play, then the status panel's menu button, the
+// pause panel's menu button and yes, back to the main menu on screen.
+void leaveForTheMenu(cInProcessGame& game, cClicker& clicker, cGameLoop* loop) {
+    ASSERT_TRUE(clicker.click(
+        [loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
+        [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
+        << clicker.getError();
+    cGMEscPanel& pause = *loop->getEscPanel();
+    ASSERT_TRUE(clicker.click(
+        [loop] { return loop->getStatusPanel()->getControls().getButton(LMH::String("BUTTON_MENU")); },
+        [&pause] { return pause.isVisible() && pause.isIdle(); }, "pause"))
+        << clicker.getError();
+    cGMConfirmPanel& confirm = loop->getConfirmPanel();
+    ASSERT_TRUE(clicker.click([&pause] { return pause.getMenuButton(); },
+                              [&confirm] { return confirm.isVisible() && confirm.isIdle(); }, "menu"))
+        << clicker.getError();
+    // The level goes with the answer: the button is looked up while the level is there.
+    ASSERT_TRUE(clicker.click(
+        [loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
+        [] { return mainScreenShown() != nullptr; }, "yes"))
+        << "the menu never came back " << clicker.getError();
+    ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
+        << "the main menu isn't on screen again " << game.getError();
 }
 
 TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
@@ -342,9 +410,6 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         randomSeed(1);
 
         cClicker clicker(game);
-        ASSERT_TRUE(clicker.click([] { return mainScreenShown() ? mainScreenShown()->getCareerButton() : nullptr; },
-                                  [] { return !mainScreenShown(); }, "career"))
-            << "career took no click " << clicker.getError();
         chooseWorldOneLevelOne(game, clicker);
         if (::testing::Test::HasFatalFailure()) return;
         playCutsceneOne(game);
@@ -368,28 +433,14 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         cGMLocation& location = *loop->getLocation();
         scriptedplayer::cXdoPointer pointer(game.getWindowId());
         scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
-        auto play = [&](const std::function<bool()>& until) {
-            return game.stepUntil(
-                [&] {
-                    if (until()) return true;
-                    player.step(location, loop->getWindowManager().getTopWindow());
-                    return false;
-                },
-                kLevelFrames);
-        };
+        auto play = [&](const std::function<bool()>& until) { return playUntil(game, player, until); };
         ASSERT_TRUE(play([&] { return loop->getState() == eGameLoopState::RESULT; }))
             << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
             << " s left, the player was waiting for " << player.waitingFor(location);
         EXPECT_EQ(player.getDriver().getError(), "");
         EXPECT_GE(user.cash, user.goal) << player.getMovesDone() << " moves";
-        cGMContinuePanel& result = *loop->getContinuePanel();
-        ASSERT_FALSE(game.stepUntilShown(
-                             [&](const cCapture& c) {
-                                 return result.isVisible() && result.isIdle() && showsDialog(c, result, back);
-                             },
-                             kScreenFrames)
-                         .isEmpty())
-            << "the won level's panel isn't on screen " << game.getError();
+        showWonPanel(game, *loop, back);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(stepUntilAnswered(game, [&] { return uploads(server).size() == 1; }))
             << "the won level's statistics never reached the server";
         expectUpload(uploads(server)[0], "win", "1");
@@ -404,27 +455,8 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         ASSERT_FALSE(game.stepUntilShown(showsStartPanel, kScreenFrames).isEmpty())
             << "the next level's start panel isn't on screen " << game.getError();
 
-        // Into play, then the status panel's menu button, the pause panel's menu button and yes.
-        ASSERT_TRUE(clicker.click(
-            [loop] { return loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON")); },
-            [loop] { return loop->getState() == eGameLoopState::PLAYING; }, "start"))
-            << clicker.getError();
-        cGMEscPanel& pause = *loop->getEscPanel();
-        ASSERT_TRUE(clicker.click(
-            [loop] { return loop->getStatusPanel()->getControls().getButton(LMH::String("BUTTON_MENU")); },
-            [&pause] { return pause.isVisible() && pause.isIdle(); }, "pause"))
-            << clicker.getError();
-        cGMConfirmPanel& confirm = loop->getConfirmPanel();
-        ASSERT_TRUE(clicker.click([&pause] { return pause.getMenuButton(); },
-                                  [&confirm] { return confirm.isVisible() && confirm.isIdle(); }, "menu"))
-            << clicker.getError();
-        // The level goes with the answer: the button is looked up while the level is there.
-        ASSERT_TRUE(clicker.click(
-            [loop] { return gameLoop() == loop ? loop->getConfirmPanel().getYesButton() : nullptr; },
-            [] { return mainScreenShown() != nullptr; }, "yes"))
-            << "the menu never came back " << clicker.getError();
-        ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
-            << "the main menu isn't on screen again " << game.getError();
+        leaveForTheMenu(game, clicker, loop);
+        if (::testing::Test::HasFatalFailure()) return;
         // The left level's record follows; the queue is empty once the server has taken it.
         ASSERT_TRUE(stepUntilAnswered(
             game, [&] { return uploads(server).size() == 2 && online::pendingMetricsRecords().empty(); }))
@@ -432,6 +464,159 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
         expectUpload(uploads(server)[1], "exit", "2");
     });
     EXPECT_TRUE(ran) << game.getError();
+}
+
+// ---- from world 1's last level into world 2 ----
+
+const i32 kLastLevel = cUserData::kLevelsPerRestaurant - 1;
+// World 1's last level asks for quicker hands than the first levels: a frame is 0.2 s of its play;
+// world 2's first is played at 0.4 s a frame. Each wins by a fair margin so.
+const f32 kLastLevelScale = 2.0f;
+const f32 kWorldTwoScale = 4.0f;
+
+// Played so far: world 1's levels 1 to 19 won, each with its score, and its last level open.
+void wonWorldOneButItsLastLevel(cUserData& data) {
+    data.restaurant = 0;
+    data.level = kLastLevel;
+    data.highestUnlockedLevel = kLastLevel;
+    for (i32 level = 0; level < kLastLevel; ++level) {
+        data.levelScores[0][level] = u32(1000 + level);
+        data.totalScore += 1000 + level;
+    }
+}
+
+// The level in front, from its start panel to its won result on screen, then on through the
+// result panel's button.
+void winLevel(cInProcessGame& game, const char* section, i32 restaurant, f32 scale, i32& score) {
+    ASSERT_TRUE(game.stepUntil([section] { return levelAtItsStart(section) != nullptr; }, kScreenFrames))
+        << section << " never opened";
+    iTime::getInstance()->getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(scale);
+    cGameLoop* loop = gameLoop();
+    const cUserData& user = *cUserData::getInstance();
+    ASSERT_EQ(user.restaurant, restaurant);
+    const sImage back = readRgba("common/dialog_back.png");
+    ASSERT_FALSE(game.stepUntilShown([&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); },
+                                     kScreenFrames)
+                     .isEmpty())
+        << "the start panel isn't on screen " << game.getError();
+    scriptedplayer::cXdoPointer pointer(game.getWindowId());
+    scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
+    ASSERT_GT(user.levelTime, 0.0f);
+    // Twice the level's time in frames, and the panels'.
+    const int frames = int(2.0f * user.levelTime / (f32(kFrameStep) * 0.001f * scale)) + kScreenFrames;
+    ASSERT_TRUE(playUntil(game, player, [loop] { return loop->getState() == eGameLoopState::RESULT; }, frames))
+        << "at frame " << game.getFrames() << " in state " << int(loop->getState()) << ", " << user.timeLeft
+        << " s left, the player was waiting for " << player.waitingFor(*loop->getLocation());
+    EXPECT_EQ(player.getDriver().getError(), "");
+    ASSERT_GE(user.cash, user.goal) << section << " lost after " << player.getMovesDone() << " moves";
+    score = user.cash;
+    showWonPanel(game, *loop, back);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(playUntil(game, player, [loop] { return gameLoop() != loop; }))
+        << "the result panel's button took no press";
+}
+
+// Cut-scene 2 comes between the worlds: its first stage read back on screen, then skipped with a
+// click, so its second stage never starts.
+void skipCutsceneTwo(cInProcessGame& game, cClicker& clicker) {
+    showCutscene(game, 2, 2, "cutscenes/cutscene02/evening.png");
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(cUserData::getInstance()->cutsceneNumber, 2);
+    u32 lastStage = 0;
+    bool secondStarted = false;
+    ASSERT_TRUE(clicker.click(
+        [] {
+            cSceneLoop* shown = isRunning(LOOP_CUTSCENE) ? cSceneLoop::getInstance() : nullptr;
+            return shown && shown->getCurrent() == 0 ? shown->getSkipButton() : nullptr;
+        },
+        [&] {
+            cSceneLoop* shown = isRunning(LOOP_CUTSCENE) ? cSceneLoop::getInstance() : nullptr;
+            if (!shown) return true;
+            lastStage = shown->getCurrent();
+            secondStarted = secondStarted || shown->getStages()[1]->isVisible();
+            return false;
+        },
+        "skip"))
+        << "the cut-scene never ended " << clicker.getError();
+    EXPECT_EQ(lastStage, 2u) << "not skipped";
+    EXPECT_FALSE(secondStarted) << "played on after the skip";
+}
+
+TEST(GameEndToEnd, WorldOnesLastLevelThroughCutsceneTwoIntoWorldTwo) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    cInProcessGame game({"Ann"});
+    game.setFrameStep(kFrameStep);
+    ASSERT_TRUE(game.addProgress(&wonWorldOneButItsLastLevel)) << game.getError();
+    i32 worldTwoScore = 0;
+    const bool ran = game.run([&] {
+        ASSERT_TRUE(game.stepUntil([] { return mainScreenShown() != nullptr; }, kScreenFrames))
+            << "the main menu never came";
+        randomSeed(1);
+
+        // Career opens the level select on the saved level, chosen already: play.
+        cClicker clicker(game);
+        openLevelSelect(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
+        cMenuLoop* menu = cMenuLoop::getInstance();
+        cLevelSelectPanel* select = menu->getLevelSelect();
+        ASSERT_TRUE(clicker.click(
+            [select] { return select->getSelectedButton() == select->findButton(kLastLevel) ? select->getPlayButton() : nullptr; },
+            [menu] { return menu->isFinished(); }, "play"))
+            << clicker.getError();
+
+        i32 lastScore = 0;
+        winLevel(game, "Level_20", 0, kLastLevelScale, lastScore);
+        if (::testing::Test::HasFatalFailure()) return;
+        skipCutsceneTwo(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
+        winLevel(game, "Level_01", 1, kWorldTwoScale, worldTwoScore);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        // World 2's level 2 opens next; from it back to the menu and into the level select.
+        ASSERT_TRUE(game.stepUntil([] { return levelAtItsStart("Level_02") != nullptr; }, kScreenFrames))
+            << "world 2's next level never opened";
+        EXPECT_EQ(cUserData::getInstance()->restaurant, 1);
+        leaveForTheMenu(game, clicker, gameLoop());
+        if (::testing::Test::HasFatalFailure()) return;
+        openLevelSelect(game, clicker);
+        if (::testing::Test::HasFatalFailure()) return;
+        select = cMenuLoop::getInstance()->getLevelSelect();
+        // World 2's page in front with its restaurant open, level 1 done and level 2 chosen.
+        const sImage page = readRgba("menu/levelselect/page_2.png");
+        const sImage stage = readRgba("menu/levelselect/stage_2.png");
+        ASSERT_FALSE(game.stepUntilShown(
+                             [&](const cCapture& c) {
+                                 return showsPicture(c, *select->getStagePage(1), page,
+                                                     {sPoint(30, 30), sPoint(330, 30), sPoint(30, 450),
+                                                      sPoint(330, 450)}) &&
+                                        showsPicture(c, *select->getStagePicture(1), stage,
+                                                     {sPoint(40, 75), sPoint(160, 75), sPoint(98, 85)});
+                             },
+                             kScreenFrames)
+                         .isEmpty())
+            << "world 2's open page isn't on screen " << game.getError();
+        EXPECT_FALSE(select->getLockedStagePicture(1)->isVisible());
+        EXPECT_TRUE(select->getLockedStagePicture(2)->isVisible());
+        EXPECT_GT(select->getStagePage(1)->getDeep(), select->getStagePage(0)->getDeep());
+        cLevelButton* done = select->findButton(cUserData::kLevelsPerRestaurant);
+        cLevelButton* next = select->findButton(cUserData::kLevelsPerRestaurant + 1);
+        EXPECT_TRUE(scriptedplayer::isClickable(*done));
+        EXPECT_EQ(select->getSelectedButton(), next);
+        EXPECT_FALSE(scriptedplayer::isClickable(*select->findButton(cUserData::kLevelsPerRestaurant + 2)));
+    });
+    EXPECT_TRUE(ran) << game.getError();
+    // The save the run left: world 2 open, its first level won with its score, world 1's kept.
+    ASSERT_TRUE(game.readProgress([worldTwoScore](const cUserData& saved) {
+        EXPECT_EQ(saved.restaurant, 1);
+        EXPECT_EQ(saved.level, 1);
+        EXPECT_EQ(saved.highestUnlockedLevel, cUserData::kLevelsPerRestaurant + 1);
+        EXPECT_EQ(saved.cutsceneNumber, 2);
+        EXPECT_GT(worldTwoScore, 0);
+        EXPECT_EQ(saved.levelScores[1][0], u32(worldTwoScore));
+        EXPECT_EQ(saved.levelScores[1][1], 0u);
+        EXPECT_GT(saved.levelScores[0][kLastLevel], 0u);
+        EXPECT_EQ(saved.levelScores[0][3], 1003u);
+    })) << game.getError();
 }
 
 // ---- the promotion service ----

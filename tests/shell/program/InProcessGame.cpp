@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "core/Exception.h"
+#include "core/FileManager.h"
+#include "core/Prefs.h"
+#include "core/StartupConfig.h"
 #include "host/HostWindow.h"
 #include "online/OnlineServices.h"
 #include "online/WinInet.h"
 #include "platform/Platform.h"
+#include "progress/UserData.h"
 #include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
 #include "ui/UIPlatformServices.h"
@@ -163,6 +167,43 @@ gameprogram::cCapture cInProcessGame::stepUntilShown(const std::function<bool(co
         frames);
     if (!shot.isEmpty() && !shows(shot)) return gameprogram::cCapture();
     return shot;
+}
+
+// ---- the player's progress, as the save file holds it ----
+
+bool cInProcessGame::addProgress(const std::function<void(cUserData&)>& fill) {
+    if (!m_error.empty()) return false;
+    return m_scratch.writeInChild(
+               [&fill] {
+                   cPrefs prefs(true);
+                   cUserData data;
+                   fill(data);
+                   data.save();
+                   prefs.save();
+               },
+               std::string(PV_SOURCE_DIR) + "/assets", "progress") ||
+           fail(m_scratch.getError());
+}
+
+bool cInProcessGame::readProgress(const std::function<void(const cUserData&)>& read) {
+    if (m_platform) return fail("the progress is read after the run");
+    // The run's file manager and preferences are gone: this reads the file afresh.
+    const sStartupConfig savedConfig = cPlatformConfig::getStartupConfig();
+    cPlatformConfig::resetStartupConfig();
+    cPlatformConfig::getStartupConfig().assetFolders = LMH::String::fromUtf8(std::string(PV_SOURCE_DIR) + "/assets");
+    bool ok = true;
+    try {
+        cFileManager files(LMH::String("fqk"), LMH::String::fromUtf8(getScratchFolder()));
+        cPrefs prefs(true);
+        prefs.setEnabled(false);  // read only
+        cUserData data;
+        data.load();
+        read(data);
+    } catch (const Debug::Exception& exception) {
+        ok = fail("the progress could not be read: " + exception.getMessage().toUtf8());
+    }
+    cPlatformConfig::getStartupConfig() = savedConfig;
+    return ok;
 }
 
 }  // namespace inprocess

@@ -20,6 +20,7 @@
 #include "core/Types.h"
 
 class cPlatform;
+class cUserData;
 
 namespace inprocess {
 
@@ -60,6 +61,13 @@ public:
     gameprogram::cCapture stepUntilShown(const std::function<bool(const gameprogram::cCapture&)>& shows, int frames);
     // The window's X id, for xdotool (never --sync on what this thread must answer itself).
     const std::string& getWindowId() const { return m_windowId; }
+
+    // ---- the player's progress, as the save file holds it ----
+    // Before run: the current player's progress, a fresh record as fill leaves it, saved by the
+    // game's own record.
+    bool addProgress(const std::function<void(cUserData&)>& fill);
+    // After run: the current player's record loaded from the save file the run left.
+    bool readProgress(const std::function<void(const cUserData&)>& read);
 
 private:
     bool fail(const std::string& reason);

@@ -111,6 +111,8 @@ void cMoveDriver::seat(cGMLocation& location, cPeople& group, cTable& table) {
             return m_pointer.moveTo(m_target = at);
         },
         [this, floor, grabbed, over] {
+            // Let go by the floor (its mood ran out, or it has gone): it may be freed already.
+            if (floor->getDraggedGroup() != grabbed) return eCheck::FAILED;
             return pointerAt(m_target) && floor->getHoveredTable() == over &&
                            grabbed->getState() == ePeopleState::SIT_WAIT
                        ? eCheck::DONE

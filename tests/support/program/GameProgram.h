@@ -68,6 +68,9 @@ public:
     bool addPlayers(const std::vector<std::string>& names, const std::string& assetFolder);
     // Before start, as addPlayers: files of the user folder ("config.ini" is "user:config.ini").
     bool addUserFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::string& assetFolder);
+    // Before start, as addPlayers: runs write in a forked child with the file manager over the
+    // scratch user folders; what names it in the error.
+    bool writeInChild(const std::function<void()>& write, const std::string& assetFolder, const std::string& what);
 
     bool start();
     pid_t getPid() const { return m_pid; }
@@ -123,8 +126,6 @@ public:
 private:
     void readLines(int fd);
     bool fail(const std::string& reason);
-    // Runs write in a forked child with the file manager over the scratch user folders.
-    bool writeInChild(const std::function<void()>& write, const std::string& assetFolder, const std::string& what);
     bool xdotool(const std::vector<std::string>& arguments);
     void reap(int status);
     // Sleeps until the X server reports something (the window mapped or drawn, a window made)
