@@ -131,13 +131,11 @@ public:
 
     // device: the recording device, whose records are dropped now and then.
     void run(cPlatform& platform, u32& now, Host::RecordingGraphicsDevice*& device) {
-        m_platform = &platform;
         seedEveryLevel();
         std::fprintf(m_log, "world\tlevel\tgoal\texpert_goal\tscore\tpassed\texpert\ttrophies\n");
         long idle = 0;
         while (m_error.empty()) {
             const bool inLevel = followLevel();
-            if (!inLevel && !m_menuDriver) m_menuDriver.reset(new scriptedplayer::cMoveDriver(m_pointer, *iInput::getInstance()));
             if (!inLevel) {
                 if (m_complete && mainScreen() && !nextReplay()) {
                     if (m_endlessPlayed) break;
@@ -253,7 +251,9 @@ private:
         std::fflush(m_log);
         const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - m_started).count();
         const cTrophyManager& trophies = *cTrophyManager::getInstance();
-        std::fprintf(stderr, "world %d level %2d seed %d: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); %.1f s\n",
+        std::fprintf(stderr,
+                     "world %d level %2d seed %d: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); "
+                     "%.1f s\n",
                      m_line.world, m_line.level, m_attempt, passed ? "passed" : "FAILED", m_line.score, m_line.goal,
                      m_line.expertGoal, trophies.entries[u32(eTrophy::RESTAURATEUR)].done,
                      trophies.entries[u32(eTrophy::HAPPY_COIN)].done, m_happyGained, m_happyLost, seconds);
@@ -293,11 +293,7 @@ private:
     // panel's menu button, the pause panel's menu button and yes.
     void leaveLevel(cGameLoop& loop) {
         m_leaveSeen = true;
-        if (!m_menuDriver) m_menuDriver.reset(new scriptedplayer::cMoveDriver(m_pointer, *iInput::getInstance()));
-        m_menuDriver->step();
-        if (m_menuDriver->isBusy()) return;
-        if (!m_menuDriver->getError().empty()) return fail(m_menuDriver->getError());
-        if (m_menuWait-- > 0) return;
+        if (!handFree()) return;
         UI::cControl* top = loop.getWindowManager().getTopWindow();
         UI::iButton* button = nullptr;
         if (top && top == loop.getEscPanel())
@@ -308,8 +304,30 @@ private:
             button = scriptedplayer::panelButton(*top);
         else if (loop.getState() == eGameLoopState::PLAYING)
             button = loop.getStatusPanel()->getControls().getButton(LMH::String("BUTTON_MENU"));
+        press(button, "leave");
+    }
+
+    // The hand on the mouse outside the floor's play, made anew after each level.
+    scriptedplayer::cMoveDriver& menuDriver() {
+        if (!m_menuDriver) m_menuDriver.reset(new scriptedplayer::cMoveDriver(m_pointer, *iInput::getInstance()));
+        return *m_menuDriver;
+    }
+
+    // The hand's frame: true once the last click is done and the screen had time to take it.
+    bool handFree() {
+        menuDriver().step();
+        if (m_menuDriver->isBusy()) return false;
+        if (!m_menuDriver->getError().empty()) {
+            fail(m_menuDriver->getError());
+            return false;
+        }
+        return m_menuWait-- <= 0;
+    }
+
+    void press(UI::iButton* button, const char* what) {
         if (!button || !scriptedplayer::isClickable(*button)) return;
-        m_menuDriver->click(scriptedplayer::buttonPoint(*button), "leave");
+        m_menuDriver->click(scriptedplayer::buttonPoint(*button), what);
+        // Room for the screen to take the click before the next one.
         m_menuWait = 30;
     }
 
@@ -324,10 +342,7 @@ private:
     // The menu as a player goes through it: the career button, then the current level chosen
     // and played. Cut-scenes play by themselves.
     void driveMenu() {
-        m_menuDriver->step();
-        if (m_menuDriver->isBusy()) return;
-        if (!m_menuDriver->getError().empty()) return fail(m_menuDriver->getError());
-        if (m_menuWait-- > 0) return;
+        if (!handFree()) return;
         cMenuLoop* menu = isRunning(LOOP_MENU) ? cMenuLoop::getInstance() : nullptr;
         if (!menu || menu->isFinished()) return;
         UI::iButton* button = nullptr;
@@ -338,7 +353,8 @@ private:
         } else if (cLevelSelectPanel* select = menu->getLevelSelect()) {
             if (menu->getWindowManager().getTopWindow() != select || !select->isVisible() || !select->isIdle()) return;
             const cUserData& user = *cUserData::getInstance();
-            const i32 wanted = m_replay >= 0 ? m_replay : user.restaurant * cUserData::kLevelsPerRestaurant + user.level;
+            const i32 wanted =
+                m_replay >= 0 ? m_replay : user.restaurant * cUserData::kLevelsPerRestaurant + user.level;
             cLevelButton* current = select->findButton(wanted);
             if (current && select->getSelectedButton() != current) {
                 button = current;
@@ -348,15 +364,13 @@ private:
                 what = "play";
             }
         }
-        if (!button || !scriptedplayer::isClickable(*button)) return;
-        m_menuDriver->click(scriptedplayer::buttonPoint(*button), what);
-        // Room for the screen to take the click before the next one.
-        m_menuWait = 30;
+        press(button, what);
     }
 
     void writeSummary() {
         const cUserData& user = *cUserData::getInstance();
-        const i32 worlds = std::min(cUserData::kRestaurants, user.highestUnlockedLevel / cUserData::kLevelsPerRestaurant + 1);
+        const i32 worlds =
+            std::min(cUserData::kRestaurants, user.highestUnlockedLevel / cUserData::kLevelsPerRestaurant + 1);
         std::fprintf(m_log, "# worlds unlocked: %d of %d\n", worlds, cUserData::kRestaurants);
         std::string earned, missing;
         const cTrophyManager* trophies = cTrophyManager::getInstance();
@@ -381,7 +395,6 @@ private:
 
     FILE* m_log;
     cPointerFeed& m_pointer;
-    cPlatform* m_platform = nullptr;
     std::unique_ptr<scriptedplayer::cAutoPlayer> m_player;
     std::unique_ptr<scriptedplayer::cMoveDriver> m_menuDriver;
     i32 m_menuWait = 0;
@@ -453,6 +466,9 @@ int main(int argc, char** argv) {
                 [&pointer](std::vector<Host::InputRecord>& records) { pointer.take(records); }, true);
         });
     };
+    // Silent: a sound ends when the sound card has played it, a time no frame count gives, and
+    // what follows a sound's end (the ambient sounds' random pauses) would differ run to run.
+    services.createSound = nullptr;
     services.clock = [&now] { return now; };
     services.openUrl = [](const std::string&) {};
     services.mainLoop = [&](cPlatform& platform) { career.run(platform, now, device); };
