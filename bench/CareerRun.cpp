@@ -2,11 +2,14 @@
 // with the game's hooks on the shipped assets, from a fresh player, the main menu's career button,
 // the level select's play button, every cut-scene, every level's panels and floor, at a person's
 // pace (a move at most every 0.4 s, 0.3 s after the player sees it), until the last cut-scene
-// brings the menu back. Nothing needs a display: the window is a stand-in, the frames draw on the
-// recording device and the pointer's records go straight to the input service. The clock moves
-// 16 ms a frame and the level runs at twice that, the balance tool's step, and the frames run
-// back to back. Every level starts from a fixed seed (one more for each retry), so the log is the
-// same on every run. It writes one line per level played, then the summary:
+// brings the menu back. Then, as a player after medals, each level won below its expert goal is
+// chosen again in the level select (the level the win goes on to is left from its pause panel),
+// and one endless game is played to its end. Nothing needs a display or a sound card: the window
+// is a stand-in, the frames draw on the recording device, nothing sounds, and the pointer's
+// records go straight to the input service. The clock moves 16 ms a frame and the level runs at
+// twice that, the balance tool's step, and the frames run back to back. Every level starts from
+// a fixed seed (one more for each further try), so the log is the same on every run. It writes
+// one line per level played, then the summary:
 //   world  level  goal  expert_goal  score  passed  expert  trophies
 //   career_run OUT.log
 #include <algorithm>
@@ -240,7 +243,7 @@ private:
             m_endlessScore = m_line.score;
             m_endlessPlayed = true;
             m_wantEndless = false;
-            std::fprintf(stderr, "endless: score %d after %.0f s\n", m_line.score, m_levelClock);
+            std::printf("endless: score %d after %.0f s\n", m_line.score, m_levelClock);
             m_player.reset();
             return;
         }
@@ -251,12 +254,13 @@ private:
         std::fflush(m_log);
         const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - m_started).count();
         const cTrophyManager& trophies = *cTrophyManager::getInstance();
-        std::fprintf(stderr,
-                     "world %d level %2d seed %d: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); "
-                     "%.1f s\n",
-                     m_line.world, m_line.level, m_attempt, passed ? "passed" : "FAILED", m_line.score, m_line.goal,
-                     m_line.expertGoal, trophies.entries[u32(eTrophy::RESTAURATEUR)].done,
-                     trophies.entries[u32(eTrophy::HAPPY_COIN)].done, m_happyGained, m_happyLost, seconds);
+        // Customers served and the happy payments' count (with its gains and losses) so far.
+        std::printf("world %d level %2d seed %d: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); "
+                    "%.1f s\n",
+                    m_line.world, m_line.level, m_attempt, passed ? "passed" : "FAILED", m_line.score, m_line.goal,
+                    m_line.expertGoal, trophies.entries[u32(eTrophy::RESTAURATEUR)].done,
+                    trophies.entries[u32(eTrophy::HAPPY_COIN)].done, m_happyGained, m_happyLost, seconds);
+        std::fflush(stdout);
         if (!passed && m_attempt >= kMostAttempts)
             fail("world " + std::to_string(m_line.world) + " level " + std::to_string(m_line.level) + " failed " +
                  std::to_string(m_attempt) + " times");
@@ -483,16 +487,16 @@ int main(int argc, char** argv) {
         const std::string commandLine = "-assets=\"" + assets + "," + PV_SOURCE_DIR + "/assets-pc\"";
         runPlatform(LMH::String::fromUtf8(commandLine), 666, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
-        std::fprintf(stderr, "career_run: the run threw: %s\n", exception.getMessage().toUtf8().c_str());
+        std::printf("career_run: the run threw: %s\n", exception.getMessage().toUtf8().c_str());
         status = 1;
     }
     online::setServices(nullptr);
     std::fclose(log);
     if (!career.getError().empty()) {
-        std::fprintf(stderr, "career_run: %s\n", career.getError().c_str());
+        std::printf("career_run: %s\n", career.getError().c_str());
         status = 1;
     }
     const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "career_run: %ld frames in %.0f s\n", career.getFrames(), seconds);
+    std::printf("career_run: %ld frames in %.0f s\n", career.getFrames(), seconds);
     return status;
 }
