@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameProgram.h"
+#include "HumanPace.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "core/Exception.h"
@@ -52,10 +53,8 @@
 
 namespace {
 
-const u32 kFrameMs = 16;
-const f32 kGameScale = 2.0f;
-const f64 kMoveGap = 0.4;
-const f64 kReaction = 0.3;
+using namespace humanpace;
+
 // Guards, many times what a working run takes.
 const long kLevelFrames = 100000;
 const long kScreenFrames = 20000;
@@ -71,38 +70,6 @@ public:
     void restore() override {}
     void raise() override {}
     bool isMinimized() override { return false; }
-};
-
-// The player's pointer: its records reach the input service at the frame's input step, as the
-// window's events would.
-class cPointerFeed : public scriptedplayer::iPointer {
-public:
-    bool moveTo(const sVector2& at) override {
-        const sPoint pixel = scriptedplayer::windowPixel(at);
-        Host::InputRecord record;
-        record.kind = Host::InputKind::Motion;
-        record.x = pixel.x;
-        record.y = pixel.y;
-        m_pending.push_back(record);
-        return true;
-    }
-    bool press() override { return button(true); }
-    bool release() override { return button(false); }
-    void take(std::vector<Host::InputRecord>& records) {
-        records.clear();
-        records.swap(m_pending);
-    }
-
-private:
-    bool button(bool down) {
-        Host::InputRecord record;
-        record.kind = Host::InputKind::Button;
-        record.code = 1;  // SDL's left button
-        record.value = down ? 1 : 0;
-        m_pending.push_back(record);
-        return true;
-    }
-    std::vector<Host::InputRecord> m_pending;
 };
 
 struct sLevelLine {
@@ -130,7 +97,7 @@ i32 trophiesEarned() {
 
 class cCareer {
 public:
-    cCareer(FILE* log, cPointerFeed& pointer) : m_log(log), m_pointer(pointer) {}
+    cCareer(FILE* log, scriptedplayer::cRecordPointer& pointer) : m_log(log), m_pointer(pointer) {}
 
     // device: the recording device, whose records are dropped now and then.
     void run(cPlatform& platform, u32& now, Host::RecordingGraphicsDevice*& device) {
@@ -160,32 +127,22 @@ public:
     long getFrames() const { return m_frames; }
 
 private:
-    // The game loop's kind made as the shell makes it, after the seed of its level and attempt:
-    // what the menus and loading did before can't change a level's groups.
+    // The game loop made as the shell makes it, after the seed of its level and try: what the
+    // menus and loading did before can't change a level's groups.
     void seedEveryLevel() {
-        cGeneralLoop::sLoopKindEntry entry;
-        entry.create = [this](cGeneralLoop& owner) {
+        cGeneralLoop& general = *cGeneralLoop::getInstance();
+        cGeneralLoop::sLoopKindEntry entry = general.getLoopKind(LOOP_GAME);
+        const auto create = entry.create;
+        entry.create = [this, create](cGeneralLoop& owner) {
             const cUserData& user = *cUserData::getInstance();
             const i32 index = user.restaurant * cUserData::kLevelsPerRestaurant + user.level;
             if (user.mode == eGameMode::ENDLESS)
                 randomSeed(1);
             else
                 randomSeed(u32(m_attempt = ++m_attempts[index]));
-            cGameLoop* loop = new cGameLoop(&owner, owner);
-            loop->init();
-            cGeneralLoop::sMadeLoop made;
-            made.control = loop;
-            made.loop = loop;
-            return made;
+            return create(owner);
         };
-        entry.groups = [] {
-            std::vector<LMH::String> names;
-            const cUserData* user = cUserData::getInstance();
-            const LMH::String world = user ? user->getWorldNumberText() : LMH::String("1");
-            for (const sResourceGroup& group : cGameLoop::getResourceGroups(world)) names.push_back(group.name);
-            return names;
-        };
-        cGeneralLoop::getInstance()->setLoopKind(LOOP_GAME, entry);
+        general.setLoopKind(LOOP_GAME, entry);
     }
 
     // Plays the level running now; false outside one. A level's line is written once its loop
@@ -398,7 +355,7 @@ private:
     }
 
     FILE* m_log;
-    cPointerFeed& m_pointer;
+    scriptedplayer::cRecordPointer& m_pointer;
     std::unique_ptr<scriptedplayer::cAutoPlayer> m_player;
     std::unique_ptr<scriptedplayer::cMoveDriver> m_menuDriver;
     i32 m_menuWait = 0;
@@ -450,7 +407,7 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     u32 now = 1000;
-    cPointerFeed pointer;
+    scriptedplayer::cRecordPointer pointer;
     cCareer career(log, pointer);
     sPlatformServices services = makeDefaultPlatformServices();
     services.checkOpenGl = [](std::string&) { return eVideoCheck::Ready; };
