@@ -14,16 +14,14 @@
 #include <vector>
 
 #include "GameLoopStage.h"
+#include "HumanPace.h"
 #include "core/Exception.h"
 
 namespace {
 
+using namespace humanpace;
+
 const long kMostFrames = 100000;
-// The level runs at twice the clock, 16 ms a frame: the CI test's step, so both see one score.
-const f32 kGameScale = 2.0f;
-const u32 kFrameMs = 16;
-const f64 kMoveGap = 0.4;
-const f64 kReaction = 0.3;
 
 struct sPlay {
     i32 score = -1;  // -1: the level never finished

@@ -113,6 +113,7 @@ public:
     std::vector<LMH::String> getLoopResourceGroups(eLoopKind kind) const;
     // Tests stand fakes in for the loops.
     void setLoopKind(eLoopKind kind, const sLoopKindEntry& entry) { m_kinds[kind] = entry; }
+    const sLoopKindEntry& getLoopKind(eLoopKind kind) const { return m_kinds[kind]; }
     // The loader start makes; tests hand in their own before switching.
     void setResourceLoader(cResourceLoader* loader) { m_loader = loader; }
 

@@ -3049,6 +3049,80 @@ TEST_F(ContentTest, EveryTrophyHasItsSectionsAndAReachableNeed) {
     manager.unload(LMH::String("config"));
 }
 
+// A trophy's need from the settings; 0 when it has none.
+u32 trophyNeed(const cIni& settings, const char* trophy) {
+    u32 need = 0;
+    LMH::fromString(settings.getValue(LMH::String(trophy), LMH::String("actions_need")), need);
+    return need;
+}
+
+// The customer counts stay within what one pass through the career brings (its groups, phone
+// calls and cars), and the steps of one count rise.
+TEST_F(ContentTest, TheTrophyStepsRiseAndTheCustomerNeedFitsTheCareer) {
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_NE(settings, nullptr);
+    u32 customers = 0;
+    for (const sShippedLevel& level : readLevels())
+        if (endsWith(level.pack, "/0.pvk"))
+            customers += u32(level.data.groups.size() + level.data.phoneCalls.size() + level.data.carTimes.size());
+    for (const auto& steps : {std::vector<const char*>{"garcon", "waiter", "restaurateur"},
+                              std::vector<const char*>{"endless_1", "endless_2", "endless_3"}})
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            EXPECT_LT(trophyNeed(*settings, steps[i - 1]), trophyNeed(*settings, steps[i])) << steps[i];
+    EXPECT_LE(trophyNeed(*settings, "restaurateur"), customers);
+}
+
+// A locked trophy's text that names a count names its need.
+TEST_F(ContentTest, EveryLockedTrophyTextNamesItsNeed) {
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_NE(settings, nullptr);
+    const cStringManager::Table strings = loadStringTables();
+    for (u32 i = 0; i < cTrophyManager::kTrophies; ++i) {
+        const std::string trophy = enumNames<eTrophy>().getName(eTrophy(i)).toLower().toUtf8();
+        const auto text = strings.find(settings->getValue(LMH::String(trophy.c_str()), LMH::String("text_locked")));
+        ASSERT_NE(text, strings.end()) << trophy;
+        // The first number outside the "%1%" placeholder.
+        const std::string words = replaceAll(text->second.toUtf8(), "%1%", "");
+        const std::size_t digit = words.find_first_of("0123456789");
+        if (digit == std::string::npos) continue;
+        EXPECT_EQ(std::stoul(words.substr(digit)), trophyNeed(*settings, trophy.c_str())) << trophy << ": " << words;
+    }
+}
+
+// The committed career run (scripts/career.sh) passes every level, unlocks every world and earns
+// every trophy but the two that need a habit the scripted player lacks: happy payments in a row,
+// and with them every other trophy.
+TEST_F(ContentTest, TheCareerRunEarnsEveryTrophyPlayCanEarn) {
+    std::ifstream log(std::string(PV_SOURCE_DIR) + "/content/levels/career.log");
+    ASSERT_TRUE(log) << "no content/levels/career.log";
+    std::set<std::string> passed;
+    std::string line, notEarned, worlds;
+    std::getline(log, line);
+    while (std::getline(log, line)) {
+        const std::string worldsKey = "# worlds unlocked: ", trophiesKey = "# trophies not earned: ";
+        if (startsWith(line, worldsKey)) worlds = line.substr(worldsKey.size());
+        if (startsWith(line, trophiesKey)) notEarned = line.substr(trophiesKey.size());
+        std::istringstream fields(line);
+        i32 world = 0, level = 0, goal = 0, expertGoal = 0, score = 0, won = 0;
+        if (fields >> world >> level >> goal >> expertGoal >> score >> won && won)
+            passed.insert(std::to_string(world) + "/" + std::to_string(level));
+    }
+    EXPECT_EQ(passed.size(), u32(cUserData::kLevels));
+    EXPECT_EQ(worlds, "3 of 3");
+    // The names without their counts in brackets.
+    std::string bare;
+    i32 depth = 0;
+    for (char c : notEarned) {
+        depth += c == '(';
+        if (!depth) bare += c;
+        depth -= c == ')';
+    }
+    std::vector<std::string> missing;
+    std::istringstream names(bare);
+    for (std::string name; names >> name;) missing.push_back(name);
+    EXPECT_EQ(missing, (std::vector<std::string>{"happy_coin", "true_restaurateur"})) << notEarned;
+}
+
 // ---- Level packs ----
 
 // Looks a group of a pack may have, and colours: a VIP group sits only at a table a phone call

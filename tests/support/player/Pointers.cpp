@@ -22,22 +22,7 @@ sPoint windowPixel(const sVector2& at) {
     return sPoint(i32(std::lround(pixel.x)), i32(std::lround(pixel.y)));
 }
 
-cInputFeed::cInputFeed() {
-    m_input.reset(new cInput(m_deactivate, [this] {
-        return Host::createPumpInputDevices(
-            [this](std::vector<Host::InputRecord>& records) {
-                records.clear();
-                records.swap(m_pending);
-            },
-            true);
-    }));
-    // The first read acquires the devices.
-    m_input->update();
-}
-
-cInputFeed::~cInputFeed() = default;
-
-bool cInputFeed::moveTo(const sVector2& at) {
+bool cRecordPointer::moveTo(const sVector2& at) {
     const sPoint pixel = windowPixel(at);
     Host::InputRecord record;
     record.kind = Host::InputKind::Motion;
@@ -47,7 +32,7 @@ bool cInputFeed::moveTo(const sVector2& at) {
     return true;
 }
 
-bool cInputFeed::button(bool down) {
+bool cRecordPointer::button(bool down) {
     Host::InputRecord record;
     record.kind = Host::InputKind::Button;
     record.code = kLeftButton;
@@ -55,6 +40,21 @@ bool cInputFeed::button(bool down) {
     m_pending.push_back(record);
     return true;
 }
+
+void cRecordPointer::take(std::vector<Host::InputRecord>& records) {
+    records.clear();
+    records.swap(m_pending);
+}
+
+cInputFeed::cInputFeed() {
+    m_input.reset(new cInput(m_deactivate, [this] {
+        return Host::createPumpInputDevices([this](std::vector<Host::InputRecord>& records) { take(records); }, true);
+    }));
+    // The first read acquires the devices.
+    m_input->update();
+}
+
+cInputFeed::~cInputFeed() = default;
 
 bool cXdoPointer::moveTo(const sVector2& at) {
     const sPoint pixel = windowPixel(at);

@@ -28,24 +28,34 @@ public:
 // without one).
 sPoint windowPixel(const sVector2& at);
 
-// The input service on devices that take their records from this feed; it is the iInput
-// instance while it lives. The caller runs its update once a frame, as the main loop does.
-class cInputFeed : public iPointer {
+// The pointer as the input records the window's events would bring, kept until an input
+// service's devices take them.
+class cRecordPointer : public iPointer {
 public:
-    cInputFeed();
-    ~cInputFeed() override;
-
     bool moveTo(const sVector2& at) override;
     bool press() override { return button(true); }
     bool release() override { return button(false); }
 
-    cInput& getInput() { return *m_input; }
+    // The records sent since the last take, in place of what records held.
+    void take(std::vector<Host::InputRecord>& records);
 
 private:
     bool button(bool down);
 
-    cEvent m_deactivate;
     std::vector<Host::InputRecord> m_pending;
+};
+
+// The input service on devices that take their records from this feed; it is the iInput
+// instance while it lives. The caller runs its update once a frame, as the main loop does.
+class cInputFeed : public cRecordPointer {
+public:
+    cInputFeed();
+    ~cInputFeed() override;
+
+    cInput& getInput() { return *m_input; }
+
+private:
+    cEvent m_deactivate;
     std::unique_ptr<cInput> m_input;
 };
 
