@@ -72,8 +72,10 @@ def draft(world, number, rng, goals):
     colours = 0 if (world == 1 and number < 6) else min(5, 2 + int(hardness * 4))
     coloured_chairs = world > 1 or number >= 7
     stations = [(line, name, start[world]) for line, name, start in STATIONS if number >= start[world]]
-    time = 300 + 10 * int(within * 10)
-    gap = max(8.0, 20.0 - 12.0 * hardness)
+    # Later levels of a world run longer, so more groups come and there is more to earn.
+    time = 180 + 20 * (number - 1)
+    # About as fast as a person serves them with the stations to tend, so few leave unserved.
+    gap = 24.0 + 6.0 * hardness + 5.0 * within
     biggest = max(seats for seats, _ in tables)
 
     out = ["# World %d, level %d: drafted by generate.py (seed %d); %d tables, %s." % (
@@ -105,10 +107,18 @@ def draft(world, number, rng, goals):
         groups.append((int(at), looks, cols))
         at += gap * (0.6 + 0.8 * rng.random())
     has = {name for _, name, _ in stations}
-    # No group of these asks for a snack: a seated group that does can keep its table for good
-    # (the snack station serves the phone's VIP groups).
+    # From the snack station's first level on, a rising share of the groups asks for one snack a
+    # visit, while choosing or while eating. Its own generator, so the rest of the draft stays put.
+    snacks = random.Random(SEED + 100 * world + number)
+    start = STATIONS[1][2][world]
+    share = 0.0 if number < start else 0.15 + 0.25 * (number - start) / max(1, LEVELS - start)
     for arrive, looks, cols in groups:
-        out.append("group arrive=%d looks=%s colors=%s" % (arrive, ",".join(map(str, looks)), ",".join(map(str, cols))))
+        snack = ""
+        if snacks.random() < share:
+            # Within the choosing (4-6 s) or the meal (7-10 s), or it never comes.
+            snack = " snack_order=%d" % snacks.randint(1, 3) if snacks.random() < 0.5 else " snack_eat=%d" % snacks.randint(2, 6)
+        out.append("group arrive=%d looks=%s colors=%s%s" % (
+            arrive, ",".join(map(str, looks)), ",".join(map(str, cols)), snack))
     if "PHONE" in has:
         out.append("")
         after = 20
