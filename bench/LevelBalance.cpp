@@ -52,9 +52,10 @@ sPlay play(i32 world, i32 level, u32 seed, std::string& error) {
         stage.player->step(*stage.loop->getLocation(), stage.shell.windows->getTopWindow(), now);
         stage.frame(kFrameMs);
         now += f64(kFrameMs) * f64(kGameScale) / 1000.0;
-        // The loop clears the level's record as it leaves: keep what the result panel shows.
+        // The loop clears the level's record as it leaves: keep the score the goals are held
+        // against, without the expert reward the result adds.
         if (stage.loop->getState() == eGameLoopState::PLAYING || stage.loop->getState() == eGameLoopState::RESULT) {
-            result.score = stage.userData->cash;
+            result.score = stage.userData->cash - stage.userData->excludedAmount;
             result.goal = stage.userData->goal;
             result.expertGoal = stage.userData->expertGoal;
         }
