@@ -124,7 +124,10 @@ def draft(world, number, goals, times):
         snack = ""
         if snacks.random() < share:
             # Within the choosing (4-6 s) or the meal (7-10 s), or it never comes.
-            snack = " snack_order=%d" % snacks.randint(1, 3) if snacks.random() < 0.5 else " snack_eat=%d" % snacks.randint(2, 6)
+            if snacks.random() < 0.5:
+                snack = " snack_order=%d" % snacks.randint(1, 3)
+            else:
+                snack = " snack_eat=%d" % snacks.randint(2, 6)
         out.append("group arrive=%d looks=%s colors=%s%s" % (
             arrive, ",".join(map(str, looks)), ",".join(map(str, cols)), snack))
     if "PHONE" in has:
