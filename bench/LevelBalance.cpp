@@ -4,7 +4,7 @@
 //   world  level  goal  expert_goal  min  max  passed  expert
 // min and max are the scores over the seeds that finished (a run that never ends is reported and
 // counts as not passed), passed and expert the seeds that reached the goal and the expert goal. With --goals FILE it also writes the goals it proposes: at most 80 % of the
-// lowest score, never falling within a world, the expert goal at 90 % of the highest score.
+// lowest score, rising from level to level within a world, the expert goal at 90 % of the highest score.
 //   level_balance OUT.tsv [--goals FILE] [--seeds N] [--world W]
 #include <algorithm>
 #include <cstdio>
@@ -50,9 +50,10 @@ sPlay play(i32 world, i32 level, u32 seed, std::string& error) {
         stage.player->step(*stage.loop->getLocation(), stage.shell.windows->getTopWindow(), now);
         stage.frame(kFrameMs);
         now += f64(kFrameMs) * f64(kGameScale) / 1000.0;
-        // The loop clears the level's record as it leaves: keep what the result panel shows.
+        // The loop clears the level's record as it leaves: keep the score the goals are held
+        // against, without the expert reward the result adds.
         if (stage.loop->getState() == eGameLoopState::PLAYING || stage.loop->getState() == eGameLoopState::RESULT) {
-            result.score = stage.userData->cash;
+            result.score = stage.userData->cash - stage.userData->excludedAmount;
             result.goal = stage.userData->goal;
             result.expertGoal = stage.userData->expertGoal;
         }
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
             lowest.push_back(low);
             highest.push_back(high);
         }
-        // The goals: each at most 80 % of its lowest score and none above a later one's.
+        // The goals: each at most 80 % of its lowest score and below every later one's.
         std::vector<i32> goal(lowest.size());
         i32 ceiling = 0x7fffffff;
         for (std::size_t i = lowest.size(); i-- > 0;) {
-            ceiling = std::min(ceiling, roundDown(0.8 * lowest[i]));
+            ceiling = std::min(ceiling - 10, roundDown(0.8 * lowest[i]));
             goal[i] = ceiling;
         }
         for (std::size_t i = 0; goals && i < goal.size(); ++i)

@@ -3,7 +3,8 @@
 levels 1-20, as content/levels/world_<n>/level_NN.txt, and their sections at the end of
 content/locations/world_<n>.ini. The drafts come from one fixed seed, so a run rewrites the same
 files; goals.tsv (world, level, goal, expert goal) overrides the drafted goals once the balance
-tool has measured them.
+tool has measured them, and times.tsv (world, level, seconds) the drafted level times where the
+balance tool found a time that keeps the lowest scores rising through a world.
     generate.py            write the files
     generate.py --check    exit 1 when a file differs from what the generator writes
 """
@@ -49,19 +50,27 @@ def grid(tables):
     return ["".join(row) for row in rows]
 
 
-def load_goals():
-    goals = {}
-    path = os.path.join(HERE, "goals.tsv")
+def load_table(name):
+    """(world, level) -> the rest of the line's numbers, from a tab-separated file here."""
+    rows = {}
+    path = os.path.join(HERE, name)
     if os.path.exists(path):
         for line in open(path, encoding="utf-8"):
             if not line.strip() or line.startswith("#"):
                 continue
-            world, level, goal, expert = (int(v) for v in line.split("\t"))
-            goals[(world, level)] = (goal, expert)
-    return goals
+            values = [int(v) for v in line.split("\t")]
+            rows[(values[0], values[1])] = tuple(values[2:])
+    return rows
 
 
-def draft(world, number, rng, goals):
+def level_time(world, number, times):
+    # Later levels of a world run longer, so more groups come and there is more to earn.
+    return times.get((world, number), (180 + 20 * (number - 1),))[0]
+
+
+def draft(world, number, goals, times):
+    # Each level its own draw, so a change of one level's time leaves the others as they were.
+    rng = random.Random(SEED * 1000 + 100 * world + number)
     # 0 at world 1's first level, 1 at world 3's last.
     hardness = ((world - 1) * LEVELS + number - 1) / (3 * LEVELS - 1)
     within = (number - 1) / (LEVELS - 1)
@@ -72,8 +81,9 @@ def draft(world, number, rng, goals):
     colours = 0 if (world == 1 and number < 6) else min(5, 2 + int(hardness * 4))
     coloured_chairs = world > 1 or number >= 7
     stations = [(line, name, start[world]) for line, name, start in STATIONS if number >= start[world]]
-    time = 300 + 10 * int(within * 10)
-    gap = max(8.0, 20.0 - 12.0 * hardness)
+    time = level_time(world, number, times)
+    # About as fast as a person serves them with the stations to tend, so few leave unserved.
+    gap = 24.0 + 6.0 * hardness + 5.0 * within
     biggest = max(seats for seats, _ in tables)
 
     out = ["# World %d, level %d: drafted by generate.py (seed %d); %d tables, %s." % (
@@ -105,10 +115,21 @@ def draft(world, number, rng, goals):
         groups.append((int(at), looks, cols))
         at += gap * (0.6 + 0.8 * rng.random())
     has = {name for _, name, _ in stations}
-    # No group of these asks for a snack: a seated group that does can keep its table for good
-    # (the snack station serves the phone's VIP groups).
+    # From the snack station's first level on, a rising share of the groups asks for one snack a
+    # visit, while choosing or while eating. Its own generator, so the rest of the draft stays put.
+    snacks = random.Random(SEED + 100 * world + number)
+    start = STATIONS[1][2][world]
+    share = 0.0 if number < start else 0.15 + 0.25 * (number - start) / max(1, LEVELS - start)
     for arrive, looks, cols in groups:
-        out.append("group arrive=%d looks=%s colors=%s" % (arrive, ",".join(map(str, looks)), ",".join(map(str, cols))))
+        snack = ""
+        if snacks.random() < share:
+            # Within the choosing (4-6 s) or the meal (7-10 s), or it never comes.
+            if snacks.random() < 0.5:
+                snack = " snack_order=%d" % snacks.randint(1, 3)
+            else:
+                snack = " snack_eat=%d" % snacks.randint(2, 6)
+        out.append("group arrive=%d looks=%s colors=%s%s" % (
+            arrive, ",".join(map(str, looks)), ",".join(map(str, cols)), snack))
     if "PHONE" in has:
         out.append("")
         after = 20
@@ -145,13 +166,13 @@ def draft(world, number, rng, goals):
 
 def main():
     check = sys.argv[1:] == ["--check"]
-    goals = load_goals()
-    rng = random.Random(SEED)
+    goals = load_table("goals.tsv")
+    times = load_table("times.tsv")
     files = {}
     for world in (1, 2, 3):
         sections = []
         for number in range(1, LEVELS + 1):
-            text, section = draft(world, number, rng, goals)
+            text, section = draft(world, number, goals, times)
             if number <= HAND_WRITTEN.get(world, 0):
                 continue
             files[os.path.join(HERE, "world_%d" % world, "level_%02d.txt" % number)] = text

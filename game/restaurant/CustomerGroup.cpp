@@ -477,8 +477,10 @@ void cPeople::onTimerExpired() {
     }
 }
 
+// A snack interrupts choosing or eating and resumes it, so its delay runs only in that state: one
+// that fired later would restore a stage the group has left, or call a paid table back to serve.
 void cPeople::stepSnackTimers(f32 step) {
-    if (m_choosingArmed && m_snackWhileChoosing) {
+    if (m_choosingArmed && m_snackWhileChoosing && m_state == ePeopleState::SIT_ORDER_FOOD) {
         m_choosingDelay -= step;
         if (m_choosingDelay <= 0.0f) {
             m_savedState = ePeopleState::SIT_ORDER_FOOD;
@@ -488,7 +490,7 @@ void cPeople::stepSnackTimers(f32 step) {
             setState(ePeopleState::SIT_ORDER_SNACK, false);
         }
     }
-    if (m_eatingArmed && m_snackWhileEating) {
+    if (m_eatingArmed && m_snackWhileEating && m_state == ePeopleState::SIT_EAT) {
         m_eatingDelay -= step;
         if (m_eatingDelay <= 0.0f) {
             m_savedState = ePeopleState::SIT_EAT;

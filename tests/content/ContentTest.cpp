@@ -2415,7 +2415,7 @@ TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
 }
 
 // The level select's three pages of twenty: each world's career pack holds twenty levels whose
-// goals never fall from one level to the next and lie below their expert goals; every table
+// goals rise from one level to the next and lie below their expert goals; every table
 // stands with its cell on the floor.
 TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
     std::map<std::string, std::vector<const sShippedLevel*>> careers;
@@ -2436,7 +2436,7 @@ TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
         EXPECT_EQ(career.size(), std::size_t(cUserData::kLevelsPerRestaurant));
         u32 previous = 0;
         for (const sShippedLevel* level : career) {
-            EXPECT_GE(level->data.goal, previous) << describe(*level);
+            EXPECT_GT(level->data.goal, previous) << describe(*level);
             EXPECT_LT(level->data.goal, level->data.expertGoal) << describe(*level);
             previous = level->data.goal;
         }

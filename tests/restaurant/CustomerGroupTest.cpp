@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SeatingScene.h"
+#include "support/player/ScriptedWaiter.h"
 #include "restaurant/Waypoints.h"
 
 namespace {
@@ -99,6 +100,56 @@ TEST_F(CustomerGroupTest, TimerExpiryByKind) {
         EXPECT_GT(group->getTimerLeft(), 1.0f) << "the timer starts again";
         table->setGroup(nullptr);
         UI::releaseControl(group);
+        UI::releaseControl(table);
+        location->tables.clear();
+    }
+}
+
+// One group from its seat to its leaving with a snack delay, the waiter answering every call at
+// once. A delay runs only while the group chooses or eats: one that outlasts that stage asks for
+// nothing later, so the table ends free and nothing is ordered twice.
+TEST_F(CustomerGroupTest, ASnackComesOnlyWhileChoosingOrEating) {
+    using scriptedwaiter::eAct;
+    struct sCase {
+        const char* name;
+        bool whileEating;  // the record's snack: while eating, else while choosing
+        u32 delay;         // GIRL_1 chooses for 12 s and eats for 13 s
+        std::vector<eAct> acts;
+    };
+    const std::vector<eAct> plain = {eAct::TAKE_ORDER, eAct::SERVE_FOOD, eAct::TAKE_PAY, eAct::CLEAR};
+    const sCase cases[] = {
+        {"while choosing", false, 4,
+         {eAct::SERVE_SNACK, eAct::TAKE_ORDER, eAct::SERVE_FOOD, eAct::TAKE_PAY, eAct::CLEAR}},
+        {"while eating", true, 4,
+         {eAct::TAKE_ORDER, eAct::SERVE_FOOD, eAct::SERVE_SNACK, eAct::TAKE_PAY, eAct::CLEAR}},
+        {"choosing delay past the choice", false, 16, plain},
+        {"eating delay past the meal", true, 14, plain},
+    };
+    // The group takes 3 s to walk out after paying, as on the floor.
+    resources->addCurve("seat", "disappear.alpha", {{0.0f, 255.0f}, {3.0f, 255.0f}});
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cTable* table = makeTable(tableRecord(2, 2, 2), 1);
+        sGroupRecord record = groupRecord({eColor::RED, eColor::BLUE});
+        record.hasSnackOrderDelay = c.whileEating ? 0 : 1;
+        record.snackOrderDelay = c.delay;
+        record.hasSnackEatDelay = c.whileEating ? 1 : 0;
+        record.snackEatDelay = c.delay;
+        cPeople* group = seatGroup(table, record, 7);
+        const i32 served = userData->customersServed;
+        scriptedwaiter::cScriptedWaiter waiter;
+        for (int i = 0; i < 300 && (table->getGroup() || !table->isFree()); ++i) {
+            frame(200);
+            waiter.visit(location->tables);
+        }
+        EXPECT_EQ(waiter.acts, c.acts);
+        EXPECT_EQ(table->getGroup(), nullptr) << "the group left";
+        EXPECT_TRUE(table->isFree()) << "task state " << table->getTaskState();
+        EXPECT_EQ(userData->customersServed, served + 1);
+        if (table->getGroup()) {
+            table->setGroup(nullptr);
+            UI::releaseControl(group);
+        }
         UI::releaseControl(table);
         location->tables.clear();
     }
