@@ -2443,6 +2443,39 @@ TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
     }
 }
 
+// The committed balance table (scripts/balance.sh) is of the shipped levels: their goals, every
+// level passed in every seed, each goal at most 80 % of the lowest score and each expert goal
+// reached in at least one seed.
+TEST_F(ContentTest, TheBalanceTableIsOfTheShippedLevelsAndShowsEachPassed) {
+    std::map<std::string, const sShippedLevel*> byLevel;
+    const std::vector<sShippedLevel> levels = readLevels();
+    for (const sShippedLevel& level : levels)
+        if (!isEndless(level)) byLevel[level.pack + "#" + std::to_string(level.index)] = &level;
+    std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/levels/balance.tsv");
+    ASSERT_TRUE(table) << "no content/levels/balance.tsv";
+    std::string line;
+    std::getline(table, line);
+    u32 rows = 0, seeds = 0;
+    while (std::getline(table, line)) {
+        SCOPED_TRACE(line);
+        std::istringstream fields(line);
+        u32 world = 0, level = 0, goal = 0, expertGoal = 0, lowest = 0, highest = 0, passed = 0, expert = 0;
+        ASSERT_TRUE(fields >> world >> level >> goal >> expertGoal >> lowest >> highest >> passed >> expert);
+        const auto shipped = byLevel.find("packs/" + std::to_string(world) + "/0.pvk#" + std::to_string(level - 1));
+        ASSERT_NE(shipped, byLevel.end());
+        EXPECT_EQ(goal, shipped->second->data.goal);
+        EXPECT_EQ(expertGoal, shipped->second->data.expertGoal);
+        if (!seeds) seeds = passed;
+        EXPECT_GE(passed, 3u) << "seeds";
+        EXPECT_EQ(passed, seeds) << "passed in every seed";
+        EXPECT_GE(expert, 1u);
+        EXPECT_LE(u64(goal) * 5, u64(lowest) * 4) << "goal within 80 % of the lowest score";
+        EXPECT_LE(lowest, highest);
+        ++rows;
+    }
+    EXPECT_EQ(rows, u32(cUserData::kLevels));
+}
+
 // Every level of every shipped pack has its section in its world's ini with every key the
 // location reads; the looks it names are sections of that ini whose pictures are shipped inside
 // the level's picture group (or the previous look's), which is a folder of shipped files; a new
@@ -3090,8 +3123,7 @@ TEST_F(ContentTest, EveryLockedTrophyTextNamesItsNeed) {
 }
 
 // The committed career run (scripts/career.sh) passes every level, unlocks every world and earns
-// every trophy but the two that need a habit the scripted player lacks: happy payments in a row,
-// and with them every other trophy.
+// every trophy.
 TEST_F(ContentTest, TheCareerRunEarnsEveryTrophyPlayCanEarn) {
     std::ifstream log(std::string(PV_SOURCE_DIR) + "/content/levels/career.log");
     ASSERT_TRUE(log) << "no content/levels/career.log";
@@ -3120,7 +3152,7 @@ TEST_F(ContentTest, TheCareerRunEarnsEveryTrophyPlayCanEarn) {
     std::vector<std::string> missing;
     std::istringstream names(bare);
     for (std::string name; names >> name;) missing.push_back(name);
-    EXPECT_EQ(missing, (std::vector<std::string>{"happy_coin", "true_restaurateur"})) << notEarned;
+    EXPECT_EQ(missing, (std::vector<std::string>{"none"})) << notEarned;
 }
 
 // ---- Level packs ----

@@ -469,9 +469,10 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
 // ---- from world 1's last level into world 2 ----
 
 const i32 kLastLevel = cUserData::kLevelsPerRestaurant - 1;
-// World 1's last level asks for quicker hands than the first levels: a frame is 0.2 s of its play;
-// world 2's first is played at 0.4 s a frame. Each wins by a fair margin so.
-const f32 kLastLevelScale = 2.0f;
+// World 1's last level asks for quicker hands than the first levels: a frame is 0.1 s of its play
+// (at 0.2 s the player loses it); world 2's first is played at 0.4 s a frame. Each wins by a fair
+// margin so (about 300 and 450 above the goals).
+const f32 kLastLevelScale = 1.0f;
 const f32 kWorldTwoScale = 4.0f;
 
 // Played so far: world 1's levels 1 to 19 won, each with its score, and its last level open.
