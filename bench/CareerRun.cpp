@@ -24,6 +24,7 @@
 #include "HumanPace.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
+#include "ShellLoops.h"
 #include "core/Exception.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -78,12 +79,8 @@ struct sLevelLine {
     i32 score = -1;
 };
 
-bool isRunning(eLoopKind kind) {
-    cGeneralLoop* loop = cGeneralLoop::getInstance();
-    return loop && loop->getCurrentKind() == kind && loop->getLoopControl();
-}
-
-cGameLoop* gameLoop() { return isRunning(LOOP_GAME) ? cGeneralLoop::getInstance()->getGameLoop() : nullptr; }
+using shellloops::gameLoop;
+using shellloops::isRunning;
 
 i32 trophiesEarned() {
     const cTrophyManager* trophies = cTrophyManager::getInstance();
@@ -105,7 +102,7 @@ public:
         while (m_error.empty()) {
             const bool inLevel = followLevel();
             if (!inLevel) {
-                if (m_complete && mainScreen() && !nextReplay()) {
+                if (m_complete && shellloops::mainScreenShown() && !nextReplay()) {
                     if (m_endlessPlayed) break;
                     m_wantEndless = true;
                 }
@@ -290,14 +287,6 @@ private:
         m_menuWait = 30;
     }
 
-    static cMainScreen* mainScreen() {
-        cMenuLoop* menu = isRunning(LOOP_MENU) ? cMenuLoop::getInstance() : nullptr;
-        if (!menu || menu->isFinished()) return nullptr;
-        cMainScreen* screen = menu->getMainScreen();
-        if (!screen || menu->getWindowManager().getTopWindow() != screen || !screen->isVisible()) return nullptr;
-        return scriptedplayer::isClickable(*screen->getCareerButton()) ? screen : nullptr;
-    }
-
     // The menu as a player goes through it: the career button, then the current level chosen
     // and played. Cut-scenes play by themselves.
     void driveMenu() {
@@ -306,7 +295,7 @@ private:
         if (!menu || menu->isFinished()) return;
         UI::iButton* button = nullptr;
         const char* what = "";
-        if (cMainScreen* screen = mainScreen()) {
+        if (cMainScreen* screen = shellloops::mainScreenShown()) {
             button = m_wantEndless ? screen->getEndlessButton() : screen->getCareerButton();
             what = m_wantEndless ? "endless" : "career";
         } else if (cLevelSelectPanel* select = menu->getLevelSelect()) {
@@ -363,9 +352,8 @@ private:
     long m_frames = 0;
     i32 m_attempts[cUserData::kLevels] = {};
     i32 m_attempt = 0;
-    // After the career: the levels played again for their expert goal, the one chosen now, and
-    // the level the won replay went on to, left at once.
-    std::vector<i32> m_replays;
+    // After the career: the level played again for its expert goal now, and the level the won
+    // replay went on to, left at once.
     i32 m_replay = -1;
     bool m_leaving = false;
     bool m_leaveSeen = false;

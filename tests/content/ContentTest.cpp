@@ -3141,18 +3141,7 @@ TEST_F(ContentTest, TheCareerRunEarnsEveryTrophyPlayCanEarn) {
     }
     EXPECT_EQ(passed.size(), u32(cUserData::kLevels));
     EXPECT_EQ(worlds, "3 of 3");
-    // The names without their counts in brackets.
-    std::string bare;
-    i32 depth = 0;
-    for (char c : notEarned) {
-        depth += c == '(';
-        if (!depth) bare += c;
-        depth -= c == ')';
-    }
-    std::vector<std::string> missing;
-    std::istringstream names(bare);
-    for (std::string name; names >> name;) missing.push_back(name);
-    EXPECT_EQ(missing, (std::vector<std::string>{"none"})) << notEarned;
+    EXPECT_EQ(notEarned, "none");
 }
 
 // ---- Level packs ----
@@ -3746,7 +3735,7 @@ TEST_F(ContentTest, EveryLevelHintIsAPictureAndATextOfALevelOfItsWorld) {
         for (const LMH::String& name : names) {
             const std::string section = name.toUtf8();
             SCOPED_TRACE(document + " [" + section + "]");
-            if (section.rfind("LEVEL_DEFAULT_", 0) == 0) continue;
+            if (startsWith(section, "LEVEL_DEFAULT_")) continue;
             int level = 0, number = 0, used = 0;
             char kind[8] = {};
             ASSERT_EQ(std::sscanf(section.c_str(), "LEVEL_%2d_%7[A-Z]_%d%n", &level, kind, &number, &used), 3);

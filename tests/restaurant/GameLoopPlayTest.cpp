@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameLoopScene.h"
+#include "HumanPace.h"
 #include "MoveDriver.h"
 #include "ScriptedPlayer.h"
 #include "core/Random.h"
@@ -23,7 +24,7 @@ using scriptedplayer::cAutoPlayer;
 using scriptedplayer::eStyle;
 
 // A frame is 0.128 s of the level: the clock moves 16 ms and the game timer runs 8 times as fast.
-const u32 kFrameMs = 16;
+const u32 kFrameMs = humanpace::kFrameMs;
 const f32 kGameScale = 8.0f;
 // Frames a level may take: several times what its time, panels and wind-down need.
 const int kLevelFrames = 20000;
@@ -107,9 +108,9 @@ TEST_P(GameLoopCareerPlay, PlaysTheLevelToItsResultAndLeaves) {
     const sCareerCase& c = GetParam();
     userData->restaurant = c.restaurant;
     userData->level = c.level;
-    startLoop(c.paced ? 2.0f : kGameScale);
+    startLoop(c.paced ? humanpace::kGameScale : kGameScale);
     cAutoPlayer player(feed, feed.getInput(), c.style);
-    if (c.paced) player.setPace(0.4, 0.3);
+    if (c.paced) player.setPace(humanpace::kMoveGap, humanpace::kReaction);
 
     ASSERT_TRUE(playUntil(player, [&] { return !inState(eGameLoopState::OPENING) && !inState(eGameLoopState::INTRO); },
                           "the start panel pressed"));

@@ -21,6 +21,7 @@
 #include "LoopbackServer.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
+#include "ShellLoops.h"
 #include "core/File.h"
 #include "core/FileManager.h"
 #include "core/Random.h"
@@ -51,6 +52,9 @@ namespace {
 using gameprogram::cCapture;
 using gameprogram::sRgb;
 using inprocess::cInProcessGame;
+using shellloops::gameLoop;
+using shellloops::isRunning;
+using shellloops::mainScreenShown;
 
 // A frame moves the clock 100 ms, the longest step the timer takes: the screens' fades and
 // animations take few frames. A level frame is 0.6 s of play, at 6 times the speed.
@@ -64,24 +68,6 @@ bool hasDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
 }
-
-cGeneralLoop& general() { return *cGeneralLoop::getInstance(); }
-
-// The loop of that kind runs, the switch to it done.
-bool isRunning(eLoopKind kind) {
-    cGeneralLoop* loop = cGeneralLoop::getInstance();
-    return loop && loop->getCurrentKind() == kind && loop->getLoopControl();
-}
-
-cMainScreen* mainScreenShown() {
-    cMenuLoop* menu = isRunning(LOOP_MENU) ? cMenuLoop::getInstance() : nullptr;
-    if (!menu || menu->isFinished()) return nullptr;
-    cMainScreen* screen = menu->getMainScreen();
-    if (!screen || menu->getWindowManager().getTopWindow() != screen) return nullptr;
-    return screen->isVisible() && scriptedplayer::isClickable(*screen->getCareerButton()) ? screen : nullptr;
-}
-
-cGameLoop* gameLoop() { return isRunning(LOOP_GAME) ? general().getGameLoop() : nullptr; }
 
 // The level's loop waiting on its start panel, fully shown.
 cGameLoop* levelAtItsStart(const char* section) {
