@@ -30,6 +30,32 @@ if [ ! -f "$TOOLS/CMakeCache.txt" ]; then
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 
+# Text in the drawings is set only in the DejaVu faces that deps.sh installs: the system's own font
+# set (whatever else a machine has installed) and its rendering settings never reach the pictures.
+FONTS="$TOOLS/fontconfig"
+rm -rf "$FONTS"
+mkdir -p "$FONTS/fonts" "$FONTS/cache"
+for face in DejaVuSans DejaVuSans-Bold DejaVuSansMono DejaVuSansMono-Bold DejaVuSerif DejaVuSerif-Bold; do
+  ln -s "/usr/share/fonts/truetype/dejavu/$face.ttf" "$FONTS/fonts/$face.ttf"
+done
+cat > "$FONTS/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$FONTS/fonts</dir>
+  <cachedir>$FONTS/cache</cachedir>
+  <match target="pattern">
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcddefault</const></edit>
+  </match>
+</fontconfig>
+CONF
+export FONTCONFIG_FILE="$FONTS/fonts.conf"
+unset FONTCONFIG_PATH FONTCONFIG_SYSROOT
+
 if [ "$check" -eq 1 ]; then
   OUT="$ROOT/build/content-check/assets"
   rm -rf "$OUT"
@@ -101,6 +127,19 @@ while IFS= read -r -d '' shipped; do
   [ -n "${static[$name]:-}" ] && continue
   fail "made by no step and not in content/static.txt: $name"
 done < <(find assets -type f -print0 | LC_ALL=C sort -z)
+
+# Every text in a drawing names its face: the fallback for an unnamed one is not ours to pick.
+while IFS= read -r unnamed; do
+  fail "text without a font-family: $unnamed"
+done < <(python3 - <<'PY'
+import glob, re
+for path in sorted(glob.glob("content/**/*.svg", recursive=True) + glob.glob("content/**/*.py", recursive=True)):
+    with open(path, encoding="utf-8") as f:
+        for tag in re.findall(r"<text\b[^>]*>", f.read()):
+            if "font-family=" not in tag and "{FONT}" not in tag:
+                print(f"{path}: {tag[:60]}")
+PY
+)
 
 # assets-pc/ holds only its marker.
 if [ -f assets-pc/.keep ]; then

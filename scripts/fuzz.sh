@@ -15,7 +15,12 @@ fi
 bash "$ROOT/scripts/deps.sh"
 BUILD="$ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON -DPV_TESTS=OFF -DPV_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+# Only the fuzzing programs and what they link.
+targets=()
+for src in "$ROOT"/fuzz/targets/*.cpp; do
+  targets+=("fuzz_$(basename "$src" .cpp)")
+done
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
 if [ -n "$TOTAL" ]; then
   count=$(find "$BUILD/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | wc -l)

@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$ROOT/scripts/deps.sh"
-cmake -S "$ROOT" -B "$ROOT/build/test" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON
+cmake -S "$ROOT" -B "$ROOT/build/test" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Debug -DPV_SANITIZE=ON -DPV_BENCH=OFF
 cmake --build "$ROOT/build/test" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -22,6 +22,9 @@
 
 namespace testsupport {
 
+// A string as UTF-8, for comparing with literals.
+inline std::string utf8(const LMH::String& text) { return text.toUtf8(); }
+
 // The message of the Debug::Exception the action throws, or "(nothing thrown)".
 inline std::string messageOf(const std::function<void()>& action) {
     try {

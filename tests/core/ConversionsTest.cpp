@@ -5,13 +5,14 @@
 #include <sstream>
 #include <utility>
 
+#include "TestSupport.h"
 #include "core/Conversions.h"
 #include "core/TextScanner.h"
 
 using LMH::String;
 
 namespace {
-std::string utf8(const String& s) { return s.toUtf8(); }
+using testsupport::utf8;
 }  // namespace
 
 TEST(Conversions, ToString) {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/Format.h"
 
 using LMH::String;
 
 namespace {
 
-std::string utf8(const String& s) { return s.toUtf8(); }
+using testsupport::utf8;
 
 // Every spec handed to printf: flags, width, precision and a conversion letter, nothing else.
 bool isSafeSpec(const char* spec) {

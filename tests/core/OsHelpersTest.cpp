@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 using LMH::String;
 
-std::string u8(const String& s) { return s.toUtf8(); }
+using testsupport::utf8;
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -56,11 +56,11 @@ TEST(OsPaths, NormalizeFoldsSeparatorRunsAndCase) {
         {"NoSeparators", "noseparators", "NoSeparators"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(u8(normalizePath(String(c.in))), c.key) << c.in;
-        EXPECT_EQ(u8(normalizeDiskPath(String(c.in))), c.disk) << c.in;
+        EXPECT_EQ(utf8(normalizePath(String(c.in))), c.key) << c.in;
+        EXPECT_EQ(utf8(normalizeDiskPath(String(c.in))), c.disk) << c.in;
     }
     // Only ASCII letters change case.
-    EXPECT_EQ(u8(normalizePath(String::fromUtf8("Ä/ß\\É"))), "Ä/ß/É");
+    EXPECT_EQ(utf8(normalizePath(String::fromUtf8("Ä/ß\\É"))), "Ä/ß/É");
 }
 
 TEST(OsPaths, GetDirectoryAndDrivePath) {
@@ -79,7 +79,7 @@ TEST(OsPaths, GetDirectoryAndDrivePath) {
         {"", "", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(u8(getDirectory(String(c.in))), c.directory) << c.in;
+        EXPECT_EQ(utf8(getDirectory(String(c.in))), c.directory) << c.in;
         EXPECT_EQ(isDrivePath(String(c.in)), c.drive) << c.in;
     }
 }
@@ -87,7 +87,7 @@ TEST(OsPaths, GetDirectoryAndDrivePath) {
 TEST(OsPaths, ModuleDirectoryIsTheProgramsFolderWithCaseKept) {
     const String folder = getModuleDirectory();
     const fs::path program = fs::read_symlink("/proc/self/exe");
-    EXPECT_EQ(u8(folder), program.parent_path().string() + "/");
+    EXPECT_EQ(utf8(folder), program.parent_path().string() + "/");
     EXPECT_TRUE(fileExists(folder + String::fromUtf8(program.filename().string())));
 }
 
@@ -177,7 +177,7 @@ TEST_F(OsFolders, ListDirectory) {
     std::sort(entries.begin(), entries.end(),
               [](const sDirectoryEntry& a, const sDirectoryEntry& b) { return a.name < b.name; });
     std::vector<std::pair<std::string, bool>> got;
-    for (const auto& e : entries) got.push_back({u8(e.name), e.isDirectory});
+    for (const auto& e : entries) got.push_back({utf8(e.name), e.isDirectory});
     const std::vector<std::pair<std::string, bool>> expected = {
         {".hidden", false}, {"File.TXT", false}, {"Grün", false}, {"Sub", true}, {"link", true}};
     EXPECT_EQ(got, expected);
@@ -205,7 +205,7 @@ protected:
     }
     std::vector<std::string> all() const {
         std::vector<std::string> folders;
-        for (int i = 0; i < 4; ++i) folders.push_back(u8(resolveSpecialFolder(i)));
+        for (int i = 0; i < 4; ++i) folders.push_back(utf8(resolveSpecialFolder(i)));
         return folders;
     }
 
@@ -219,17 +219,17 @@ TEST_F(SpecialFolders, DefaultsUnderHomeAndNothingCreated) {
     EXPECT_FALSE(fs::exists(path("Desktop")));
     EXPECT_FALSE(fs::exists(path(".local")));
     ::setenv("HOME", "/", 1);
-    EXPECT_EQ(u8(resolveSpecialFolder(0)), "/.local/state/");
+    EXPECT_EQ(utf8(resolveSpecialFolder(0)), "/.local/state/");
     ::setenv("HOME", (h + "//").c_str(), 1);
-    EXPECT_EQ(u8(resolveSpecialFolder(3)), h + "/Desktop/");
-    EXPECT_EQ(u8(resolveSpecialFolder(4)), "");
-    EXPECT_EQ(u8(resolveSpecialFolder(-1)), "");
+    EXPECT_EQ(utf8(resolveSpecialFolder(3)), h + "/Desktop/");
+    EXPECT_EQ(utf8(resolveSpecialFolder(4)), "");
+    EXPECT_EQ(utf8(resolveSpecialFolder(-1)), "");
 }
 
 TEST_F(SpecialFolders, GetCreatesMissingFoldersApplicationDataPrivate) {
     const std::string h = m_root;
-    EXPECT_EQ(u8(getSpecialFolder(1)), h + "/.local/share/");
-    EXPECT_EQ(u8(getSpecialFolder(3)), h + "/Desktop/");
+    EXPECT_EQ(utf8(getSpecialFolder(1)), h + "/.local/share/");
+    EXPECT_EQ(utf8(getSpecialFolder(3)), h + "/Desktop/");
     ASSERT_TRUE(fs::is_directory(path(".local/share")));
     ASSERT_TRUE(fs::is_directory(path("Desktop")));
     EXPECT_EQ(fs::status(path(".local/share")).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -250,10 +250,10 @@ TEST_F(SpecialFolders, BaseDirectoryVariables) {
     for (const auto& c : cases) {
         ::setenv("XDG_STATE_HOME", c.value, 1);
         ::setenv("XDG_DATA_HOME", c.value, 1);
-        EXPECT_EQ(u8(resolveSpecialFolder(0)), c.state) << c.value;
+        EXPECT_EQ(utf8(resolveSpecialFolder(0)), c.state) << c.value;
         std::string data = c.state;
         if (c.value[0] != '/') data = h + "/.local/share/";
-        EXPECT_EQ(u8(resolveSpecialFolder(1)), data) << c.value;
+        EXPECT_EQ(utf8(resolveSpecialFolder(1)), data) << c.value;
     }
 }
 
@@ -278,14 +278,14 @@ TEST_F(SpecialFolders, UserDirsFile) {
     };
     for (const auto& c : cases) {
         writeBytes(path("conf/user-dirs.dirs"), c.file);
-        EXPECT_EQ(u8(resolveSpecialFolder(2)), c.documents) << c.file;
-        EXPECT_EQ(u8(resolveSpecialFolder(3)), c.desktop) << c.file;
+        EXPECT_EQ(utf8(resolveSpecialFolder(2)), c.documents) << c.file;
+        EXPECT_EQ(utf8(resolveSpecialFolder(3)), c.desktop) << c.file;
     }
     // A relative XDG_CONFIG_HOME is ignored: the file under ~/.config is read.
     fs::create_directories(path(".config"));
     writeBytes(path(".config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     ::setenv("XDG_CONFIG_HOME", "conf", 1);
-    EXPECT_EQ(u8(resolveSpecialFolder(3)), h + "/Schreibtisch/");
+    EXPECT_EQ(utf8(resolveSpecialFolder(3)), h + "/Schreibtisch/");
 }
 
 TEST_F(SpecialFolders, MissingOrRelativeHomeFallsBackToThePasswordDatabase) {
@@ -295,9 +295,9 @@ TEST_F(SpecialFolders, MissingOrRelativeHomeFallsBackToThePasswordDatabase) {
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     const std::string expected = (home == "/" ? home : home + "/") + "Desktop/";
     ::unsetenv("HOME");
-    EXPECT_EQ(u8(resolveSpecialFolder(3)), expected);
+    EXPECT_EQ(utf8(resolveSpecialFolder(3)), expected);
     ::setenv("HOME", "relative/home", 1);
-    EXPECT_EQ(u8(resolveSpecialFolder(3)), expected);
+    EXPECT_EQ(utf8(resolveSpecialFolder(3)), expected);
 }
 
 // ---- machine identifier and system version --------------------------------------------------
@@ -308,9 +308,9 @@ TEST_F(MachineId, DerivedFromTheMachineIdFile) {
     // The expected value is HMAC-SHA256 keyed with the id, over the fixed application id,
     // marked as a version-4 UUID, as systemd derives application-specific ids.
     writeBytes(path("id"), "0123456789abcdef0123456789abcdef\n");
-    EXPECT_EQ(u8(getMachineIdFromFile(String::fromUtf8(path("id")))), "PC:{5804B249-E9B6-4172-A084-990FEA5AEFC0}");
+    EXPECT_EQ(utf8(getMachineIdFromFile(String::fromUtf8(path("id")))), "PC:{5804B249-E9B6-4172-A084-990FEA5AEFC0}");
     writeBytes(path("id"), "0123456789ABCDEF0123456789ABCDEF");
-    EXPECT_EQ(u8(getMachineIdFromFile(String::fromUtf8(path("id")))), "PC:{5804B249-E9B6-4172-A084-990FEA5AEFC0}");
+    EXPECT_EQ(utf8(getMachineIdFromFile(String::fromUtf8(path("id")))), "PC:{5804B249-E9B6-4172-A084-990FEA5AEFC0}");
 }
 
 TEST_F(MachineId, UnreadableOrInvalidGivesTheErrorForm) {
@@ -324,16 +324,16 @@ TEST_F(MachineId, UnreadableOrInvalidGivesTheErrorForm) {
     };
     for (const char* content : contents) {
         writeBytes(path("id"), content);
-        EXPECT_EQ(u8(getMachineIdFromFile(String::fromUtf8(path("id")))), "PC:{access_right_error}") << content;
+        EXPECT_EQ(utf8(getMachineIdFromFile(String::fromUtf8(path("id")))), "PC:{access_right_error}") << content;
     }
-    EXPECT_EQ(u8(getMachineIdFromFile(String::fromUtf8(path("missing")))), "PC:{access_right_error}");
+    EXPECT_EQ(utf8(getMachineIdFromFile(String::fromUtf8(path("missing")))), "PC:{access_right_error}");
     fs::create_directory(path("dir"));
-    EXPECT_EQ(u8(getMachineIdFromFile(String::fromUtf8(path("dir")))), "PC:{access_right_error}");
+    EXPECT_EQ(utf8(getMachineIdFromFile(String::fromUtf8(path("dir")))), "PC:{access_right_error}");
 }
 
 TEST(MachineIdSystem, MatchesTheSystemDerivationAndHidesTheRawId) {
-    const std::string id = u8(getMachineId());
-    EXPECT_EQ(id, u8(getMachineIdFromFile(String("/etc/machine-id"))));
+    const std::string id = utf8(getMachineId());
+    EXPECT_EQ(id, utf8(getMachineIdFromFile(String("/etc/machine-id"))));
     if (id == "PC:{access_right_error}") GTEST_SKIP() << "no machine id on this system";
     EXPECT_TRUE(std::regex_match(id, std::regex("PC:\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}")))
         << id;
@@ -345,9 +345,9 @@ TEST(MachineIdSystem, MatchesTheSystemDerivationAndHidesTheRawId) {
 }
 
 TEST(OsVersion, UnameShapeTrimmed) {
-    const std::string text = u8(getOsVersionString());
+    const std::string text = utf8(getOsVersionString());
     EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]+\\.[0-9]+ build [0-9]+ Linux( .*)?"))) << text;
-    EXPECT_EQ(text, u8(String::fromUtf8(text).trim()));
+    EXPECT_EQ(text, utf8(String::fromUtf8(text).trim()));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ private:
     testsupport::ScopedLogHook m_quiet{&testsupport::dropLine};
 };
 
-std::string utf8(const String& text) { return text.toUtf8(); }
+using testsupport::utf8;
 
 // The tree as one line: name{attributes}text(children), children in map order.
 std::string dump(const iXml& node) {

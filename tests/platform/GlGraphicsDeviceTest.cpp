@@ -66,7 +66,7 @@ std::uint32_t pixelAt(const Host::BackBufferCopy& copy, int x, int y) {
            static_cast<std::uint32_t>(p[1]) << 8 | p[0];
 }
 
-std::string hex(std::uint32_t value) {
+std::string hexPixel(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%08X", value);
     return text;
@@ -215,7 +215,7 @@ protected:
             for (int x = -1; x <= 4; ++x) {
                 bool inside = x >= 0 && x < 4 && y >= 0 && y < 4;
                 std::uint32_t expected = inside ? (texel(x, y) & mask) | 0xFF000000u : kBackground;
-                EXPECT_EQ(hex(pixelAt(copy, left + x, top + y)), hex(expected))
+                EXPECT_EQ(hexPixel(pixelAt(copy, left + x, top + y)), hexPixel(expected))
                     << what << " at texel (" << x << ", " << y << ")";
             }
         }
@@ -255,10 +255,10 @@ TEST_F(GlGraphicsDevice, OneToOneSpriteReadsBackTexelForTexel) {
     expectTexture(copy, 10, 3, 0xFFFF0000, "red");
     expectTexture(copy, 18, 3, 0xFF00FF00, "green");
     expectTexture(copy, 26, 3, 0xFF0000FF, "blue");
-    EXPECT_EQ(hex(pixelAt(copy, 2, 12)), "FF123456");
-    EXPECT_EQ(hex(pixelAt(copy, 5, 15)), "FF123456");
-    EXPECT_EQ(hex(pixelAt(copy, 6, 15)), hex(kBackground));
-    EXPECT_EQ(hex(pixelAt(copy, 0, kHeight - 1)), hex(kBackground)) << "bottom row read as the last row";
+    EXPECT_EQ(hexPixel(pixelAt(copy, 2, 12)), "FF123456");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 5, 15)), "FF123456");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 6, 15)), hexPixel(kBackground));
+    EXPECT_EQ(hexPixel(pixelAt(copy, 0, kHeight - 1)), hexPixel(kBackground)) << "bottom row read as the last row";
 }
 
 // Each texture format reaches OpenGL with its channels where Direct3D keeps them; the alpha
@@ -306,7 +306,7 @@ TEST_F(GlGraphicsDevice, TextureFormatsKeepTheirChannelsAndAlpha) {
         drawQuads({{4, 4, 6, 6, 0xFFFFFFFF}});
         Host::BackBufferCopy copy = grab();
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(hex(pixelAt(copy, 4 + i % 2, 4 + i / 2)), hex(c.expected[i])) << "texel " << i;
+            EXPECT_EQ(hexPixel(pixelAt(copy, 4 + i % 2, 4 + i / 2)), hexPixel(c.expected[i])) << "texel " << i;
         }
         device->setTexture(nullptr);
         device->setAlphaTestEnable(false);
@@ -332,7 +332,7 @@ TEST_F(GlGraphicsDevice, UploadsKeepEachTexturesPixels) {
         Host::BackBufferCopy copy = grab();
         device->setTexture(nullptr);
         device->setAlphaTestEnable(false);
-        return hex(pixelAt(copy, 5, 5));
+        return hexPixel(pixelAt(copy, 5, 5));
     };
     makeBuffers();
     std::unique_ptr<Host::DeviceTexture> first = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
@@ -360,7 +360,7 @@ TEST_F(GlGraphicsDevice, UploadsKeepEachTexturesPixels) {
     after->unlock();
     EXPECT_EQ(drawn(after.get()), "FFABCDEF");
 
-    EXPECT_EQ(drawn(untouched.get()), hex(kBackground));
+    EXPECT_EQ(drawn(untouched.get()), hexPixel(kBackground));
 }
 
 // Clear rectangles are in back-buffer pixels with y down; OpenGL counts rows from the bottom.
@@ -374,14 +374,14 @@ TEST_F(GlGraphicsDevice, ClearRectsLandOnTheirRows) {
     };
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            EXPECT_EQ(hex(pixelAt(copy, x, y)), isBar(x, y) ? "FF00C000" : hex(kBackground)) << x << ", " << y;
+            EXPECT_EQ(hexPixel(pixelAt(copy, x, y)), isBar(x, y) ? "FF00C000" : hexPixel(kBackground)) << x << ", " << y;
         }
     }
     // A later full clear is not limited by the rectangles.
     device->clear(0xFF0000FF);
     copy = grab();
-    EXPECT_EQ(hex(pixelAt(copy, 20, 15)), "FF0000FF");
-    EXPECT_EQ(hex(pixelAt(copy, 0, 0)), "FF0000FF");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 20, 15)), "FF0000FF");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 0, 0)), "FF0000FF");
 }
 
 // Additive blending adds the source times its alpha; the alpha test drops alpha 0 and lets
@@ -407,17 +407,17 @@ TEST_F(GlGraphicsDevice, BlendAndAlphaTestOnStrips) {
     device->setAlphaTestEnable(true);
     device->draw(Primitive::TriangleStrip, 8, 2);
     Host::BackBufferCopy copy = grab();
-    EXPECT_EQ(hex(pixelAt(copy, 10, 10)), "FF847260");
-    EXPECT_EQ(hex(pixelAt(copy, 13, 13)), "FF847260");
-    EXPECT_EQ(hex(pixelAt(copy, 14, 13)), "FF643200");
-    EXPECT_EQ(hex(pixelAt(copy, 1, 1)), "FF643200");
-    EXPECT_EQ(hex(pixelAt(copy, 21, 11)), "FF643200");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 10, 10)), "FF847260");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 13, 13)), "FF847260");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 14, 13)), "FF643200");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 1, 1)), "FF643200");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 21, 11)), "FF643200");
 
     device->setAlphaTestEnable(false);
     device->setAlphaBlendEnable(false);
     device->draw(Primitive::TriangleStrip, 8, 2);
     copy = grab();
-    EXPECT_EQ(hex(pixelAt(copy, 21, 11)), "FFFFFFFF");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 21, 11)), "FFFFFFFF");
 }
 
 // Debug points (3 pixels wide) and lines come straight from memory, colours in D3D order.
@@ -433,13 +433,13 @@ TEST_F(GlGraphicsDevice, ColorVerticesDrawPointsAndLines) {
     for (int y = 8; y <= 12; ++y) {
         for (int x = 8; x <= 12; ++x) {
             bool inside = x >= 9 && x <= 11 && y >= 9 && y <= 11;
-            EXPECT_EQ(hex(pixelAt(copy, x, y)), inside ? "FFFF0000" : hex(kBackground)) << x << ", " << y;
+            EXPECT_EQ(hexPixel(pixelAt(copy, x, y)), inside ? "FFFF0000" : hexPixel(kBackground)) << x << ", " << y;
         }
     }
-    EXPECT_EQ(hex(pixelAt(copy, 30, 20)), "FF0000FF");
-    EXPECT_EQ(hex(pixelAt(copy, 10, 25)), "FF00FF00");
-    EXPECT_EQ(hex(pixelAt(copy, 10, 24)), hex(kBackground));
-    EXPECT_EQ(hex(pixelAt(copy, 10, 26)), hex(kBackground));
+    EXPECT_EQ(hexPixel(pixelAt(copy, 30, 20)), "FF0000FF");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 10, 25)), "FF00FF00");
+    EXPECT_EQ(hexPixel(pixelAt(copy, 10, 24)), hexPixel(kBackground));
+    EXPECT_EQ(hexPixel(pixelAt(copy, 10, 26)), hexPixel(kBackground));
 }
 
 // ---- loss and reset ----

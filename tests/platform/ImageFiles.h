@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -320,5 +321,13 @@ protected:
 
     std::unique_ptr<cFileManager> m_files;
 };
+
+// Same length, and no byte further than the tolerance from its counterpart.
+inline bool near(const std::vector<u8>& actual, const std::vector<u8>& expected, int tolerance) {
+    if (actual.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) return false;
+    return true;
+}
 
 }  // namespace imagefiles

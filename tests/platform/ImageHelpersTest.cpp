@@ -17,6 +17,7 @@
 #include "platform/TextureCreator.h"
 
 using imagefiles::ImageFilesTest;
+using imagefiles::near;
 using imagefiles::Recorder;
 using testsupport::messageOf;
 
@@ -55,13 +56,6 @@ std::vector<u8> averaged(const std::vector<u8>& rgba, u32 width, u32 sx, u32 sy,
 }
 
 std::vector<u8> toBgra(const std::vector<u8>& rgba) { return averaged(rgba, u32(rgba.size() / 4), 1, 1, u32(rgba.size() / 4), 1, true); }
-
-bool near(const std::vector<u8>& actual, const std::vector<u8>& expected, int tolerance) {
-    if (actual.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) return false;
-    return true;
-}
 
 sImageFormatTables defaultTables() {
     sImageFormatTables tables;

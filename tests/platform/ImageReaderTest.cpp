@@ -12,6 +12,7 @@
 
 using imagefiles::ImageFilesTest;
 using imagefiles::PngLayout;
+using imagefiles::near;
 using testsupport::messageOf;
 
 namespace {
@@ -29,13 +30,6 @@ std::vector<u8> repeat(const std::vector<u8>& pixel, u32 count) {
     std::vector<u8> out;
     for (u32 i = 0; i < count; ++i) out.insert(out.end(), pixel.begin(), pixel.end());
     return out;
-}
-
-bool near(const std::vector<u8>& actual, const std::vector<u8>& expected, int tolerance) {
-    if (actual.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) return false;
-    return true;
 }
 
 class ImageReaderTest : public ImageFilesTest {};

@@ -34,7 +34,7 @@ public:
     }
 };
 
-std::string hex(u32 code) {
+std::string hexCode(u32 code) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "0x%x", code);
     return buffer;
@@ -43,12 +43,12 @@ std::string hex(u32 code) {
 struct ButtonProbe {
     Journal* journal;
     u32 code;
-    void fired() { journal->add("d:" + hex(code)); }
+    void fired() { journal->add("d:" + hexCode(code)); }
 };
 
 struct Listener {
     Journal* journal;
-    void onKey(eControl code) { journal->add("k:" + hex(code)); }
+    void onKey(eControl code) { journal->add("k:" + hexCode(code)); }
     void onAxis(eMouseAxis axis, int value) { journal->add("a:" + std::to_string(axis) + "," + std::to_string(value)); }
     void onFocusedChar(int c) { journal->add("c:" + std::to_string(c)); }
     void onChar(int c) { journal->add("p:" + std::to_string(c)); }
@@ -148,7 +148,7 @@ TEST(InputKeys, KeyboardNumbersGiveTheEngineKeyCodesAndNames) {
         {0x4A, KEY_NONE},  {0x29, KEY_NONE},  {0x47, KEY_NONE},   {0xDB, KEY_NONE},  {0x00, KEY_NONE},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(hex(c.number));
+        SCOPED_TRACE(hexCode(c.number));
         EXPECT_EQ(cInput::translateKey(c.number), c.keyCode);
     }
 }

@@ -14,7 +14,6 @@ namespace {
 
 using catscene::kEnd;
 using catscene::kStart;
-using catscene::kFrameMs;
 
 struct sPlayed {
     std::string name;
@@ -82,7 +81,7 @@ TEST_F(CatTest, VisitsRunThroughTheStatesOnTheGameClock) {
         Runs runs;
         i32 previous = cat->getState();
         for (int f = 0; f < 400 && cat->isActive(); ++f) {
-            frame(kFrameMs);
+            frame(catscene::kFrameMs);
             const i32 state = cat->getState();
             if (runs.empty() || runs.back().first != state)
                 runs.push_back({state, 1});
@@ -200,7 +199,7 @@ TEST_F(CatTest, TheHeadTurnsTowardsTheMouseStepByStep) {
         UI::cPicture& body = *cat->getPicture();
         f32 expected = 0.0f;
         for (int f = 1; f <= 6; ++f) {
-            frame(kFrameMs);
+            frame(catscene::kFrameMs);
             if (f <= c.frames) expected = f == c.frames ? c.target : 0.25f * f32(f);
             ASSERT_FLOAT_EQ(cat->getLookTime(), expected) << "frame " << f;
             ASSERT_EQ(cat->getLookSign(), f < c.frames ? 1 : 0) << "frame " << f;

@@ -20,7 +20,7 @@ const f32 kStrip = 0.3f;
 const f32 kHelloLength = 0.5f;
 // Frames of 100 ms on a game timer running 1.25 times as fast: 0.125 s of game time, exact in
 // binary, so timers reach 0 exactly.
-const u32 kFrameMs = 100;
+const u32 kFigureFrameMs = 100;
 const sVector2 kLegsOffset(4.0f, 20.0f), kGlowOffset(5.0f, 21.0f), kLegsMaskOffset(6.0f, 22.0f);
 
 std::string name(ePeopleState state) { return enumNames<ePeopleState>().getName(state).toUtf8(); }
@@ -80,7 +80,7 @@ protected:
     void hoveredFrames(cHuman& figure, int count) {
         for (int i = 0; i < count; ++i) {
             figure.setHovered(true);
-            frame(kFrameMs);
+            frame(kFigureFrameMs);
         }
     }
 };
@@ -118,14 +118,14 @@ TEST_F(CustomerFigureTest, HelloWaveClampsWhileHoveredAndRunsBackToWhereItCameFr
         const int down = int(waved / 0.125f + 0.5f);
         for (int i = 1; i <= down; ++i) {
             const f32 timer = figure->getHelloTimer();
-            frame(kFrameMs);
+            frame(kFigureFrameMs);
             ASSERT_EQ(figure->getState(), ePeopleState::STAND_HELLO) << "frame " << i;
             EXPECT_FLOAT_EQ(figure->getHelloTimer(), timer - 0.125f);
             EXPECT_NEAR(figure->getBody()->getAnimationTime(), std::min(timer / kHelloLength * kStrip + 0.125f, kStrip),
                         1e-5f);
             EXPECT_EQ(figure->getBodyMask()->getAnimationTime(), figure->getBody()->getAnimationTime());
         }
-        frame(kFrameMs);
+        frame(kFigureFrameMs);
         EXPECT_EQ(figure->getState(), c.back);
         EXPECT_EQ(shown(figure->getBody()), "f/" + name(c.back) + ".png");
         EXPECT_EQ(shown(figure->getBodyMask()), "f/" + name(c.back) + "_MASK.png");
@@ -142,7 +142,7 @@ TEST_F(CustomerFigureTest, WithoutAHelloLengthThereIsNoWave) {
 
     // Sent the wave all the same, it shows the strip's start and goes back.
     figure->setState(ePeopleState::STAND_HELLO);
-    frame(kFrameMs);
+    frame(kFigureFrameMs);
     EXPECT_EQ(figure->getState(), ePeopleState::STAND_WAIT);
     EXPECT_TRUE(std::isfinite(figure->getBody()->getAnimationTime()));
     EXPECT_EQ(figure->getHelloTimer(), 0.0f);
@@ -186,7 +186,7 @@ TEST_F(CustomerFigureTest, StatesChooseTheirAnimationAndLegs) {
         EXPECT_EQ(figure->getLegsMask()->isVisible(), c.legsMask);
         const bool leaving = c.state == ePeopleState::EXIT_ANGRY || c.state == ePeopleState::EXIT_HAPPY;
         EXPECT_EQ(figure->getDisappearTimer(), leaving ? 0.75f : 0.0f);
-        frame(kFrameMs);
+        frame(kFigureFrameMs);
         if (leaving) {
             EXPECT_EQ(figure->getState(), ePeopleState::HIDING);
             EXPECT_EQ(figure->getPreviousState(), c.state);
@@ -232,15 +232,15 @@ TEST_F(CustomerFigureTest, QueuedStatesAreTakenInTheIdleStepOrAtTheAnimationsEnd
     for (const sCase& c : cases) {
         SCOPED_TRACE(name(c.state) + " queued after " + std::to_string(c.before) + " frames");
         cHuman* figure = makeFigure(c.state);
-        for (int i = 0; i < c.before; ++i) frame(kFrameMs);
+        for (int i = 0; i < c.before; ++i) frame(kFigureFrameMs);
         ASSERT_EQ(figure->getState(), c.state);
         const ePeopleState next = c.state == ePeopleState::SIT_WAIT ? ePeopleState::SIT_EAT : ePeopleState::SIT_WAIT;
         figure->pushState(next);
         for (int i = 1; i < c.takenIn; ++i) {
-            frame(kFrameMs);
+            frame(kFigureFrameMs);
             ASSERT_EQ(figure->getState(), c.state) << "frame " << i;
         }
-        frame(kFrameMs);
+        frame(kFigureFrameMs);
         EXPECT_EQ(figure->getState(), next);
         EXPECT_TRUE(figure->getQueuedStates().empty());
         UI::releaseControl(figure);
@@ -251,10 +251,10 @@ TEST_F(CustomerFigureTest, AHeldFigureTakesNothingFromItsQueue) {
     cHuman* figure = makeFigure(ePeopleState::STAND_WAIT);
     figure->setHeld(true);
     figure->pushState(ePeopleState::STAND_ANGRY_1);
-    for (int i = 0; i < 8; ++i) frame(kFrameMs);
+    for (int i = 0; i < 8; ++i) frame(kFigureFrameMs);
     EXPECT_EQ(figure->getState(), ePeopleState::STAND_WAIT);
     figure->setHeld(false);
-    frame(kFrameMs);
+    frame(kFigureFrameMs);
     EXPECT_EQ(figure->getState(), ePeopleState::STAND_ANGRY_1);
 }
 

@@ -18,9 +18,9 @@ using levelfixture::playedSounds;
 
 // Frames of 100 ms (the longest step the clock gives). The effects' lengths fall between frames,
 // so a step's rounding never decides the frame an effect ends in.
-const u32 kFrameMs = 100;
+const u32 kEffectFrameMs = 100;
 // The game step of one such frame, as the clock computes it.
-const f32 kFrameStep = f32(kFrameMs) * 0.001f;
+const f32 kFrameStep = f32(kEffectFrameMs) * 0.001f;
 
 // Each effect's file over a curve set "fx": coins fly for 0.45 s at 100 px/s (type 1 left, 2 up,
 // 3 right), a flying score rises for 0.45 s, a message fades for 0.45 s, a trophy stays 9.95 s.
@@ -67,7 +67,7 @@ protected:
         resources->addCurve("fx", "trophy.scale", {{0.0f, 100.0f}, {9.95f, 100.0f}});
     }
 
-    void step(int frames = 1, u32 ms = kFrameMs) {
+    void step(int frames = 1, u32 ms = kEffectFrameMs) {
         for (int i = 0; i < frames; ++i) frame(ms);
     }
 

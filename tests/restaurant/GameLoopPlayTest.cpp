@@ -24,8 +24,8 @@ using scriptedplayer::cAutoPlayer;
 using scriptedplayer::eStyle;
 
 // A frame is 0.128 s of the level: the clock moves 16 ms and the game timer runs 8 times as fast.
-const u32 kFrameMs = humanpace::kFrameMs;
-const f32 kGameScale = 8.0f;
+const u32 kPlayFrameMs = humanpace::kFrameMs;
+const f32 kPlayGameScale = 8.0f;
 // Frames a level may take: several times what its time, panels and wind-down need.
 const int kLevelFrames = 20000;
 
@@ -37,7 +37,7 @@ protected:
         randomSeed(1);
     }
 
-    void startLoop(f32 scale = kGameScale) {
+    void startLoop(f32 scale = kPlayGameScale) {
         makeLoop();
         loop->getTimer()->setSpeed(scale);
         m_scale = scale;
@@ -53,7 +53,7 @@ protected:
     template <class Done>
     bool playUntil(cAutoPlayer& player, Done done, const char* what, bool pickUpgrades = false) {
         scriptedplayer::cMoveDriver hand(feed, feed.getInput());
-        const int frames = int(f32(kLevelFrames) * kGameScale / m_scale);
+        const int frames = int(f32(kLevelFrames) * kPlayGameScale / m_scale);
         for (int i = 0; i < frames; ++i) {
             if (done()) {
                 EXPECT_EQ(player.getDriver().getError(), "") << what;
@@ -69,8 +69,8 @@ protected:
             } else {
                 player.step(*loop->getLocation(), shell.windows->getTopWindow(), m_seconds);
             }
-            frame(kFrameMs);
-            m_seconds += f64(kFrameMs) * f64(m_scale) / 1000.0;
+            frame(kPlayFrameMs);
+            m_seconds += f64(kPlayFrameMs) * f64(m_scale) / 1000.0;
         }
         const cTutorialManager* tutorial = loop->getTutorialManager();
         ADD_FAILURE() << what << ": not reached after " << frames << " frames; loop state "
@@ -85,7 +85,7 @@ protected:
     bool inState(eGameLoopState state) const { return loop->getState() == state; }
 
 private:
-    f32 m_scale = kGameScale;
+    f32 m_scale = kPlayGameScale;
     f64 m_seconds = 0.0;  // of the level's game time, the paced player's clock
 };
 
@@ -108,7 +108,7 @@ TEST_P(GameLoopCareerPlay, PlaysTheLevelToItsResultAndLeaves) {
     const sCareerCase& c = GetParam();
     userData->restaurant = c.restaurant;
     userData->level = c.level;
-    startLoop(c.paced ? humanpace::kGameScale : kGameScale);
+    startLoop(c.paced ? humanpace::kGameScale : kPlayGameScale);
     cAutoPlayer player(feed, feed.getInput(), c.style);
     if (c.paced) player.setPace(humanpace::kMoveGap, humanpace::kReaction);
 

@@ -28,9 +28,9 @@
 namespace {
 
 // A frame is 0.4 s of the level: the clock moves 25 ms at 16 times the speed.
-const f32 kGameScale = 16.0f;
+const f32 kWindowGameScale = 16.0f;
 // Frames the level may take from the opening fade to its result: several times a working run.
-const int kMaxFrames = 3000;
+const int kWindowMaxFrames = 3000;
 
 class cWindowShell : public iGameLoopShell {
 public:
@@ -66,7 +66,7 @@ protected:
         // Small: the whole level is drawn, frame by frame, by the software renderer.
         if (!openStage("480x300", {LMH::String("config"), LMH::String("fonts")})) return;
         for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String("1"))) resources->load(group.name);
-        time.getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kGameScale);
+        time.getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kWindowGameScale);
         // The same deal of groups and looks whatever ran before in this process.
         randomSeed(1);
         userData->mode = eGameMode::CAREER;
@@ -117,7 +117,7 @@ TEST_F(GameLoopWindow, TheMousePlaysALevelToItsWonPanelDrawnWithTheLevelCash) {
     // result; the result panel is left open to be read.
     scriptedplayer::cAutoPlayer player(*pointer, *m_input);
     int frames = 0;
-    for (; frames < kMaxFrames && loop->getState() != eGameLoopState::RESULT; ++frames) {
+    for (; frames < kWindowMaxFrames && loop->getState() != eGameLoopState::RESULT; ++frames) {
         player.step(location, shell.windows->getTopWindow());
         step();
     }

@@ -9,6 +9,7 @@
 
 #include "PanelFixture.h"
 #include "ShippedAssets.h"
+#include "TestSupport.h"
 #include "core/Random.h"
 #include "progress/TrophyManager.h"
 #include "restaurant/LevelPanels.h"
@@ -26,16 +27,11 @@ namespace fs = std::filesystem;
 
 const std::string kSource = std::string(PV_SOURCE_DIR) + "/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::readFileBytes;
 
 // A PNG's size from its header.
 sPoint pngSize(const std::string& path) {
-    const std::string header = readFile(path).substr(0, 24);
+    const std::string header = readFileBytes(path).substr(0, 24);
     auto word = [&](int at) {
         const unsigned char* b = reinterpret_cast<const unsigned char*>(header.data()) + at;
         return i32(b[0]) << 24 | i32(b[1]) << 16 | i32(b[2]) << 8 | i32(b[3]);
@@ -62,7 +58,7 @@ protected:
                                 "config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini",
                                 "config/trophy/trophy_room.ini"})
             resources->addIni(ini, shippedassets::readShipped(ini));
-        std::istringstream table(readFile(kSource + "content/strings/strings.tsv"));
+        std::istringstream table(readFileBytes(kSource + "content/strings/strings.tsv"));
         std::string line;
         while (std::getline(table, line)) {
             const std::size_t tab = line.find('\t');
@@ -82,7 +78,7 @@ protected:
 // The shipped font's symbols and advances from its ".lnf" (kernings left out: they only narrow
 // a line), so a text wraps as it will on screen.
 void readShippedFont(const std::string& name, textfakes::cFakeFontMetrics& font) {
-    const std::string bytes = readFile(kSource + "assets/" + name);
+    const std::string bytes = readFileBytes(kSource + "assets/" + name);
     auto at = [&](std::size_t offset) { return reinterpret_cast<const unsigned char*>(bytes.data()) + offset; };
     auto u16At = [&](std::size_t offset) { return u32(at(offset)[0]) | u32(at(offset)[1]) << 8; };
     auto f32At = [&](std::size_t offset) {

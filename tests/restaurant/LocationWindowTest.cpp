@@ -35,9 +35,9 @@ using scriptedplayer::eMoveKind;
 using scriptedplayer::sMove;
 
 // Frames a wait may run before the test gives up: many times what a working run takes.
-const int kMaxFrames = 3000;
+const int kLocationMaxFrames = 3000;
 // The game runs 8 times faster: a frame is 0.2 s of the level.
-const f32 kGameScale = 8.0f;
+const f32 kLocationGameScale = 8.0f;
 
 // The game loop's side of the status panel, with no window manager and no tutorial.
 class cNoWindowsHost : public iStatusPanelHost {
@@ -64,7 +64,7 @@ protected:
                                    LMH::String("game")}))
             return;
         gameTimer = time.getTimer(LMH::String("game"));
-        gameTimer->setSpeed(kGameScale);
+        gameTimer->setSpeed(kLocationGameScale);
         m_input->addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &LocationWindow::onLeftDown));
         pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId);
         driver = std::make_unique<scriptedplayer::cMoveDriver>(*pointer, *m_input);
@@ -87,7 +87,7 @@ protected:
     }
     template <class Condition>
     bool stepUntil(Condition condition) {
-        for (int i = 0; i < kMaxFrames && !condition(); ++i) step();
+        for (int i = 0; i < kLocationMaxFrames && !condition(); ++i) step();
         return condition();
     }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char kPanelKeys[] =
+const char kPausePanelKeys[] =
     "visible = 0\ncurve = panels\nappear_folder = appear\ndisappear_folder = disappear\n"
     "appear_sound = OPEN\ndisappear_sound = CLOSE\n";
 
@@ -75,15 +75,15 @@ protected:
         resources->addCurve("panels", "appear.alpha", {{0.0f, 0.0f}, {0.1f, 255.0f}});
         resources->addCurve("panels", "disappear.alpha", {{0.0f, 255.0f}, {0.1f, 0.0f}});
         resources->addIni("config/game/interface/panel_esc.ini",
-                          std::string("[COMMON]\n") + kPanelKeys + button("BUTTON_RESUME", 0) +
+                          std::string("[COMMON]\n") + kPausePanelKeys + button("BUTTON_RESUME", 0) +
                               button("BUTTON_RESTART", 100) + button("BUTTON_OPTIONS", 200) +
                               button("BUTTON_MENU", 300));
         resources->addIni("config/game/interface/panel_confirm.ini",
-                          std::string("[COMMON]\n") + kPanelKeys + "[TEXT]\nposition = 0, -40\n" +
+                          std::string("[COMMON]\n") + kPausePanelKeys + "[TEXT]\nposition = 0, -40\n" +
                               "[FADE]\nposition = 0, 12\n" + button("BUTTON_YES", -100) +
                               button("BUTTON_NO", 100));
         resources->addIni("config/game/interface/panel_message.ini",
-                          std::string("[COMMON]\n") + kPanelKeys + "[TEXT]\nposition = 5, 6\n" + button("BUTTON", 0));
+                          std::string("[COMMON]\n") + kPausePanelKeys + "[TEXT]\nposition = 5, 6\n" + button("BUTTON", 0));
         strings.add("game_confirm_restart", "Start the day again?");
         strings.add("game_confirm_menu", "Leave for the menu?");
 

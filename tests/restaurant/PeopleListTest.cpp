@@ -17,7 +17,7 @@ using seatingscene::tableRecord;
 
 // Frames of 100 ms on a game timer running 1.25 times as fast: 0.125 s of game time, exact in
 // binary, so arrival times reach 0 exactly.
-const u32 kFrameMs = 100;
+const u32 kLineFrameMs = 100;
 
 class PeopleListTest : public SeatingTest {
 protected:
@@ -48,7 +48,7 @@ protected:
         return group;
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) frame(kFrameMs);
+        for (int i = 0; i < count; ++i) frame(kLineFrameMs);
     }
     // A group in slot 0 that has appeared and stands still on its slot.
     cPeople* waitingGroup(cPeopleList& line, std::vector<eColor> colors) {
@@ -75,7 +75,7 @@ protected:
         ASSERT_EQ(location->draggedGroup, &group);
         input->mouse = table.getWorldPosition() - group.getDragOffset();
         locationHover(group);
-        frame(kFrameMs);
+        frame(kLineFrameMs);
         locationHover(group);
         input->fire(CONTROL_LEFT_UP);
         (void)line;
@@ -301,7 +301,7 @@ TEST_F(PeopleListTest, EndlessLineDealsItsTableWithoutRepeats) {
     cPeopleList* line = makeLine(3);
     EXPECT_TRUE(testsupport::wasLogged("game", LEVEL_WARNING, "PEOPLE_LINE n3 = 9 is kept within 1 to 6."));
 
-    frame(kFrameMs);
+    frame(kLineFrameMs);
     // Four groups: the first after 1 s, each next one a dealt interval later, whole seconds.
     ASSERT_EQ(line->getSchedule().size(), 4u);
     std::vector<f32> times(line->getArrivalTimes().begin(), line->getArrivalTimes().end());
@@ -321,9 +321,9 @@ TEST_F(PeopleListTest, EndlessLineDealsItsTableWithoutRepeats) {
     // Once a third group has stepped in only one is left: the next frame deals four more, after it.
     const f32 fourth = times[3];
     int guard = 0;
-    while (line->getGroupCount() < 3 && ++guard < 400) frame(kFrameMs);
+    while (line->getGroupCount() < 3 && ++guard < 400) frame(kLineFrameMs);
     ASSERT_EQ(line->getSchedule().size(), 1u);
-    frame(kFrameMs);
+    frame(kLineFrameMs);
     ASSERT_EQ(line->getSchedule().size(), 5u);
     EXPECT_GT(line->getArrivalTimes().back(), fourth - f32(guard) * 0.125f);
 

@@ -18,7 +18,7 @@ using seatingscene::SeatingTest;
 
 // Frames of 100 ms on a game timer running 1.25 times as fast: 0.125 s of game time (the timer
 // clamps a step to 0.1 s), exact in binary like every time below.
-const u32 kFrameMs = 100;
+const u32 kPhoneFrameMs = 100;
 
 // Rings for 2 s with a ring sound every 0.5 s after the ring animation (4 frames of 0.125 s,
 // played once) has finished.
@@ -49,7 +49,7 @@ protected:
         return phone;
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) frame(kFrameMs);
+        for (int i = 0; i < count; ++i) frame(kPhoneFrameMs);
     }
     int rings() const {
         int count = 0;
@@ -81,9 +81,9 @@ TEST_F(PhoneTest, ACallRingsIsPickedUpAndConfirmsOneReservation) {
     expectTask(*phone, TASK_NONE, 0, 1);
     EXPECT_FALSE(phone->getProgressBar()->isVisible());
 
-    frame(kFrameMs);
+    frame(kPhoneFrameMs);
     EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
-    frame(kFrameMs);
+    frame(kPhoneFrameMs);
     ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
     expectTask(*phone, TASK_PHONE_RINGING, 0, 1);
     EXPECT_EQ(phone->getCurrentCall(), 0);
@@ -93,7 +93,7 @@ TEST_F(PhoneTest, ACallRingsIsPickedUpAndConfirmsOneReservation) {
     EXPECT_TRUE(phone->getProgressBar()->isVisible());
     EXPECT_EQ(phone->getVisualState(), i32(eVisualState::ACTIVE));
     phone->setHovered(true);
-    frame(kFrameMs);
+    frame(kPhoneFrameMs);
     EXPECT_EQ(phone->getVisualState(), i32(eVisualState::HOVER));
 
     phone->setTaskState(TASK_PHONE_PICKED_UP);
@@ -141,7 +141,7 @@ TEST_F(PhoneTest, AMissedCallDropsTheReservationAndCostsCashAVipAndALife) {
         const size_t pending = line->getPendingReservations().size();
         cPeople* booked = line->getPendingReservations().front();
         phone->addCall(0.125);
-        frame(kFrameMs);
+        frame(kPhoneFrameMs);
         ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
         // The waiter's arrival while it rings is only stored: the call rings on.
         phone->setTaskState(TASK_NONE);
@@ -151,7 +151,7 @@ TEST_F(PhoneTest, AMissedCallDropsTheReservationAndCostsCashAVipAndALife) {
         frames(14);  // 15 frames of ringing: 1.875 s of the 2
         ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
         EXPECT_NEAR(phone->getElapsedRingTime(), 1.875f, 1e-6f);
-        frame(kFrameMs);
+        frame(kPhoneFrameMs);
         EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
         expectTask(*phone, TASK_NONE, 0, 1);
         EXPECT_EQ(phone->getCurrentCall(), -1);
@@ -181,7 +181,7 @@ TEST_F(PhoneTest, AHeldRingNeverTimesOutButKeepsRinging) {
     std::vector<int> ringFrames;
     for (int f = 0; f < 40; ++f) {
         const int before = rings();
-        frame(kFrameMs);
+        frame(kPhoneFrameMs);
         if (rings() > before) ringFrames.push_back(f);
     }
     EXPECT_EQ(phone->getPhoneState(), PHONE_RINGING);
@@ -194,7 +194,7 @@ TEST_F(PhoneTest, AHeldRingNeverTimesOutButKeepsRinging) {
     phone->holdRinging(false);
     frames(15);
     EXPECT_EQ(phone->getPhoneState(), PHONE_RINGING);
-    frame(kFrameMs);
+    frame(kPhoneFrameMs);
     EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
     EXPECT_EQ(userData->lives, 2);
 }
@@ -224,7 +224,7 @@ TEST_F(PhoneTest, EndlessRefillBooksGrowingCallsAtChangingTablesAndRefillsAgain)
         phone = makePhone(c.tableCount);
         while (!line->getPendingReservations().empty()) line->dropReservation();
 
-        frame(kFrameMs);
+        frame(kPhoneFrameMs);
         const std::vector<f64> first = phone->getSchedule();
         ASSERT_EQ(first.size(), 10u);
         for (size_t i = 1; i < first.size(); ++i) EXPECT_GT(first[i], first[i - 1]) << i;
@@ -245,10 +245,10 @@ TEST_F(PhoneTest, EndlessRefillBooksGrowingCallsAtChangingTablesAndRefillsAgain)
     // only the calls matter, and a booked group is slow to make.)
     phone->setTableCount(0);
     int guard = 0;
-    while (pendingCalls(*phone) >= 3 && guard++ < 40) frame(kFrameMs);
+    while (pendingCalls(*phone) >= 3 && guard++ < 40) frame(kPhoneFrameMs);
     ASSERT_LT(pendingCalls(*phone), 3u);
     ASSERT_EQ(phone->getSchedule().size(), 10u);
-    frame(kFrameMs);
+    frame(kPhoneFrameMs);
     ASSERT_EQ(phone->getSchedule().size(), 20u);
     EXPECT_GT(phone->getSchedule()[10], phone->getSchedule()[9]);
 }

@@ -17,7 +17,7 @@ using seatingscene::SeatingTest;
 
 // 100 ms frames on a game timer running 1.25 times as fast: 0.125 s of game time, exact in
 // binary, so every timer meets its thresholds exactly.
-const u32 kFrameMs = 100;
+const u32 kPodiumFrameMs = 100;
 const f32 kDt = 0.125f;
 
 // Items wait 400 px above their places (100, 0), (200, 0), (300, 0). The lights have no curves
@@ -57,11 +57,11 @@ protected:
         return makeObject<cPodium>("podium.ini", podiumIni(ready, appear, generic, song));
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) frame(kFrameMs);
+        for (int i = 0; i < count; ++i) frame(kPodiumFrameMs);
     }
     // Frames until the podium is ready, at most the limit.
     void untilReady(cPodium& podium, int limit = 1000) {
-        for (int i = 0; i < limit && podium.getState() != cPodium::READY; ++i) frame(kFrameMs);
+        for (int i = 0; i < limit && podium.getState() != cPodium::READY; ++i) frame(kPodiumFrameMs);
         ASSERT_EQ(podium.getState(), cPodium::READY);
     }
     static f32 itemY(const cPodium& podium, int k) { return podium.getItem(k)->getPosition().y; }
@@ -72,7 +72,7 @@ TEST_F(PodiumTest, ChargesShowsItemsOnePerSecondPerformsAndCloses) {
     EXPECT_EQ(podium->getTaskState(), TASK_NONE);
     // 20 s of charging; the items come in during seconds 17 to 20, item k in second 17 + k.
     for (int f = 1; f <= 160; ++f) {
-        frame(kFrameMs);
+        frame(kPodiumFrameMs);
         const f32 t = f32(f) * kDt;
         if (f < 160) {
             ASSERT_EQ(podium->getState(), cPodium::CHARGING) << t;
@@ -98,7 +98,7 @@ TEST_F(PodiumTest, ChargesShowsItemsOnePerSecondPerformsAndCloses) {
     frames(79);
     EXPECT_EQ(podium->getState(), cPodium::PERFORMING);
     EXPECT_FLOAT_EQ(podium->getStateTimer(), 0.0f);
-    frame(kFrameMs);  // 10 s
+    frame(kPodiumFrameMs);  // 10 s
     EXPECT_EQ(podium->getState(), cPodium::CLOSING);
     EXPECT_EQ(podium->getTaskState(), TASK_NONE);
     EXPECT_FALSE(podium->isHighlighted());
@@ -109,7 +109,7 @@ TEST_F(PodiumTest, ChargesShowsItemsOnePerSecondPerformsAndCloses) {
     EXPECT_FLOAT_EQ(itemY(*podium, 1), 0.0f);
     frames(7);
     EXPECT_EQ(podium->getState(), cPodium::CLOSING);
-    frame(kFrameMs);
+    frame(kPodiumFrameMs);
     EXPECT_EQ(podium->getState(), cPodium::CHARGING);
     EXPECT_FLOAT_EQ(podium->getStateTimer(), 0.0f);
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(itemY(*podium, k), -400.0f);
@@ -147,7 +147,7 @@ TEST_F(PodiumTest, SongLengthAndOneRaiseByModeAndLevel) {
         int f = 0;
         while (podium->getState() == cPodium::PERFORMING && f < 1000) {
             const bool before = podium->isMoodRaised();
-            frame(kFrameMs);
+            frame(kPodiumFrameMs);
             ++f;
             if (!before && podium->isMoodRaised()) {
                 ++raises;
@@ -204,7 +204,7 @@ TEST_F(PodiumTest, TheRaiseLiftsEveryPlainGroupOnceWithApplause) {
     frames(31);
     EXPECT_EQ(dragged->getMood(), 5);
     EXPECT_TRUE(playedSounds().empty());
-    frame(kFrameMs);  // 4 s: the raise point
+    frame(kPodiumFrameMs);  // 4 s: the raise point
     EXPECT_EQ(dragged->getMood(), 7);
     EXPECT_EQ(full->getMood(), 9);
     EXPECT_EQ(vip->getMood(), 5);
@@ -220,7 +220,7 @@ TEST_F(PodiumTest, TheRaiseLiftsEveryPlainGroupOnceWithApplause) {
 
 TEST_F(PodiumTest, LightsFollowStateTimerAndPhase) {
     cPodium* podium = makePodium(1.0f, 0.5f);
-    frame(kFrameMs);
+    frame(kPodiumFrameMs);
     for (int p = 0; p < cPodium::kLights; ++p) {
         const cLight& light = *podium->getLight(p);
         EXPECT_EQ(light.getPhase(), p);
@@ -247,7 +247,7 @@ TEST_F(PodiumTest, LightsFollowStateTimerAndPhase) {
     // Performing: the timer stands at 0, so t = -0.2 x phase and the colours hold.
     podium->startPerformance();
     for (int f = 0; f < 10; ++f) {
-        frame(kFrameMs);
+        frame(kPodiumFrameMs);
         EXPECT_NEAR(podium->getLight(0)->getColor().r, 1.0f, 1e-5f);
         EXPECT_NEAR(podium->getLight(5)->getColor().r, 0.9f, 1e-5f);
         EXPECT_EQ(podium->getLight(5)->getColor().g, 1.0f);
@@ -266,7 +266,7 @@ TEST_F(PodiumTest, SpeakersShowThePairOfTheMoodLevel) {
     EXPECT_EQ(speakers->getLeft(2)->getAnimation().getSource().toUtf8(), "sp/2l.png");
     for (i32 level = 0; level <= 3; ++level) {
         userData->upgradeLevels[i32(eUpgrade::MOOD)] = level;
-        frame(kFrameMs);
+        frame(kPodiumFrameMs);
         for (i32 n = 1; n <= 3; ++n) {
             EXPECT_EQ(speakers->getLeft(n)->isVisible(), n == level) << level << " pair " << n;
             EXPECT_EQ(speakers->getRight(n)->isVisible(), n == level) << level << " pair " << n;

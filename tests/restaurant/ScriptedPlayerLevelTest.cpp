@@ -23,10 +23,10 @@ namespace {
 using scriptedplayer::eStyle;
 
 // A frame is 0.128 s of the level: the clock moves 16 ms at 8 times the speed.
-const u32 kFrameMs = 16;
-const f32 kGameScale = 8.0f;
+const u32 kLevelFrameMs = 16;
+const f32 kLevelGameScale = 8.0f;
 // Frames the whole level may take: several times what its time and wind-down need.
-const int kMaxFrames = 20000;
+const int kLevelMaxFrames = 20000;
 
 // The game loop's side of the location and the tutorial: the freeze, and whether a tutorial runs.
 class cLevelHost : public iLocationHost, public iTutorialHost {
@@ -53,7 +53,7 @@ protected:
         input.reset();
         feed = std::make_unique<scriptedplayer::cInputFeed>();
         feed->getInput().addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &ScriptedPlayerLevelTest::onLeftDown));
-        gameTimer->setSpeed(kGameScale);
+        gameTimer->setSpeed(kLevelGameScale);
         // The same deal of groups and looks whatever ran before in this process.
         randomSeed(1);
         userData->mode = eGameMode::CAREER;
@@ -77,8 +77,8 @@ protected:
         const i32 before = player.getMovesDone();
         player.step(*location, nullptr, levelSeconds);
         if (player.getMovesDone() != before) moveTimes.push_back(levelSeconds);
-        levelSeconds += f64(kFrameMs) * f64(kGameScale) / 1000.0;
-        time->step(kFrameMs);
+        levelSeconds += f64(kLevelFrameMs) * f64(kLevelGameScale) / 1000.0;
+        time->step(kLevelFrameMs);
         gameTimer->update();
         feed->getInput().update();
         UI::updateAll();
@@ -103,7 +103,7 @@ protected:
         if (tutorial) tutorial->start();
         scriptedplayer::cAutoPlayer player(*feed, feed->getInput(), style);
         player.setPace(gap, reaction);
-        for (int i = 0; i < kMaxFrames; ++i) {
+        for (int i = 0; i < kLevelMaxFrames; ++i) {
             if (userData->timeLeft <= 0.0f && location->isIdle() && getLiveTutorialHints().empty()) {
                 EXPECT_EQ(player.getDriver().getError(), "");
                 moves = player.getMovesDone();
@@ -111,7 +111,7 @@ protected:
             }
             playFrame(player);
         }
-        ADD_FAILURE() << "after " << kMaxFrames << " frames, " << userData->timeLeft
+        ADD_FAILURE() << "after " << kLevelMaxFrames << " frames, " << userData->timeLeft
                       << " s left" << (tutorial ? ", tutorial step " + std::to_string(tutorial->getStep()) : "")
                       << ", the player was waiting for " << player.waitingFor(*location);
         return false;

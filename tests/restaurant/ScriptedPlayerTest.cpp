@@ -35,7 +35,7 @@ using scriptedplayer::eStyle;
 using scriptedplayer::sMove;
 
 // Frames a group may take to step into line: many times what it needs.
-const int kMaxFrames = 600;
+const int kPlayerMaxFrames = 600;
 
 class ScriptedPlayerTest : public locationscene::LocationTest {
 protected:
@@ -60,7 +60,7 @@ protected:
 
     // Frames run until a group of that kind stands in line; null when none came.
     cPeople* awaitGroupInLine(bool vip) {
-        for (int i = 0; i < kMaxFrames; ++i) {
+        for (int i = 0; i < kPlayerMaxFrames; ++i) {
             cPeopleList& line = *location->getPeopleList();
             for (u32 slot = 0; slot < line.getCapacity(); ++slot) {
                 cPeople* group = line.getSlot(slot);

@@ -31,10 +31,7 @@ namespace {
 const char kStereo[] = "config/audio/stereo_scheme.ini";
 const char kSounds[] = "config/audio/sounds.ini";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFileBytes;
 
 // The played names reach the sound player, as the shell's hook sends them.
 void playThroughPlayer(const LMH::String& name) {
@@ -59,7 +56,7 @@ protected:
         ASSERT_TRUE(manager->hasContext());
         // The player reads the shipped audio files through the level's resources.
         for (const char* name : {kStereo, kSounds})
-            resources->addIni(name, readFile(std::string(PV_SOURCE_DIR "/assets/") + name));
+            resources->addIni(name, readFileBytes(std::string(PV_SOURCE_DIR "/assets/") + name));
         player.reset(new cSoundPlayer());
         player->load(LMH::String(kSounds));
         player->update(sVector2(0.0f, 0.0f));
@@ -89,7 +86,7 @@ protected:
     // The device closed (the file complete), the levels of the bytes [from, to).
     waveoutput::sLevels levels(u64 from, u64 to) {
         waveoutput::sLevels result;
-        EXPECT_TRUE(waveoutput::scanWav(readFile(wav), 1, 2000, result, size_t(from), size_t(to)));
+        EXPECT_TRUE(waveoutput::scanWav(readFileBytes(wav), 1, 2000, result, size_t(from), size_t(to)));
         return result;
     }
     // The objects release their sounds before the player and the device go.

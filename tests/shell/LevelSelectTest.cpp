@@ -19,13 +19,13 @@ namespace {
 
 using menufixture::MenuTest;
 
-const char kLayout[] = "config/menu/screen_level_select.ini";
+const char kLevelSelectLayout[] = "config/menu/screen_level_select.ini";
 
 class LevelSelectTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        layout(kLayout, shippedassets::readShipped(kLayout));
+        layout(kLevelSelectLayout, shippedassets::readShipped(kLevelSelectLayout));
         addPlayer("Ann");
     }
     void TearDown() override {
@@ -275,11 +275,11 @@ TEST_F(LevelSelectTest, APageHoldsAtMostTwentyLevels) {
     menu = makeMenu(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns);
-        std::string text = shippedWith(kLayout, "rows = 4\n", std::string("rows = ") + c.rows + "\n");
+        std::string text = shippedWith(kLevelSelectLayout, "rows = 4\n", std::string("rows = ") + c.rows + "\n");
         const std::size_t at = text.find("columns = 5\n");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 12, std::string("columns = ") + c.columns + "\n");
-        layout(kLayout, text);
+        layout(kLevelSelectLayout, text);
         if (c.buttons == 0) {
             try {
                 cLevelSelectPanel::create(*menu);

@@ -16,7 +16,7 @@ namespace {
 
 using menufixture::MenuTest;
 
-const char kLayout[] = "config/menu/screen_main.ini";
+const char kMainLayout[] = "config/menu/screen_main.ini";
 const char kNameLine[] = "string = main_player_name\n";
 
 class cFakeMainMenu : public iMainMenu {
@@ -143,7 +143,7 @@ TEST_F(MainScreenTest, TheNameFillsTheTemplate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templateText);
-        layout(kLayout, shippedWith(kLayout, kNameLine, std::string("string = ") + c.templateText + "\n"));
+        layout(kMainLayout, shippedWith(kMainLayout, kNameLine, std::string("string = ") + c.templateText + "\n"));
         addPlayer(c.name);
         cMainScreen* screen = make();
         EXPECT_EQ(screen->getNameText()->getText().toUtf8(), c.shown);

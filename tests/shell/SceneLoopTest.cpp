@@ -20,7 +20,7 @@
 
 namespace {
 
-const u32 kFrame = 100;
+const u32 kLoopFrame = 100;
 const char kScenes[] = "cutscenes/cutscenes.ini";
 
 class SceneLoopTest : public scenefixture::SceneTest {
@@ -41,7 +41,7 @@ protected:
     }
     int framesToFinish(const cSceneLoop& loop, int limit = 200) {
         for (int i = 1; i <= limit; ++i) {
-            frame(kFrame);
+            frame(kLoopFrame);
             if (loop.isFinished()) return i;
         }
         return -1;
@@ -109,7 +109,7 @@ TEST_F(SceneLoopTest, NextOnTheLastStageStopsTheSoundsBeforeItsFadeOut) {
         SCOPED_TRACE(c.last);
         if (c.testStage) setOption("test_cutscene_stage", c.testStage);
         cSceneLoop* loop = make();
-        frame(kFrame);
+        frame(kLoopFrame);
         f32 brightnessAtStop = -1.0f;
         sounds.calls.clear();
         sounds.onStopAll = [&] { brightnessAtStop = fade->getBrightness(); };
@@ -143,7 +143,7 @@ TEST_F(SceneLoopTest, EnterPressesTheNextButtonUnlessAltIsHeldOrTheButtonIsHidde
         SCOPED_TRACE(c.name);
         setOption("test_cutscene_stage", c.testStage);
         cSceneLoop* loop = make();
-        frame(kFrame);
+        frame(kLoopFrame);
         if (c.alt) input->held.insert(CONTROL_KEY_UP + KEY_ALT);
         input->fire(enter);
         input->held.clear();
@@ -156,14 +156,14 @@ TEST_F(SceneLoopTest, EnterPressesTheNextButtonUnlessAltIsHeldOrTheButtonIsHidde
 TEST_F(SceneLoopTest, NothingMovesWhileTheWindowIsInactive) {
     cSceneLoop* loop = make();
     const cSceneStage& stage = *loop->getStages()[0];
-    frame(kFrame);
+    frame(kLoopFrame);
     platform.active = false;
     const f32 elapsed = stage.getElapsed();
-    for (int i = 0; i < 40; ++i) frame(kFrame);
+    for (int i = 0; i < 40; ++i) frame(kLoopFrame);
     EXPECT_EQ(stage.getElapsed(), elapsed);
     EXPECT_FALSE(stage.isEnding()) << "5 s away, the 3 s stage has not ended";
     platform.active = true;
-    frame(kFrame);
+    frame(kLoopFrame);
     EXPECT_EQ(stage.getElapsed(), elapsed + 0.1f);
 }
 
@@ -183,13 +183,13 @@ TEST_F(SceneLoopTest, SkipFinishesOnlyOnceTheFadeHasStopped) {
         SCOPED_TRACE(c.name);
         setOption("test_cutscene_stage", c.testStage);
         cSceneLoop* loop = make();
-        for (int i = 0; i < c.framesBeforeSkip; ++i) frame(kFrame);
+        for (int i = 0; i < c.framesBeforeSkip; ++i) frame(kLoopFrame);
         loop->getSkipButton()->fireClick();
         EXPECT_EQ(loop->getCurrent(), loop->getStages().size());
         EXPECT_FALSE(loop->getSkipButton()->isActive());
         std::ostringstream trace;
         for (int i = 0; i < 4 && !loop->isFinished(); ++i) {
-            frame(kFrame);
+            frame(kLoopFrame);
             trace << (i ? " | " : "") << fade->getBrightness() << (loop->isFinished() ? " f" : "");
         }
         EXPECT_EQ(trace.str(), c.trace);

@@ -14,7 +14,7 @@
 namespace {
 
 // 100 ms frames, the longest step the clock gives; times are chosen clear of the frame edges.
-const u32 kFrame = 100;
+const u32 kStageFrame = 100;
 
 class SceneStageTest : public scenefixture::SceneTest {
 protected:
@@ -83,7 +83,7 @@ TEST_F(SceneStageTest, TimelineBetweenTheFades) {
         EXPECT_TRUE(stage->isVisible());
         std::string trace;
         for (int i = 0; i < 8 && !stage->isFinished(); ++i) {
-            frame(kFrame);
+            frame(kStageFrame);
             trace += (i ? " | " : "") + state(*stage);
             if (i + 1 == c.nextAfterFrame) {
                 stage->next();
@@ -104,7 +104,7 @@ TEST_F(SceneStageTest, SoundsPlayOnceEachWhenTheirTimeHasPassed) {
         "[SOUND_1]\nname = BELL\n[SOUND_2]\nname = DOOR\ntime_start = 0.25\n");
     std::vector<std::string> heard;
     for (int i = 1; i <= 12; ++i) {
-        frame(kFrame);
+        frame(kStageFrame);
         for (const std::string& call : sounds.calls) heard.push_back(std::to_string(i) + " " + call);
         sounds.calls.clear();
     }
@@ -151,7 +151,7 @@ TEST_F(SceneStageTest, PicturesPlayTheirFramesByMode) {
         const std::string expected = c.times;
         const int count = int(std::count(expected.begin(), expected.end(), ' ')) + 1;
         for (int i = 0; i < count; ++i) {
-            frame(kFrame);
+            frame(kStageFrame);
             times << (i ? " " : "") << picture.getAnimationTime();
         }
         EXPECT_EQ(times.str(), c.times);
@@ -181,7 +181,7 @@ TEST_F(SceneStageTest, MovingLayersNeverHoldTheStageBack) {
         const f32 startY = layer->getPosition().y;
         int frames = 0;
         while (!stage->isFinished() && frames < 20) {
-            frame(kFrame);
+            frame(kStageFrame);
             ++frames;
         }
         EXPECT_EQ(frames, 5) << "finished at the stage time";

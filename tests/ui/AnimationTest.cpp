@@ -13,6 +13,7 @@
 namespace {
 
 using testsupport::messageOf;
+using uifixture::expectRect;
 
 const char kBadSequence[] = "Bad animation sequence has been specified:\n'%s'";
 
@@ -38,12 +39,6 @@ std::vector<u32> range(u32 first, u32 last) {
     return out;
 }
 
-void expectRect(const sRect& rect, f32 left, f32 top, f32 right, f32 bottom) {
-    EXPECT_FLOAT_EQ(rect.left, left);
-    EXPECT_FLOAT_EQ(rect.top, top);
-    EXPECT_FLOAT_EQ(rect.right, right);
-    EXPECT_FLOAT_EQ(rect.bottom, bottom);
-}
 
 // ---- the sequence grammar ----
 

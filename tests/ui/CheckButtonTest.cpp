@@ -10,7 +10,7 @@
 
 namespace {
 
-const char kKeys[] =
+const char kCheckKeys[] =
     "size = 40, 20\n"
     "texture_normal = n.png\ntexture_hover = h.png\ntexture_pressed = p.png\ntexture_disabled = d.png\n"
     "texture_normal_checked = nc.png\ntexture_hover_checked = hc.png\ntexture_pressed_checked = pc.png\n"
@@ -24,7 +24,7 @@ protected:
             resources->addTexture(name, 40, 20);
     }
     UI::cCheckButton* check(const std::string& keys = "") {
-        UI::cCheckButton* button = makeAs<UI::cCheckButton>(&UI::createCheckButtonControl, kKeys + keys);
+        UI::cCheckButton* button = makeAs<UI::cCheckButton>(&UI::createCheckButtonControl, kCheckKeys + keys);
         button->clickListeners.subscribe(makeDelegate(this, &CheckButtonTest::onClick));
         m_button = button;
         return button;
@@ -90,7 +90,7 @@ TEST_F(CheckButtonTest, LoadingUnderThePointerDoesNotToggle) {
     EXPECT_EQ(button->getState(), u32(UI::BUTTON_STATE_HOVER));
     run("frame");
     EXPECT_FALSE(button->checked);
-    button->load(document(kKeys), "b");
+    button->load(document(kCheckKeys), "b");
     EXPECT_FALSE(button->checked);
 }
 

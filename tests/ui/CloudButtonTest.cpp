@@ -11,9 +11,10 @@
 namespace {
 
 using testsupport::messageOf;
+using uifixture::expectRect;
 
 // A 30 x 30 texture whose centre is the middle 10 x 10; a caption of five 8 x 12 glyphs.
-const char kKeys[] =
+const char kCloudKeys[] =
     "texture_normal = cloud.png\ntexture_hover = cloud_hover.png\ntexture_pressed = cloud.png\n"
     "texture_disabled = cloud.png\nrect_center = 10, 10, 20, 20\nfont = fixed\nstring = ABCDE\n";
 
@@ -25,7 +26,7 @@ protected:
         resources->addTexture("cloud_hover.png", 30, 30);
     }
     UI::cCloudButton* cloud(const std::string& keys = "") {
-        return makeAs<UI::cCloudButton>(&UI::createCloudButtonControl, kKeys + keys);
+        return makeAs<UI::cCloudButton>(&UI::createCloudButtonControl, kCloudKeys + keys);
     }
 };
 
@@ -34,12 +35,6 @@ void expectVector(const sVector2& v, f32 x, f32 y) {
     EXPECT_FLOAT_EQ(v.y, y);
 }
 
-void expectRect(const sRect& r, f32 left, f32 top, f32 right, f32 bottom) {
-    EXPECT_FLOAT_EQ(r.left, left);
-    EXPECT_FLOAT_EQ(r.top, top);
-    EXPECT_FLOAT_EQ(r.right, right);
-    EXPECT_FLOAT_EQ(r.bottom, bottom);
-}
 
 TEST_F(CloudButtonTest, IsACloudButtonOfNinePiecesAndACaption) {
     UI::cCloudButton* button = cloud();

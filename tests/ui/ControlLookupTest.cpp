@@ -15,7 +15,7 @@ namespace {
 using testsupport::messageOf;
 
 // Section names are in reverse order of the map's (name) order on purpose.
-const char kPanelIni[] =
+const char kLookupPanelIni[] =
     "[Z_PANEL]\ncontrol = lookup_panel\n"
     "[TITLE]\ncontrol = text\nparent = Z_PANEL\n"
     "[OK]\ncontrol = button\nparent = Z_PANEL\n"
@@ -41,7 +41,7 @@ protected:
             m_registeredBar = true;
         }
         UI::registerControlCreator(LMH::String("lookup_panel"), &createPanel);
-        map = UI::loadControls(root(), *resources->addIni("ui/lookup.ini", kPanelIni));
+        map = UI::loadControls(root(), *resources->addIni("ui/lookup.ini", kLookupPanelIni));
     }
     void TearDown() override {
         UI::unregisterControlCreator(LMH::String("lookup_panel"));

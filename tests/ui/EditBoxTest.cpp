@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "EditBoxFixture.h"
 #include "core/Delegate.h"
 #include "platform/Input.h"
@@ -17,7 +18,7 @@ namespace {
 using editboxfixture::EditBoxTest;
 using LMH::String;
 
-std::string utf8(const String& s) { return s.toUtf8(); }
+using testsupport::utf8;
 
 // What the listeners saw, in order.
 struct sLog {
@@ -287,19 +288,19 @@ TEST_F(EditBoxTest, DisablingOrHidingLosesTheFocus) {
 
 // ---- cursor place ----
 
-struct sAlignCase {
+struct sEditAlignCase {
     const char* align;
     f32 x;
 };
 
 TEST_F(EditBoxTest, TheCursorStandsAfterTheTextLeftOfItByAlignment) {
     // "abcd" is 40 px wide; the cursor after "ab" is 20 px in; the texts stand at (10, 5).
-    const std::vector<sAlignCase> cases = {
+    const std::vector<sEditAlignCase> cases = {
         {"CENTER", 10.0f + 20.0f - 20.0f},
         {"LEFT", 10.0f + 20.0f},
         {"RIGHT", 10.0f + 20.0f - 40.0f},
     };
-    for (const sAlignCase& c : cases) {
+    for (const sEditAlignCase& c : cases) {
         SCOPED_TRACE(c.align);
         UI::cEditBox* box = makeBox(std::string("max_text_size = 1000\nadd_letters = 1\ntext_offset = 10, 5\n"
                                                 "align_hor = ") + c.align);

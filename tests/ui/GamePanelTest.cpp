@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string>* s_sounds = nullptr;
 
-void recordSound(const LMH::String& sound) {
+void recordPanelSound(const LMH::String& sound) {
     if (s_sounds) s_sounds->push_back(sound.toUtf8());
 }
 
@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         uifixture::UiTest::SetUp();
         s_sounds = &sounds;
-        UI::setSoundHook(&recordSound);
+        UI::setSoundHook(&recordPanelSound);
         ini = resources->addIni("panels.ini", kPanels);
         // Appear: down from 300 above its place, fading in; disappear: down by 300.
         resources->addCurve("fx", "appear.pos_y", {{0, -300}, {0.1f, 0}});

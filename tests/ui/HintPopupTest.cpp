@@ -12,7 +12,7 @@
 namespace {
 
 // The area sits at (200, 100); the bubble's look is a 30 x 30 cloud with a caption.
-const char kCloudKeys[] =
+const char kHintCloudKeys[] =
     "texture_normal = cloud.png\ntexture_hover = cloud.png\ntexture_pressed = cloud.png\n"
     "texture_disabled = cloud.png\nrect_center = 10, 10, 20, 20\nfont = fixed\n";
 
@@ -29,7 +29,7 @@ protected:
 
     cHintPopup* hint(const std::string& keys) {
         const std::string name = "hint" + std::to_string(++m_documents) + ".ini";
-        resources->addIni(name, std::string("[h]\nposition = 200, 100\n") + kCloudKeys + keys);
+        resources->addIni(name, std::string("[h]\nposition = 200, 100\n") + kHintCloudKeys + keys);
         cHintPopup* made = static_cast<cHintPopup*>(createHintPopupControl(root()));
         made->load(*resources->getIni(LMH::String::fromUtf8(name)), "h");
         return made;

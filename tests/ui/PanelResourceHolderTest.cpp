@@ -11,7 +11,7 @@ namespace {
 using testsupport::messageOf;
 
 // Every name in a section is looked at; ADDITIONAL_RESOURCES adds its key names.
-const char kPanelIni[] =
+const char kHolderPanelIni[] =
     "[COMMON]\n"
     "texture = panel/back.png\n"
     "curve = panel/moves.curve\n"
@@ -35,7 +35,7 @@ protected:
         for (const char* name : {"panel/back.png", "panel/moves.curve", "click.ogg", "panel/LOUD.PNG",
                                  "panel/photo.jpg", "panel/packed.pvr", "panel/extra.png"})
             files->files[LMH::String(name)] = std::vector<u8>(1, 0);
-        resources->addIni("panel.ini", kPanelIni);
+        resources->addIni("panel.ini", kHolderPanelIni);
     }
     void TearDown() override {
         files.reset();

@@ -14,14 +14,9 @@
 namespace {
 
 using testsupport::messageOf;
+using uifixture::expectRect;
 using uifixture::sDrawnSprite;
 
-void expectRect(const sRect& rect, f32 left, f32 top, f32 right, f32 bottom) {
-    EXPECT_FLOAT_EQ(rect.left, left);
-    EXPECT_FLOAT_EQ(rect.top, top);
-    EXPECT_FLOAT_EQ(rect.right, right);
-    EXPECT_FLOAT_EQ(rect.bottom, bottom);
-}
 
 struct sEndCounter {
     int count = 0;

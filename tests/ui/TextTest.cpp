@@ -241,7 +241,7 @@ TEST_F(TextTest, InlinePicturesSitOnTheLineAndLowerItsGlyphs) {
 
 // ---- alignment and justify ----
 
-struct sAlignCase {
+struct sTextAlignCase {
     u32 horizontal, vertical;
     bool justify;
     std::vector<f32> wrapped;  // the x of the letters of the wrapped middle line "a aa"
@@ -253,7 +253,7 @@ struct sAlignCase {
 TEST_F(TextTest, LinesAreAlignedAndOnlyWrappedLinesStretch) {
     // Width 50: "aaaa" (40, wrapped, no space), "a aa" (35, wrapped, one space), "a a" (25, last).
     // Laid-out size 40 x 60; the stretched space of the middle line is 5 + 5 = 10 wide.
-    const sAlignCase cases[] = {
+    const sTextAlignCase cases[] = {
         {UI::TEXT_ALIGN_LEFT, UI::TEXT_ALIGN_TOP, false, {0, 15, 25}, {0, 15}, {0, 20, 40}, 0},
         {UI::TEXT_ALIGN_LEFT, UI::TEXT_ALIGN_TOP, true, {0, 20, 30}, {0, 15}, {0, 20, 40}, 0},
         {UI::TEXT_ALIGN_CENTER, UI::TEXT_ALIGN_CENTER, false, {-17, -2, 8}, {-12, 3}, {-30, -10, 10}, -20},
@@ -262,7 +262,7 @@ TEST_F(TextTest, LinesAreAlignedAndOnlyWrappedLinesStretch) {
         {UI::TEXT_ALIGN_RIGHT, UI::TEXT_ALIGN_BOTTOM, false, {-35, -20, -10}, {-25, -10}, {-60, -40, -20}, -40},
         {UI::TEXT_ALIGN_RIGHT, UI::TEXT_ALIGN_BOTTOM, true, {-40, -20, -10}, {-25, -10}, {-60, -40, -20}, -40},
     };
-    for (const sAlignCase& c : cases) {
+    for (const sTextAlignCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "alignment " << c.horizontal << "/" << c.vertical << " justify "
                                         << c.justify);
         UI::cText* text = makeText("aaaa a aa a a", 50.0f);

@@ -248,4 +248,12 @@ protected:
     UI::cControl* rootControl = nullptr;
 };
 
+// Each edge of the rectangle, as floats.
+inline void expectRect(const sRect& rect, f32 left, f32 top, f32 right, f32 bottom) {
+    EXPECT_FLOAT_EQ(rect.left, left);
+    EXPECT_FLOAT_EQ(rect.top, top);
+    EXPECT_FLOAT_EQ(rect.right, right);
+    EXPECT_FLOAT_EQ(rect.bottom, bottom);
+}
+
 }  // namespace uifixture

@@ -18,7 +18,7 @@ std::vector<std::string>& sounds() {
     return played;
 }
 
-void recordSound(const LMH::String& sound) { sounds().push_back(sound.toUtf8()); }
+void recordWindowSound(const LMH::String& sound) { sounds().push_back(sound.toUtf8()); }
 
 struct sEventCounts {
     int first = 0;
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         sounds().clear();
-        UI::setSoundHook(&recordSound);
+        UI::setSoundHook(&recordWindowSound);
         resources->addCurve("panels.curve", "appear.alpha", {{0.0f, 0.0f}, {0.1f, 255.0f}});
         resources->addCurve("panels.curve", "disappear.alpha", {{0.0f, 255.0f}, {0.1f, 0.0f}});
         ini = resources->addIni("panel.ini",

@@ -14,6 +14,8 @@
 #include "TestSupport.h"
 #include "core/FileSystemFixture.h"
 #include "host/HostClock.h"
+#include "media/Music.h"
+#include "media/Sound.h"
 #include "media/SoundManager.h"
 #include "media/SoundStreamer.h"
 
@@ -122,5 +124,9 @@ struct FinishedCounter {
     }
     iSound::FinishedHandler* handler() { return makeDelegate(this, &FinishedCounter::onFinished); }
 };
+
+// The OpenAL source a sound or music plays on.
+inline u32 sourceOf(iSound* sound) { return static_cast<Sound*>(sound)->getSource(); }
+inline u32 sourceOf(iMusic* music) { return static_cast<Music*>(music)->getSource(); }
 
 }  // namespace soundfixture

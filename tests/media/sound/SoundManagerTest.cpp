@@ -18,11 +18,10 @@
 using soundfixture::FinishedCounter;
 using soundfixture::NameList;
 using soundfixture::SoundTest;
+using soundfixture::sourceOf;
 
 namespace {
 
-u32 sourceOf(iSound* sound) { return static_cast<Sound*>(sound)->getSource(); }
-u32 sourceOf(iMusic* music) { return static_cast<Music*>(music)->getSource(); }
 
 std::string monoWav8(u32 rate, u32 frames) {
     return soundfiles::makeWav(1, rate, 8, frames, [](u32 f, u32) { return f % 2 ? 200 : 56; });

@@ -15,9 +15,9 @@
 
 using soundfixture::NameList;
 using soundfixture::SoundTest;
+using soundfixture::sourceOf;
 
 namespace {
-u32 sourceOf(iMusic* music) { return static_cast<Music*>(music)->getSource(); }
 
 // Streams are at least 3 s long; played eight times as fast they end soon in real time.
 void speedUp(iMusic* music) { alSourcef(sourceOf(music), AL_PITCH, 8.0f); }
