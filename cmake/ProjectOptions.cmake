@@ -38,6 +38,13 @@ function(pv_add_library name)
   cmake_parse_arguments(ARG "" "LAYER" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PV_WARNINGS})
+  # The engine's files compile in batches of eight, each batch parsing the common headers once.
+  # GCC takes every file of a batch for a header and would warn of types from a file's anonymous
+  # namespace inside the file's own classes.
+  if(ARG_LAYER STREQUAL "engine")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine)
   if(ARG_LAYER STREQUAL "game")
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/game)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each over its corpus for the given seconds
-# (`--total N`: N seconds shared equally by all targets, at least 5 each).
+# (`--total N`: N seconds shared equally by all targets, at least 5 each), as many at once as
+# there are cores.
 # New inputs found during a run go to a scratch folder; a crashing input is copied into the
 # target's corpus so that it stays there and the test suite replays it.
 set -euo pipefail
@@ -16,11 +17,11 @@ bash "$ROOT/scripts/deps.sh"
 BUILD="$ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON -DPV_TESTS=OFF -DPV_BENCH=OFF >/dev/null
 # Only the fuzzing programs and what they link.
-targets=()
+programs=()
 for src in "$ROOT"/fuzz/targets/*.cpp; do
-  targets+=("fuzz_$(basename "$src" .cpp)")
+  programs+=("fuzz_$(basename "$src" .cpp)")
 done
-cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+cmake --build "$BUILD" -j "$JOBS" --target "${programs[@]}"
 
 if [ -n "$TOTAL" ]; then
   count=$(find "$BUILD/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | wc -l)
@@ -28,24 +29,54 @@ if [ -n "$TOTAL" ]; then
   [ "$SECONDS_PER_TARGET" -ge 5 ] || SECONDS_PER_TARGET=5
 fi
 
-status=0
-for exe in "$BUILD"/fuzz/fuzz_*; do
-  [ -x "$exe" ] || continue
+# One target's run; a crashing input is kept in its corpus. The verdict goes to $BUILD/<target>.status.
+fuzz_one() {
+  local exe="$1" name target corpus scratch artifacts
   name="$(basename "$exe")"
   target="${name#fuzz_}"
   corpus="$ROOT/fuzz/corpus/$target"
   scratch="$BUILD/scratch/$target"
   artifacts="$BUILD/artifacts/$target/"
   mkdir -p "$corpus" "$scratch" "$artifacts"
-  echo "fuzz: $target for ${SECONDS_PER_TARGET}s"
-  if ! "$exe" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
+  if "$exe" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
        -artifact_prefix="$artifacts" "$scratch" "$corpus" >"$BUILD/$target.log" 2>&1; then
-    echo "fuzz: $target FAILED"
-    tail -n 60 "$BUILD/$target.log"
-    for crash in "$artifacts"*; do
-      [ -f "$crash" ] && cp "$crash" "$corpus/" && echo "fuzz: kept $(basename "$crash") in fuzz/corpus/$target"
-    done
-    status=1
+    echo ok > "$BUILD/$target.status"
+    return
   fi
+  echo failed > "$BUILD/$target.status"
+  for crash in "$artifacts"*; do
+    [ -f "$crash" ] && cp "$crash" "$corpus/"
+  done
+}
+
+# The targets run side by side, one per core; each still gets its own share of the budget.
+targets=()
+for exe in "$BUILD"/fuzz/fuzz_*; do
+  [ -x "$exe" ] || continue
+  targets+=("$exe")
+  rm -f "$BUILD/$(basename "$exe" | sed 's/^fuzz_//').status"
+done
+running=0
+for exe in "${targets[@]}"; do
+  if [ "$running" -ge "$JOBS" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  echo "fuzz: $(basename "$exe" | sed 's/^fuzz_//') for ${SECONDS_PER_TARGET}s"
+  fuzz_one "$exe" &
+  running=$((running + 1))
+done
+wait
+
+status=0
+for exe in "${targets[@]}"; do
+  target="$(basename "$exe" | sed 's/^fuzz_//')"
+  [ "$(cat "$BUILD/$target.status" 2>/dev/null)" = ok ] && continue
+  echo "fuzz: $target FAILED"
+  tail -n 60 "$BUILD/$target.log"
+  for crash in "$BUILD/artifacts/$target/"*; do
+    [ -f "$crash" ] && echo "fuzz: kept $(basename "$crash") in fuzz/corpus/$target"
+  done
+  status=1
 done
 exit $status

@@ -21,14 +21,14 @@ constexpr std::size_t kRaiseBytes = sizeof kRaise - 1;
 // Connections that have not sent anything yet are kept at most this long in number.
 constexpr std::size_t kMaxWaitingClients = 8;
 
-struct Address {
+struct SocketAddress {
     sockaddr_un un{};
     socklen_t length = 0;
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&un); }
 };
 
 // An abstract name: a leading zero byte, then the name without terminator.
-bool abstractAddress(const std::string& name, Address& out) {
+bool abstractAddress(const std::string& name, SocketAddress& out) {
     if (name.empty() || name.size() + 1 > sizeof out.un.sun_path) return false;
     out.un.sun_family = AF_UNIX;
     out.un.sun_path[0] = '\0';
@@ -37,7 +37,7 @@ bool abstractAddress(const std::string& name, Address& out) {
     return true;
 }
 
-bool pathAddress(const std::string& path, Address& out) {
+bool pathAddress(const std::string& path, SocketAddress& out) {
     if (path.empty() || path.size() + 1 > sizeof out.un.sun_path) return false;
     out.un.sun_family = AF_UNIX;
     std::memcpy(out.un.sun_path, path.c_str(), path.size() + 1);
@@ -51,7 +51,7 @@ void closeFd(int& fd) {
 }
 
 // A listening socket on the address, never blocking; -1 with errno when it can't be bound.
-int listenOn(const Address& address) {
+int listenOn(const SocketAddress& address) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     if (bind(fd, address.get(), address.length) != 0 || listen(fd, 16) != 0) {
@@ -65,7 +65,7 @@ int listenOn(const Address& address) {
 
 // A connection to whoever listens on the address; waits at most two seconds for a holder that
 // is too busy to take it. -1 with errno on failure.
-int connectTo(const Address& address) {
+int connectTo(const SocketAddress& address) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     timeval timeout{};
@@ -178,7 +178,7 @@ bool readPeerUid(int socketFd, uid_t& uid) {
 
 GlobalLockResult InstanceLocks::lockGlobal(const std::string& name) {
     if (m_globalFd >= 0) return GlobalLockResult::Held;
-    Address address;
+    SocketAddress address;
     if (!abstractAddress(name, address)) return GlobalLockResult::Failed;
     int error = 0;
     {
@@ -206,7 +206,7 @@ bool InstanceLocks::checkLocal(const std::string& name) {
     if (m_localFd >= 0) return false;
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     const bool inFolder = runtimeDir && runtimeDir[0] == '/';
-    Address address;
+    SocketAddress address;
     std::string path;
     if (inFolder) {
         path = std::string(runtimeDir) + "/" + name;

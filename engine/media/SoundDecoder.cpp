@@ -10,7 +10,7 @@
 
 namespace {
 
-const char kChannel[] = "sound";
+const char kDecoderChannel[] = "sound";
 
 bool hasTag(const u8* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -54,7 +54,7 @@ sSoundFormat WavPcmDecoder::open() {
     // Such headers would divide by zero or name a sample size no player takes.
     good = good && channels != 0 && rate != 0 && (bits == 8 || bits == 16);
     if (!good) {
-        Debug::logLine(kChannel, LEVEL_ERROR, LMH::String("Incorrect wav file"));
+        Debug::logLine(kDecoderChannel, LEVEL_ERROR, LMH::String("Incorrect wav file"));
         return m_format;
     }
     const u32 dataSize = readLe32(data + 4);
@@ -126,7 +126,7 @@ iSoundDecoder* createSoundDecoder(const LMH::String& name, sDataReader* reader) 
     const LMH::String extension = dot == LMH::String::npos ? LMH::String() : name.substr(dot + 1);
     if (extension == LMH::String("ogg")) return new OggVorbisDecoder(reader);
     if (extension == LMH::String("wav")) return new WavPcmDecoder(reader);
-    Debug::logLine(kChannel, LEVEL_ERROR, LMH::String("Can't create sound decoder."));
+    Debug::logLine(kDecoderChannel, LEVEL_ERROR, LMH::String("Can't create sound decoder."));
     delete reader;
     return nullptr;
 }
