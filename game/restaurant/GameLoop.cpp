@@ -393,6 +393,12 @@ void cGameLoop::onFirstWindow() {
     m_location->disable();
     m_location->deactivate();
     m_statusPanel->disable();
+    // The player can't act behind a window: the level's time waits, as behind the pause panel.
+    // Before and after play the states keep the timer themselves.
+    if (m_state == eGameLoopState::PLAYING) {
+        if (Timer* timer = getTimer()) timer->setPaused(true);
+        m_windowHoldsTime = true;
+    }
 }
 
 void cGameLoop::onWindowsClosed() {
@@ -400,6 +406,10 @@ void cGameLoop::onWindowsClosed() {
     m_location->enable();
     m_location->activate();
     m_statusPanel->enable();
+    if (m_windowHoldsTime) {
+        m_windowHoldsTime = false;
+        if (Timer* timer = getTimer()) timer->setPaused(false);
+    }
 }
 
 // ---- hosts ----
@@ -452,6 +462,8 @@ void cGameLoop::stopTutorial() {
 void cGameLoop::closeTutorialHints() { cGMTutorialHint::closeAll(); }
 
 void cGameLoop::applyUpgrade(eUpgrade upgrade) { m_location->applyUpgrade(i32(upgrade)); }
+
+bool cGameLoop::canApplyUpgrade(eUpgrade upgrade) const { return m_location->canApplyUpgrade(i32(upgrade)); }
 
 // ---- resource groups and debug ----
 

@@ -187,6 +187,7 @@ public:
     void setTimeFrozen(bool on) override { m_tutorialFreeze = on; }
     // iUpgradeHost.
     void applyUpgrade(eUpgrade upgrade) override;
+    bool canApplyUpgrade(eUpgrade upgrade) const override;
 
     eGameLoopState getState() const { return m_state; }
     eGameLoopState getPreviousState() const { return m_previousState; }
@@ -261,5 +262,7 @@ private:
     bool m_leaderboardSubscribed = false;
     bool m_trophiesSubscribed = false;
     bool m_windowsSubscribed = false;
+    // A window opened during play paused the game timer; the last one closing lets it run.
+    bool m_windowHoldsTime = false;
     f32 m_brightness = 255.0f;
 };

@@ -169,7 +169,7 @@ void cGMLocation::loadLevel() {
         m_cat->setup(UI::requireIni(LMH::String(cCat::kIni)), "COMMON");
     }
 
-    if (m_choice.endless)
+    if (user.mode == eGameMode::ENDLESS)
         user.resetLevelRecord();
     else
         user.clearLevelRecord();
@@ -319,7 +319,7 @@ void cGMLocation::createStations() {
 // Career calls: a running time over the records that name a group and a table standing from the
 // start; each books its group with the line. The endless phone deals its own.
 void cGMLocation::addPhoneCalls() {
-    if (m_choice.endless) return;
+    if (cUserData::getInstance()->mode == eGameMode::ENDLESS) return;
     f64 due = 0.0;
     for (const sPhoneCallRecord& call : m_level.phoneCalls) {
         if (call.groupSize == 0 || !findTableByNumber(call.tableNumber)) continue;
@@ -509,6 +509,11 @@ void cGMLocation::applyUpgrade(i32 upgrade) {
             m_speakers->startBlink();
         break;
     }
+}
+
+bool cGMLocation::canApplyUpgrade(i32 upgrade) const {
+    if (upgrade < 0 || upgrade >= cUserData::kUpgrades) return false;
+    return eUpgrade(upgrade) != eUpgrade::TABLE || !m_extraTables.empty();
 }
 
 iGMObject* cGMLocation::findStation(const LMH::String& name) const {

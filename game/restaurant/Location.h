@@ -56,10 +56,13 @@ struct sLevelChoice {
     i32 index = 0;
     LMH::String worldIni;
     LMH::String section;
+    // The endless pack, read with its world's speed-up. A level chosen on the command line is
+    // from the career pack in either mode: the mode, not this, tells an endless run.
     bool endless = false;
 };
 
-class cGMLocation : public UI::cControl, public iLevelContext, public Singleton<cGMLocation> {
+// The singleton comes first: a second location throws before it joins its parent.
+class cGMLocation : public Singleton<cGMLocation>, public UI::cControl, public iLevelContext {
 public:
     static const char* const kCommonIni;
 
@@ -96,6 +99,9 @@ public:
     void lowerAllMoods();
     // eUpgrade number 0..5; any other does nothing.
     void applyUpgrade(i32 upgrade);
+    // Whether applyUpgrade would change the restaurant now: the table only while an extra table
+    // waits; false for any other number.
+    bool canApplyUpgrade(i32 upgrade) const;
     // "DRINK", "SNACK", "PODIUM", "PHONE", "DRIVE"; null for any other name or a missing station.
     iGMObject* findStation(const LMH::String& name) const;
     cTable* findTableByNumber(i32 number) const;

@@ -14,7 +14,8 @@
 class cPeople;
 class cTable;
 
-class cPeopleList : public iGMObject, public Singleton<cPeopleList> {
+// The singleton comes first: a second line throws before it joins the location.
+class cPeopleList : public Singleton<cPeopleList>, public iGMObject {
 public:
     static constexpr i32 kEndlessEntries = 16;
     static const char* const kIni;

@@ -115,7 +115,8 @@ void cGMUpgradePanel::computeWeights() {
     for (i32 upgrade = 0; upgrade < kUpgradeCount; ++upgrade) {
         m_weights[upgrade] = 0;
         const std::pair<i32, i32>& rule = m_rules[upgrade];
-        if (data.upgradeLevels[upgrade] < kTopUpgradeLevel && rule.second <= data.endlessLevel)
+        if (data.upgradeLevels[upgrade] < kTopUpgradeLevel && rule.second <= data.endlessLevel &&
+            (!m_host || m_host->canApplyUpgrade(eUpgrade(upgrade))))
             m_weights[upgrade] = rule.first;
     }
 }

@@ -23,6 +23,9 @@ class iUpgradeHost {
 public:
     virtual ~iUpgradeHost() {}
     virtual void applyUpgrade(eUpgrade upgrade) = 0;
+    // Whether applying the upgrade now would change the restaurant (no extra table left to place
+    // refuses the table); a refused upgrade is not offered.
+    virtual bool canApplyUpgrade(eUpgrade) const { return true; }
 };
 
 // One offer: a button with the upgrade's icon on it. Hidden until it offers an upgrade.
@@ -74,8 +77,8 @@ public:
     // Every opening draws a new offer.
     void onShow() override;
 
-    // Draws up to three different upgrades among those below the top level and unlocked by the
-    // run's endless goals; the offers nothing is left for are hidden.
+    // Draws up to three different upgrades among those below the top level, unlocked by the
+    // run's endless goals and that the host can apply; the offers nothing is left for are hidden.
     void showOffer();
 
     UI::iButton* getCloseButton() const { return m_closeButton; }

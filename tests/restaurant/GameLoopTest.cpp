@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "GameLoopScene.h"
+#include "restaurant/Drive.h"
+#include "restaurant/EndlessStartPanel.h"
 #include "restaurant/GameLoop.h"
 #include "restaurant/PeopleList.h"
 
@@ -209,6 +211,78 @@ TEST_F(GameLoopHosted, AnOpenWindowHoldsTheFloorAndTheCursorUntilTheLastCloses) 
     EXPECT_TRUE(loop->getStatusPanel()->isEnabledOwn());
 }
 
+
+// Behind a question or the upgrade offer the player can't act: the level's time waits as behind
+// the pause panel (the day's clock, a car at the drive-through, the endless speed-up) and runs on
+// once the last window has closed.
+TEST_F(GameLoopHosted, TimeWaitsBehindAQuestionAndTheUpgradeOffer) {
+    struct sCase {
+        const char* name;
+        eGameMode mode;
+        bool upgradeOffer;  // else the question the tutorial button asks
+    };
+    const sCase cases[] = {
+        {"career, question", eGameMode::CAREER, false},
+        {"endless, question", eGameMode::ENDLESS, false},
+        {"endless, upgrade offer", eGameMode::ENDLESS, true},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        userData->mode = c.mode;
+        userData->endlessRestaurant = 1;
+        makeLoop();
+        if (c.mode == eGameMode::CAREER) {
+            ASSERT_TRUE(startPlaying());
+        } else {
+            ASSERT_TRUE(runToState(eGameLoopState::INTRO));
+            cGMStartEndlessPanel* start = loop->getStartEndlessPanel();
+            ASSERT_TRUE(frameUntil([&] { return start->isIdle() && start->isVisible(); }));
+            start->getButton()->fireClick();
+            ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
+        }
+        Timer* timer = loop->getTimer();
+        // A second of the level a frame.
+        timer->setSpeed(20.0f);
+        cDrive* drive = loop->getLocation()->getDriveObject();
+        drive->setInUse(true);
+        drive->addCarTime(0.0);
+        ASSERT_TRUE(frameUntil([&] { return drive->getCarState() == cDrive::CAR_AT_WINDOW; }, 100, 50));
+
+        cGamePanel* window = c.upgradeOffer ? static_cast<cGamePanel*>(loop->getUpgradePanel())
+                                            : &loop->getConfirmPanel();
+        if (c.upgradeOffer) {
+            loop->showWindow(window);
+        } else {
+            loop->askConfirm(LMH::String("Skip the tutorial?"), nullptr);
+        }
+        ASSERT_EQ(shell.windows->getTopWindow(), window);
+        const f32 timeLeft = userData->timeLeft;
+        const f32 elapsed = userData->elapsed;
+        const f32 speed = userData->speed;
+        const i32 mood = drive->getMood();
+        const f32 wait = drive->getWaitTimer();
+        // Well past a car's patience and the endless speed-up's delay.
+        for (int i = 0; i < 100; ++i) frame(50);
+        EXPECT_TRUE(timer->isPaused());
+        EXPECT_EQ(userData->timeLeft, timeLeft);
+        EXPECT_EQ(userData->elapsed, elapsed);
+        EXPECT_EQ(userData->speed, speed);
+        EXPECT_EQ(drive->getCarState(), cDrive::CAR_AT_WINDOW);
+        EXPECT_EQ(drive->getMood(), mood);
+        EXPECT_EQ(drive->getWaitTimer(), wait);
+
+        ASSERT_TRUE(frameUntil([&] { return window->isIdle(); }));
+        window->hide(true);
+        ASSERT_TRUE(frameUntil([&] { return shell.windows->isEmpty(); }));
+        EXPECT_FALSE(timer->isPaused());
+        for (int i = 0; i < 10; ++i) frame(50);
+        EXPECT_LT(drive->getMood(), mood) << "the car waits again";
+        if (c.mode == eGameMode::CAREER) {
+            EXPECT_LT(userData->timeLeft, timeLeft);
+        }
+        releaseLoop();
+    }
+}
 
 // World 1 level 2 won through the debug command: the continue panel, the next level stored with
 // the score of this one, and the loop finished to play it.

@@ -6,6 +6,7 @@
 
 #include "LocationScene.h"
 #include "TestSupport.h"
+#include "core/CommandLine.h"
 #include "core/Matrix3.h"
 #include "progress/UserData.h"
 #include "restaurant/CustomerGroup.h"
@@ -108,8 +109,15 @@ TEST_F(LocationTest, TablesAreNumberedByRecordAndExtraTablesWaitForTheUpgrade) {
     EXPECT_EQ(location->getTables()[2]->getNumber(), 2);
     EXPECT_TRUE(location->getTables()[2]->isVisible());
     EXPECT_EQ(location->getObjects().back(), location->getTables()[2]);
+    EXPECT_TRUE(location->canApplyUpgrade(i32(eUpgrade::TABLE)));
     location->applyUpgrade(i32(eUpgrade::TABLE));
     EXPECT_EQ(location->getTables().size(), 4u);
+    // With the last extra table placed the table is refused, so it is not offered any more.
+    EXPECT_FALSE(location->canApplyUpgrade(i32(eUpgrade::TABLE)));
+    for (eUpgrade other : {eUpgrade::PODIUM, eUpgrade::DRINK_STATION, eUpgrade::GAS, eUpgrade::WAITER, eUpgrade::MOOD})
+        EXPECT_TRUE(location->canApplyUpgrade(i32(other))) << i32(other);
+    EXPECT_FALSE(location->canApplyUpgrade(-1));
+    EXPECT_FALSE(location->canApplyUpgrade(6));
     location->applyUpgrade(i32(eUpgrade::TABLE));
     EXPECT_EQ(userData->upgradeLevels[i32(eUpgrade::TABLE)], 2) << "no extra table left: nothing changes";
     EXPECT_EQ(location->getTables().size(), 4u);
@@ -215,6 +223,43 @@ TEST_F(LocationTest, IdleOnlyWithNothingSeatedWaitingCarriedOrAtTheWindow) {
     for (int i = 0; i < 20 && location->getPeopleList()->isEmpty(); ++i) frame(100);
     ASSERT_FALSE(location->getPeopleList()->isEmpty());
     EXPECT_FALSE(location->isIdle()) << "a group waits in line, every table free";
+}
+
+// A career level chosen on the command line and played in the endless mode is an endless run:
+// the endless lives from the start, the restaurant open, and no career phone calls booked.
+TEST_F(LocationTest, EndlessWithAStartLevelKeepsTheEndlessRecordAndCalls) {
+    const cCommandLine commandLine(LMH::String("-start_level=0"));
+    userData->mode = eGameMode::ENDLESS;
+    userData->endlessRestaurant = 1;
+    userData->lives = 0;
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 4, 14, 10)};
+    level.hasPhone = 1;
+    level.phoneCalls = {{40, 2, 1}, {25, 3, 2}};
+    setPack("packs/2/0.pvk", {level});
+    cGMLocation* location = makeLocation();
+    ASSERT_EQ(location->getLevelChoice().pack.toUtf8(), "packs/2/0.pvk");
+
+    EXPECT_EQ(userData->lives, 3) << "the endless record";
+    ASSERT_TRUE(location->getPhone());
+    EXPECT_TRUE(location->getPeopleList()->getPendingReservations().empty()) << "no career call booked";
+    EXPECT_TRUE(location->getPhone()->getSchedule().empty());
+    playedSounds().clear();
+    for (int i = 0; i < 3; ++i) {
+        frame(16);
+        location->updateClosingTime();
+    }
+    EXPECT_FALSE(location->getClosedPicture()->isVisible());
+    EXPECT_EQ(std::count(playedSounds().begin(), playedSounds().end(), "CLOSE_TIME"), 0);
+}
+
+// A second location is refused before it joins the parent: nothing freed is left under it.
+TEST_F(LocationTest, ASecondLocationIsRefusedAndLeavesItsParentAsItWas) {
+    makeLocation(locationscene::floorLevel());
+    const std::vector<UI::cControl*> children = root()->getChildren();
+    EXPECT_EQ(testsupport::messageOf([&] { new cGMLocation(root()); }), "Object already exists.");
+    ASSERT_EQ(root()->getChildren(), children);
+    frame(16);
 }
 
 TEST_F(LocationTest, EndlessSpeedsUpAStepAtATimeAndTheClosedSignSoundsOnce) {

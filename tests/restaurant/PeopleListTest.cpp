@@ -115,6 +115,16 @@ TEST_F(PeopleListTest, ArrivalsFillTheLineOneScheduledGroupAFrame) {
     EXPECT_NEAR(groups[1]->getPosition().x, 200.0f - 2.0f * 12.5f, 0.01f);
 }
 
+// A second line is refused before it joins the location: nothing freed is left under it.
+TEST_F(PeopleListTest, ASecondLineIsRefusedAndLeavesTheLocationAsItWas) {
+    cPeopleList* line = makeLine(3);
+    const std::vector<UI::cControl*> children = location->getChildren();
+    EXPECT_EQ(testsupport::messageOf([&] { new cPeopleList(location); }), "Object already exists.");
+    ASSERT_EQ(location->getChildren(), children);
+    frames(2);
+    EXPECT_EQ(cPeopleList::getInstance(), line);
+}
+
 TEST_F(PeopleListTest, TimeFactorFollowsTheNumberOfWaitingGroups) {
     cPeopleList* line = makeLine(3);
     EXPECT_FLOAT_EQ(line->getTimeFactor(), 1.0f);

@@ -32,10 +32,13 @@ std::string upgradesText(const i32 (&probability)[kUpgradeCount], const i32 (&un
 
 struct sHost : iUpgradeHost {
     std::vector<i32> applied;
+    // Upgrades the restaurant can't take now (the table with no extra table left).
+    std::set<i32> refused;
     void applyUpgrade(eUpgrade upgrade) override {
         applied.push_back(i32(upgrade));
         ++cUserData::getInstance()->upgradeLevels[i32(upgrade)];
     }
+    bool canApplyUpgrade(eUpgrade upgrade) const override { return refused.count(i32(upgrade)) == 0; }
 };
 
 class UpgradePanelTest : public panelfixture::PanelTest {
@@ -140,6 +143,42 @@ TEST_F(UpgradePanelTest, OnlyUpgradesBelowTheTopLevelAndUnlockedAreOffered) {
         }
         UI::releaseControl(panel);
     }
+}
+
+TEST_F(UpgradePanelTest, AnUpgradeTheRestaurantCantTakeIsNotOffered) {
+    struct sCase {
+        i32 probability[kUpgradeCount];
+        std::set<i32> refused;
+        std::set<i32> offered;  // -1: a hidden button
+        const char* why;
+    };
+    const sCase cases[] = {
+        {{10, 0, 0, 0, 0, 0}, {0}, {-1}, "only the table, and no table left to place"},
+        {{10, 0, 0, 0, 0, 10}, {0}, {5, -1}, "the mood alone"},
+        {{10, 10, 0, 0, 0, 0}, {1}, {0, -1}, "a refusal is the host's, whatever the upgrade"},
+        {{10, 0, 0, 0, 0, 10}, {}, {0, 5, -1}, "both taken"},
+    };
+    for (const sCase& c : cases) {
+        setRules(c.probability, {0, 0, 0, 0, 0, 0});
+        host.refused = c.refused;
+        cGMUpgradePanel* panel = open();
+        // Every draw of the seeded sequence, not one lucky one.
+        for (int draw = 0; draw < 20; ++draw) {
+            panel->showOffer();
+            const std::vector<i32> offer = offered(*panel);
+            EXPECT_EQ(std::set<i32>(offer.begin(), offer.end()), c.offered) << c.why;
+        }
+        UI::releaseControl(panel);
+    }
+    // The one offer left is taken: no pick is spent on a refused upgrade.
+    setRules({10, 0, 0, 0, 0, 10}, {0, 0, 0, 0, 0, 0});
+    host.refused = {0};
+    host.applied.clear();
+    userData->upgradePicks = 1;
+    cGMUpgradePanel* panel = open();
+    panel->getOffer(0)->getButton()->fireClick();
+    EXPECT_EQ(host.applied, std::vector<i32>{5});
+    EXPECT_EQ(userData->upgradePicks, 0);
 }
 
 TEST_F(UpgradePanelTest, AnOfferShowsTheNextLevelsIconAndCaption) {
