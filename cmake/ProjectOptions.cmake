@@ -43,7 +43,7 @@ function(pv_add_library name)
   # namespace inside the file's own classes.
   if(ARG_LAYER STREQUAL "engine")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine)
   if(ARG_LAYER STREQUAL "game")
