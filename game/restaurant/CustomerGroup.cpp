@@ -308,7 +308,9 @@ void cPeople::setState(ePeopleState state, bool queued) {
     case ePeopleState::SIT_DRINK:
         if (before == ePeopleState::SIT_DRINK) return;
         if (before == ePeopleState::SIT_WAIT && m_bonusWindow > 0.0f) {
-            enterState(state, queued, false);
+            // Only the members drink: the group itself goes on waiting for its food. Left in the
+            // drink, its next mood loss would keep it angry until the food came.
+            showState(state, queued);
         } else {
             showState(state, queued);
             queueState(ePeopleState::SIT_HAPPY);

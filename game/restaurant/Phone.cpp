@@ -105,6 +105,11 @@ f64 cPhone::dealGap() {
 }
 
 void cPhone::countDown(f32 step) {
+    if (m_waitingCall >= 0 && m_phoneState != PHONE_PICKED_UP) {
+        m_currentCall = m_waitingCall;
+        m_waitingCall = -1;
+        setPhoneState(PHONE_RINGING);
+    }
     for (size_t i = 0; i < m_schedule.size(); ++i) {
         f64& seconds = m_schedule[i];
         if (seconds <= 0.0) continue;
@@ -112,6 +117,11 @@ void cPhone::countDown(f32 step) {
         // Reaching 0 exactly rings too: a call left at 0 would never ring.
         if (seconds <= 0.0) {
             seconds = 0.0;
+            // Ringing now would cut into the waiter's talk, which then never ends: the call waits.
+            if (m_phoneState == PHONE_PICKED_UP) {
+                m_waitingCall = i32(i);
+                continue;
+            }
             m_currentCall = i32(i);
             setPhoneState(PHONE_RINGING);
         }

@@ -42,6 +42,8 @@ public:
     const std::vector<f64>& getSchedule() const { return m_schedule; }
     // Index of the call that rings, -1 when none.
     i32 getCurrentCall() const { return m_currentCall; }
+    // The call that came during a talk and rings once it is over; -1 when none.
+    i32 getWaitingCall() const { return m_waitingCall; }
     f32 getElapsedRingTime() const { return m_elapsedRing; }
     f32 getRingTime() const { return m_ringTime; }
     i32 getLastRandomTable() const { return m_lastRandomTable; }
@@ -67,6 +69,7 @@ private:
     f32 m_elapsedRing = 0.0f;
     f32 m_ringSoundTimer = 0.0f;
     i32 m_currentCall = -1;
+    i32 m_waitingCall = -1;
     bool m_ringAnimation = false;
     i32 m_tableCount = 0;
     i32 m_lastRandomTable = 0;

@@ -30,8 +30,7 @@ bool cPlate::setTaskState(i32 code) {
     // The waiter took the dish: nobody starts the disappear curve, so the loops stop here, or
     // they would run on the empty plate and the next dish would add its own on top.
     if (code == kNoItem && getTaskState() == i32(eItemType::FOOD) && !m_disappearing) {
-        releaseController(m_appearController);
-        releaseController(m_idleController);
+        releaseDishCurves();
         restoreLoadedTransform();
     }
     return cGMItem::setTaskState(code);
@@ -54,10 +53,9 @@ void cPlate::onAppearDone(cCurveController*) {
 
 void cPlate::startDisappear() {
     if (m_disappearing) return;
-    if (m_idleController) {
-        m_idleController->rewind();
-        releaseController(m_idleController);
-    }
+    if (m_idleController) m_idleController->rewind();
+    // A dish taken away while it still appears must not go on to its idle loop and sound.
+    releaseDishCurves();
     m_disappearController = createCurveController(this, CURVE_USE_GAME_TIMER);
     m_disappearController->setCurve(m_disappearCurve, m_disappearFolder);
     m_disappearController->finishedEvent.subscribe(makeDelegate(this, &cPlate::onDisappearDone));
@@ -67,9 +65,16 @@ void cPlate::startDisappear() {
 void cPlate::onDisappearDone(cCurveController*) {
     releaseController(m_disappearController);
     m_disappearing = false;
+    // The place is empty: nothing of the dish may run on or bob under the next one.
+    releaseDishCurves();
     // The next dish starts from here: a faded or shrunk end state would hide it.
     restoreLoadedTransform();
     resetTask(kNoItem, 0);
+}
+
+void cPlate::releaseDishCurves() {
+    releaseController(m_appearController);
+    releaseController(m_idleController);
 }
 
 void cPlate::restoreLoadedTransform() {

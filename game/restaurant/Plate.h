@@ -23,8 +23,8 @@ public:
 
     // The appear curve, then the idle loop with "KITCHEN_FOOD_APPEAR".
     void startAppear();
-    // Stops the idle loop and runs the disappear curve, at whose end the plate is empty. Ignored
-    // while disappearing.
+    // Stops the appear curve or the idle loop and runs the disappear curve, at whose end the
+    // plate is empty. Ignored while disappearing.
     void startDisappear();
 
     bool isDisappearing() const { return m_disappearing; }
@@ -40,6 +40,8 @@ private:
     void onAppearDone(cCurveController* controller);
     void onDisappearDone(cCurveController* controller);
     static void releaseController(cCurveController*& controller);
+    // The appear curve and the idle loop, whichever runs.
+    void releaseDishCurves();
     void restoreLoadedTransform();
 
     bool m_disappearing = false;

@@ -182,6 +182,42 @@ TEST_F(GroupLifeTest, AGroupDraggedOntoATableIsServedPaysAndLeaves) {
     EXPECT_TRUE(hasPlayed("PEOPLE_EXIT_HAPPY_F"));
 }
 
+TEST_F(GroupLifeTest, ADrinkInsideTheOrdersBonusWindowLeavesTheGroupWaitingForItsFood) {
+    ASSERT_TRUE(grabArrivedGroup());
+    input->mouse = table->getWorldPosition() - group->getDragOffset();
+    location->hoveredTable = table;
+    frame(16);
+    input->fire(CONTROL_LEFT_UP);
+    location->hoveredTable = nullptr;
+    ASSERT_TRUE(group->isSeated());
+    for (int i = 0; i < 100 && table->getTaskState() != TASK_TAKE_ORDER; ++i) frame(100);
+    ASSERT_EQ(table->getTaskState(), TASK_TAKE_ORDER);
+    scriptedwaiter::cScriptedWaiter::arrive(*table);
+    ASSERT_EQ(group->getState(), ePeopleState::SIT_WAIT);
+    ASSERT_GT(group->getBonusWindow(), 0.0f) << "the order was taken at once";
+
+    table->serveDrink();  // what the waiter does with a drink at a table waiting for food
+    EXPECT_EQ(group->getMember(0)->getState(), ePeopleState::SIT_DRINK);
+    EXPECT_EQ(group->getState(), ePeopleState::SIT_WAIT);
+
+    // Through the drink and a mood loss the group keeps waiting, and its members go back to it.
+    const i32 mood = group->getMood();
+    for (int i = 0; i < 100 && group->getMood() == mood; ++i) {
+        frame(100);
+        ASSERT_EQ(group->getState(), ePeopleState::SIT_WAIT) << "frame " << i;
+    }
+    ASSERT_EQ(group->getMood(), mood - 1);
+    for (int i = 0; i < 20 && group->getMember(0)->getState() != ePeopleState::SIT_WAIT; ++i) frame(100);
+    EXPECT_EQ(group->getState(), ePeopleState::SIT_WAIT);
+    EXPECT_EQ(group->getMember(0)->getState(), ePeopleState::SIT_WAIT);
+    EXPECT_EQ(group->getTimerKind(), cPeople::TIMER_SIT);
+
+    // The food still finds it waiting.
+    ASSERT_EQ(table->getTaskState(), TASK_FOOD_DUE);
+    scriptedwaiter::cScriptedWaiter::arrive(*table);
+    EXPECT_EQ(group->getState(), ePeopleState::SIT_EAT);
+}
+
 TEST_F(GroupLifeTest, AGroupLeftInLineLeavesAngrilyWhenItsMoodRunsOut) {
     line->setStartMood(1);
     line->scheduleGroup(group, 1.0f);

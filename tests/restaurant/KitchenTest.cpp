@@ -6,6 +6,9 @@
 
 #include "KitchenScene.h"
 #include "restaurant/AnimationSet.h"
+#include "restaurant/CustomerGroup.h"
+#include "restaurant/Table.h"
+#include "ui/CurveController.h"
 
 namespace {
 
@@ -161,6 +164,45 @@ TEST_F(KitchenTest, StaleOrdersAndPlatesForTablesGo) {
         ASSERT_TRUE(kitchen->hasNoWaitingFood());
         ++number;
     }
+}
+
+TEST_F(KitchenTest, ADishWhoseGroupLeavesWhileItAppearsGoesWithAllItsCurves) {
+    // As shipped, the dish grows for longer than it takes to fade out.
+    resources->addCurve("k", "appear.scale", {{0.0f, 0.0f}, {0.32f, 100.0f}});
+    resources->addCurve("k", "disappear.alpha", {{0.0f, 255.0f}, {0.2f, 0.0f}});
+    auto liveCurves = [](const cPlate& plate) {
+        int count = 0;
+        for (UI::cControl* child : plate.getChildren())
+            count += dynamic_cast<cCurveController*>(child) && !child->isReleased();
+        return count;
+    };
+    auto appearSounds = [] {
+        return std::count(playedSounds().begin(), playedSounds().end(), "KITCHEN_FOOD_APPEAR");
+    };
+    cTable* table = makeTable(tableRecord(2, 3, 3), 1);
+    cPeople* group = seatGroup(table, groupRecord({eColor::RED, eColor::BLUE}));
+    cPlate* plate = kitchen->getPlate(0);
+    kitchen->addOrder(1);
+    for (int i = 0; i < 1000 && plate->getTaskState() != TASK_FOOD_READY; ++i) step();
+    ASSERT_NE(plate->getAppearController(), nullptr);
+    step(2);  // 40 ms into the appear
+    group->setState(ePeopleState::EXIT_ANGRY, false);
+    step();
+    ASSERT_TRUE(plate->isDisappearing());
+    EXPECT_EQ(plate->getAppearController(), nullptr) << "the appear stops with the dish";
+    step(30);  // past the end of both curves
+    EXPECT_EQ(plate->getTaskState(), kNoItem);
+    EXPECT_EQ(liveCurves(*plate), 0) << "nothing runs on the empty place";
+    EXPECT_EQ(plate->getIdleController(), nullptr);
+    EXPECT_EQ(appearSounds(), 0) << "the gone dish never arrived";
+
+    // The next dish on that place (no table 5: never stale) grows and bobs with one curve.
+    kitchen->addOrder(5);
+    for (int i = 0; i < 1000 && plate->getTaskState() != TASK_FOOD_READY; ++i) step();
+    step(30);
+    EXPECT_EQ(liveCurves(*plate), 1);
+    EXPECT_NE(plate->getIdleController(), nullptr);
+    EXPECT_EQ(appearSounds(), 1);
 }
 
 TEST_F(KitchenTest, DriveThroughWorkGoesOnlyWhenTheCarLeftTheWindow) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,52 @@ TEST_F(PhoneTest, AMissedCallDropsTheReservationAndCostsCashAVipAndALife) {
         UI::releaseControl(phone);
         UI::flushPendingReleases();
     }
+}
+
+TEST_F(PhoneTest, ACallThatComesDuringATalkRingsWhenTheTalkEnds) {
+    cPhone* phone = makePhone();
+    line->addReservation(2, 1, false);
+    line->addReservation(3, 2, false);
+    const std::vector<cPeople*> booked(line->getPendingReservations().begin(), line->getPendingReservations().end());
+    // Two calls 0.4 s apart: the second comes while the first is being answered.
+    phone->addCall(0.125);
+    phone->addCall(0.525);
+    frame(kPhoneFrameMs);
+    ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
+    phone->setTaskState(TASK_PHONE_PICKED_UP);
+    ASSERT_EQ(phone->getPhoneState(), PHONE_PICKED_UP);
+    const int ringsBefore = rings();
+
+    frames(6);
+    EXPECT_EQ(phone->getSchedule()[1], 0.0) << "the second call has come";
+    EXPECT_EQ(phone->getPhoneState(), PHONE_PICKED_UP) << "and waits";
+    EXPECT_EQ(phone->getWaitingCall(), 1);
+    EXPECT_EQ(phone->getTaskState(), TASK_PHONE_PICKED_UP);
+    EXPECT_EQ(phone->getCloud()->getThought(), cGMCloud::kNoThought);
+    EXPECT_FALSE(phone->getProgressBar()->isVisible());
+    EXPECT_EQ(rings(), ringsBefore);
+
+    waiterArrives(*phone);
+    EXPECT_EQ(line->getConfirmedReservations(), std::list<cPeople*>{booked[0]});
+    frame(kPhoneFrameMs);
+    ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
+    expectTask(*phone, TASK_PHONE_RINGING, 0, 1);
+    EXPECT_EQ(phone->getCurrentCall(), 1);
+    EXPECT_EQ(phone->getWaitingCall(), -1);
+    EXPECT_EQ(rings(), ringsBefore + 1);
+    EXPECT_LE(phone->getElapsedRingTime(), 0.125f) << "its ring time starts now";
+
+    phone->setTaskState(TASK_PHONE_PICKED_UP);
+    frames(3);
+    waiterArrives(*phone);
+    EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
+    ASSERT_FALSE(line->getConfirmedReservations().empty());
+    EXPECT_EQ(line->getConfirmedReservations().back(), booked[1]);
+    EXPECT_TRUE(line->getPendingReservations().empty());
+    frames(20);
+    EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE) << "each call rang once";
+    EXPECT_EQ(userData->lives, 3);
+    EXPECT_EQ(userData->vipLost, 0);
 }
 
 TEST_F(PhoneTest, AHeldRingNeverTimesOutButKeepsRinging) {

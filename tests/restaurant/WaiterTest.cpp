@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "WaiterScene.h"
 #include "restaurant/Effects.h"
+#include "restaurant/PeopleList.h"
+#include "restaurant/Phone.h"
 #include "restaurant/Podium.h"
 #include "restaurant/Stations.h"
 
@@ -465,6 +467,41 @@ TEST_F(WaiterTest, APhoneCallLastsTheTalkTime) {
     EXPECT_EQ(waiter->getAnimation(), eWaiterAnim::STAND_1);
     frame(100);
     EXPECT_EQ(waiter->getHand(0).getAlpha(), 1.0f);
+}
+
+TEST_F(WaiterTest, ACallThatComesDuringATalkIsAnsweredAfterItAndSoAreLaterCalls) {
+    const char phoneIni[] =
+        "[COMMON]\nring_time = 2\ndelay_ring = 0.5\n[CLOUD]\nposition = 0,-60\n"
+        "[PROGRESS_BAR]\npicture = w/body.png\n[IDLE]\npicture = w/body.png\n[WORK]\npicture = w/body.png\n"
+        "[HOVER]\npicture = w/body.png\n[ACTIVE]\npicture = w/body.png\n";
+    location->gameSpeed = 1.0f;  // the phone counts the level's time
+    cPeopleList* line = new cPeopleList(location);
+    line->init();
+    cPhone* phone = makeObject<cPhone>("config/game/objects/world_1/phone.ini", phoneIni);
+    phone->setPeopleList(line);
+    for (i32 table = 1; table <= 3; ++table) line->addReservation(2, table, false);
+    // The second call 0.4 s after the first, inside its talk of a quarter second; a third later.
+    phone->addCall(0.1);
+    phone->addCall(0.5);
+    phone->addCall(3.0);
+
+    int talks = 0;
+    bool waited = false;
+    for (int i = 0; i < 80; ++i) {
+        const bool talking = phone->getPhoneState() == PHONE_PICKED_UP;
+        frame(100);
+        if (talking && phone->getPhoneState() != PHONE_PICKED_UP) ++talks;
+        waited = waited || phone->getWaitingCall() >= 0;
+        if (phone->getTaskState() == TASK_PHONE_RINGING && waiter->getQueue().isEmpty()) waiter->addTarget(*phone);
+    }
+    EXPECT_TRUE(waited) << "the second call came during the first talk";
+    EXPECT_EQ(talks, 3);
+    EXPECT_TRUE(line->getPendingReservations().empty()) << "each call took its booking";
+    EXPECT_EQ(userData->lives, 3) << "no call was missed";
+    EXPECT_EQ(userData->vipLost, 0);
+    EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
+    EXPECT_EQ(waiter->getTalkTimer(), 0.0f);
+    EXPECT_EQ(waiter->getCurrentTarget(), nullptr);
 }
 
 TEST_F(WaiterTest, HighlightsTheTablesOfCarriedFoodAndQueuedPlates) {
