@@ -693,12 +693,15 @@ void runEndlessTutorialScript(cTutorialManager& manager, iTutorialWorld& world) 
 void releaseTutorialHolds(cTutorialManager& manager, iTutorialWorld& world) {
     for (eTutorialObject object : {eTutorialObject::TRASH, eTutorialObject::KITCHEN, eTutorialObject::DRIVE,
                                    eTutorialObject::PODIUM, eTutorialObject::SNACK, eTutorialObject::DRINK,
-                                   eTutorialObject::ORDER})
+                                   eTutorialObject::ORDER, eTutorialObject::PHONE})
         world.setLocked(object, false);
+    // Kept plates would leave their tables taken for good, and the level would never end.
     for (i32 t = 0; t < world.getTableCount(); ++t) {
         world.setTableLocked(t, false);
+        world.setKeepDirtyPlates(t, false);
         world.setColorMatchRequired(t, false);
     }
+    world.holdRinging(false);
     world.setGameSpeedFactor(1.0f);
     world.setLocked(eTutorialObject::LINE, false);
     manager.getHost().setTimeFrozen(false);

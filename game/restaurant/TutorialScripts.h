@@ -131,6 +131,6 @@ private:
 // other index, which has none.
 bool runCareerTutorialScript(i32 level, cTutorialManager& manager, iTutorialWorld& world);
 void runEndlessTutorialScript(cTutorialManager& manager, iTutorialWorld& world);
-// Every table, object, flag and the clock let go, as when the player skips the tutorial; the
-// tables' dirty plates and the phone's ringing stay as they are.
+// Every table, object, flag and the clock let go, as when the player skips the tutorial: the
+// tables' dirty plates may be cleared again and the phone rings on.
 void releaseTutorialHolds(cTutorialManager& manager, iTutorialWorld& world);
