@@ -621,7 +621,8 @@ void level12(cScript& s) {
             return;
         }
         case step(S::L13_DONE):
-            s.next();
+            // The note stays until the player closes it.
+            if (s.noHint()) s.next();
             return;
         default:
             return;
