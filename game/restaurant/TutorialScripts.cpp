@@ -140,6 +140,24 @@ void cLocationTutorialWorld::setGameSpeedFactor(f32 factor) { cUserData::getInst
 
 i32 cLocationTutorialWorld::getUpgradePicks() const { return cUserData::getInstance()->upgradePicks; }
 
+namespace {
+
+// The level's groups live under the location, and the line's own (reservations, the endless
+// deal) under the line.
+void decideGroupsPatience(UI::cControl& control) {
+    for (UI::cControl* child : control.getChildren()) {
+        if (cPeople* group = dynamic_cast<cPeople*>(child)) {
+            group->decideTutorialPatience();
+        } else {
+            decideGroupsPatience(*child);
+        }
+    }
+}
+
+}  // namespace
+
+void cLocationTutorialWorld::decideTutorialPatience() { decideGroupsPatience(*m_location); }
+
 // ---- the scripts ----
 
 namespace {

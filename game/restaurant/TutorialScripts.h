@@ -76,6 +76,9 @@ public:
     virtual f32 getTimeLeft() const = 0;
     virtual void setGameSpeedFactor(f32 factor) = 0;
     virtual i32 getUpgradePicks() const = 0;
+
+    // The tutorial has started: the groups made so far take the patience it gives them.
+    virtual void decideTutorialPatience() = 0;
 };
 
 // The location of the running level and its objects.
@@ -118,6 +121,7 @@ public:
     f32 getTimeLeft() const override;
     void setGameSpeedFactor(f32 factor) override;
     i32 getUpgradePicks() const override;
+    void decideTutorialPatience() override;
 
 private:
     iGMObject* object(eTutorialObject kind) const;
