@@ -133,16 +133,22 @@ void cPeople::load(const iIni& ini, const LMH::String& section) {
     }
     LMH::fromString(ini.getValue("COMMON", "closed_speed_factor"), m_closedSpeedFactor);
 
+    decideTutorialPatience();
+    const iIni& score = UI::requireIni(LMH::String(kScoreIni));
+    LMH::fromString(score.getValue("SCORE", "chair_color_combo"), m_chairColorCombo);
+    LMH::fromString(score.getValue("SCORE", "vip_seat"), m_vipSeatScore);
+}
+
+void cPeople::decideTutorialPatience() {
     const cUserData& user = *cUserData::getInstance();
     iLevelContext* context = getLevelContext();
     if (!m_vip && user.mode == eGameMode::CAREER && user.level == 0 && context && context->isTutorialRunning()) {
         m_timers[TIMER_STAND] = m_timers[TIMER_SIT] = kTutorialPatience;
         m_incMoodOrder = m_incMoodFood = m_incMoodPay = 0.0f;
         m_lookIncMoodSnack = 0.0f;
+        // A group due at once stands in line before play begins: its patience starts over.
+        if (isStandingState(m_state) && m_timerKind == TIMER_STAND) startTimer();
     }
-    const iIni& score = UI::requireIni(LMH::String(kScoreIni));
-    LMH::fromString(score.getValue("SCORE", "chair_color_combo"), m_chairColorCombo);
-    LMH::fromString(score.getValue("SCORE", "vip_seat"), m_vipSeatScore);
 }
 
 f32 cPeople::gameStep() const { return getLevelTimeStep(*this); }

@@ -101,6 +101,10 @@ public:
     void setBonusWindow(f32 seconds) { m_bonusWindow = seconds; }
     bool isFoodWindowArmed() const { return m_foodWindowArmed; }
     void setFoodWindowArmed(bool on) { m_foodWindowArmed = on; }
+    // On the first level of a restaurant while the tutorial runs, the four looks wait as long as
+    // it takes and earn no bonus windows; the VIPs keep theirs. Asked at load and again when the
+    // tutorial starts, since the level's groups are made before it.
+    void decideTutorialPatience();
     // The length of timer kind k for this group (before the mood upgrade).
     f32 getTimerSetting(i32 kind) const { return m_timers[kind]; }
     // inc_mood_order, inc_mood_snack, inc_mood_food, inc_mood_pay.

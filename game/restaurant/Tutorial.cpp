@@ -40,6 +40,9 @@ void cTutorialManager::start() {
     m_stepChanged = false;
     m_finished = false;
     m_active = hasTutorial();
+    // The level's groups were made before the tutorial started.
+    if (m_active)
+        if (iTutorialWorld* level = world()) level->decideTutorialPatience();
 }
 
 iTutorialWorld* cTutorialManager::world() {

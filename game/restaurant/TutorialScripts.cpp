@@ -140,6 +140,24 @@ void cLocationTutorialWorld::setGameSpeedFactor(f32 factor) { cUserData::getInst
 
 i32 cLocationTutorialWorld::getUpgradePicks() const { return cUserData::getInstance()->upgradePicks; }
 
+namespace {
+
+// The level's groups live under the location, and the line's own (reservations, the endless
+// deal) under the line.
+void decideGroupsPatience(UI::cControl& control) {
+    for (UI::cControl* child : control.getChildren()) {
+        if (cPeople* group = dynamic_cast<cPeople*>(child)) {
+            group->decideTutorialPatience();
+        } else {
+            decideGroupsPatience(*child);
+        }
+    }
+}
+
+}  // namespace
+
+void cLocationTutorialWorld::decideTutorialPatience() { decideGroupsPatience(*m_location); }
+
 // ---- the scripts ----
 
 namespace {
@@ -621,7 +639,8 @@ void level12(cScript& s) {
             return;
         }
         case step(S::L13_DONE):
-            s.next();
+            // The note stays until the player closes it.
+            if (s.noHint()) s.next();
             return;
         default:
             return;
@@ -693,12 +712,15 @@ void runEndlessTutorialScript(cTutorialManager& manager, iTutorialWorld& world) 
 void releaseTutorialHolds(cTutorialManager& manager, iTutorialWorld& world) {
     for (eTutorialObject object : {eTutorialObject::TRASH, eTutorialObject::KITCHEN, eTutorialObject::DRIVE,
                                    eTutorialObject::PODIUM, eTutorialObject::SNACK, eTutorialObject::DRINK,
-                                   eTutorialObject::ORDER})
+                                   eTutorialObject::ORDER, eTutorialObject::PHONE})
         world.setLocked(object, false);
+    // Kept plates would leave their tables taken for good, and the level would never end.
     for (i32 t = 0; t < world.getTableCount(); ++t) {
         world.setTableLocked(t, false);
+        world.setKeepDirtyPlates(t, false);
         world.setColorMatchRequired(t, false);
     }
+    world.holdRinging(false);
     world.setGameSpeedFactor(1.0f);
     world.setLocked(eTutorialObject::LINE, false);
     manager.getHost().setTimeFrozen(false);

@@ -76,6 +76,9 @@ public:
     virtual f32 getTimeLeft() const = 0;
     virtual void setGameSpeedFactor(f32 factor) = 0;
     virtual i32 getUpgradePicks() const = 0;
+
+    // The tutorial has started: the groups made so far take the patience it gives them.
+    virtual void decideTutorialPatience() = 0;
 };
 
 // The location of the running level and its objects.
@@ -118,6 +121,7 @@ public:
     f32 getTimeLeft() const override;
     void setGameSpeedFactor(f32 factor) override;
     i32 getUpgradePicks() const override;
+    void decideTutorialPatience() override;
 
 private:
     iGMObject* object(eTutorialObject kind) const;
@@ -131,6 +135,6 @@ private:
 // other index, which has none.
 bool runCareerTutorialScript(i32 level, cTutorialManager& manager, iTutorialWorld& world);
 void runEndlessTutorialScript(cTutorialManager& manager, iTutorialWorld& world);
-// Every table, object, flag and the clock let go, as when the player skips the tutorial; the
-// tables' dirty plates and the phone's ringing stay as they are.
+// Every table, object, flag and the clock let go, as when the player skips the tutorial: the
+// tables' dirty plates may be cleared again and the phone rings on.
 void releaseTutorialHolds(cTutorialManager& manager, iTutorialWorld& world);

@@ -104,6 +104,11 @@ protected:
         scriptedplayer::cAutoPlayer player(*feed, feed->getInput(), style);
         player.setPace(gap, reaction);
         for (int i = 0; i < kLevelMaxFrames; ++i) {
+            // The player skips (and confirms) once the step's hint is up.
+            if (tutorial && tutorial->isActive() && tutorial->getStep() == skipAtStep && !tutorial->isStepChanged()) {
+                tutorial->stop();
+                skipped = true;
+            }
             if (userData->timeLeft <= 0.0f && location->isIdle() && getLiveTutorialHints().empty()) {
                 EXPECT_EQ(player.getDriver().getError(), "");
                 moves = player.getMovesDone();
@@ -121,6 +126,9 @@ protected:
     cLevelHost host;
     std::unique_ptr<cTutorialManager> tutorial;
     cGMLocation* location = nullptr;
+    // The tutorial step at which the player skips the tutorial; none by default.
+    i32 skipAtStep = -2;
+    bool skipped = false;
     i32 moves = 0;
     f64 levelSeconds = 0.0;
     std::vector<f64> moveTimes;  // when each move began, in level seconds
@@ -167,5 +175,24 @@ TEST_P(ScriptedPlayerTutorialTest, TheScriptRunsToItsEndAndTheGoalIsPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialTest, ::testing::Values(0, 2, 4, 10, 12, 13));
+
+// The first level's tutorial skipped at a step: while the script keeps the tables' dirty plates
+// (from step 10 to 12 and from 25 to 26), and where it keeps none.
+class ScriptedPlayerTutorialSkipTest : public ScriptedPlayerLevelTest, public ::testing::WithParamInterface<i32> {};
+
+TEST_P(ScriptedPlayerTutorialSkipTest, TheFirstLevelStillEndsAfterTheSkip) {
+    userData->level = 0;
+    skipAtStep = GetParam();
+    tutorial = std::make_unique<cTutorialManager>(host);
+    host.tutorial = tutorial.get();
+    ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL));
+    EXPECT_TRUE(skipped) << "the tutorial never reached step " << skipAtStep;
+    EXPECT_FALSE(tutorial->isActive());
+    EXPECT_GT(userData->customersServed, 0);
+    for (const cTable* table : location->getTables())
+        EXPECT_FALSE(table->keepDirtyPlates() || table->isLocked()) << "table " << table->getNumber();
+}
+
+INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialSkipTest, ::testing::Values(11, 26, 3));
 
 }  // namespace

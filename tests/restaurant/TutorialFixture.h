@@ -79,6 +79,8 @@ public:
     f32 getTimeLeft() const override { return timeLeft; }
     void setGameSpeedFactor(f32 factor) override { speedFactor = factor; }
     i32 getUpgradePicks() const override { return upgradePicks; }
+    // The plain level has no groups.
+    void decideTutorialPatience() override {}
 
     void addObjects(std::initializer_list<eTutorialObject> list) {
         for (eTutorialObject object : list) objects[object] = false;

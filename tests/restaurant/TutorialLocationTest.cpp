@@ -2,6 +2,10 @@
 // tables, stations, line, waiter and phone, and the manager finds the location by itself.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <string>
+#include <vector>
+
 #include "LocationScene.h"
 #include "TutorialFixture.h"
 #include "restaurant/Drive.h"
@@ -25,6 +29,69 @@ sLevelData tutorialLevel() {
     level.hasPhone = 1;
     level.driveOpen = 1;
     return level;
+}
+
+// The game loop's side of the level: the freeze, and whether its tutorial runs.
+class cTutorialStartHost : public iLocationHost, public iTutorialHost {
+public:
+    bool isTutorialRunning() const override { return manager && manager->isActive(); }
+    bool isTimeFrozen() const override { return frozen; }
+    void setTimeFrozen(bool on) override { frozen = on; }
+
+    const cTutorialManager* manager = nullptr;
+    bool frozen = false;
+};
+
+TEST_F(LocationTest, TheFirstLevelsCustomersTakeTheTutorialsPatienceOnceItStarts) {
+    sLevelData level = tutorialLevel();
+    sGroupRecord vip = locationscene::group(2, 300);
+    vip.colors[0] = vip.colors[1] = u32(eColor::VIP);
+    level.groups.push_back(vip);
+    // Due at once: it steps into the line behind the opening fade, its patience already running.
+    level.groups.insert(level.groups.begin(), locationscene::group(1, 0));
+    setPack("packs/1/0.pvk", {level, level, level});
+    userData->restaurant = 0;
+    struct sCase {
+        i32 level;
+        bool held;
+    };
+    const sCase cases[] = {{0, true}, {2, false}};
+    for (const sCase& c : cases) {
+        userData->level = c.level;
+        cTutorialStartHost host;
+        cTutorialManager manager(host);
+        host.manager = &manager;
+        // As the game loop has it: the location is set up first, the tutorial starts with play.
+        cGMLocation* location = new cGMLocation(root(), &host);
+        location->setTimer(gameTimer.get());
+        location->init();
+        gameTimer->setPaused(true);
+        frame();
+        cPeople* inLine = location->getPeopleList()->getSlot(0);
+        ASSERT_TRUE(inLine);
+        EXPECT_LT(inLine->getTimerLeft(), 100.0f);
+        const std::list<cPeople*> scheduled = location->getPeopleList()->getSchedule();
+        ASSERT_EQ(scheduled.size(), 3u);
+        manager.start();
+        ASSERT_TRUE(manager.isActive()) << c.level;
+        EXPECT_EQ(inLine->getTimerLeft() >= 999999.0f, c.held) << "level " << c.level << ": the group in line";
+        cPeople* madeLater = new cPeople(location, locationscene::group(1, 0));
+        madeLater->create();
+        std::vector<cPeople*> all(scheduled.begin(), scheduled.end());
+        all.push_back(inLine);
+        all.push_back(madeLater);
+        for (const cPeople* group : all) {
+            const bool held = c.held && !group->isVip();
+            const std::string what = "level " + std::to_string(c.level) + (group->isVip() ? " VIP" : "") +
+                                     (group == madeLater ? " made later" : "");
+            EXPECT_EQ(group->getTimerSetting(cPeople::TIMER_STAND) == 999999.0f, held) << what;
+            EXPECT_EQ(group->getTimerSetting(cPeople::TIMER_SIT) == 999999.0f, held) << what;
+            EXPECT_EQ(group->getIncMoodFood() == 0.0f, held) << what;
+        }
+        gameTimer->setPaused(false);
+        UI::releaseControl(location);
+        UI::flushPendingReleases();
+    }
 }
 
 TEST_F(LocationTest, TheTutorialHoldsTheLocationsOwnObjectsUntilItIsSkipped) {

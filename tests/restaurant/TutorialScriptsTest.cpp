@@ -315,9 +315,13 @@ TEST_F(TutorialScriptsTest, ThirteenthLevelSeatsThePhonedInGroupByWhetherTheLine
                        w.lineGroups = c.waiting;
                    },
                    c.seatStep, ""},
-                  {"the VIPs sit at table 2", seat(2, kWait), 51, ""}},
+                  {"the VIPs sit at table 2", seat(2, kWait), 50, ""}},
                  i32(eTutorialStep::L13_DONE));
         EXPECT_TRUE(manager->isFinished());
+        // The note waits for the player, however long that takes.
+        for (i32 i = 0; i < 200; ++i) play(50);
+        playRows({{"ten seconds on", nullptr, 50, ""}, {"the note closed", closeHint, 51, ""}},
+                 i32(eTutorialStep::L13_DONE));
     }
 }
 

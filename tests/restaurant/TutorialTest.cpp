@@ -162,7 +162,7 @@ TEST_F(TutorialTest, ADelayedArrowAppearsByItselfAndGoesEvenBeforeItHasAppeared)
     }
 }
 
-TEST_F(TutorialTest, SkippingLetsGoOfEverythingButThePlatesTheRingingAndTheFinishedMark) {
+TEST_F(TutorialTest, SkippingLetsGoOfEverythingButTheFinishedMark) {
     useIni(tutorialfixture::everyStep());
     world->addTables(2);
     world->addObjects({eTutorialObject::LINE, eTutorialObject::TRASH, eTutorialObject::ORDER,
@@ -185,7 +185,7 @@ TEST_F(TutorialTest, SkippingLetsGoOfEverythingButThePlatesTheRingingAndTheFinis
     EXPECT_EQ(manager->getStep(), -1);
     EXPECT_FALSE(manager->isActive());
     EXPECT_TRUE(manager->isFinished());
-    EXPECT_EQ(world->holds(host.frozen), "K1 K2 phone ringing");
+    EXPECT_EQ(world->holds(host.frozen), "") << "kept plates would leave their tables taken for good";
     play();
     play();
     EXPECT_EQ(shownHint(), "") << "the hint closes and no script runs any more";
