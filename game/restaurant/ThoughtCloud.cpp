@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/Ini.h"
+#include "core/Matrix3.h"
 #include "ui/CurveController.h"
 #include "ui/UIPasses.h"
 #include "ui/UIResources.h"
@@ -74,7 +75,11 @@ void cGMCloud::clearThought() {
     hide();
 }
 
-bool cGMCloud::hitTest(const sVector2& point) const {
+bool cGMCloud::hitTest(const sVector2& point) {
     if (!isVisible() || !isEnabled() || m_clickArea.getPointCount() < 3) return false;
-    return pointInPolygon(point - getPosition(), m_clickArea);
+    // Through the cloud's own transform: a table mirrors it for a group on the first side, and
+    // the polygon must turn with the drawn bubble.
+    sMatrix3 inverse;
+    getLocalMatrix().inverse(inverse);
+    return pointInPolygon(point * inverse, m_clickArea);
 }

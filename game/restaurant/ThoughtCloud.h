@@ -33,9 +33,10 @@ public:
     // kNoThought when empty; -1 before create.
     i32 getThought() const { return m_thought; }
 
-    // The point (in the parent's coordinates) minus the cloud's position, against the click
-    // polygon; false while hidden or disabled and for fewer than 3 points.
-    bool hitTest(const sVector2& point) const;
+    // The point (in the parent's coordinates) taken into the cloud's own space as it is drawn
+    // (position, mirroring), against the click polygon; false while hidden or disabled and for
+    // fewer than 3 points.
+    bool hitTest(const sVector2& point);
 
     UI::cPicture* getThoughtPicture() const { return m_thoughtPicture; }
     UI::cPicture* getCloudPicture() const { return m_cloudPicture; }

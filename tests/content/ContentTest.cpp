@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
@@ -2380,8 +2381,8 @@ TEST_F(ContentTest, EveryKitchenPlateIsReachedAtTheKitchenAndClickedApartFromIt)
 }
 
 // The location is shown at its "COMMON" scale: each level's background, at its own scale (or the
-// common one), covers the design screen exactly, and the closed sign hangs in its middle.
-TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
+// common one), covers the design screen exactly.
+TEST_F(ContentTest, EveryBackgroundCoversTheScreen) {
     std::unique_ptr<cIni> config = loadIni("config/config.ini");
     std::unique_ptr<cIni> common = loadIni("config/game/locations/common.ini");
     ASSERT_TRUE(config && common);
@@ -2393,8 +2394,6 @@ TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
         return fallback;
     };
     const sVector2 shown = vectorOf(*common, "COMMON", "scale", sVector2(1.0f, 1.0f));
-    const sVector2 sign = vectorOf(*common, "PICTURE_CLOSED", "position", sVector2(0.0f, 0.0f));
-    EXPECT_EQ(sign * shown, screen * 0.5f) << "the closed sign's centre";
     for (const sShippedLevel& level : readLevels()) {
         const std::pair<std::string, std::string> where = worldSectionOf(level);
         SCOPED_TRACE(describe(level) + ": " + where.first + " [" + where.second + "]");
@@ -2411,6 +2410,238 @@ TEST_F(ContentTest, EveryBackgroundCoversTheScreenAndTheClosedSignIsCentred) {
         EXPECT_EQ(sVector2(f32(header.width), f32(header.height)) * scale * shown, screen)
             << picture << " at scale " << scale.x << "," << scale.y;
         EXPECT_EQ(at * shown, screen * 0.5f) << "its centre";
+    }
+}
+
+// An axis-aligned box, edges included.
+struct sLayoutBox {
+    f32 left, top, right, bottom;
+    sLayoutBox moved(const sVector2& by) const { return {left + by.x, top + by.y, right + by.x, bottom + by.y}; }
+    sLayoutBox scaled(const sVector2& by) const { return {left * by.x, top * by.y, right * by.x, bottom * by.y}; }
+    sLayoutBox mirrored() const { return {-right, top, -left, bottom}; }
+    sLayoutBox joined(const sLayoutBox& other) const {
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
+    bool overlaps(const sLayoutBox& other) const {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
+    bool inside(const sLayoutBox& other) const {
+        return left >= other.left && right <= other.right && top >= other.top && bottom <= other.bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const sLayoutBox& box) {
+    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
+}
+
+sLayoutBox boxOfPolygon(const cPolygon& polygon) {
+    sLayoutBox box{0.0f, 0.0f, 0.0f, 0.0f};
+    const std::vector<sVector2>& points = polygon.getPoints();
+    if (points.empty()) return box;
+    box = {points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const sVector2& point : points) box = box.joined({point.x, point.y, point.x, point.y});
+    return box;
+}
+
+// A picture or text of that size centred on a point.
+sLayoutBox boxAround(const sVector2& centre, const sVector2& size) {
+    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.x + size.x * 0.5f, centre.y + size.y * 0.5f};
+}
+
+// The two closed signs hide nothing the player still has to reach: the location's sign (in the
+// location's units) and the status panels' stamp (on the screen) lie clear of every table of every
+// shipped level with its chairs, plates and thought cloud on either side, of every station the
+// level builds with its plates and cloud, of the waiting line with its fullest groups and their
+// moods, of the back bar of every look, and of the status panels' corner plates, and stay on the
+// screen.
+TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    std::unique_ptr<cIni> clouds = loadIni("config/game/clouds.ini");
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    std::unique_ptr<cIni> looks = loadIni("config/game/locations/world_1.ini");
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(config && common && clouds && line && people && looks && fonts);
+    const auto read = [](const cIni& ini, const char* section, const char* key, auto& value) {
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
+            << "[" << section << "] " << key;
+    };
+    const auto polygonBox = [&](const cIni& ini, const char* section, const char* key) {
+        cPolygon polygon;
+        read(ini, section, key, polygon);
+        return boxOfPolygon(polygon);
+    };
+    sVector2 screenSize, shown;
+    read(*config, "Graphics", "base_width", screenSize.x);
+    read(*config, "Graphics", "base_height", screenSize.y);
+    read(*common, "COMMON", "scale", shown);
+    ASSERT_TRUE(shown.x > 0.0f && shown.y > 0.0f);
+    const sLayoutBox screen{0.0f, 0.0f, screenSize.x, screenSize.y};
+    const sVector2 toLocation(1.0f / shown.x, 1.0f / shown.y);
+
+    // What must stay in sight, in the location's units, with what it is.
+    std::vector<std::pair<std::string, sLayoutBox>> keepClear;
+    const sLayoutBox cloud = polygonBox(*clouds, "COMMON", "click_area");
+    const sLayoutBox cloudEitherSide = cloud.joined(cloud.mirrored());
+    const auto objectBox = [&](const cIni& ini, const char* section) {
+        sVector2 at, shift;
+        read(ini, section, "position", at);
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String("click_area_offset")), shift);
+        return polygonBox(ini, section, "click_area").moved(at + shift);
+    };
+    std::set<std::string> stationsSeen;
+    std::set<std::tuple<std::string, u32, i32, i32>> tablesSeen;
+    for (const sShippedLevel& level : readLevels()) {
+        const std::size_t from = std::strlen("packs/");
+        const std::string world = "world_" + level.pack.substr(from, level.pack.find('/', from) - from);
+        const std::string objects = "config/game/objects/" + world + "/";
+        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+        ASSERT_TRUE(tables) << describe(level);
+        sVector2 tableShift;
+        read(*tables, "COMMON", "offset_table", tableShift);
+        for (const sTableRecord& table : level.data.tables) {
+            if (!tablesSeen.insert({world, table.seats, i32(table.controlX), i32(table.controlY)}).second) continue;
+            const std::string size = "TABLE_" + std::to_string(table.seats);
+            const char* section = size.c_str();
+            sRect hover;
+            sVector2 cloudAt;
+            read(*tables, section, "hover_rect", hover);
+            read(*tables, section, "offset_cloud", cloudAt);
+            const sVector2 at(f32(table.controlX) * 41.0f + 20.0f, f32(table.controlY) * 41.0f + 20.0f);
+            const sLayoutBox box = polygonBox(*tables, section, "click_area")
+                                       .joined({hover.left, hover.top, hover.right, hover.bottom})
+                                       .joined(cloudEitherSide.moved(cloudAt))
+                                       .moved(at + tableShift);
+            keepClear.emplace_back(describe(level) + ": the table of " + std::to_string(table.seats) + " at cell " +
+                                       std::to_string(table.controlX) + "," + std::to_string(table.controlY),
+                                   box);
+        }
+        for (const sStation& station : kStations) {
+            if (!builds(level, station) || !stationsSeen.insert(world + "/" + station.file).second) continue;
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            sVector2 at;
+            read(*ini, "COMMON", "position", at);
+            sLayoutBox box = objectBox(*ini, "COMMON");
+            if (ini->hasSection(LMH::String("CLOUD"))) {
+                sVector2 cloudAt;
+                read(*ini, "CLOUD", "position", cloudAt);
+                box = box.joined(cloudEitherSide.moved(at + cloudAt));
+            }
+            if (ini->hasSection(LMH::String("PLATE_COMMON")))
+                for (int i = 1; i <= cKitchen::kPlateCount; ++i) {
+                    const std::string plate = "PLATE_" + std::to_string(i);
+                    sVector2 plateAt, shift;
+                    read(*ini, plate.c_str(), "position", plateAt);
+                    LMH::fromString(ini->getValue(LMH::String("PLATE_COMMON"), LMH::String("click_area_offset")), shift);
+                    box = box.joined(polygonBox(*ini, "PLATE_COMMON", "click_area").moved(at + plateAt + shift));
+                }
+            keepClear.emplace_back(world + " " + station.file, box);
+        }
+    }
+    ASSERT_FALSE(tablesSeen.empty());
+
+    // The line: each slot with its fullest group, members side by side to its right, and their
+    // mood above them.
+    sLayoutBox figure{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const std::string& name : withExtension(".ini")) {
+        if (!startsWith(name, "config/game/characters/")) continue;
+        std::unique_ptr<cIni> look = loadIni(name);
+        sRect rect;
+        if (look && LMH::fromString(look->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect))
+            figure = figure.joined({rect.left, rect.top, rect.right, rect.bottom});
+    }
+    EXPECT_LT(figure.top, 0.0f) << "the customers' collision_rect";
+    sVector2 spacing, mood;
+    read(*people, "OFFSET", "offset", spacing);
+    read(*people, "OFFSET", "offset_mood_of_human", mood);
+    u32 slots = 0;
+    read(*line, "COMMON", "queue_max_size", slots);
+    for (u32 n = 1; n <= slots; ++n) {
+        const std::string slot = "GROUP_" + std::to_string(n);
+        sVector2 at;
+        read(*line, slot.c_str(), "position", at);
+        const sLayoutBox group = figure.joined(figure.moved(spacing * f32(LevelPackLayout::kMaxMembers - 1)))
+                                     .joined({mood.x, mood.y, mood.x, mood.y});
+        keepClear.emplace_back("the line's " + slot, group.moved(at));
+    }
+
+    // The back bar of every look, with its bottles.
+    std::vector<LMH::String> sections;
+    looks->getSectionNames(sections);
+    for (const LMH::String& section : sections) {
+        if (!startsWith(section.toUtf8(), "BAR_")) continue;
+        const std::string name = section.toUtf8();
+        sVector2 at, scale(1.0f, 1.0f);
+        read(*looks, name.c_str(), "position", at);
+        LMH::fromString(looks->getValue(section, LMH::String("scale")), scale);
+        const std::string picture = looks->getValue(section, LMH::String("picture")).toUtf8();
+        keepClear.emplace_back("the look " + name, boxAround(at, pictureSize(picture) * scale));
+    }
+
+    // The status panels' corner plates, from their screen corners.
+    for (const char* panel : {"config/game/interface/panel_status.ini", "config/game/interface/panel_status_endless.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(panel);
+        ASSERT_TRUE(ini) << panel;
+        std::vector<LMH::String> plates;
+        ini->getSectionNames(plates);
+        for (const LMH::String& plate : plates) {
+            const std::string name = plate.toUtf8();
+            if (!startsWith(name, "PANEL_")) continue;
+            sVector2 at;
+            read(*ini, name.c_str(), "position", at);
+            if (ini->getValue(plate, LMH::String("align_hor")) == LMH::String("RIGHT")) at.x += screenSize.x;
+            if (ini->getValue(plate, LMH::String("align_ver")) == LMH::String("BOTTOM")) at.y += screenSize.y;
+            const std::string picture = ini->getValue(plate, LMH::String("picture")).toUtf8();
+            keepClear.emplace_back(std::string(panel) + " " + name,
+                                   boxAround(at, pictureSize(picture)).scaled(toLocation));
+        }
+    }
+
+    // The location's sign, its picture centred on its place at its scale.
+    sVector2 signAt, signScale(1.0f, 1.0f);
+    read(*common, "PICTURE_CLOSED", "position", signAt);
+    LMH::fromString(common->getValue(LMH::String("PICTURE_CLOSED"), LMH::String("scale")), signScale);
+    const std::string signPicture = common->getValue(LMH::String("PICTURE_CLOSED"), LMH::String("picture")).toUtf8();
+    const sLayoutBox sign = boxAround(signAt, pictureSize(signPicture) * signScale);
+
+    // Each panel's stamp at its full size, its text measured in its font.
+    const cStringManager::Table strings = loadStringTables();
+    std::vector<std::pair<std::string, sLayoutBox>> stamps;
+    for (const char* panel : {"config/game/interface/panel_status.ini", "config/game/interface/panel_status_endless.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(panel);
+        ASSERT_TRUE(ini) << panel;
+        const LMH::String section("TEXT_CLOSED");
+        const LMH::String font = ini->getValue(section, LMH::String("font"));
+        const std::string metrics = fonts->getValue(font, LMH::String("font_regular")).toUtf8();
+        const std::string texture = fonts->getValue(font, LMH::String("texture_regular")).toUtf8();
+        ASSERT_TRUE(exists(metrics) && exists(texture)) << panel << " font = " << font.toUtf8();
+        cFontMetrics symbols{LMH::String(metrics.c_str())};
+        const f32 textureWidth = pictureSize(texture).x;
+        f32 height = 0.0f;
+        read(*fonts, font.toUtf8().c_str(), "height", height);
+        const auto text = strings.find(ini->getValue(section, LMH::String("string")));
+        ASSERT_TRUE(text != strings.end()) << panel;
+        f32 width = 0.0f;
+        for (u32 code : codePoints(text->second.toUtf8())) width += symbols.getSymbol(i32(code)).advance * textureWidth;
+        sVector2 at;
+        read(*ini, "TEXT_CLOSED", "position", at);
+        EXPECT_EQ(ini->getValue(section, LMH::String("align_hor")).toUtf8(), "CENTER") << panel;
+        EXPECT_EQ(ini->getValue(section, LMH::String("align_ver")).toUtf8(), "CENTER") << panel;
+        stamps.emplace_back(std::string(panel) + " TEXT_CLOSED", boxAround(at, sVector2(width, height)));
+    }
+
+    EXPECT_TRUE(sign.scaled(shown).inside(screen)) << "the location's sign " << sign.scaled(shown) << " on the screen";
+    for (const auto& kept : keepClear)
+        EXPECT_FALSE(sign.overlaps(kept.second))
+            << "the location's sign " << sign << " covers " << kept.first << " " << kept.second;
+    for (const auto& stamp : stamps) {
+        EXPECT_TRUE(stamp.second.inside(screen)) << stamp.first << " " << stamp.second << " on the screen";
+        for (const auto& kept : keepClear)
+            EXPECT_FALSE(stamp.second.overlaps(kept.second.scaled(shown)))
+                << stamp.first << " " << stamp.second << " covers " << kept.first << " " << kept.second.scaled(shown);
     }
 }
 

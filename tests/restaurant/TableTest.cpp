@@ -5,6 +5,7 @@
 
 #include "SeatingScene.h"
 #include "TestSupport.h"
+#include "core/Matrix3.h"
 #include "restaurant/Stations.h"
 #include "ui/CurveController.h"
 #include "ui/Picture.h"
@@ -240,6 +241,38 @@ TEST_F(TableTest, CloudFollowsTheStateAndMirrorsWhileTheSecondSideIsEmpty) {
     table->occupyChair(3, eColor::RED);
     frame();
     EXPECT_FALSE(table->getCloud()->isTransformFlag(UI::TRANSFORM_MIRROR_Y));
+}
+
+// A group on the first side sees its cloud mirrored over the table: a click on the bubble as it
+// is drawn reaches the table, a click on the empty side of the tail does not.
+TEST_F(TableTest, ClickOnTheCloudAsDrawnReachesTheTableOnEitherSide) {
+    resources->addIni(cGMCloud::kIni,
+                      "[COMMON]\nclick_area = -14,-80,64,-80,64,12,-14,12\n"
+                      "[CLOUD]\npicture = tb/cloud.png\nposition = 25,-49\ncentered = 1\n[BASE]\n"
+                      "[THINK_ORDER]\npicture = tb/order.png\n[THINK_SNACK]\npicture = tb/snack.png\n"
+                      "[THINK_PAY]\npicture = tb/pay.png\n[THINK_PHONE]\npicture = tb/phone.png\n");
+    location->setPosition(sVector2(7.0f, 11.0f));
+    cTable* table = makeTable(tableRecord(4, 10, 8));
+    ASSERT_TRUE(table);
+    seatGroup(table, groupRecord({eColor::RED, eColor::RED}));
+    table->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    for (const bool secondSide : {false, true}) {
+        SCOPED_TRACE(secondSide ? "both sides taken" : "first side only");
+        if (secondSide) table->occupyChair(3, eColor::RED);
+        frame();
+        cGMCloud* cloud = table->getCloud();
+        ASSERT_TRUE(cloud->isVisible());
+        EXPECT_EQ(cloud->isTransformFlag(UI::TRANSFORM_MIRROR_Y), !secondSide);
+        // The bubble's centre as drawn, in the location's coordinates, where the location's clicks are.
+        sMatrix3 toLocation;
+        location->getWorldMatrix().inverse(toLocation);
+        const sVector2 centre = cloud->getCloudPicture()->getWorldPosition() * toLocation;
+        const sVector2 tail = cloud->getPosition() + table->getPosition();
+        EXPECT_NEAR(centre.x - tail.x, secondSide ? 25.0f : -25.0f, 0.01f);
+        EXPECT_TRUE(table->hitTest(centre)) << "the bubble's centre";
+        const sVector2 across(2.0f * tail.x - centre.x, centre.y);
+        EXPECT_FALSE(table->hitTest(across)) << "the empty side of the tail";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LevelFixture.h"
+#include "core/Matrix3.h"
 #include "restaurant/ThoughtCloud.h"
 #include "ui/CurveController.h"
 
@@ -137,6 +138,40 @@ TEST_F(ThoughtCloudTest, HitTestTakesThePolygonAtTheCloudsPositionWhileShownAndE
     cloud->load(*flat, "COMMON");
     cloud->showThought(eThought::THINK_PAY);
     EXPECT_FALSE(cloud->hitTest(sVector2(130, 70))) << "two points are no polygon";
+}
+
+// A cloud like the shipped one: the tail at the cloud's point, the bubble above and to its right;
+// mirrored, the bubble is drawn on the other side of the tail.
+const char kLopsidedCloudIni[] =
+    "[COMMON]\nclick_area = -14,-80,64,-80,64,12,-14,12\n"
+    "[CLOUD]\npicture = cloud.png\nposition = 25,-49\ncentered = 1\n"
+    "[BASE]\nposition = 25,-50\n"
+    "[THINK_ORDER]\npicture = think/order.png\nposition = 25,-50\n"
+    "[THINK_SNACK]\npicture = think/snack.png\nposition = 25,-50\n"
+    "[THINK_PAY]\npicture = think/pay.png\nposition = 25,-50\n"
+    "[THINK_PHONE]\npicture = think/phone.png\nposition = 25,-50\n";
+
+TEST_F(ThoughtCloudTest, HitTestTakesTheClickWhereTheCloudIsDrawnMirroredOrNot) {
+    resources->addIni(cGMCloud::kIni, kLopsidedCloudIni);
+    cGMCloud* cloud = new cGMCloud(location);
+    cloud->init();
+    cloud->setPosition(sVector2(300.0f, 200.0f));
+    cloud->showThought(eThought::THINK_ORDER);
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as loaded");
+        cloud->setTransformFlag(UI::TRANSFORM_MIRROR_Y, mirrored);
+        frame();
+        // The bubble's centre as drawn, in the cloud's parent's coordinates.
+        sMatrix3 toParent;
+        location->getWorldMatrix().inverse(toParent);
+        const sVector2 centre = cloud->getCloudPicture()->getWorldPosition() * toParent;
+        EXPECT_NEAR(centre.x, mirrored ? 275.0f : 325.0f, 0.01f);
+        EXPECT_NEAR(centre.y, 151.0f, 0.01f);
+        EXPECT_TRUE(cloud->hitTest(centre)) << "the bubble's centre";
+        // The same place on the other side of the tail is empty floor.
+        const sVector2 across(2.0f * cloud->getPosition().x - centre.x, centre.y);
+        EXPECT_FALSE(cloud->hitTest(across)) << "the empty side at " << across.x;
+    }
 }
 
 }  // namespace
