@@ -166,7 +166,9 @@ void Animation::resolve() {
 
     iTexture* sheet = resources->getResource(m_source);
     const sPoint& size = sheet->getSize();
-    if (m_frameSize.x == 0.0f && m_frameSize.y == 0.0f) {
+    // A sheet with nothing to play is a still picture, drawn whole like a picture without frames:
+    // one frame of the sheet's size, or the frame shown would be the grid's first cell.
+    if ((m_frameSize.x == 0.0f && m_frameSize.y == 0.0f) || m_sequence.empty()) {
         m_frameSize = sVector2(f32(size.x), f32(size.y));
         m_sequence.assign(1, 1u);
     }

@@ -47,8 +47,9 @@ public:
     iTexture* getFrameTexture(u32 frame);
     // (0, 0, 0, 0) for a frame that does not exist.
     sRect getFrameRect(u32 frame);
-    // Looks the frames up now unless that is done; a sheet whose frame size is (0, 0) becomes
-    // one frame of its whole size, shown by a sequence of that one frame.
+    // Looks the frames up now unless that is done; a sheet whose frame size is (0, 0), or that
+    // has nothing to play, becomes one frame of its whole size, shown by a sequence of that one
+    // frame.
     void resolveFrames() {
         if (!m_resolved) resolve();
     }

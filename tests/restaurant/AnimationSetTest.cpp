@@ -15,6 +15,7 @@
 namespace {
 
 using testsupport::messageOf;
+using uifixture::expectRect;
 
 // Four frames of 64 x 64 on a sheet, 0.1 s each: 0.4 s a cycle.
 const char kFrames[] = "picture = walk.png\nanim_frame_size = 64,64\nanim_frame_count = 4\nanim_frame_delay = 0.1\n";
@@ -401,6 +402,31 @@ TEST_F(AnimationSetTest, ANewNameRestartsAndATurnKeepsTheTime) {
     EXPECT_NEAR(body->getAnimationTime(), 0.2f, 1e-5f);
     set->update(0.1f);
     EXPECT_FALSE(set->isCycleFinished());
+}
+
+TEST_F(AnimationSetTest, AStillPackShowsItsWholePictureAlsoAfterFrames) {
+    iTexture* sit = resources->getResource(LMH::String("sit.png"));
+    iTexture* walk = resources->getResource(LMH::String("walk.png"));
+    const iIni& document = ini("[IDLE]\npicture = sit.png\n" + section("WALK"));
+    storeSingle(document, "IDLE");
+    storeSingle(document, "WALK");
+    // The frame shown, as the draw pass takes it: the rectangle first, which sets the texture.
+    auto expectShown = [&](iTexture* texture, f32 left, f32 right) {
+        expectRect(body->getTextureRect(), left, 0, right, 64);
+        EXPECT_EQ(body->getTexture(), texture);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        show("IDLE");
+        expectShown(sit, 0, 128);
+        set->update(0.25f);
+        expectShown(sit, 0, 128);
+
+        show("WALK");
+        expectShown(walk, 0, 64);
+        set->update(0.25f);
+        expectShown(walk, 128, 192);
+    }
 }
 
 // ---- the frame callback ----

@@ -239,6 +239,21 @@ TEST_F(AnimationFrames, SheetWithZeroFrameSizeIsOneWholeFrame) {
     expectRect(animation.getFrameRect(1), 0, 0, 90, 30);
 }
 
+TEST_F(AnimationFrames, SheetWithNothingToPlayIsOneWholeFrame) {
+    iTexture* sheet = resources->addTexture("still.png", 90, 30);
+    // A frame count of 1 or a frame size alone gives no sequence either.
+    for (const char* keys : {"", "anim_frame_count = 1\n", "anim_frame_size = 30,30\n", "anim_frame_size = 2,2\n"}) {
+        SCOPED_TRACE(keys);
+        UI::Animation animation;
+        animation.load(*makeIni(std::string("[a]\npicture = still.png\n") + keys), "a");
+        EXPECT_EQ(animation.getResolvedFrameCount(), 1u);
+        EXPECT_EQ(animation.getSequence(), std::vector<u32>{1});
+        EXPECT_EQ(animation.getFrameAt(0.5f), 1u);
+        EXPECT_EQ(animation.getFrameTexture(1), sheet);
+        expectRect(animation.getFrameRect(1), 0, 0, 90, 30);
+    }
+}
+
 TEST_F(AnimationFrames, FolderStopsAtTheFirstMissingImage) {
     iTexture* first = resources->addTexture("run/01.png", 32, 16);
     resources->addTexture("run/02.png", 32, 16);
