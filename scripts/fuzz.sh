@@ -16,61 +16,52 @@ fi
 bash "$ROOT/scripts/deps.sh"
 BUILD="$ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_FUZZ=ON -DPV_TESTS=OFF -DPV_BENCH=OFF >/dev/null
-# Only the fuzzing programs and what they link.
-programs=()
+# Only the fuzzing programs and what they link: one per fuzz/targets/<target>.cpp.
+targets=()
 for src in "$ROOT"/fuzz/targets/*.cpp; do
-  programs+=("fuzz_$(basename "$src" .cpp)")
+  targets+=("$(basename "$src" .cpp)")
 done
-cmake --build "$BUILD" -j "$JOBS" --target "${programs[@]}"
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]/#/fuzz_}"
 
 if [ -n "$TOTAL" ]; then
-  count=$(find "$BUILD/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable | wc -l)
-  SECONDS_PER_TARGET=$(( TOTAL / (count > 0 ? count : 1) ))
+  SECONDS_PER_TARGET=$(( TOTAL / (${#targets[@]} > 0 ? ${#targets[@]} : 1) ))
   [ "$SECONDS_PER_TARGET" -ge 5 ] || SECONDS_PER_TARGET=5
 fi
 
 # One target's run; a crashing input is kept in its corpus. The verdict goes to $BUILD/<target>.status.
 fuzz_one() {
-  local exe="$1" name target corpus scratch artifacts
-  name="$(basename "$exe")"
-  target="${name#fuzz_}"
+  local target="$1" corpus scratch artifacts
   corpus="$ROOT/fuzz/corpus/$target"
   scratch="$BUILD/scratch/$target"
   artifacts="$BUILD/artifacts/$target/"
   mkdir -p "$corpus" "$scratch" "$artifacts"
-  if "$exe" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
+  rm -f "$BUILD/$target.status"
+  if "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
        -artifact_prefix="$artifacts" "$scratch" "$corpus" >"$BUILD/$target.log" 2>&1; then
     echo ok > "$BUILD/$target.status"
     return
   fi
-  echo failed > "$BUILD/$target.status"
   for crash in "$artifacts"*; do
     [ -f "$crash" ] && cp "$crash" "$corpus/"
   done
+  return 0
 }
 
 # The targets run side by side, one per core; each still gets its own share of the budget.
-targets=()
-for exe in "$BUILD"/fuzz/fuzz_*; do
-  [ -x "$exe" ] || continue
-  targets+=("$exe")
-  rm -f "$BUILD/$(basename "$exe" | sed 's/^fuzz_//').status"
-done
 running=0
-for exe in "${targets[@]}"; do
+for target in "${targets[@]}"; do
   if [ "$running" -ge "$JOBS" ]; then
     wait -n || true
     running=$((running - 1))
   fi
-  echo "fuzz: $(basename "$exe" | sed 's/^fuzz_//') for ${SECONDS_PER_TARGET}s"
-  fuzz_one "$exe" &
+  echo "fuzz: $target for ${SECONDS_PER_TARGET}s"
+  fuzz_one "$target" &
   running=$((running + 1))
 done
 wait
 
 status=0
-for exe in "${targets[@]}"; do
-  target="$(basename "$exe" | sed 's/^fuzz_//')"
+for target in "${targets[@]}"; do
   [ "$(cat "$BUILD/$target.status" 2>/dev/null)" = ok ] && continue
   echo "fuzz: $target FAILED"
   tail -n 60 "$BUILD/$target.log"

@@ -456,13 +456,12 @@ void cGMLocation::raiseAllMoods() { changeSeatedMoods(1); }
 void cGMLocation::lowerAllMoods() { changeSeatedMoods(-1); }
 
 void cGMLocation::applyUpgrade(i32 upgrade) {
-    if (upgrade < 0 || upgrade >= cUserData::kUpgrades) return;
+    if (!canApplyUpgrade(upgrade)) return;
     cUserData& user = *cUserData::getInstance();
     i32& level = user.upgradeLevels[upgrade];
     const auto raise = [&level] { level = std::min(3, std::max(0, level + 1)); };
     switch (eUpgrade(upgrade)) {
     case eUpgrade::TABLE: {
-        if (m_extraTables.empty()) return;
         cTable* table = m_extraTables.front();
         m_extraTables.erase(m_extraTables.begin());
         showControl(table);

@@ -2509,7 +2509,7 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
             sVector2 cloudAt;
             read(*tables, section, "hover_rect", hover);
             read(*tables, section, "offset_cloud", cloudAt);
-            const sVector2 at(f32(table.controlX) * 41.0f + 20.0f, f32(table.controlY) * 41.0f + 20.0f);
+            const sVector2 at(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
             const sLayoutBox box = polygonBox(*tables, section, "click_area")
                                        .joined({hover.left, hover.top, hover.right, hover.bottom})
                                        .joined(cloudEitherSide.moved(cloudAt))

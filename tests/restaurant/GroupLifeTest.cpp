@@ -114,6 +114,14 @@ protected:
         input->fire(CONTROL_LEFT_DOWN);
         return location->getDraggedGroup() == group;
     }
+    // Released over the free table, the dragged group sits there.
+    void dropOnTable() {
+        input->mouse = table->getWorldPosition() - group->getDragOffset();
+        location->hoveredTable = table;
+        frame(16);
+        input->fire(CONTROL_LEFT_UP);
+        location->hoveredTable = nullptr;
+    }
     // The middle of the first member's click rectangle from the shipped figure file.
     sVector2 firstMemberCentre() {
         const iIni& figure = *manager->getIni(LMH::String("config/game/characters/girl_1.ini"));
@@ -149,11 +157,7 @@ TEST_F(GroupLifeTest, AGroupDraggedOntoATableIsServedPaysAndLeaves) {
     ASSERT_TRUE(group->isDragged());
     EXPECT_EQ(location->getDraggedGroup(), group);
     ASSERT_TRUE(table->isFree());
-    input->mouse = table->getWorldPosition() - group->getDragOffset();
-    location->hoveredTable = table;
-    frame(16);
-    input->fire(CONTROL_LEFT_UP);
-    location->hoveredTable = nullptr;
+    dropOnTable();
     ASSERT_TRUE(group->isSeated());
     EXPECT_EQ(table->getGroup(), group);
     EXPECT_EQ(userData->colorComboCount, 1) << "the girl in red on the red chair";
@@ -184,11 +188,7 @@ TEST_F(GroupLifeTest, AGroupDraggedOntoATableIsServedPaysAndLeaves) {
 
 TEST_F(GroupLifeTest, ADrinkInsideTheOrdersBonusWindowLeavesTheGroupWaitingForItsFood) {
     ASSERT_TRUE(grabArrivedGroup());
-    input->mouse = table->getWorldPosition() - group->getDragOffset();
-    location->hoveredTable = table;
-    frame(16);
-    input->fire(CONTROL_LEFT_UP);
-    location->hoveredTable = nullptr;
+    dropOnTable();
     ASSERT_TRUE(group->isSeated());
     for (int i = 0; i < 100 && table->getTaskState() != TASK_TAKE_ORDER; ++i) frame(100);
     ASSERT_EQ(table->getTaskState(), TASK_TAKE_ORDER);
