@@ -193,6 +193,8 @@ TEST_P(ScriptedPlayerTutorialSkipTest, TheFirstLevelStillEndsAfterTheSkip) {
         EXPECT_FALSE(table->keepDirtyPlates() || table->isLocked()) << "table " << table->getNumber();
 }
 
-INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialSkipTest, ::testing::Values(11, 26, 3));
+// Every step of the first level's tutorial, from the welcome to the last "well done".
+INSTANTIATE_TEST_SUITE_P(World1, ScriptedPlayerTutorialSkipTest,
+                         ::testing::Range(i32(eTutorialStep::L1_WELCOME), i32(eTutorialStep::L1_WELL_DONE) + 1));
 
 }  // namespace
