@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/StringManager.h"
 #include "progress/UserData.h"
+#include "restaurant/CustomerTint.h"
 #include "restaurant/SeatingFx.h"
 #include "restaurant/Table.h"
 #include "ui/Picture.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const char kScoreIni[] = "config/game/score.ini";
-const char kPeopleIni[] = "config/game/people.ini";
 
 }  // namespace
 
@@ -98,10 +98,7 @@ bool cChair::seat(eColor customer) {
         m_color = customer;
         m_comboLevel = 1;
     } else {
-        sColor colour(1.0f, 1.0f, 1.0f, 1.0f);
-        LMH::fromString(UI::requireIni(LMH::String(kPeopleIni))
-                            .getValue("COLORS", "color_" + enumNames<eColor>().getName(m_color).toLower()),
-                        colour);
+        const sColor colour = customerTint(m_color);
         const i32 score = m_comboScore * m_comboLevel;
         cUserData& user = *cUserData::getInstance();
         user.cash += score;

@@ -7,6 +7,7 @@
 #include "core/Polygon.h"
 #include "core/Random.h"
 #include "restaurant/AnimationSet.h"
+#include "restaurant/CustomerTint.h"
 #include "restaurant/FigureLooks.h"
 #include "restaurant/LevelContext.h"
 #include "ui/Picture.h"
@@ -57,7 +58,7 @@ void restartPlayer(cAnimationSet& player, const sVector2& direction) {
 
 }  // namespace
 
-const char* const cHuman::kPeopleIni = "config/game/people.ini";
+const char* const cHuman::kPeopleIni = ::kPeopleIni;
 
 cHuman::cHuman(UI::cControl* parent, eHumanLook look, eColor color) : iGMObject(parent), m_look(look), m_color(color) {}
 
@@ -116,11 +117,7 @@ void cHuman::load(const iIni& ini, const LMH::String& section) {
     m_legsGlow->setPosition(m_legsGlowOffset);
     m_legsMask->setPosition(m_legsMaskOffset);
 
-    const iIni& people = UI::requireIni(LMH::String(kPeopleIni));
-    const LMH::String key = LMH::String("color_") + enumNames<eColor>().getName(m_color).toLower();
-    sColor tint(1.0f, 1.0f, 1.0f, 1.0f);
-    if (!LMH::fromString(people.getValue("COLORS", key), tint)) tint = sColor(1.0f, 1.0f, 1.0f, 1.0f);
-    m_tint = tint;
+    m_tint = customerTint(m_color);
     m_bodyMask->setColor(m_tint);
     m_legsMask->setColor(m_tint);
 

@@ -10,6 +10,7 @@
 #include "media/SoundPlayer.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
+#include "restaurant/CustomerTint.h"
 #include "restaurant/LevelContext.h"
 #include "restaurant/Progress.h"
 #include "restaurant/SeatingFx.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const char* const kCommonLocationIni = "config/game/locations/common.ini";
-const char* const kPeopleIni = "config/game/people.ini";
 
 // The manoeuvres are drawn in 85 Hz ticks: 10 ticks a phase, 2.56 px a tick at unit speed.
 const f32 kTicksPerSecond = 85.0f;
@@ -123,12 +123,7 @@ void cDrive::load(const iIni& ini, const LMH::String& section) {
 
     m_driveInPanel->load(UI::requireIni(LMH::String(kCommonLocationIni)), "TEXT_DRIVE_IN");
 
-    const iIni& people = UI::requireIni(LMH::String(kPeopleIni));
-    for (i32 c = 0; c < kColors; ++c) {
-        const LMH::String key = LMH::String("color_") + enumNames<eColor>().getName(eColor(c)).toLower();
-        sColor colour(1.0f, 1.0f, 1.0f, 1.0f);
-        if (LMH::fromString(people.getValue("COLORS", key), colour)) m_colors[c] = colour;
-    }
+    for (i32 c = 0; c < kColors; ++c) m_colors[c] = customerTint(eColor(c));
 
     m_waitTimer = m_timeWaitOrder;
     for (i32 i = 0; i < 2; ++i) {

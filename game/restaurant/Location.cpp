@@ -17,7 +17,6 @@
 #include "restaurant/Drive.h"
 #include "restaurant/Effects.h"
 #include "restaurant/FigureLooks.h"
-#include "restaurant/Items.h"
 #include "restaurant/Kitchen.h"
 #include "restaurant/OrderTicket.h"
 #include "restaurant/Pathfind.h"
