@@ -162,7 +162,9 @@ cFileManager::cFileManager(const LMH::String& packExtension, const LMH::String& 
     const LMH::String gameFolder = readAppPath();
     if (!isPlainFolderName(gameFolder)) throw Debug::Exception(LMH::String(kNoGameFolder));
     for (int i = 0; i < 4; ++i) {
-        LMH::String folder = getSpecialFolder(i);
+        // The documents and the desktop are only named here: they are made when something is
+        // written there, never by a start.
+        LMH::String folder = i < 2 ? getSpecialFolder(i) : resolveSpecialFolder(i);
         if (folder.isEmpty()) continue;  // stays empty: nothing is read or written there
         folder = withTrailingSlash(folder);
         if (i < 2) folder += gameFolder + "/";

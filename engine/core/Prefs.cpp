@@ -5,6 +5,7 @@
 #include "core/ByteBuffer.h"
 #include "core/Conversions.h"
 #include "core/FileManager.h"
+#include "core/Format.h"
 #include "core/LogHook.h"
 #include "core/Md5.h"
 #include "core/Random.h"
@@ -18,7 +19,7 @@ const char kDataFile[] = "user:data.fnsv";
 const char kTempFile[] = "user:temp_data.fnsv";
 // The data file's next content, renamed over it once it is whole.
 const char kDataPartFile[] = "user:data.fnsv.part";
-// A save file that failed to load, kept once before anything replaces it.
+// A save file that failed to load, kept once before anything replaces it (kDamagedSaveName).
 const char kDamagedFile[] = "user:data.fnsv.damaged";
 const char kCrcFile[] = "user:crc.data";
 const char kTempCrcFile[] = "user:tmp_crc.data";
@@ -186,6 +187,8 @@ bool replaceDataFile(iFileManager& files) {
 }
 
 }  // namespace
+
+const char kDamagedSaveName[] = "data.fnsv.damaged";
 
 void cPrefs::cChunk::get(void* buffer) const {
     if (kind != kBinary) {
@@ -475,7 +478,17 @@ bool cPrefs::loadData(const u8* data, u32 size) {
 
     m_common = std::move(common);
     for (auto& user : users) m_users.push_back(std::move(user));
-    setCurrentUser(i32(current));
+    // An index that names no player would send the player's values to the common record until
+    // someone picks a player again: the first player takes over, or none when there is none.
+    i32 currentUser = i32(current);
+    if (currentUser < 0 || u32(currentUser) >= m_users.size()) {
+        const i32 repaired = m_users.empty() ? -1 : 0;
+        if (currentUser != repaired && !m_users.empty())
+            logWarning(LMH::format(LMH::String("cPrefs::load - current user %d names no player; player %d is taken"),
+                                   currentUser, repaired));
+        currentUser = repaired;
+    }
+    setCurrentUser(currentUser);
     return true;
 }
 

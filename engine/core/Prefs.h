@@ -48,7 +48,8 @@ public:
     virtual u32 getBinarySize(const LMH::String& key, i32 user) = 0;
     // Writes the save file; keys beginning with '#' are never saved.
     virtual void save() = 0;
-    // Drops the users and loads the save file (its temporary copy when it is rejected).
+    // Drops the users and loads the save file (its temporary copy when it is rejected). A loaded
+    // current-user index that names nobody becomes the first user, or -1 without users.
     virtual void reload() = 0;
     virtual void setEnabled(bool enabled) = 0;
     // Set when a load rejected a save file; never cleared.
@@ -143,6 +144,9 @@ private:
     // The save file that failed to load and is still in place; empty when none.
     LMH::String m_damagedFile;
 };
+
+// The name, in the user folder, under which a save file that failed to load is kept.
+extern const char kDamagedSaveName[];
 
 // The string value of a key of the preferences service; empty without the service.
 LMH::String getPrefString(const LMH::String& key, i32 user);

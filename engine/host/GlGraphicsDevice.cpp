@@ -266,6 +266,8 @@ public:
         // Vertices always run through a shader.
         caps.vertexShaderMajor = 1;
         caps.powerOfTwoTextures = false;
+        caps.version = glString(GL_VERSION);
+        caps.renderer = glString(GL_RENDERER);
         return caps;
     }
 

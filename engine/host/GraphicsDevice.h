@@ -16,6 +16,7 @@
 // survive a reset. Every object must be destroyed before its device. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Host {
@@ -51,6 +52,9 @@ struct DeviceCaps {
     std::uint32_t maxTextureHeight = 0;
     std::uint32_t vertexShaderMajor = 0;
     bool powerOfTwoTextures = false;
+    // The driver's version and renderer texts; empty when the device can't tell.
+    std::string version;
+    std::string renderer;
 };
 
 // What decides whether a window of a given client size fits the desktop.

@@ -49,6 +49,11 @@ bool initVideo(std::string& error, bool* noDisplay) {
     return true;
 }
 
+std::string currentVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
 void quitVideo() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (g_glLoaded) SDL_GL_UnloadLibrary();

@@ -14,6 +14,8 @@ namespace Host {
 bool initVideo(std::string& error, bool* noDisplay = nullptr);
 // Unloads OpenGL and stops video (windows must be destroyed first); quitSdl does it too.
 void quitVideo();
+// The name of the SDL video driver in use ("x11", "wayland", ...); empty while video is off.
+std::string currentVideoDriver();
 
 // One OpenGL-capable top-level window: fixed size, centred on the desktop. Destroyed with the
 // object; keep it (hidden) until everything drawn with its OpenGL context is released.

@@ -2,6 +2,7 @@
 
 #include <SDL_mouse.h>
 #include <SDL_scancode.h>
+#include <SDL_video.h>
 
 #include <algorithm>
 #include <array>
@@ -277,6 +278,10 @@ public:
     explicit PumpInputFactory(std::shared_ptr<PumpInput> input) : m_input(std::move(input)) {}
     std::unique_ptr<InputDevice> createKeyboard() override { return std::make_unique<PumpKeyboard>(m_input); }
     std::unique_ptr<MouseDevice> createMouse() override { return std::make_unique<PumpMouse>(m_input); }
+    std::string describe() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return std::string("keyboard and mouse events of the SDL video driver ") + (driver ? driver : "(none)");
+    }
 
 private:
     std::shared_ptr<PumpInput> m_input;

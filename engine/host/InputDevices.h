@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/HostEvents.h"
@@ -77,6 +78,8 @@ public:
     virtual ~InputDeviceFactory() {}
     virtual std::unique_ptr<InputDevice> createKeyboard() = 0;
     virtual std::unique_ptr<MouseDevice> createMouse() = 0;
+    // Where the input comes from, for the log; empty when there is nothing to tell.
+    virtual std::string describe() const { return std::string(); }
 };
 
 // Where the devices take the records from: replaces the vector's content with the records

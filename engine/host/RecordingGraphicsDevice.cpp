@@ -134,7 +134,7 @@ RecordingGraphicsDevice::RecordingGraphicsDevice()
     : m_desktopMode{1920, 1080, 60, DeviceFormat::X8R8G8B8, 32},
       m_modes32(standardModes(DeviceFormat::X8R8G8B8, 32)),
       m_modes16(standardModes(DeviceFormat::R5G6B5, 16)),
-      m_caps{4096, 4096, 3, false},
+      m_caps{4096, 4096, 3, false, std::string(), std::string()},
       m_metrics{1920, 1040, 2, 1, 2, 1, 22},
       m_frameWidth(6),
       m_frameHeight(28) {}

@@ -96,7 +96,7 @@ cGraphics::cGraphics(const DeviceFactory& makeDevice) {
         }
     }
 
-    notice("  init Direct3D");
+    notice("  init OpenGL");
     std::string error;
     m_device = makeDevice ? makeDevice(error) : nullptr;
     if (!m_device) {
@@ -114,11 +114,14 @@ cGraphics::cGraphics(const DeviceFactory& makeDevice) {
     notice("  read graphics parameters");
     readParameters();
 
-    notice("  prepare Direct3D presentation parameters");
+    notice("  prepare OpenGL presentation parameters");
     preparePresentParams();
 
-    notice("  read device caps");
     const Host::DeviceCaps caps = m_device->getCaps();
+    // What runs, for whoever reads the log of a player's machine.
+    std::string capsLine = "  read device caps";
+    if (!caps.version.empty()) capsLine += ": OpenGL " + caps.version + ", renderer " + caps.renderer;
+    Debug::logLine("game", LEVEL_NOTICE, LMH::String::fromUtf8(capsLine));
     m_maxTextureWidth = caps.maxTextureWidth;
     m_maxTextureHeight = caps.maxTextureHeight;
     m_vertexShaderMajor = caps.vertexShaderMajor;
@@ -157,7 +160,7 @@ cGraphics::~cGraphics() {
     notice("  release standard states block");
     m_stateBlock.reset();
     notice("  release device");
-    notice("  release Direct3D");
+    notice("  release OpenGL");
     m_device.reset();
     notice("  save graphics parameters");
     if (iPrefs* prefs = iPrefs::getInstance()) {

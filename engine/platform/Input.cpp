@@ -109,8 +109,10 @@ cInput::cInput(cEvent& deactivateEvent, const DeviceFactoryMaker& makeDevices) :
     logStep("  prepare key names");
     for (const KeyRow& row : kKeyRows) m_keyNames[row.keyCode] = LMH::String(row.name);
 
-    logStep("  create DirectInput device");
     std::unique_ptr<Host::InputDeviceFactory> devices = makeDevices ? makeDevices() : nullptr;
+    const std::string driver = devices ? devices->describe() : std::string();
+    Debug::logLine("game", LEVEL_NOTICE,
+                   LMH::String::fromUtf8("  create SDL input devices" + (driver.empty() ? "" : ", " + driver)));
     logStep("  init keyboard");
     if (devices) m_keyboard = devices->createKeyboard();
     logStep("  init mouse");
@@ -119,7 +121,7 @@ cInput::cInput(cEvent& deactivateEvent, const DeviceFactoryMaker& makeDevices) :
     if (!m_keyboard) Debug::logLine("game", LEVEL_WARNING, LMH::String("  there is no keyboard device"));
     if (!m_mouse) Debug::logLine("game", LEVEL_WARNING, LMH::String("  there is no mouse device"));
     logStep("  set mouse params");
-    logStep("  release DirectInput device");
+    logStep("  release SDL input devices");
     devices.reset();
 
     m_deactivateEvent.subscribe(new MethodDelegate0<cInput, void>(this, &cInput::onDeactivate));

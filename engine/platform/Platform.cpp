@@ -192,7 +192,7 @@ void cPlatform::createServices() {
         logLine(kComplete);
     }
     if (graphics) {
-        logLine("Check DirectX version...");
+        logLine("Check SDL video and OpenGL...");
         checkOpenGl();
 
         logLine("Create game window...");
@@ -231,15 +231,16 @@ void cPlatform::createServices() {
 }
 
 void cPlatform::checkOpenGl() {
-    std::string reason;
-    const eVideoCheck check = m_services.checkOpenGl ? m_services.checkOpenGl(reason) : eVideoCheck::Ready;
+    std::string detail;
+    const eVideoCheck check = m_services.checkOpenGl ? m_services.checkOpenGl(detail) : eVideoCheck::Ready;
     if (check != eVideoCheck::Ready) {
         const bool noDisplay = check == eVideoCheck::NoDisplay;
-        logLine(noDisplay ? "  no display is available.\r\n" : "  no DirectX 9 has been found.\r\n", LEVEL_ERROR);
-        if (!reason.empty()) logLine("  " + LMH::String::fromUtf8(reason), LEVEL_DEBUG);
+        logLine(noDisplay ? "  no display is available.\r\n" : "  no OpenGL has been found.\r\n", LEVEL_ERROR);
+        if (!detail.empty()) logLine("  " + LMH::String::fromUtf8(detail), LEVEL_DEBUG);
         throw Debug::Exception(LMH::String(noDisplay ? kNoDisplay : kOpenGlRequired));
     }
-    logLine("  DirectX 9 or better has been found.\r\n");
+    logLine(detail.empty() ? LMH::String("  OpenGL has been found.\r\n")
+                           : "  OpenGL has been found, SDL video driver " + LMH::String::fromUtf8(detail) + ".\r\n");
 }
 
 void cPlatform::readFramePeriods() {

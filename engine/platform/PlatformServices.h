@@ -103,8 +103,9 @@ enum class eVideoCheck { Ready, NoDisplay, NoOpenGl };
 struct sPlatformServices {
     // Start-up steps, called in this order when their switches are on.
     std::function<std::unique_ptr<iPlatformService>()> createFontManager;
-    // Makes sure there is a display and OpenGL can be loaded (starts video); the reason when not.
-    std::function<eVideoCheck(std::string& reason)> checkOpenGl;
+    // Makes sure there is a display and OpenGL can be loaded (starts video). The detail: the SDL
+    // video driver in use when it can, the reason when not.
+    std::function<eVideoCheck(std::string& detail)> checkOpenGl;
     std::function<std::unique_ptr<iPlatformWindow>()> createWindow;
     std::function<std::unique_ptr<iPlatformGraphics>(cPlatform& platform)> createGraphics;
     std::function<std::unique_ptr<iPlatformSound>()> createSound;

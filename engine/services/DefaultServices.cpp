@@ -96,9 +96,12 @@ LMH::String readInputLanguage() {
 
 sPlatformServices makeDefaultPlatformServices() {
     sPlatformServices services;
-    services.checkOpenGl = [](std::string& reason) {
+    services.checkOpenGl = [](std::string& detail) {
         bool noDisplay = false;
-        if (Host::initVideo(reason, &noDisplay)) return eVideoCheck::Ready;
+        if (Host::initVideo(detail, &noDisplay)) {
+            detail = Host::currentVideoDriver();
+            return eVideoCheck::Ready;
+        }
         return noDisplay ? eVideoCheck::NoDisplay : eVideoCheck::NoOpenGl;
     };
     services.createWindow = []() -> std::unique_ptr<iPlatformWindow> { return std::make_unique<cHostWindow>(); };

@@ -4,10 +4,12 @@
 #include "core/Delegate.h"
 #include "core/Device.h"
 #include "core/Exception.h"
+#include "core/FileManager.h"
 #include "core/LogHook.h"
 #include "core/Prefs.h"
 #include "core/StringManager.h"
 #include "core/Time.h"
+#include "host/HostFolders.h"
 #include "media/AmbientPlayer.h"
 #include "media/AudioClosing.h"
 #include "media/MusicPlayer.h"
@@ -29,6 +31,7 @@
 #include "ui/Cursor.h"
 #include "ui/Fade.h"
 #include "ui/ResourceLoader.h"
+#include "ui/Text.h"
 #include "ui/UIPasses.h"
 #include "ui/UIResources.h"
 #include "ui/UISettings.h"
@@ -44,6 +47,8 @@ const char kTestCutsceneKey[] = "test_cutscene";
 const char kTestCutsceneStageKey[] = "test_cutscene_stage";
 const i32 kCurrentUser = -2;
 const i32 kCommonRecord = -1;
+const char kDamagedSaveText[] = "save_damaged";
+const char kFolderPlaceholder[] = "#FOLDER#";
 
 // The debug time keys' toggles live as long as the process.
 bool g_slowGame = false;
@@ -105,6 +110,9 @@ void cGeneralLoop::start() {
     iPrefs* prefs = iPrefs::getInstance();
     if (!prefs) throw Debug::Exception(LMH::String("The general loop needs the preferences."));
     prefs->reload();
+    // A save that loaded from neither copy leaves no player: the player is told on the first
+    // screen. One rejected copy with the other loaded lost nothing worth a word.
+    m_damagedSaveDue = prefs->isCorrupted() && prefs->getUserCount() == 0;
     const bool hd = readFlag(*prefs, LMH::String("Graphics::use_hd"), kCommonRecord, true);
     resources().setReducedTextures(!hd);
 
@@ -239,6 +247,7 @@ void cGeneralLoop::readTestOptions() {
 void cGeneralLoop::update() {
     stepSwitcher();
     UI::cControl::update();
+    if (m_damagedSaveDue) tellDamagedSave();
     hurrySwitch();
     if (m_musicPlayer) m_musicPlayer->update();
     if (m_soundPlayer) m_soundPlayer->update(sVector2(0.0f, 0.0f));
@@ -261,6 +270,42 @@ void cGeneralLoop::release() {
     m_marketingCreated = false;
     online::getServices().setPanelHost(nullptr, nullptr);
     UI::cControl::release();
+}
+
+// ---- the damaged save ----
+
+namespace {
+
+// The user folder as a player finds it ("~" for the home folder), with each '/' doubled so that
+// the text control shows it as typed rather than reading "/n" as a line break.
+LMH::String shownFolder() {
+    iFileManager* files = iFileManager::getInstance();
+    std::string folder = files ? files->getUserFolder().toUtf8() : std::string();
+    const std::string home = Host::homeDirectory();
+    if (home.size() > 1 && folder.compare(0, home.size() + 1, home + "/") == 0) folder = "~" + folder.substr(home.size());
+    return LMH::String::fromUtf8(folder).replaceAll(LMH::String("/"), LMH::String("//"));
+}
+
+}  // namespace
+
+void cGeneralLoop::tellDamagedSave() {
+    // On the menu, the first screen the player acts on, once its opening fade has ended: the
+    // loop is idle and takes input.
+    if (m_currentKind != LOOP_MENU || m_switchState != 5 || !m_loop.control || !m_loop.loop || !m_loop.loop->isIdle() || !m_loop.control->isEnabled())
+        return;
+    if (!m_messagePanel || !m_windowManager) return;
+    m_damagedSaveDue = false;
+    const LMH::String text = getText(LMH::String(kDamagedSaveText));
+    m_messagePanel->getText()->setText(text.replaceAll(LMH::String(kFolderPlaceholder), shownFolder()));
+    m_messagePanel->closedEvent.subscribe(makeDelegate(this, &cGeneralLoop::onDamagedSaveTold));
+    pushCursor();
+    m_windowManager->showWindow(m_messagePanel);
+    setLoopsHeld(true, true);
+}
+
+void cGeneralLoop::onDamagedSaveTold() {
+    popCursor();
+    setLoopsHeld(false, true);
 }
 
 // ---- the cheats' time keys ----

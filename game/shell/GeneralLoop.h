@@ -167,6 +167,7 @@ public:
     cResourceLoader* getResourceLoader() const { return m_loader; }
     cOptionsPanel* getOptionsPanel() const { return m_optionsPanel; }
     cQuitConfirm* getQuitConfirm() const { return m_quitConfirm; }
+    MessagePanel* getMessagePanel() const { return m_messagePanel; }
     // The credits panel start makes with the other dialogs (null until then); tests stand in
     // their own.
     cGamePanel* getCreditsPanel() const { return m_creditsPanel; }
@@ -196,6 +197,10 @@ private:
     void onQuitNo() { closeModal(); }
     void onCreditsClosed();
     void onCheatsSwitched();
+    // Once the menu is shown and takes input: tells the player that the
+    // saved players could not be read, and where the damaged save is kept.
+    void tellDamagedSave();
+    void onDamagedSaveTold();
     sLoopKindEntry defaultEntry(eLoopKind kind);
 
     cWindowManager* m_windowManager = nullptr;
@@ -228,6 +233,8 @@ private:
     bool m_focusSubscribed = false;
     bool m_marketingCreated = false;
     bool m_timeKeysSubscribed = false;
+    // Both save files were rejected at start-up and the player hasn't been told yet.
+    bool m_damagedSaveDue = false;
     std::vector<LMH::String> m_loadedGroups;
     std::vector<sCursorRecord> m_cursorStack;
 };

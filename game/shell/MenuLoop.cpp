@@ -197,7 +197,8 @@ void cMenuLoop::onShellFirstWindow() {
 
 void cMenuLoop::onShellEmptied() {
     m_mainScreen->activate();
-    m_stage->activate();
+    // Without a player the stage waits for the first-run screen, as after the fade-in.
+    if (hasPlayer()) m_stage->activate();
 }
 
 // ---- iProfileMenu ----

@@ -86,6 +86,17 @@ TEST_F(FileManagerTest, FoldersComeFromTheStartupRecordAndTheXdgFolders) {
     EXPECT_EQ(fsfixture::FileSystemTest::modeOf(userFolder()), 0700u);
 }
 
+// The documents and the desktop are made by a write there, not by the start.
+TEST_F(FileManagerTest, DocumentsAndDesktopAreMadeOnlyWhenWrittenTo) {
+    auto files = makeManager();
+    EXPECT_FALSE(fsfixture::fs::exists(path("home/Documents")));
+    EXPECT_FALSE(fsfixture::fs::exists(path("home/Desktop")));
+    writeName(*files, "desktop:report.txt", "r");
+    writeName(*files, "docs:notes/a.txt", "a");
+    EXPECT_EQ(readDisk(path("home/Desktop/report.txt")), "r");
+    EXPECT_EQ(readDisk(path("home/Documents/notes/a.txt")), "a");
+}
+
 // --- precedence ------------------------------------------------------------------------------
 
 struct LanguageCase {

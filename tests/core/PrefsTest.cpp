@@ -438,17 +438,18 @@ TEST_F(PrefsTest, RemoveUserMovesTheCurrentUser) {
 }
 
 // Removing the only user leaves current user 0 with no users; an out-of-range current user
-// (set, or loaded from a file) names nobody and keyed values go to the common record.
+// that is set names nobody and keyed values go to the common record.
 TEST_F(PrefsTest, CurrentUserOutOfRange) {
     writeUserFile("data.fnsv",
-                  ugdc(Bytes().record("<global>", 0xFFFFFFFFu, 1, 1, 1).u32v(1).u32v(9).record("A", 3, 1, 1, 1).bytes()));
+                  ugdc(Bytes().record("<global>", 0xFFFFFFFFu, 1, 1, 1).u32v(1).u32v(0).record("A", 3, 1, 1, 1).bytes()));
     cPrefs& prefs = start();
     prefs.setEnabled(false);
     ASSERT_EQ(prefs.getUserCount(), 1u);
+    prefs.setCurrentUser(9);
     EXPECT_EQ(prefs.getCurrentUser(), 9);
 
     for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "loaded index 9" : "only user removed");
+        SCOPED_TRACE(round == 0 ? "index 9 set" : "only user removed");
         if (round == 1) {
             prefs.setCurrentUser(0);
             prefs.removeUser(0);
@@ -467,6 +468,39 @@ TEST_F(PrefsTest, CurrentUserOutOfRange) {
     }
     EXPECT_EQ(prefs.getUserName(-1), LMH::String());
     EXPECT_EQ(prefs.getUserId(7), 0xFFFFFFFFu);
+}
+
+// A loaded index that names no player is repaired at once: the first player, or none.
+TEST_F(PrefsTest, LoadedCurrentUserThatNamesNobodyIsRepaired) {
+    const std::string kRepaired = "cPrefs::load - current user ";
+    struct Case {
+        u32 users, stored;
+        i32 expected;
+        bool warned;
+    } cases[] = {
+        {2, 5, 0, true},  {2, 2, 0, true},          {2, 0xFFFFFFFFu, 0, true}, {2, 0xFFFFFFFEu, 0, true},
+        {2, 1, 1, false}, {0, 0, -1, false},        {0, 3, -1, false},         {0, 0xFFFFFFFFu, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.users << " users, stored index " << i32(c.stored));
+        Bytes payload;
+        payload.record("<global>", 0xFFFFFFFFu, 1, 1, 1).u32v(c.users).u32v(c.stored);
+        for (u32 i = 0; i < c.users; ++i) payload.record("P" + std::to_string(i), i, 1, 1, 1);
+        onlyUserFiles({{"data.fnsv", ugdc(payload.bytes())}});
+        cPrefs& prefs = start();
+        prefs.setEnabled(false);
+        EXPECT_FALSE(prefs.isCorrupted());
+        ASSERT_EQ(prefs.getUserCount(), c.users);
+        EXPECT_EQ(prefs.getCurrentUser(), c.expected);
+        if (c.users) {
+            prefs.setString(S("progress"), S("mine"), -2);
+            EXPECT_EQ(prefs.getString(S("progress"), c.expected), S("mine"));
+            EXPECT_FALSE(prefs.hasKey(S("progress"), -1));
+        }
+        bool warned = false;
+        for (const std::string& line : warnings()) warned = warned || line.rfind(kRepaired, 0) == 0;
+        EXPECT_EQ(warned, c.warned);
+    }
 }
 
 TEST_F(PrefsTest, ReadingWarnings) {

@@ -266,16 +266,23 @@ TEST_F(GraphicsTest, SpriteCapacityIsClampedToSixteenBitIndicesWithAWarning) {
 }
 
 TEST_F(GraphicsTest, ConstructionAndDestructionLogTheirSteps) {
+    // The log names the OpenGL version and the renderer the device reports.
+    Host::DeviceCaps caps = pendingDevice->getCaps();
+    caps.version = "3.3 (Core Profile) Mesa 22.3.6";
+    caps.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    pendingDevice->setCaps(caps);
     create();
     graphics.reset();
     std::vector<std::string> notices = testsupport::textsOf("game", LEVEL_NOTICE);
     const std::vector<std::string> expected = {
-        "  init Direct3D", "  check desktop mode", "  read graphics parameters",
-        "  prepare Direct3D presentation parameters", "  read device caps", "  create device",
+        "  init OpenGL", "  check desktop mode", "  read graphics parameters",
+        "  prepare OpenGL presentation parameters",
+        "  read device caps: OpenGL 3.3 (Core Profile) Mesa 22.3.6, renderer llvmpipe (LLVM 15.0.6, 256 bits)",
+        "  create device",
         "  initializing texture creator", "  prepare buffers", "  init common material", "  init common matrices",
         "  setup standard render states", "  prepare side fillers", "  release texture creator",
         "  release side fillers", "  release buffers", "  release standard states block", "  release device",
-        "  release Direct3D", "  save graphics parameters"};
+        "  release OpenGL", "  save graphics parameters"};
     EXPECT_EQ(notices, expected);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "host/HostWindow.h"
 #include "host/InputDevices.h"
 #include "platform/Input.h"
 
@@ -465,9 +466,14 @@ TEST(InputLifecycle, StepsAreLoggedAndASecondServiceIsRefused) {
         EXPECT_EQ(iInput::getInstance(), &input);
     }
     EXPECT_EQ(iInput::getInstance(), nullptr);
+    // The input's source is named: SDL's events of the video driver in use (none in this test
+    // unless another one started video).
+    const std::string driver = Host::currentVideoDriver();
+    const std::string created = "  create SDL input devices, keyboard and mouse events of the SDL video driver " +
+                                (driver.empty() ? std::string("(none)") : driver);
     const std::vector<std::string> expected = {
-        "  prepare key names",  "  create DirectInput device", "  init keyboard", "  init mouse",
-        "  set mouse params",   "  release DirectInput device", "  release keyboard", "  release mouse",
+        "  prepare key names",  created, "  init keyboard", "  init mouse",
+        "  set mouse params",   "  release SDL input devices", "  release keyboard", "  release mouse",
     };
     EXPECT_EQ(testsupport::textsOf("game", LEVEL_NOTICE), expected);
 }

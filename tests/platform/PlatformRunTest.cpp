@@ -271,7 +271,9 @@ void expectClosedRun(const char* driver, const std::vector<std::string>& log) {
     EXPECT_TRUE(run.shown) << driver;
     EXPECT_EQ(std::count(calls().begin(), calls().end(), "onWindowClose"), 1) << driver;
     EXPECT_EQ(calls().back(), "gameShutdown") << driver;
-    EXPECT_NE(std::find(log.begin(), log.end(), "  DirectX 9 or better has been found.\r\n"), log.end()) << driver;
+    // The log names the video driver that runs.
+    const std::string found = std::string("  OpenGL has been found, SDL video driver ") + driver + ".\r\n";
+    EXPECT_NE(std::find(log.begin(), log.end(), found), log.end()) << driver;
     EXPECT_EQ(log.back(), "  complete.\r\n") << driver;
     EXPECT_EQ(log[log.size() - 2], "Release command line data...") << driver;
 }

@@ -34,9 +34,9 @@ const std::set<std::string>& platformLines() {
         "Initializing timer...",
         "Initializing game preferences...",
         "Initializing font manager...",
-        "Check DirectX version...",
-        "  DirectX 9 or better has been found.\r\n",
-        "  no DirectX 9 has been found.\r\n",
+        "Check SDL video and OpenGL...",
+        "  OpenGL has been found.\r\n",
+        "  no OpenGL has been found.\r\n",
         "  no display is available.\r\n",
         "Create game window...",
         "Initializing graphics...",
@@ -90,8 +90,8 @@ std::vector<std::string> expectedLog(bool text, bool sound, bool graphics, bool 
     step("Initializing game preferences...");
     if (text && graphics) step("Initializing font manager...");
     if (graphics) {
-        lines.push_back("Check DirectX version...");
-        lines.push_back("  DirectX 9 or better has been found.\r\n");
+        lines.push_back("Check SDL video and OpenGL...");
+        lines.push_back("  OpenGL has been found.\r\n");
         step("Create game window...");
         step("Initializing graphics...");
     }
@@ -332,7 +332,7 @@ TEST_F(PlatformTest, MissingOpenGlOrDisplayStopsTheStartWithItsOwnWords) {
         const char* message;     // the start of the error's text
         const char* errorLine;
     } cases[] = {
-        {eVideoCheck::NoOpenGl, "The game requires OpenGL 3.3 or higher.", "ERROR\t  no DirectX 9 has been found.\r\n"},
+        {eVideoCheck::NoOpenGl, "The game requires OpenGL 3.3 or higher.", "ERROR\t  no OpenGL has been found.\r\n"},
         {eVideoCheck::NoDisplay, "No display is available.", "ERROR\t  no display is available.\r\n"},
     };
     for (const Case& c : cases) {
@@ -355,7 +355,7 @@ TEST_F(PlatformTest, MissingOpenGlOrDisplayStopsTheStartWithItsOwnWords) {
         EXPECT_EQ(cPlatform::getPlatformObject(), nullptr);
         std::ifstream in(m_root + "/data/Plattervale/game.log", std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("NOTICE\tCheck DirectX version...\r\n"), std::string::npos);
+        EXPECT_NE(text.find("NOTICE\tCheck SDL video and OpenGL...\r\n"), std::string::npos);
         EXPECT_NE(text.find(c.errorLine), std::string::npos) << text;
         EXPECT_EQ(text.find("Create game window..."), std::string::npos);
         EXPECT_NE(text.find("no video device"), std::string::npos) << "the reason is kept for the developers";

@@ -162,7 +162,7 @@ TEST(RecordingGraphicsDeviceTest, TexturesAndBuffersKeepWhatWasWritten) {
 
 TEST(RecordingGraphicsDeviceTest, RefusedAndFailedCreations) {
     RecordingGraphicsDevice device;
-    device.setCaps(DeviceCaps{256, 128, 3, true});
+    device.setCaps(DeviceCaps{256, 128, 3, true, std::string(), std::string()});
     EXPECT_FALSE(device.createTexture(64, 64, DeviceFormat::Unknown));
     EXPECT_FALSE(device.createTexture(512, 64, DeviceFormat::A8R8G8B8));
     EXPECT_FALSE(device.createTexture(64, 256, DeviceFormat::A8R8G8B8));

@@ -185,6 +185,18 @@ bool cInProcessGame::addProgress(const std::function<void(cUserData&)>& fill) {
            fail(m_scratch.getError());
 }
 
+bool cInProcessGame::changeSave(const std::function<void(iPrefs&)>& change) {
+    if (!m_error.empty()) return false;
+    return m_scratch.writeInChild(
+               [&change] {
+                   cPrefs prefs(true);
+                   change(prefs);
+                   prefs.save();
+               },
+               std::string(PV_SOURCE_DIR) + "/assets", "save change") ||
+           fail(m_scratch.getError());
+}
+
 bool cInProcessGame::readProgress(const std::function<void(const cUserData&)>& read) {
     if (m_platform) return fail("the progress is read after the run");
     // The run's file manager and preferences are gone: this reads the file afresh.

@@ -21,6 +21,7 @@
 
 class cPlatform;
 class cUserData;
+class iPrefs;
 
 namespace inprocess {
 
@@ -66,6 +67,8 @@ public:
     // Before run: the current player's progress, a fresh record as fill leaves it, saved by the
     // game's own record.
     bool addProgress(const std::function<void(cUserData&)>& fill);
+    // Before run: a change to the save as the preferences hold it once loaded, saved again.
+    bool changeSave(const std::function<void(iPrefs&)>& change);
     // After run: the current player's record loaded from the save file the run left.
     bool readProgress(const std::function<void(const cUserData&)>& read);
 
