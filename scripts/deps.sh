@@ -45,6 +45,9 @@ PACKAGES=(
   # their frames through the DAMAGE extension.
   libx11-dev
   libxdamage-dev
+  # A window manager for the full-screen tests' own X server: a switch carried out by one, and
+  # refused by none, must both leave a picture that fills the window.
+  openbox
   # SDL's message box draws with X core fonts when zenity is missing: without them no error
   # report can be shown.
   xfonts-base

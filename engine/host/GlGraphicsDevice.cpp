@@ -107,6 +107,37 @@ void enable(GLenum capability, bool on) {
     }
 }
 
+// The size of the window's drawable as the X server has it. SDL takes a fullscreen request for
+// granted and reports the display's size even when no window manager carries it out, in its
+// events too; the drawable that OpenGL draws into keeps its real size. Through GLX, looked up at
+// run time (each time: OpenGL's library may have been loaded anew since) so that no X header
+// comes in. False when the context is not a GLX one.
+bool queryGlxDrawableSize(int& width, int& height) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    typedef void* (*CurrentDisplayFn)();
+    typedef unsigned long (*CurrentDrawableFn)();
+    typedef void (*QueryDrawableFn)(void*, unsigned long, int, unsigned int*);
+    const CurrentDisplayFn currentDisplay =
+        reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    const CurrentDrawableFn currentDrawable =
+        reinterpret_cast<CurrentDrawableFn>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const QueryDrawableFn queryDrawable =
+        reinterpret_cast<QueryDrawableFn>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!currentDisplay || !currentDrawable || !queryDrawable) return false;
+    void* display = currentDisplay();
+    const unsigned long drawable = currentDrawable();
+    if (!display || drawable == 0) return false;
+    const int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    unsigned int w = 0, h = 0;
+    queryDrawable(display, drawable, kGlxWidth, &w);
+    queryDrawable(display, drawable, kGlxHeight, &h);
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 class GlDevice;
 
 class GlTexture final : public DeviceTexture {
@@ -385,6 +416,16 @@ public:
             }
         }
         return DeviceStatus::Ok;
+    }
+
+    void getBackBufferSize(std::uint32_t& width, std::uint32_t& height) override {
+        width = height = 0;
+        if (!m_created) return;
+        int w = 0, h = 0;
+        measureDrawable(w, h);
+        if (w <= 0 || h <= 0) return;
+        width = static_cast<std::uint32_t>(w);
+        height = static_cast<std::uint32_t>(h);
     }
 
     void beginScene() override {}
@@ -738,15 +779,21 @@ private:
             // A window always waits for the retrace.
             SDL_GL_SetSwapInterval(1);
         }
-        // With HiDPI scaling the drawable is larger than the window; it is the real back buffer.
         int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        measureDrawable(width, height);
         if (width <= 0 || height <= 0) return false;
         m_viewportWidth = width;
         m_viewportHeight = height;
         glViewport(0, 0, width, height);
         m_transformDirty = true;
         return true;
+    }
+
+    // The real back buffer: the size the window has, not the one asked for. With HiDPI scaling
+    // the drawable is larger than the window.
+    void measureDrawable(int& width, int& height) {
+        if (SDL_GL_GetCurrentWindow() == m_window && queryGlxDrawableSize(width, height)) return;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
     }
 
     void setClearColor(std::uint32_t argb) {

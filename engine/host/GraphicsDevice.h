@@ -193,6 +193,10 @@ public:
     // Shows the back buffer. A real loss of the device (a driver reset, which takes the textures
     // with it) throws std::runtime_error.
     virtual DeviceStatus present() = 0;
+    // The back buffer's size as the window has it now, which need not be the size asked for:
+    // the desktop decides (a fullscreen request that no window manager answers leaves the
+    // window as it was; a window manager may resize it later). 0 x 0 before createDevice.
+    virtual void getBackBufferSize(std::uint32_t& width, std::uint32_t& height) = 0;
 
     virtual void beginScene() = 0;
     virtual void endScene() = 0;

@@ -277,6 +277,10 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
         queue(EventKind::Close);
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // A window manager carries out a fullscreen switch (or resizes the window) when it likes.
+        queue(EventKind::Resized, 0, event.window.data1, event.window.data2);
+        break;
     default:
         break;
     }

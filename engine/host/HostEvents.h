@@ -33,6 +33,7 @@ enum class EventKind {
     FocusGained,       // never reported while the window is minimized
     FocusLost,
     DisplayChanged,    // displays added, removed or turned, or a desktop mode changed
+    Resized,           // x, y: the window's client area as SDL reports it (not always the real size)
     Char,              // code: one UTF-16 code unit of typed text or a control character
     ToggleFullscreen,  // Alt+Enter
     MouseMove,         // x, y: the pointer in the window's client area

@@ -254,6 +254,14 @@ DeviceStatus RecordingGraphicsDevice::present() {
     return m_status == DeviceStatus::Ok ? DeviceStatus::Ok : DeviceStatus::Lost;
 }
 
+void RecordingGraphicsDevice::getBackBufferSize(std::uint32_t& width, std::uint32_t& height) {
+    width = height = 0;
+    if (!m_created) return;
+    const bool given = m_givenWidth > 0 && m_givenHeight > 0;
+    width = given ? m_givenWidth : m_params.backBufferWidth;
+    height = given ? m_givenHeight : m_params.backBufferHeight;
+}
+
 void RecordingGraphicsDevice::simulateLoss() {
     event("simulateLoss");
     m_lossPending = true;

@@ -207,6 +207,13 @@ public:
     void setCaps(const DeviceCaps& caps) { m_caps = caps; }
     void setDesktopMetrics(const DesktopMetrics& metrics) { m_metrics = metrics; }
     void setWindowFrameSize(std::uint32_t width, std::uint32_t height);
+    // The desktop gives the window this client size whatever was asked for (a fullscreen request
+    // that no window manager carries out, a window manager that resizes the window); 0 x 0: the
+    // size asked for.
+    void setGivenWindowSize(std::uint32_t width, std::uint32_t height) {
+        m_givenWidth = width;
+        m_givenHeight = height;
+    }
     // The next count texture (or vertex / index buffer) creations answer null.
     void failTextureCreation(std::uint32_t count = 1) { m_failTextures = count; }
     void failBufferCreation(std::uint32_t count = 1) { m_failBuffers = count; }
@@ -265,6 +272,8 @@ public:
     bool reset(const PresentParams& params) override;
     // Lost from the first present after simulateLoss until a successful reset.
     DeviceStatus present() override;
+    // The size given by setGivenWindowSize, else the size of the last parameters applied.
+    void getBackBufferSize(std::uint32_t& width, std::uint32_t& height) override;
 
     void beginScene() override;
     void endScene() override;
@@ -339,6 +348,8 @@ private:
     DesktopMetrics m_metrics;
     std::uint32_t m_frameWidth = 0;
     std::uint32_t m_frameHeight = 0;
+    std::uint32_t m_givenWidth = 0;
+    std::uint32_t m_givenHeight = 0;
 
     bool m_created = false;
     bool m_failDevice = false;

@@ -128,6 +128,7 @@ cGraphics::cGraphics(const DeviceFactory& makeDevice) {
 
     notice("  create device");
     if (!m_device->createDevice(m_presentParams)) throw Debug::Exception(LMH::String("Can't create the OpenGL device."));
+    followWindowSize();
 
     notice("  initializing texture creator");
     m_textureCreator = std::make_unique<cTextureCreator>(m_device.get(), caps.powerOfTwoTextures);
@@ -292,6 +293,10 @@ void cGraphics::computeModes() {
         m_backBuffer.height = truncateToU32(static_cast<f32>(m_backBuffer.height) * m_forcedScale);
         m_backBuffer.width = truncateToU32(static_cast<f32>(m_backBuffer.width) * m_forcedScale);
     }
+    fitLogicalToBackBuffer();
+}
+
+void cGraphics::fitLogicalToBackBuffer() {
     if ((m_fullscreen || m_emulate) && m_widescreen &&
         (m_emulate || m_desktop.width / 4 != m_desktop.height / 3) && m_backBuffer.height > 0) {
         m_logical.height = truncateToU32(m_baseHeight);
@@ -304,6 +309,31 @@ void cGraphics::computeModes() {
     }
     const u32 baseWidth = truncateToU32(m_baseWidth);
     if (m_logical.width < baseWidth) m_logical.width = baseWidth;
+}
+
+void cGraphics::followWindowSize() {
+    u32 width = 0;
+    u32 height = 0;
+    m_device->getBackBufferSize(width, height);
+    if (width == 0 || height == 0 || (width == m_backBuffer.width && height == m_backBuffer.height)) return;
+    Debug::logLine("game", LEVEL_NOTICE,
+                   LMH::String::fromUtf8(("  the window is " + std::to_string(width) + " x " + std::to_string(height) +
+                                          ", not " + std::to_string(m_backBuffer.width) + " x " +
+                                          std::to_string(m_backBuffer.height) + ": the picture follows it")
+                                             .c_str()));
+    m_backBuffer.width = width;
+    m_backBuffer.height = height;
+    fitLogicalToBackBuffer();
+    computeScaleAndOffset();
+    buildProjections();
+}
+
+void cGraphics::windowResized() {
+    u32 width = 0;
+    u32 height = 0;
+    m_device->getBackBufferSize(width, height);
+    if (width == 0 || height == 0 || (width == m_backBuffer.width && height == m_backBuffer.height)) return;
+    requestReset();
 }
 
 bool cGraphics::canWindowFitDesktop() {
@@ -604,6 +634,7 @@ void cGraphics::reset() {
     preparePresentParams();
 
     if (!m_device->reset(m_presentParams)) return;
+    followWindowSize();
 
     m_stateBlock = m_device->createStateBlock();
     if (m_stateBlock) m_stateBlock->apply();

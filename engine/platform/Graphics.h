@@ -160,6 +160,8 @@ public:
     sPoint logicalToBackBuffer(const sPoint& point) const override;
     sPoint getMaxTextureSize() const override;
     void requestReset() override { m_resetRequested = 1; }
+    // Asks for a reset when the window's size no longer is the back buffer's.
+    void windowResized() override;
     bool isDeviceReady() override { return m_deviceReady != 0; }
     void beginFrame() override;
     void present() override;
@@ -227,6 +229,11 @@ private:
     void readParameters();
     void enumerateDisplayModes();
     void computeModes();
+    // The logical size for the back buffer's shape (fullscreen or emulated, widescreen on).
+    void fitLogicalToBackBuffer();
+    // The desktop may have given the window another size than the one asked for: the back
+    // buffer, the logical size, scale, offset and projections follow the size it has.
+    void followWindowSize();
     void computeScaleAndOffset();
     void buildProjections();
     void preparePresentParams();

@@ -102,6 +102,9 @@ void cPlatform::windowProc(const Host::Event& event) {
     case Host::EventKind::DisplayChanged:
         if (m_graphics) m_graphics->requestReset();
         break;
+    case Host::EventKind::Resized:
+        if (m_graphics) m_graphics->windowResized();
+        break;
     case Host::EventKind::Char:
         if (m_input) m_input->queueChar(event.code);
         break;

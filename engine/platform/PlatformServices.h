@@ -28,6 +28,9 @@ public:
     virtual bool canWindowFitDesktop() = 0;
     // The new display mode is applied at the next frame begin.
     virtual void requestReset() = 0;
+    // The window's client area changed size (the desktop's doing); the back buffer follows at
+    // the next frame begin.
+    virtual void windowResized() = 0;
     // False while the device is lost.
     virtual bool isDeviceReady() = 0;
     virtual void beginFrame() = 0;

@@ -582,6 +582,101 @@ TEST_F(GraphicsTest, AResetTakesTheFullscreenPreferenceAnew) {
     EXPECT_EQ(graphics->getBackBufferWidth(), 1920u);
 }
 
+// ---- the window's real size ----
+
+// The desktop does not always give the window the size asked for: a fullscreen request that no
+// window manager carries out leaves the window as it was, a window manager may make a window
+// larger. The picture is fitted into the size the window has, and the pointer maps back through
+// the same scale and offset.
+TEST_F(GraphicsTest, ThePictureFollowsTheSizeTheDesktopGivesTheWindow) {
+    struct Case {
+        const char* name;
+        u32 desktopWidth, desktopHeight;
+        const char* fullscreen;
+        u32 givenWidth, givenHeight;
+        u32 logicalWidth;
+        f32 scale, offsetX, offsetY;
+        u32 letterbox;
+        sPoint screen, logical;  // a window pixel and the logical point it maps to
+    };
+    const Case cases[] = {
+        {"fullscreen that stays a window", 1280, 1024, "1", 1024, 768, 1024, 1.0f, 0.0f, 0.0f, 0, {1000, 700},
+         {1000, 700}},
+        // The logical screen takes the window's shape, not the wide desktop's.
+        {"fullscreen on a wide desktop that stays a window", 1920, 1080, "1", 1024, 768, 1024, 1.0f, 0.0f, 0.0f, 0,
+         {1000, 700}, {1000, 700}},
+        {"a window made larger", 1920, 1080, "0", 1280, 1024, 1024, 1.25f, 0.0f, 32.0f, 2, {640, 157}, {512, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        set("Graphics", "width", "1024");
+        set("Graphics", "height", "768");
+        set("Graphics", "fullscreen", c.fullscreen);
+        pendingDevice->describeDesktop(c.desktopWidth, c.desktopHeight);
+        pendingDevice->setGivenWindowSize(c.givenWidth, c.givenHeight);
+        create();
+        EXPECT_EQ(graphics->getBackBufferSize(), sPoint(static_cast<i32>(c.givenWidth), static_cast<i32>(c.givenHeight)));
+        EXPECT_EQ(graphics->getSize(), sPoint(static_cast<i32>(c.logicalWidth), 768));
+        EXPECT_FLOAT_EQ(graphics->getScale(), c.scale);
+        EXPECT_NEAR(graphics->getOffset().x, c.offsetX, 1e-3);
+        EXPECT_NEAR(graphics->getOffset().y, c.offsetY, 1e-3);
+        EXPECT_EQ(graphics->getLetterbox(), c.letterbox);
+        EXPECT_EQ(graphics->screenToClient(c.screen), c.logical);
+        // The bars lie inside the window.
+        const Host::ClearRect* rects = graphics->getClearRects();
+        for (int bar = 0; bar < 2; ++bar) {
+            EXPECT_LE(rects[bar].x2, static_cast<i32>(c.givenWidth)) << bar;
+            EXPECT_LE(rects[bar].y2, static_cast<i32>(c.givenHeight)) << bar;
+        }
+        // The logical screen's corners land on the window's edges or inside them.
+        const Host::Matrix4& p = graphics->getLogicalProjection();
+        for (const sVector2 corner : {sVector2(0, 0), sVector2(static_cast<f32>(c.logicalWidth), 768.0f)}) {
+            const f32 clipX = corner.x * p.m[0] + corner.y * p.m[4] + p.m[12];
+            const f32 clipY = corner.x * p.m[1] + corner.y * p.m[5] + p.m[13];
+            EXPECT_FLOAT_EQ((clipX + 1.0f) / 2.0f * static_cast<f32>(c.givenWidth),
+                            corner.x * c.scale + c.offsetX);
+            EXPECT_FLOAT_EQ((1.0f - clipY) / 2.0f * static_cast<f32>(c.givenHeight),
+                            corner.y * c.scale + c.offsetY);
+        }
+    }
+}
+
+// A window manager that carries a switch out after the reset, or resizes the window later: the
+// size change is followed by one reset, and a size change that changes nothing costs none.
+TEST_F(GraphicsTest, AWindowResizedLaterIsFollowedByOneReset) {
+    set("Graphics", "width", "1024");
+    set("Graphics", "height", "768");
+    set("Graphics", "fullscreen", "1");
+    pendingDevice->describeDesktop(1280, 1024);
+    create();
+    ASSERT_EQ(graphics->getBackBufferSize(), sPoint(1280, 1024));
+    int restored = 0;
+    struct Counter {
+        int* count;
+        void run() { ++*count; }
+    } counter{&restored};
+    graphics->deviceRestoredEvent.subscribe(makeDelegate(&counter, &Counter::run));
+
+    graphics->windowResized();
+    frame(*graphics);
+    EXPECT_EQ(device->resetCount(), 0u);
+
+    device->setGivenWindowSize(1024, 768);
+    graphics->windowResized();
+    frame(*graphics);
+    EXPECT_EQ(device->resetCount(), 1u);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(graphics->getBackBufferSize(), sPoint(1024, 768));
+    EXPECT_FLOAT_EQ(graphics->getScale(), 1.0f);
+    EXPECT_EQ(graphics->getLetterbox(), 0u);
+    EXPECT_EQ(graphics->screenToClient(sPoint(1000, 700)), sPoint(1000, 700));
+
+    graphics->windowResized();
+    frame(*graphics);
+    EXPECT_EQ(device->resetCount(), 1u);
+}
+
 TEST_F(GraphicsTest, PresentFiresFrameDrawnAndSkipPresentKeepsTheFrameUnshown) {
     create();
     int drawn = 0;

@@ -35,6 +35,13 @@ SDL_Event windowEvent(Uint8 which) {
     return e;
 }
 
+SDL_Event sizeChanged(int width, int height) {
+    SDL_Event e = windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = width;
+    e.window.data2 = height;
+    return e;
+}
+
 SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event e;
     SDL_zero(e);
@@ -98,6 +105,7 @@ const char* kindName(EventKind k) {
     case EventKind::FocusGained: return "FocusGained";
     case EventKind::FocusLost: return "FocusLost";
     case EventKind::DisplayChanged: return "DisplayChanged";
+    case EventKind::Resized: return "Resized";
     case EventKind::Char: return "Char";
     case EventKind::ToggleFullscreen: return "ToggleFullscreen";
     case EventKind::MouseMove: return "MouseMove";
@@ -112,7 +120,8 @@ std::string describe(const std::vector<Host::Event>& events) {
         if (!s.empty()) s += ' ';
         s += kindName(e.kind);
         if (e.kind == EventKind::Char) s += ":" + std::to_string(e.code);
-        if (e.kind == EventKind::MouseMove) s += ":" + std::to_string(e.x) + "," + std::to_string(e.y);
+        if (e.kind == EventKind::MouseMove || e.kind == EventKind::Resized)
+            s += ":" + std::to_string(e.x) + "," + std::to_string(e.y);
     }
     return s;
 }
@@ -143,6 +152,7 @@ TEST_F(EventQueue, TranslatesSdlEventsIntoWindowMessages) {
         {"SIGINT or SIGTERM", {typeOnly(SDL_QUIT)}, "Close"},
         {"display added or turned", {typeOnly(SDL_DISPLAYEVENT)}, "DisplayChanged"},
         {"unused window events", {windowEvent(SDL_WINDOWEVENT_EXPOSED), windowEvent(SDL_WINDOWEVENT_MOVED)}, ""},
+        {"a size change carries the new size", {sizeChanged(1280, 1024)}, "Resized:1280,1024"},
         {"Alt+Enter", {keyDown(SDLK_RETURN, KMOD_LALT)}, "ToggleFullscreen"},
         {"Alt+keypad Enter", {keyDown(SDLK_KP_ENTER, KMOD_RALT)}, "ToggleFullscreen"},
         {"Alt+Enter held down toggles once", {keyDown(SDLK_RETURN, KMOD_LALT, 1)}, ""},

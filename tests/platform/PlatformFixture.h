@@ -96,6 +96,7 @@ public:
     bool isFullscreen() override { return fullscreen; }
     bool canWindowFitDesktop() override { return canFit; }
     void requestReset() override { record("requestReset"); }
+    void windowResized() override { record("windowResized"); }
     bool isDeviceReady() override { return ready; }
     void beginFrame() override { record("beginFrame"); }
     void lockBatch() override { record("lockBatch"); }

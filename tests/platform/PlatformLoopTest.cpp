@@ -316,6 +316,15 @@ TEST_F(PlatformTest, WindowMessagesChangeTheFlagsAndReachTheServices) {
                                                  "cursor.onMouseMove"}));
 }
 
+// The desktop resized the window (or carried out a fullscreen switch late): the graphics service
+// is told, and decides itself whether the back buffer has to follow.
+TEST_F(PlatformTest, AResizedWindowIsReportedToTheGraphicsService) {
+    std::unique_ptr<cPlatform> platform = makePlatform();
+    calls().clear();
+    platform->windowProc(Host::Event{Host::EventKind::Resized, 0, 1280, 1024});
+    EXPECT_EQ(calls(), (std::vector<std::string>{"windowResized"}));
+}
+
 // Events the desktop sends, through SDL's queue and the loop.
 void pushText(const char* utf8) {
     SDL_Event event;
