@@ -191,7 +191,8 @@ def diner_front(opened):
 # ---- the shared band under the texts ----
 
 def caption():
-    return svg(W, 130, rect(0, 0, W, 130, '#1b1420', ' fill-opacity="0.86"') +
+    # Opaque: the backdrops' pavements and road lines under it would show through as grey strips.
+    return svg(W, 130, rect(0, 0, W, 130, '#1b1420') +
                rect(0, 0, W, 4, GOLD, ' fill-opacity="0.8"'))
 
 

@@ -36,12 +36,12 @@ def page(stage):
 
 
 def storefront(wall, awning, glass, door, trim):
-    """A little restaurant front, 200 x 110: a sign, a striped awning, two windows and a door."""
+    """A little restaurant front, 200 x 110: a striped awning, two windows and a door (no sign: the
+    page's band above it names the restaurant)."""
     stripes = "\n".join(f'  <rect x="{20 + i * 20}" y="30" width="10" height="20" fill="{trim}"/>' for i in range(8))
     scallops = "\n".join(f'  <circle cx="{25 + i * 10}" cy="50" r="5" fill="{awning if i % 2 == 0 else trim}"/>'
                          for i in range(16))
     return f"""  <rect x="14" y="22" width="172" height="84" rx="4" fill="{wall}" stroke="{INK}" stroke-width="2"/>
-  <rect x="60" y="4" width="80" height="20" rx="5" fill="{trim}" stroke="{INK}" stroke-width="2"/>
   <rect x="20" y="30" width="160" height="20" fill="{awning}"/>
 {stripes}
 {scallops}
@@ -63,7 +63,7 @@ def stage_locked(stage):
   <circle cx="100" cy="58" r="4" fill="#2a2a2a"/>
   <rect x="98" y="60" width="4" height="9" fill="#2a2a2a"/>"""
     return svg(200, 110, storefront(shade, GREY_DARK, GREY_LIGHT, GREY, "#d8d8d8") +
-               '\n  <rect x="14" y="4" width="172" height="104" fill="#ffffff" fill-opacity="0.25"/>\n' + padlock)
+               '\n  <rect x="14" y="22" width="172" height="86" fill="#ffffff" fill-opacity="0.25"/>\n' + padlock)
 
 
 def plate(face, rim, ring=None):

@@ -52,9 +52,8 @@ def window(x, y, w, h):
 def street():
     stars = "\n".join(f'  <circle cx="{x}" cy="{y}" r="2" fill="#ffffff" fill-opacity="0.7"/>'
                       for x, y in [(60, 40), (150, 110), (300, 60), (720, 50), (860, 120), (960, 40), (540, 30)])
-    # The neighbours' lit windows and the road's middle line.
-    neighbours = "\n".join(f'  <rect x="{x}" y="{y}" width="50" height="60" fill="{GLASS}" fill-opacity="{o}"/>'
-                           for x, y, o in [(20, 290, 0.5), (100, 290, 0.2), (890, 270, 0.5), (950, 380, 0.3)])
+    # The road's middle line. The neighbours stay dark: the main screen's buttons stand over the
+    # left one and the lamp's glow over the right one, where lit windows would show as flat squares.
     lines = "\n".join(f'  <rect x="{x}" y="708" width="120" height="10" fill="{CREAM}" fill-opacity="0.6"/>'
                       for x in (60, 300, 540, 780))
     return svg(W, H, f"""  <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
@@ -64,7 +63,6 @@ def street():
   <circle cx="880" cy="90" r="40" fill="{CREAM}"/>
   <rect x="0" y="250" width="170" height="380" fill="#3e4a72"/>
   <rect x="860" y="220" width="164" height="410" fill="#3e4a72"/>
-{neighbours}
   <rect x="650" y="120" width="60" height="110" fill="{BRICK_DARK}"/>
   <rect x="640" y="110" width="80" height="18" fill="#4a2016"/>
   <polygon points="170,230 512,140 860,230" fill="{WOOD_DARK}"/>

@@ -36,6 +36,7 @@
 #include "media/FontMetrics.h"
 #include "media/ResourceManager.h"
 #include "media/SoundDecoder.h"
+#include "platform/ImageReader.h"
 #include "progress/EnumNames.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
@@ -1387,6 +1388,21 @@ sPngHeader readPngHeader(const std::string& bytes) {
     header.colour = static_cast<unsigned char>(bytes[25]);
     header.interlace = static_cast<unsigned char>(bytes[28]);
     return header;
+}
+
+// Whether no pixel of a shipped picture lets what lies under it show through.
+bool everyPixelOpaque(const std::string& name) {
+    PngReader reader{LMH::String(name.c_str())};
+    // A grey picture without transparency comes as one byte a pixel.
+    if (reader.getFormat() != TF_RGBA_8) return true;
+    const sPoint size = reader.getSize();
+    std::vector<u8> row(reader.getRowBytes());
+    for (i32 y = 0; y < size.y; ++y) {
+        reader.readRow(row.data());
+        for (i32 x = 0; x < size.x; ++x)
+            if (row[std::size_t(x) * 4 + 3] != 255) return false;
+    }
+    return true;
 }
 
 // One level of a shipped pack.
@@ -4036,6 +4052,56 @@ TEST_F(ContentTest, EveryTrophyHasItsPlaceAndClickAreaInTheRoom) {
     EXPECT_EQ(shared, 4u);
 }
 
+// A trophy's popup stands half its box's height above its place, and the box is its nine-slice
+// pieces around the text and its border. An odd height puts the text on half pixels, where every
+// glyph loses its lowest row (descenders, full stops): the box's height stays even for any number
+// of lines, so the pieces with the border and each line's step are even.
+TEST_F(ContentTest, TheTrophyPopupsBoxKeepsItsTextOnWholePixels) {
+    std::unique_ptr<cIni> room = loadIni("config/trophy/trophy_room.ini");
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(room && fonts);
+    const LMH::String section("POPUP_BACKGROUND");
+    const auto value = [&](const char* key) { return room->getValue(section, LMH::String(key)); };
+    const auto isEven = [](f32 pixels) { return std::fmod(pixels, 2.0f) == 0.0f; };
+
+    const std::string texture = value("texture_normal").toUtf8();
+    for (const char* key : {"texture_hover", "texture_pressed", "texture_disabled"})
+        EXPECT_EQ(pictureSize(value(key).toUtf8()), pictureSize(texture)) << key << ": the pieces keep their size";
+    sRect whole(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!value("texture_rect").isEmpty()) {
+        ASSERT_TRUE(LMH::fromString(value("texture_rect"), whole));
+    } else {
+        const sVector2 size = pictureSize(texture);
+        whole = sRect(0.0f, 0.0f, size.x, size.y);
+    }
+    sRect centre;
+    ASSERT_TRUE(LMH::fromString(value("rect_center"), centre));
+    sVector2 border(3.0f, 3.0f);
+    if (!value("border").isEmpty()) {
+        ASSERT_TRUE(LMH::fromString(value("border"), border));
+    }
+    const f32 pieces = (centre.top - whole.top) + (whole.bottom - centre.bottom);
+
+    sVector2 fixedCentre(0.0f, 0.0f);
+    if (!value("center_size").isEmpty()) {
+        ASSERT_TRUE(LMH::fromString(value("center_size"), fixedCentre));
+    }
+    if (fixedCentre.x != 0.0f || fixedCentre.y != 0.0f) {
+        EXPECT_TRUE(isEven(pieces + fixedCentre.y)) << "pieces " << pieces << " + centre " << fixedCentre.y;
+        return;
+    }
+    EXPECT_TRUE(isEven(pieces + 2.0f * border.y)) << "pieces " << pieces << " + border 2 x " << border.y;
+    f32 height = 0.0f;
+    ASSERT_TRUE(LMH::fromString(fonts->getValue(value("font"), LMH::String("height")), height))
+        << "font = " << value("font").toUtf8();
+    f32 spacing = 0.0f;
+    if (!value("line_spacing").isEmpty()) {
+        ASSERT_TRUE(LMH::fromString(value("line_spacing"), spacing));
+    }
+    EXPECT_TRUE(isEven(height + spacing)) << "a line of font " << value("font").toUtf8() << " is " << height
+                                          << " high, line_spacing " << spacing;
+}
+
 TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {
     for (const char* world : {"1", "2"}) {
         for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world))) {
@@ -4174,6 +4240,95 @@ TEST_F(ContentTest, EveryCutSceneHasItsStagesAndWhatTheyName) {
             }
         }
     }
+}
+
+
+// The texts of a cut-scene stand on their caption band: the picture drawn next below a text where
+// it stands is a still band, opaque in every pixel (else the backdrop's lines show through it),
+// across the whole screen's width down to its bottom, and the text's box at rest lies on it.
+TEST_F(ContentTest, EveryCutSceneTextStandsOnAnOpaqueBandAcrossTheScreen) {
+    std::unique_ptr<cIni> cutscenes = loadIni(kCutscenesIni);
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
+    ASSERT_TRUE(cutscenes && config && fonts);
+    sVector2 screen;
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screen.x));
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screen.y));
+    const cStringManager::Table strings = loadStringTables();
+    std::map<std::string, bool> opaque;
+    u32 checked = 0;
+    for (u32 cutscene = 1; cutscene <= kCutscenes; ++cutscene) {
+        for (const std::string& script : stageScripts(*cutscenes, cutscene)) {
+            std::unique_ptr<cIni> stage = loadIni(script);
+            ASSERT_TRUE(stage) << script;
+            const auto value = [&](const LMH::String& section, const char* key) {
+                return stage->getValue(section, LMH::String(key));
+            };
+            const auto deepOf = [&](const LMH::String& section) {
+                f32 deep = 0.0f;
+                LMH::fromString(value(section, "deep"), deep);
+                return deep;
+            };
+            for (u32 t = 1; stage->hasSection(LMH::String("TEXT_") + LMH::toString(t)); ++t) {
+                const LMH::String text = LMH::String("TEXT_") + LMH::toString(t);
+                SCOPED_TRACE(script + " " + text.toUtf8());
+                ++checked;
+                sVector2 at;
+                ASSERT_TRUE(LMH::fromString(value(text, "position"), at));
+                const LMH::String font = value(text, "font");
+                const std::string fontFile = fonts->getValue(font, LMH::String("font_regular")).toUtf8();
+                const std::string fontTexture = fonts->getValue(font, LMH::String("texture_regular")).toUtf8();
+                ASSERT_TRUE(exists(fontFile) && exists(fontTexture)) << "font = " << font.toUtf8();
+                cFontMetrics metrics{LMH::String(fontFile.c_str())};
+                const f32 textureWidth = pictureSize(fontTexture).x;
+                f32 lineHeight = 0.0f, spacing = 0.0f, width = 0.0f;
+                ASSERT_TRUE(LMH::fromString(fonts->getValue(font, LMH::String("height")), lineHeight));
+                LMH::fromString(value(text, "line_spacing"), spacing);
+                LMH::fromString(value(text, "text_width"), width);
+                const auto found = strings.find(value(text, "string"));
+                ASSERT_TRUE(found != strings.end()) << "string = " << value(text, "string").toUtf8();
+                const std::string shown = found->second.toUtf8();
+                if (width == 0.0f) {
+                    for (u32 code : codePoints(shown)) width += metrics.getSymbol(i32(code)).advance * textureWidth;
+                }
+                const f32 height = f32(wrappedLines(shown, metrics, textureWidth, width)) * (lineHeight + spacing);
+                ASSERT_EQ(value(text, "align_hor").toUtf8(), "CENTER");
+                ASSERT_EQ(value(text, "align_ver").toUtf8(), "CENTER");
+                const sLayoutBox textBox = boxAround(at, sVector2(width, height));
+
+                // The picture drawn right under the text where it stands.
+                LMH::String band;
+                sLayoutBox bandBox{0.0f, 0.0f, 0.0f, 0.0f};
+                for (u32 p = 1; stage->hasSection(LMH::String("PICTURE_") + LMH::toString(p)); ++p) {
+                    const LMH::String picture = LMH::String("PICTURE_") + LMH::toString(p);
+                    if (!(deepOf(picture) < deepOf(text))) continue;
+                    sVector2 centre;
+                    if (!LMH::fromString(value(picture, "position"), centre)) continue;
+                    // A strip of frames shows one frame at a time.
+                    sVector2 size;
+                    if (!LMH::fromString(value(picture, "anim_frame_size"), size))
+                        size = pictureSize(value(picture, "picture").toUtf8());
+                    const sLayoutBox box = boxAround(centre, size);
+                    if (!(at.x >= box.left && at.x <= box.right && at.y >= box.top && at.y <= box.bottom)) continue;
+                    if (!band.isEmpty() && !(deepOf(picture) > deepOf(band))) continue;
+                    band = picture;
+                    bandBox = box;
+                }
+                ASSERT_FALSE(band.isEmpty()) << "the text stands on no picture";
+                SCOPED_TRACE("its band " + band.toUtf8());
+                const std::string bandPicture = value(band, "picture").toUtf8();
+                EXPECT_TRUE(value(band, "curve_folder").isEmpty()) << "the band stands still";
+                EXPECT_TRUE(value(band, "anim_frame_size").isEmpty()) << "the band is one picture";
+                if (!opaque.count(bandPicture)) opaque[bandPicture] = everyPixelOpaque(bandPicture);
+                EXPECT_TRUE(opaque[bandPicture]) << bandPicture << " lets the backdrop show through";
+                EXPECT_EQ(bandBox.left, 0.0f) << bandBox;
+                EXPECT_EQ(bandBox.right, screen.x) << bandBox;
+                EXPECT_EQ(bandBox.bottom, screen.y) << bandBox;
+                EXPECT_TRUE(textBox.inside(bandBox)) << "text " << textBox << " on band " << bandBox;
+            }
+        }
+    }
+    EXPECT_GE(checked, 2u * 9u) << "a title and a line of text in each of the nine stages";
 }
 
 }  // namespace
