@@ -159,4 +159,50 @@ void HundredRequests(benchmark::State& state) {
 }
 BENCHMARK(HundredRequests)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// One large body (the argument in MiB, within the downloads' cap) from the loopback server, which
+// sends it as fast as the socket takes it, moved on by the same 16 ms frame loop.
+//
+//   frame_us_max/median   the frame event's cost per frame while the body arrives and is handed
+//                         over: the worst frame is the one that matters
+//   frames                frames from the send to the completed state
+//
+// The budget: frame_us_max of a few milliseconds whatever the body's size.
+void LargeBody(benchmark::State& state) {
+    PvTest::LoopbackServer& server = onlinetest::loopbackServer();
+    if (!server.ok()) {
+        state.SkipWithError("the loopback server did not start");
+        return;
+    }
+    const std::size_t bytes = std::size_t(state.range(0)) << 20;
+    onlinetest::cOnlinePlatform platform;
+    online::WinInet session;
+    session.setConnectTo(onlinetest::loopbackConnectTo(server));
+    std::vector<double> frameUs;
+    std::vector<double> frames;
+    int failed = 0;
+    for (auto _ : state) {
+        online::HttpRequest* request = online::createHttpRequest(
+            LMH::String("http://loopback.test/huge/" + std::to_string(bytes)), Host::kHttpDownloadCap);
+        request->send();
+        auto next = Clock::now();
+        int frame = 0;
+        for (; frame < kMaxFrames && request->state < online::HTTP_REQUEST_COMPLETED; ++frame) {
+            next += kFramePeriod;
+            std::this_thread::sleep_until(next);
+            const auto start = Clock::now();
+            platform.frameEvent.fire();
+            frameUs.push_back(micros(Clock::now() - start));
+            ++platform.frames;
+        }
+        frames.push_back(double(frame));
+        if (request->state != online::HTTP_REQUEST_COMPLETED || request->response.getSize() != bytes) ++failed;
+        delete request;
+    }
+    state.counters["frame_us_median"] = median(frameUs);
+    state.counters["frame_us_max"] = maximum(frameUs);
+    state.counters["frames"] = median(frames);
+    state.counters["failed"] = double(failed);
+}
+BENCHMARK(LargeBody)->Arg(4)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace

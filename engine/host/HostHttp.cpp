@@ -61,6 +61,10 @@ struct Transfer {
     bool sentReceiving = false;
     bool openedSocket = false;
     bool overCap = false;
+    bool timedOut = false;
+    // Held back at the pump's body budget; taken up again at the next pump.
+    bool paused = false;
+    bool tookThisPump = false;
 };
 
 struct HttpClient::Impl {
@@ -74,6 +78,10 @@ struct HttpClient::Impl {
     std::vector<HttpEvent> queue;
     std::vector<std::string> connectToEntries;
     std::string caFile;
+    std::size_t bodyTakenThisPump = 0;
+    std::uint64_t bodyTakenTotal = 0;
+    // The paused transfer resumed first at the last pump: the next pump starts after it.
+    std::uint64_t resumedFirst = 0;
 
     void writeLog(const std::string& line) const {
         if (log) {
@@ -84,6 +92,8 @@ struct HttpClient::Impl {
     // Whether perform has anything to do: a socket ready, a timer of libcurl's due or a transfer
     // past its idle time-out.
     bool hasWorkDue() const;
+    // A new pump's body budget: the transfers held back take up again, in turns.
+    void resumePaused();
 
     void queueEvent(std::uint64_t id, HttpEventType type) {
         HttpEvent event;
@@ -129,13 +139,29 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
+    HttpClient::Impl& impl = *transfer.owner;
     const std::size_t bytes = size * count;
     markMoved(transfer);
     if (transfer.body.size() + bytes > transfer.maxBody) {
         transfer.overCap = true;
         return 0;
     }
+    if (transfer.tookThisPump && impl.bodyTakenThisPump + bytes > kHttpBodyBytesPerPump) {
+        transfer.paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (transfer.body.empty()) {
+        // One allocation for a body of known length instead of copies while it grows.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && static_cast<std::uint64_t>(length) <= transfer.maxBody) {
+            transfer.body.reserve(static_cast<std::size_t>(length));
+        }
+    }
     transfer.body.append(data, bytes);
+    transfer.tookThisPump = true;
+    impl.bodyTakenThisPump += bytes;
+    impl.bodyTakenTotal += bytes;
     return bytes;
 }
 
@@ -148,7 +174,11 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
         transfer.lastMoveMs = now;
         return 0;
     }
-    return transfer.idleMs > 0 && now - transfer.lastMoveMs >= transfer.idleMs ? 1 : 0;
+    if (transfer.idleMs > 0 && now - transfer.lastMoveMs >= transfer.idleMs) {
+        transfer.timedOut = true;
+        return 1;
+    }
+    return 0;
 }
 
 int onRequestReady(void* user, char* remoteIp, char*, int, int) {
@@ -289,6 +319,11 @@ std::uint64_t HttpClient::start(const HttpTransferRequest& request) {
         curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer->connectTo);
     }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A transfer removed while its name is still being looked up leaves the resolver thread to
+    // finish alone, instead of waiting for it on the calling (main) thread.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     if (!request.userAgent.empty()) {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
@@ -360,8 +395,41 @@ bool HttpClient::Impl::hasWorkDue() const {
     return curl_multi_wait(multi, nullptr, 0, 0, &ready) != CURLM_OK || ready > 0;
 }
 
+void HttpClient::Impl::resumePaused() {
+    bodyTakenThisPump = 0;
+    for (auto& entry : transfers) {
+        entry.second->tookThisPump = false;
+    }
+    if (transfers.empty()) {
+        return;
+    }
+    // Starting after the one that went first last time, so that no transfer always comes last.
+    auto start = transfers.upper_bound(resumedFirst);
+    if (start == transfers.end()) {
+        start = transfers.begin();
+    }
+    bool first = true;
+    auto it = start;
+    do {
+        Transfer& transfer = *it->second;
+        if (transfer.paused) {
+            if (first) {
+                resumedFirst = transfer.id;
+                first = false;
+            }
+            transfer.paused = false;
+            // Hands the held bytes to onBody at once, which may hold them back again.
+            curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
+        }
+        if (++it == transfers.end()) {
+            it = transfers.begin();
+        }
+    } while (it != start);
+}
+
 void HttpClient::pump(const EventFn& onEvent) {
     Impl& impl = *impl_;
+    impl.resumePaused();
     if (impl.hasWorkDue()) {
         int running = 0;
         curl_multi_perform(impl.multi, &running);
@@ -383,7 +451,13 @@ void HttpClient::pump(const EventFn& onEvent) {
             event.body = std::move(done->body);
         } else {
             event.type = HttpEventType::failed;
-            event.error = done->overCap ? "reply too large" : curl_easy_strerror(result);
+            if (done->overCap) {
+                event.error = "reply too large";
+            } else if (done->timedOut) {
+                event.error = "no data for " + std::to_string(done->idleMs) + " ms";
+            } else {
+                event.error = curl_easy_strerror(result);
+            }
         }
         const std::uint64_t id = event.id;
         impl.release(*done);
@@ -410,11 +484,20 @@ void HttpClient::pump(const EventFn& onEvent) {
 }
 
 void HttpClient::wait(int maxMs) {
+    for (const auto& entry : impl_->transfers) {
+        if (entry.second->paused) {
+            return;  // its bytes are there already: the next pump takes them
+        }
+    }
     curl_multi_poll(impl_->multi, nullptr, 0, maxMs, nullptr);
 }
 
 std::size_t HttpClient::activeTransfers() const {
     return impl_->transfers.size();
+}
+
+std::uint64_t HttpClient::bodyBytesTaken() const {
+    return impl_->bodyTakenTotal;
 }
 
 void HttpClient::setConnectTo(std::vector<std::string> entries) {

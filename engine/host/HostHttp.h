@@ -13,6 +13,10 @@ namespace Host {
 
 constexpr std::size_t kHttpReplyCap = 4u << 20;
 constexpr std::size_t kHttpDownloadCap = 16u << 20;
+// Body bytes that one pump takes in, all transfers together: a fast server spreads a large body
+// over several frames instead of making one long one. Each transfer may still take one piece per
+// pump, so none of them stalls.
+constexpr std::size_t kHttpBodyBytesPerPump = 256u << 10;
 
 struct HttpTransferRequest {
     bool post = false;
@@ -58,12 +62,16 @@ public:
     std::uint64_t start(const HttpTransferRequest& request);
     // Stops a transfer: no further event for it, even one already due. Unknown ids are ignored.
     void cancel(std::uint64_t id);
-    // Moves every transfer on without waiting, then hands out the events due, in order.
+    // Moves every transfer on without waiting (at most kHttpBodyBytesPerPump of body bytes, the
+    // rest in later pumps), then hands out the events due, in order.
     // onEvent may start and cancel transfers, and take the event's headers and body.
     void pump(const EventFn& onEvent);
-    // Waits at most maxMs for network activity (tests and tools; the game pumps once a frame).
+    // Waits at most maxMs for network activity, not at all while body bytes wait to be taken
+    // (tests and tools; the game pumps once a frame).
     void wait(int maxMs);
     std::size_t activeTransfers() const;
+    // Body bytes taken in since the client was made (tests: what a pump took).
+    std::uint64_t bodyBytesTaken() const;
 
     // Test hooks, for transfers started afterwards: "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"
     // entries, and a CA file to trust instead of the system's bundle.

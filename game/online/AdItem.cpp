@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -119,14 +120,22 @@ bool parseAdReply(const void* bytes, std::size_t size, std::vector<AdItem>& ads)
             warn(LMH::String("Marketing reply ignored: it has no \"ads\" array"));
             return false;
         }
-        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        // A reply full of junk costs one line, not one per entry.
+        const Json::ArrayIndex looked = std::min<Json::ArrayIndex>(list->size(), Json::ArrayIndex(kMaxReplyAds));
+        unsigned invalid = 0;
+        for (Json::ArrayIndex i = 0; i < looked; ++i) {
             const Json::Value& entry = (*list)[i];
             if (isValidAdJson(entry)) {
                 ads.push_back(parseAdItemJson(entry));
             } else {
-                warn("Marketing ad " + LMH::toString(unsigned(i)) + " of the reply ignored: not a valid ad");
+                ++invalid;
             }
         }
+        if (invalid > 0)
+            warn("Marketing reply: " + LMH::toString(invalid) + " of its ads ignored: not valid ads");
+        if (list->size() > looked)
+            warn("Marketing reply: " + LMH::toString(unsigned(list->size() - looked)) + " ads beyond the first " +
+                 LMH::toString(unsigned(kMaxReplyAds)) + " ignored");
         return true;
     } catch (const Json::Exception& exception) {
         ads.resize(kept);

@@ -43,9 +43,13 @@ AdItem parseAdItemJson(const Json::Value& json);
 // number (a missing id is 0).
 bool parseAdItemIni(const iIni& ini, const LMH::String& section, AdItem& item);
 
+// Entries of a reply that are looked at; the rest are ignored.
+constexpr std::size_t kMaxReplyAds = 256;
+
 // The service's reply: true when it is JSON with an object root and an "ads" array; ads gets the
-// valid entries in order. A reply that is not, and each entry that is not valid, is logged as a
-// WARNING on "game" ("Json parse error: " and the reader's messages for text that is not JSON).
+// valid entries of its first kMaxReplyAds in order. A reply that is not is logged as a WARNING on
+// "game" ("Json parse error: " and the reader's messages for text that is not JSON); so are, in
+// one line each, the entries that are not valid and the entries beyond the first kMaxReplyAds.
 bool parseAdReply(const void* bytes, std::size_t size, std::vector<AdItem>& ads);
 
 }  // namespace Marketing

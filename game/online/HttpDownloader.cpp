@@ -53,14 +53,15 @@ HttpDownloader::~HttpDownloader() {
 bool HttpDownloader::download(const LMH::String& url, const LMH::String& file, Listener* listener) {
     sItem item{url, file, std::unique_ptr<Listener>(listener)};
     if (!isMkCacheFileName(file)) return false;
-    for (const auto& entry : m_active) {
-        if (entry.second.url == url) return false;
+    ++m_addressChecks;
+    const std::string key = url.toUtf8();
+    if (m_inFlight.count(key)) return false;
+    if (m_active.size() < kMaxActive) {
+        if (!start(item)) return false;
+    } else {
+        m_waiting.push_back(std::move(item));
     }
-    for (const sItem& waiting : m_waiting) {
-        if (waiting.url == url) return false;
-    }
-    if (m_active.size() < kMaxActive) return start(item);
-    m_waiting.push_back(std::move(item));
+    m_inFlight.insert(key);
     return true;
 }
 
@@ -81,7 +82,9 @@ void HttpDownloader::startWaiting() {
     while (m_active.size() < kMaxActive && !m_waiting.empty()) {
         sItem item = std::move(m_waiting.front());
         m_waiting.pop_front();
+        const std::string key = item.url.toUtf8();
         if (start(item)) break;
+        m_inFlight.erase(key);
     }
 }
 
@@ -96,7 +99,9 @@ void HttpDownloader::onRequestEvent(HttpRequest* request) {
             success = writeWhole(file, file + LMH::String(kPartialSuffix), request->response);
         }
         std::unique_ptr<Listener> listener = std::move(found->second.listener);
+        const std::string key = found->second.url.toUtf8();
         if (listener) listener->invoke(found->second.url, success);
+        m_inFlight.erase(key);
         m_active.erase(request);
         startWaiting();
     }

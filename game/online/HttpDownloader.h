@@ -5,6 +5,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "core/Delegate.h"
 #include "core/MemoryBlock.h"
@@ -41,6 +43,9 @@ public:
 
     std::size_t activeCount() const { return m_active.size(); }
     std::size_t waitingCount() const { return m_waiting.size(); }
+    // Addresses looked at to find one in flight, since the downloader was made (tests: the work
+    // of a download).
+    std::size_t addressChecks() const { return m_addressChecks; }
 
 private:
     struct sItem {
@@ -55,6 +60,9 @@ private:
 
     std::map<HttpRequest*, sItem> m_active;
     std::list<sItem> m_waiting;
+    // The addresses of the active and waiting items, found at once however many there are.
+    std::unordered_set<std::string> m_inFlight;
+    std::size_t m_addressChecks = 0;
 };
 
 }  // namespace online

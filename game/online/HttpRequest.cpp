@@ -22,6 +22,10 @@ std::set<HttpRequest*>& liveRequests() {
 
 void warn(const char* text) { Debug::logLine("game", LEVEL_WARNING, LMH::String(text)); }
 
+void logFailure(const std::string& address, const std::string& reason) {
+    Debug::logLine("http", LEVEL_WARNING, LMH::String::fromUtf8("HTTP request to " + address + " failed: " + reason));
+}
+
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) < 33; }
 
 std::string trimmed(const std::string& text) {
@@ -171,8 +175,18 @@ long cHttpRequest::timeoutMs() const {
     return static_cast<long>(ms);
 }
 
+std::string cHttpRequest::loggedAddress() const {
+    std::string address;
+    if (!m_url.scheme.isEmpty()) address = m_url.scheme.toUtf8() + "://";
+    address += m_url.host.toUtf8();
+    if (!m_url.port.isEmpty()) address += ":" + m_url.port.toUtf8();
+    std::string path = m_url.path.toUtf8();
+    path = path.substr(0, path.find('#'));
+    return address + "/" + path;
+}
+
 std::string cHttpRequest::transferUrl() const {
-    const bool secure = m_connection ? m_connection->scheme == "https" : m_url.scheme == LMH::String("https");
+    const bool secure = m_connection ? m_connection->scheme == "https" : WinInet::isSecureScheme(m_url.scheme);
     const int port = m_connection ? m_connection->port : WinInet::connectionPort(m_url);
     std::string url = secure ? "https://" : "http://";
     url += m_url.host.toUtf8() + ":" + std::to_string(port) + "/" + m_url.path.toUtf8();
@@ -183,6 +197,9 @@ std::string cHttpRequest::transferUrl() const {
 bool cHttpRequest::start(bool post) {
     WinInet* session = WinInet::getInstance();
     if (!m_connection || !session) {
+        const LMH::String scheme = m_url.scheme.toLower();
+        const bool webScheme = scheme.isEmpty() || scheme == LMH::String("http") || scheme == LMH::String("https");
+        logFailure(loggedAddress(), webScheme ? "no connection" : "its scheme is refused");
         state = HTTP_REQUEST_FAILED;
         notify();
         return false;
@@ -256,11 +273,14 @@ void cHttpRequest::onTransferReceiving() { subscribeStep(&cHttpRequest::onReceiv
 void cHttpRequest::onTransferComplete(long status, std::string rawHeaders, std::string body) {
     m_receivedStatus = status;
     m_receivedHeaders = std::move(rawHeaders);
+    // The response may still refer to the last body.
+    response.attach(nullptr, 0, false);
     m_receivedBody = std::move(body);
     subscribeStep(&cHttpRequest::onComplete);
 }
 
-void cHttpRequest::onTransferFailed(long status) {
+void cHttpRequest::onTransferFailed(long status, const std::string& reason) {
+    logFailure(loggedAddress(), reason.empty() ? "failed" : reason);
     m_receivedStatus = status;
     subscribeStep(&cHttpRequest::onFailed);
 }
@@ -288,11 +308,10 @@ void cHttpRequest::onComplete() {
 
 void cHttpRequest::readData() {
     removeStep(&cHttpRequest::readData);
-    if (!m_receivedBody.empty()) {
-        m_body.append(m_receivedBody.data(), static_cast<u32>(m_receivedBody.size()));
-        std::string().swap(m_receivedBody);
-    }
-    response.attach(m_body.getSize() ? const_cast<u8*>(m_body.getData()) : nullptr, m_body.getSize(), false);
+    // The transfer took the body in over earlier frames: it is referred to where it is, not copied
+    // in one frame.
+    response.attach(m_receivedBody.empty() ? nullptr : &m_receivedBody[0], static_cast<u32>(m_receivedBody.size()),
+                    false);
     onDone();
 }
 

@@ -94,7 +94,10 @@ public:
     void onTransferSending();
     void onTransferReceiving();
     void onTransferComplete(long status, std::string rawHeaders, std::string body);
-    void onTransferFailed(long status);
+    // Logs the failure, with the reason given.
+    void onTransferFailed(long status, const std::string& reason = std::string());
+    // The address for the log: without its query and fragment, which may carry keys.
+    std::string loggedAddress() const;
 
 private:
     bool start(bool post);
@@ -116,12 +119,12 @@ private:
     sUrl m_url;
     tHttpHeaders m_headers;
     float m_timeout = 15.0f;
-    ByteBuffer m_body;
+    ByteBuffer m_body;  // the POST body
     std::size_t m_maxBodyBytes;
 
     long m_receivedStatus = 0;
     std::string m_receivedHeaders;
-    std::string m_receivedBody;
+    std::string m_receivedBody;  // the response refers to it once the request completed
 };
 
 // The response header block: CRLF lines, trimmed, empty ones dropped; the name is the text before

@@ -72,6 +72,12 @@ bool isPromotionAsset(const LMH::String& name) {
            name.find(LMH::Unit(':')) == LMH::String::npos && name.find(LMH::Unit('\\')) == LMH::String::npos;
 }
 
+// Whether the address is one to fetch: http or https, in any case.
+bool isWebAddress(const LMH::String& address) {
+    const LMH::String scheme = sUrl(address).scheme.toLower();
+    return scheme == LMH::String("http") || scheme == LMH::String("https");
+}
+
 // The file of an ad's image once it is there: its cache file, or the asset it names; else empty.
 LMH::String availableImage(const LMH::String& img) {
     iFileManager* files = iFileManager::getInstance();
@@ -87,8 +93,7 @@ LMH::String availableImage(const LMH::String& img) {
 LMH::String Manager::imageCacheName(const LMH::String& url) {
     const sUrl parts(url);
     // Only what can be downloaded has a cache file.
-    const LMH::String scheme = parts.scheme.toLower();
-    if (scheme != LMH::String("http") && scheme != LMH::String("https")) return LMH::String();
+    if (!isWebAddress(url)) return LMH::String();
     const LMH::String& path = parts.path;
     const u32 dot = path.findLast(LMH::Unit('.'));
     const u32 slash = path.findLast(LMH::Unit('/'));
@@ -154,7 +159,12 @@ void Manager::expandUrl() {
 
 void Manager::loadCachedInitReply() {
     std::string bytes;
-    if (online::readWhole(LMH::String(kCachedReply), bytes)) onInitReply(bytes.data(), bytes.size());
+    if (!online::readWhole(LMH::String(kCachedReply), bytes)) return;
+    std::size_t usable = 0;
+    // A reply without an ad to show would only cost every start its reading.
+    if (!onInitReply(bytes.data(), bytes.size(), usable) || usable == 0) {
+        if (iFileManager* files = iFileManager::getInstance()) files->remove(LMH::String(kCachedReply));
+    }
 }
 
 void Manager::sendInitRequest() {
@@ -179,9 +189,10 @@ void Manager::onRequestEvent(online::HttpRequest* request) {
         m_initRequest = nullptr;
         const cMemoryBlock& body = request->response;
         const bool ok = request->state == online::HTTP_REQUEST_COMPLETED && request->statusCode == 200;
-        // Only a reply that reads as one replaces the last good one.
-        if (ok && onInitReply(body.getData(), body.getData() ? body.getSize() : 0)) {
-            saveInitReply(body);
+        // Only a reply that reads as one and has an ad to show replaces the last good one.
+        std::size_t usable = 0;
+        if (ok && onInitReply(body.getData(), body.getData() ? body.getSize() : 0, usable)) {
+            if (usable > 0) saveInitReply(body);
             downloadAdImages();
         }
     }
@@ -194,14 +205,17 @@ void Manager::saveInitReply(const cMemoryBlock& bytes) {
         warn(LMH::String("The marketing reply could not be cached."));
 }
 
-bool Manager::onInitReply(const void* bytes, std::size_t size) {
+bool Manager::onInitReply(const void* bytes, std::size_t size, std::size_t& usable) {
+    usable = 0;
     std::vector<AdItem> ads;
     if (!parseAdReply(bytes, size, ads)) return false;
     for (const AdItem& ad : ads) {
         if (imageCacheName(ad.img).isEmpty() && !isPromotionAsset(ad.img)) {
-            warn("Marketing ad " + LMH::toString(unsigned(ad.id)) + " ignored: its image is not a PNG or JPEG file");
+            warn("Marketing ad " + LMH::toString(unsigned(ad.id)) + " ignored: " +
+                 (isWebAddress(ad.img) ? "its image is not a PNG or JPEG file" : "its image address is refused"));
         } else {
             m_received.push_back(ad);
+            ++usable;
         }
     }
     if (!m_received.empty()) m_ready.clear();

@@ -48,6 +48,7 @@ public:
     i32 getShowCounter() const { return m_showCounter; }
     const LMH::String& getInitUrl() const { return m_initUrl; }
     const LMH::String& getAdUrl() const { return m_adUrl; }
+    const online::HttpDownloader& getDownloader() const { return *m_downloader; }
 
     // The cache file of an ad image's http or https address: by the address's digest, ".png" or
     // ".jpg" from its path; empty for any other address or kind of file.
@@ -62,8 +63,9 @@ private:
     online::HttpRequest* send(const LMH::String& address);
     void onRequestEvent(online::HttpRequest* request);
     void saveInitReply(const cMemoryBlock& bytes);
-    // False, lists unchanged, for a reply that is not an object with an "ads" array.
-    bool onInitReply(const void* bytes, std::size_t size);
+    // False, lists unchanged, for a reply that is not an object with an "ads" array; usable gets
+    // the number of its ads that can be shown (their image is there or can be fetched).
+    bool onInitReply(const void* bytes, std::size_t size, std::size_t& usable);
     void downloadAdImages();
     void onImageDownloaded(const LMH::String& url, bool success);
     void storeShowCounter();

@@ -55,12 +55,17 @@ LMH::String WinInet::connectionKey(const sUrl& url) {
     return key;
 }
 
+bool WinInet::isSecureScheme(const LMH::String& scheme) { return scheme.toLower() == LMH::String("https"); }
+
 int WinInet::connectionPort(const sUrl& url) {
     // Other explicit ports only make a key of their own.
-    return url.scheme == LMH::String("https") || url.port == LMH::String("443") ? 443 : 80;
+    return isSecureScheme(url.scheme) || url.port == LMH::String("443") ? 443 : 80;
 }
 
 sHttpConnection* WinInet::connect(const sUrl& url) {
+    // Anything but the web's schemes is never sent, least of all as plain http.
+    if (!url.scheme.isEmpty() && !isSecureScheme(url.scheme) && url.scheme.toLower() != LMH::String("http"))
+        return nullptr;
     open();
     if (!m_client) return nullptr;
     const LMH::String key = connectionKey(url);
@@ -72,7 +77,7 @@ sHttpConnection* WinInet::connect(const sUrl& url) {
     auto* connection = new sHttpConnection;
     connection->key = key;
     connection->port = connectionPort(url);
-    connection->scheme = url.scheme == LMH::String("https") ? "https" : "http";
+    connection->scheme = isSecureScheme(url.scheme) ? "https" : "http";
     connection->host = url.host.toUtf8();
     m_connections[key] = connection;
     m_users[connection] = 1;
@@ -128,7 +133,7 @@ void WinInet::pump() {
             break;
         case Host::HttpEventType::failed:
             m_transfers.erase(found);
-            request->onTransferFailed(event.status);
+            request->onTransferFailed(event.status, event.error);
             break;
         }
     });

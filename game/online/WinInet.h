@@ -38,7 +38,8 @@ public:
     // Opens the session once; a failed opening is tried again at the next call.
     void open();
     bool isOpen() const { return m_client != nullptr; }
-    // The shared connection for the address; null when the session can't open.
+    // The shared connection for the address; null when the session can't open or the address has
+    // a scheme other than http and https (in any case).
     sHttpConnection* connect(const sUrl& url);
     // Gives back one use; the record goes with its last user.
     void closeConnection(sHttpConnection* connection);
@@ -57,8 +58,10 @@ public:
 
     // The connection key: scheme + "://" (when there is one), host, ":" + port text (when there is one).
     static LMH::String connectionKey(const sUrl& url);
-    // 443 for the scheme "https" or the port text "443", else 80.
+    // 443 for the scheme "https" (in any case) or the port text "443", else 80.
     static int connectionPort(const sUrl& url);
+    // Whether the scheme is "https", in any case (schemes are case-insensitive).
+    static bool isSecureScheme(const LMH::String& scheme);
 
     // Test hooks, for transfers started afterwards: "HOST:PORT:ADDRESS:PORT" entries, and a CA
     // file to trust instead of the system's.

@@ -3,12 +3,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "HeldResolver.h"
 #include "LoopbackServer.h"
 #include "host/HostHttp.h"
 
@@ -365,6 +367,96 @@ TEST_F(HttpClientTest, ManyParallelTransfersShareThePumps) {
     }
     // Each pump moves every transfer that is ready, not one at a time.
     EXPECT_LT(pumps_, kCount * 3);
+}
+
+// A name look-up that takes long never holds up the caller: cancelling the transfer, its time-out
+// and closing the client all return while the look-up is still under way.
+TEST_F(HttpClientTest, ASlowNameLookUpNeverHoldsUpTheCaller) {
+    enum class Step { cancel, timeOut, close };
+    const std::pair<const char*, Step> steps[] = {
+        {"cancel", Step::cancel}, {"time-out", Step::timeOut}, {"close", Step::close}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.first);
+        client_ = std::make_unique<HttpClient>(HttpClient::LogFn(), [this] { return nowMs_; });
+        events_.clear();
+        PvTest::HeldResolver resolver;
+        HttpTransferRequest request;
+        request.url = "http://slow.held.test/status/200";
+        request.idleTimeoutMs = 1000;
+        const auto id = client_->start(request);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(resolver.waitUntilHeld());
+        std::function<void()> action;
+        switch (step.second) {
+        case Step::cancel:
+            action = [&] { client_->cancel(id); };
+            break;
+        case Step::timeOut:
+            action = [&] {
+                nowMs_ += 1000;
+                client_->pump([this](const HttpEvent& event) { onEvent(event); });
+            };
+            break;
+        case Step::close:
+            action = [&] { client_.reset(); };
+            break;
+        }
+        EXPECT_TRUE(resolver.returnsWhileHeld(action));
+        EXPECT_EQ(resolver.heldNow(), 1) << "the look-up goes on by itself";
+        if (step.second == Step::timeOut) {
+            ASSERT_NE(last(id), nullptr);
+            EXPECT_EQ(last(id)->type, HttpEventType::failed);
+            EXPECT_EQ(client_->activeTransfers(), 0u);
+        }
+        if (client_) {
+            EXPECT_EQ(client_->activeTransfers(), 0u);
+        }
+    }
+}
+
+// A body that arrives at loopback speed is taken in over several pumps, at most the budget of a
+// pump in each (one piece more for each further transfer), and arrives whole.
+TEST_F(HttpClientTest, LargeBodiesAreTakenInAtMostABudgetPerPump) {
+    struct Case {
+        int transfers;
+        std::size_t bodyBytes;
+        std::uint64_t mostPerPump;
+    };
+    const std::size_t kPiece = 16u << 10;  // libcurl hands the body over in pieces of at most this
+    const Case cases[] = {
+        {1, Host::kHttpReplyCap, Host::kHttpBodyBytesPerPump},
+        {3, 1u << 20, Host::kHttpBodyBytesPerPump + 2 * kPiece},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transfers);
+        events_.clear();
+        std::vector<std::uint64_t> ids;
+        for (int i = 0; i < c.transfers; ++i) {
+            ids.push_back(get(server_->httpUrl() + "/huge/" + std::to_string(c.bodyBytes) + "?t=" + std::to_string(i)));
+            ASSERT_NE(ids.back(), 0u);
+        }
+        std::uint64_t mostInOnePump = 0;
+        int pumps = 0;
+        for (int round = 0; round < 2000 && client_->activeTransfers() > 0; ++round) {
+            // Lets the server fill the socket buffers before the pump.
+            for (int i = 0; i < 3; ++i) {
+                client_->wait(20);
+            }
+            const std::uint64_t before = client_->bodyBytesTaken();
+            client_->pump([this](const HttpEvent& event) { onEvent(event); });
+            mostInOnePump = std::max(mostInOnePump, client_->bodyBytesTaken() - before);
+            ++pumps;
+        }
+        client_->pump([this](const HttpEvent& event) { onEvent(event); });
+        EXPECT_LE(mostInOnePump, c.mostPerPump);
+        EXPECT_GE(pumps, int(c.transfers * c.bodyBytes / c.mostPerPump));
+        for (const auto id : ids) {
+            ASSERT_NE(last(id), nullptr);
+            ASSERT_EQ(last(id)->type, HttpEventType::complete) << last(id)->error;
+            EXPECT_EQ(last(id)->body.size(), c.bodyBytes);
+            EXPECT_EQ(last(id)->body.find_first_not_of('x'), std::string::npos);
+        }
+    }
 }
 
 TEST(HttpClient, ResolvesNamesWithoutBlocking) {

@@ -56,7 +56,7 @@ TEST(AdReplyTest, OnlyObjectsWithAnAdsArrayAreRepliesAndOnlyWellTypedAdsAreKept)
         {"type a number", ad(R"({"type":0,"img":"i","link":"l","id":"1"})"), true, "", 1},
         {"id a number", ad(R"({"type":"normal","img":"i","link":"l","id":1})"), true, "", 1},
         {"description a number", ad(R"({"type":"normal","img":"i","link":"l","id":"1","description":3})"), true, "", 1},
-        {"entries not objects", ad("\"x\",null,5,[]"), true, "", 4},
+        {"entries not objects", ad("\"x\",null,5,[]"), true, "", 1},  // one line for them all
         // Missing members.
         {"no img", ad(R"({"type":"normal","link":"l","id":"1"})"), true, "", 1},
         {"no link", ad(R"({"type":"normal","img":"i","id":"1"})"), true, "", 1},
@@ -84,6 +84,26 @@ TEST(AdReplyTest, OnlyObjectsWithAnAdsArrayAreRepliesAndOnlyWellTypedAdsAreKept)
         EXPECT_EQ(describe(ads), c.ads);
         EXPECT_EQ(int(testsupport::textsOf("game", LEVEL_WARNING).size()), c.warnings);
     }
+}
+
+// A reply is looked at up to the bound: what lies beyond it, valid or not, is counted in one line,
+// and the bad entries within it in another.
+TEST(AdReplyTest, EntriesBeyondTheBoundAreIgnoredAndCountedOnce) {
+    const std::size_t bound = Marketing::kMaxReplyAds;
+    std::string members;
+    for (std::size_t i = 0; i < bound + 50; ++i) {
+        members += i ? "," : "";
+        members += i % 2 ? std::string("0") : std::string(kGood);
+    }
+    testsupport::ScopedLogHook log(&testsupport::captureLine);
+    std::vector<AdItem> ads;
+    const std::string reply = ad(members);
+    EXPECT_TRUE(Marketing::parseAdReply(reply.data(), reply.size(), ads));
+    EXPECT_EQ(ads.size(), bound / 2);
+    EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING),
+              (std::vector<std::string>{"Marketing reply: 128 of its ads ignored: not valid ads",
+                                        "Marketing reply: 50 ads beyond the first 256 ignored"}));
+    EXPECT_EQ(testsupport::loggedLines().size(), 2u);
 }
 
 TEST(AdReplyTest, TextThatIsNotJsonLogsTheReadersMessages) {

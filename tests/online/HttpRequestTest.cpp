@@ -418,6 +418,90 @@ TEST_F(HttpRequestTest, SecureRequestsTrustTheirCaAndNeverFallBackToPlainHttp) {
     }
 }
 
+// Schemes are compared without regard to case: an upper-case https address goes out over TLS to
+// port 443, and a scheme other than http and https is never sent.
+TEST_F(HttpRequestTest, SchemesOfAnyCaseKeepTheirMeaning) {
+    useServer();
+    struct Case {
+        const char* url;
+        bool trustServer;
+        bool sent;
+        u32 state;
+        const char* body;  // how the server saw it come
+    };
+    const Case cases[] = {
+        {"HTTPS://loopback.test/scheme", true, true, HTTP_REQUEST_COMPLETED, "https"},
+        {"Https://loopback.test/scheme", true, true, HTTP_REQUEST_COMPLETED, "https"},
+        {"HTTPS://loopback.test/scheme", false, true, HTTP_REQUEST_FAILED, ""},
+        {"HTTP://loopback.test/scheme", true, true, HTTP_REQUEST_COMPLETED, "http"},
+        {"https://loopback.test/scheme", true, true, HTTP_REQUEST_COMPLETED, "https"},
+        {"ftp://loopback.test/scheme", true, false, HTTP_REQUEST_FAILED, ""},
+        {"FILE://loopback.test/scheme", true, false, HTTP_REQUEST_FAILED, ""},
+        {"httpx://loopback.test/scheme", true, false, HTTP_REQUEST_FAILED, ""},
+    };
+    const std::string caFile = onlinetest::loopbackServer().certificateFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.trustServer ? "" : " (untrusted)"));
+        m_session->setCaFile(c.trustServer ? caFile : std::string());
+        cHttpRequest* get = request(c.url);
+        EXPECT_EQ(get->send(), c.sent);
+        if (c.sent) runUntilEnded(get);
+        EXPECT_EQ(get->state, c.state);
+        EXPECT_EQ(bodyOf(*get), c.body);
+        delete get;
+    }
+}
+
+// Each failed request leaves one warning on "http" with its address, without the query that may
+// carry keys, and the reason; requests that end well, even with an error status, leave none.
+TEST_F(HttpRequestTest, EachFailureIsLoggedOnceWithItsAddressAndReason) {
+    useServer();
+    struct Case {
+        const char* url;
+        std::size_t cap;
+        bool trustServer;
+        bool idle;  // silent after the headers until the clock passes the time-out
+        const char* address;  // in the warning; null: no warning
+    };
+    const Case cases[] = {
+        {"https://loopback.test/status/200?key=s1", Host::kHttpReplyCap, false, false, "https://loopback.test/status/200"},
+        {"http://loopback.test/huge/2000?key=s2", 1000, true, false, "http://loopback.test/huge/2000"},
+        {"https://loopback.test/goto?http://loopback.test/status/200&key=s3", Host::kHttpReplyCap, true, false,
+         "https://loopback.test/goto"},
+        {"http://loopback.test/stall?key=s4", Host::kHttpReplyCap, true, true, "http://loopback.test/stall"},
+        {"ftp://loopback.test/x?key=s5", Host::kHttpReplyCap, true, false, "ftp://loopback.test/x"},
+        {"http://loopback.test/status/404?key=s6", Host::kHttpReplyCap, true, false, nullptr},
+        {"http://loopback.test/status/200?key=s7", Host::kHttpReplyCap, true, false, nullptr},
+    };
+    const std::string caFile = onlinetest::loopbackServer().certificateFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        m_session->setCaFile(c.trustServer ? caFile : std::string());
+        loggedLines().clear();
+        cHttpRequest* get = static_cast<cHttpRequest*>(createHttpRequest(LMH::String(c.url), c.cap));
+        get->setTimeout(1.0f);
+        if (get->send()) {
+            if (c.idle) {
+                runUntil([&] { return get->state == HTTP_REQUEST_RECEIVING; });
+                m_nowMs += 1000;
+            }
+            runUntilEnded(get);
+        }
+        EXPECT_EQ(get->state, c.address ? HTTP_REQUEST_FAILED : HTTP_REQUEST_COMPLETED);
+        const std::vector<std::string> warnings = textsOf("http", LEVEL_WARNING);
+        if (!c.address) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            const std::string start = "HTTP request to " + std::string(c.address) + " failed: ";
+            EXPECT_EQ(warnings[0].rfind(start, 0), 0u) << warnings[0];
+            EXPECT_GT(warnings[0].size(), start.size()) << "a reason";
+            EXPECT_EQ(warnings[0].find("key="), std::string::npos) << warnings[0];
+        }
+        delete get;
+    }
+}
+
 TEST_F(HttpRequestTest, DeletedRequestsRunNoPendingStep) {
     struct Case {
         const char* name;

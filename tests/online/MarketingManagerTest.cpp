@@ -13,6 +13,7 @@
 
 #include "OnlinePlatform.h"
 #include "PromotionFixture.h"
+#include "TestSupport.h"
 #include "core/File.h"
 #include "core/FileManager.h"
 #include "core/StartupConfig.h"
@@ -83,6 +84,13 @@ protected:
         putAsset("z/marketing.ini", "[CONFIG]\nfs_skip_full_counter = " + std::to_string(skip) +
                                         "\n[PRODUCT]\nfull_test = pv.test\ninit_url = \"" + initUrl +
                                         "\"\nad_url = \"" + server("/status/200/ping?ad=%adid%") + "\"\n");
+    }
+    // An address whose reply is the bytes, served from a file of the test's (for replies too long
+    // for an address).
+    std::string servedFile(const std::string& name, const std::string& bytes) {
+        const std::string path = m_assets + "/served-" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return server("/file/" + name + "?f=" + path);
     }
     void writeUserFile(const std::string& name, const std::string& bytes) {
         std::unique_ptr<iFile> file = iFileManager::getInstance()->open(LMH::String(name), 1);
@@ -390,6 +398,100 @@ TEST_F(MarketingManagerTest, TheLikeLinkOpensAndIsRememberedOnlyWhenItIsAWebAddr
         EXPECT_EQ(platform.opened.size(), c.liked ? 1u : 0u);
         EXPECT_EQ(heldResources(), 0);
     }
+}
+
+// {"ads":[0,0,...]}: under the reply's cap, yet every entry junk.
+std::string junkReply(std::size_t entries) {
+    std::string junk = R"({"ads":[)";
+    junk.reserve(entries * 2 + 16);
+    for (std::size_t i = 0; i < entries; ++i) junk += i ? ",0" : "0";
+    return junk + "]}";
+}
+
+// A reply of junk costs a line or two of log, not one per entry, and is never kept as the cached
+// reply, which it would otherwise slow every start with; a reply is kept only when it has an ad
+// that can be shown.
+TEST_F(MarketingManagerTest, OnlyAReplyWithAUsableAdIsKept) {
+    const std::string usable = reply(ad("normal", "z/ad_ui/sample_ad.png", "51"));
+    const std::string refusedImages =
+        reply(ad("normal", "ftp://ads.test/a.png", "52") + "," + ad("normal", "file:///etc/b.png", "53"));
+    struct sCase {
+        const char* name;
+        std::string reply;
+        bool fresh;  // from the service; else the cached reply found at start
+        bool kept;
+        std::vector<std::string> ready;
+    };
+    const std::string junk = junkReply(1900000);
+    ASSERT_LT(junk.size(), Host::kHttpReplyCap);
+    const sCase cases[] = {
+        {"junk, fresh", junk, true, false, {"7"}},
+        {"junk, cached", junk, false, false, {"7"}},
+        {"refused images only, fresh", refusedImages, true, false, {"7"}},
+        {"refused images only, cached", refusedImages, false, false, {"7"}},
+        {"no ads, fresh", reply(""), true, false, {"7"}},
+        {"a usable ad, fresh", usable, true, true, {"51"}},
+        {"a usable ad, cached", usable, false, true, {"51"}},
+    };
+    putAsset("z/banner/ad.ini", kLocalAds);
+    int served = 0;
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure(c.fresh ? servedFile("reply" + std::to_string(++served), c.reply) : "");
+        start();
+        if (!c.fresh) writeUserFile(kCachedReply, c.reply);
+        testsupport::ScopedLogHook log(&testsupport::captureLine);
+        open();
+        ASSERT_TRUE(settleRequests());
+        EXPECT_EQ(readyIds(), c.ready);
+        EXPECT_EQ(iFileManager::getInstance()->exists(LMH::String(kCachedReply)), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(readUserFile(kCachedReply), c.reply);
+        }
+        EXPECT_LE(testsupport::loggedLines().size(), 10u);
+        manager.reset();
+    }
+}
+
+// Entries past the bound are counted in one line; the images of the ads taken are asked for at a
+// cost of one look-up each, not one per download already under way.
+TEST_F(MarketingManagerTest, AReplyHoldsAtMostTheBoundsAdsAndTheirDownloadsCostLittle) {
+    const std::size_t extra = 44;
+    std::string ads;
+    for (std::size_t i = 0; i < Marketing::kMaxReplyAds + extra; ++i) {
+        if (i) ads += ",";
+        ads += ad("normal", server("/hold/" + std::to_string(i) + ".png"), std::to_string(100 + i));
+    }
+    configure(servedFile("many", reply(ads)));
+    start();
+    testsupport::ScopedLogHook log(&testsupport::captureLine);
+    Manager& marketing = open();
+    ASSERT_TRUE(runUntil([&] { return !marketing.getReceivedAds().empty(); }));
+    EXPECT_EQ(marketing.getReceivedAds().size(), Marketing::kMaxReplyAds);
+    const online::HttpDownloader& downloads = marketing.getDownloader();
+    EXPECT_EQ(downloads.activeCount() + downloads.waitingCount(), Marketing::kMaxReplyAds);
+    EXPECT_LE(downloads.addressChecks(), Marketing::kMaxReplyAds);
+    EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING),
+              std::vector<std::string>{"Marketing reply: 44 ads beyond the first 256 ignored"});
+}
+
+// An image that can't be fetched is told apart from one of the wrong kind.
+TEST_F(MarketingManagerTest, AnImageAddressOfAnotherSchemeIsRefusedAsSuch) {
+    putAsset("z/banner/ad.ini", kLocalAds);
+    configure("");
+    start();
+    writeUserFile(kCachedReply, reply(ad("normal", "file:///etc/a.png", "61") + "," +
+                                      ad("normal", "ftp://ads.test/b.png", "62") + "," +
+                                      ad("normal", "http://ads.test/c.gif", "63") + "," +
+                                      ad("normal", "HTTPS://ads.test/d.PNG", "64")));
+    testsupport::ScopedLogHook log(&testsupport::captureLine);
+    Manager& marketing = open();
+    EXPECT_EQ(testsupport::textsOf("game", LEVEL_WARNING),
+              (std::vector<std::string>{"Marketing ad 61 ignored: its image address is refused",
+                                        "Marketing ad 62 ignored: its image address is refused",
+                                        "Marketing ad 63 ignored: its image is not a PNG or JPEG file"}));
+    ASSERT_EQ(marketing.getReceivedAds().size(), 1u);
+    EXPECT_EQ(marketing.getReceivedAds()[0].id, 64u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "HeldResolver.h"
 #include "OnlinePlatform.h"
 #include "TestSupport.h"
 #include "online/HttpRequest.h"
@@ -29,7 +30,7 @@ TEST(WinInet, SharesOneConnectionPerSchemeHostAndPort) {
         {"http://a.test/x?q=1", "http://a.test/y", true, "http://a.test", 80, "http://a.test", 80},
         {"https://a.test/x", "a.test:443/x", false, "https://a.test", 443, "a.test:443", 443},
         {"http://a.test:8080/x", "http://a.test/x", false, "http://a.test:8080", 80, "http://a.test", 80},
-        {"HTTPS://a.test/x", "http://A.test/x", false, "HTTPS://a.test", 80, "http://A.test", 80},
+        {"HTTPS://a.test/x", "http://A.test/x", false, "HTTPS://a.test", 443, "http://A.test", 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
@@ -136,6 +137,30 @@ TEST(WinInet, LogsTheConnectionsProgress) {
     for (const std::string& line : textsOf("http", LEVEL_NOTICE)) {
         EXPECT_EQ(line.find("Connecting to server"), std::string::npos) << line;
         EXPECT_EQ(line.find("Connected to server"), std::string::npos) << line;
+    }
+}
+
+// Deleting a request whose name is still being looked up, or closing the session then, returns at
+// once: the look-up goes on alone.
+TEST(WinInet, ASlowNameLookUpHoldsUpNeitherADeleteNorTheShutDown) {
+    for (const bool closeSession : {false, true}) {
+        SCOPED_TRACE(closeSession ? "session closed" : "request deleted");
+        ScopedLogHook quiet(&dropLine);
+        onlinetest::cOnlinePlatform platform;
+        auto session = std::make_unique<WinInet>();
+        PvTest::HeldResolver resolver;
+        HttpRequest* request = createHttpRequest(LMH::String("http://ads.held.test/x.png"));
+        ASSERT_TRUE(request->send());
+        ASSERT_TRUE(resolver.waitUntilHeld());
+        EXPECT_TRUE(resolver.returnsWhileHeld([&] {
+            if (closeSession) {
+                session.reset();
+            } else {
+                delete request;
+            }
+        }));
+        EXPECT_EQ(resolver.heldNow(), 1);
+        EXPECT_EQ(liveHttpRequestCount(), 0u);
     }
 }
 

@@ -8,7 +8,8 @@ Paths: /status/N (status N, body "status N"), /echo (the request body back), /he
 and mixed-case headers), /empty, /hold (nothing at all until the client leaves), /stall (headers,
 then nothing), /short (promises 100 bytes, sends 10), /huge/N (N bytes), /endless (chunks until the client
 leaves), /redirect/N (N hops, then "done"), /goto?url (one redirect to url), /body/...?b=TEXT
-(TEXT as the body), /file/...?f=PATH (the file at PATH, 404 when there is none); the rest of
+(TEXT as the body), /file/...?f=PATH (the file at PATH, 404 when there is none), /scheme ("https"
+or "http": how the request came); the rest of
 their paths is free, so an address can end as a test needs.
 """
 import http.server
@@ -99,6 +100,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self._reply(200, b"done")
         elif name == "goto":
             self._reply(302, b"", [("Location", urllib.parse.unquote(url.query))])
+        elif name == "scheme":
+            self._reply(200, b"https" if isinstance(self.connection, ssl.SSLSocket) else b"http")
         elif name == "body":
             self._reply(200, urllib.parse.parse_qs(url.query).get("b", [""])[0].encode())
         elif name == "file":
