@@ -591,9 +591,10 @@ void cText::rebuildGlyphs() {
         const sFontSymbol* symbol = findSymbol(style, item.code);
         if (!symbol || !(symbol->advance > 0.0f)) continue;
         const f32 texW = f32(m_textureSizes[style].x), texH = f32(m_textureSizes[style].y);
-        f32 kernX = 0.0f;
         if (previous != 0) {
-            kernX = m_metrics[style]->getKerning(i32(previous), i32(item.code)) * texW;
+            // The pair's kerning moves the pen, as the layout counts it: the glyphs after a kerned
+            // pair close up with it and the line ends at its measured width.
+            penX += m_metrics[style]->getKerning(i32(previous), i32(item.code)) * texW;
             const f32 kernY = m_metrics[style]->getKerningSecond(i32(previous), i32(item.code)) * texH;
             verticalShift = kernY != 0.0f ? verticalShift + kernY : 0.0f;
         }
@@ -610,7 +611,7 @@ void cText::rebuildGlyphs() {
         if (picture->getTextureName() != m_textureNames[style]) picture->setTextureName(m_textureNames[style]);
         picture->setTextureRect(sRect(r.left * texW, r.top * texH, (r.left + r.right) * texW, (r.top + r.bottom) * texH));
         picture->setColor(item.color);
-        picture->setPosition(sVector2(snap(penX + kernX) + snap(symbol->offsetX * texW),
+        picture->setPosition(sVector2(snap(penX) + snap(symbol->offsetX * texW),
                                       snap(origin.y + verticalShift) + snap(symbol->offsetY * texH) +
                                           m_lines[lineIndex].baselineDrop));
         penX += advance;

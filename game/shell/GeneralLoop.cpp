@@ -146,7 +146,6 @@ void cGeneralLoop::start() {
     logStep("Create marketing manager");
     const Device* device = Device::getInstance();
     const LMH::String productKey = "full_" + (device ? device->effectiveDeviceKindName : LMH::String());
-    logStep("Create marketing manager");
     online::getServices().createMarketing(productKey);
     m_marketingCreated = true;
 

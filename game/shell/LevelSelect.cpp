@@ -200,6 +200,9 @@ void cLevelSelectPanel::onShow() {
     cGamePanel::onShow();
     const cUserData* user = cUserData::getInstance();
     if (user) selectLevel(findButton(currentLevel(*user)));
+    // Another player may have the same level chosen and other restaurants open: the pages follow
+    // the current progress on every showing.
+    if (m_selected) arrangeStages(m_selected->getLevelIndex() / kPerStage);
 }
 
 void cLevelSelectPanel::refreshButtons() {

@@ -104,6 +104,9 @@ void cOptionsPanel::load(const iIni& ini, const LMH::String&) {
 void cOptionsPanel::onShow() {
     cGamePanel::onShow();
     if (!m_title) return;
+    // Back from under the HD question: the answer and the other changes stand until OK or Cancel.
+    if (m_open) return;
+    m_open = true;
     m_savedFullscreen = readFlag(fullscreenKey(), false);
     showChecked(m_fullscreenBox, m_savedFullscreen);
     iGraphics* graphics = iGraphics::getInstance();
@@ -186,7 +189,12 @@ void cOptionsPanel::onCredits(UI::iButton*) {
     m_host.showCredits();
 }
 
+void cOptionsPanel::hide(bool playSound) {
+    m_open = false;
+    cGamePanel::hide(playSound);
+}
+
 void cOptionsPanel::close() {
-    cGamePanel::hide(true);
+    hide(true);
     closedEvent.fire();
 }

@@ -44,8 +44,13 @@ public:
     void init() override;
     // Ignores the section: the panel from "COMMON", then its controls from their sections.
     void load(const iIni& ini, const LMH::String& section) override;
-    // Reads the settings into the controls and the saved values.
+    // Reads the settings into the controls and the saved values. Shown again after a window
+    // that covered it has closed (the HD question), it keeps what the player has set so far.
     void onShow() override;
+    // A real close (OK, Cancel, or the window manager clearing its stack): the next showing reads
+    // the settings again. A window manager that covers the panel uses the base class's hide.
+    void hide(bool playSound) override;
+    using cGamePanel::hide;
 
     UI::cScrollBar* getMusicBar() const { return m_musicBar; }
     UI::cScrollBar* getSoundBar() const { return m_soundBar; }
@@ -86,6 +91,8 @@ private:
     UI::iButton* m_creditsButton = nullptr;
     LMH::String m_hdQuestionKey;
 
+    // Between the showing that read the settings and the close.
+    bool m_open = false;
     // Taken when the panel is shown.
     bool m_savedFullscreen = false;
     bool m_savedMute = false;

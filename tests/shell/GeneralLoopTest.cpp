@@ -188,13 +188,13 @@ protected:
 
 TEST_F(GeneralLoopStage, StartsInTheLoggedOrderAndAsksForTheLogo) {
     start();
+    // Each step once.
     const std::vector<std::string> expected = {
-        "Load preferences",          "Load common resources",  "Load cursor modes",
-        "Create the necessary loop", "Load levels",            "Create marketing manager",
-        "Create marketing manager",  "Create sound player",    "Create music player",
-        "Create ambient player",     "Load sounds & music",    "Create cheat manager",
-        "Create common dialogs",     "Create fade",            "Assign platform event handlers",
-        "Activate general loop"};
+        "Load preferences",          "Load common resources",          "Load cursor modes",
+        "Create the necessary loop", "Load levels",                    "Create marketing manager",
+        "Create sound player",       "Create music player",            "Create ambient player",
+        "Load sounds & music",       "Create cheat manager",           "Create common dialogs",
+        "Create fade",               "Assign platform event handlers", "Activate general loop"};
     EXPECT_EQ(testsupport::textsOf("game", LEVEL_NOTICE), expected);
     EXPECT_EQ(UI::getRootControl(), loop);
     EXPECT_TRUE(loop->isVisible() && loop->isEnabled() && loop->isActive());

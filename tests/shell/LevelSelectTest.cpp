@@ -12,6 +12,8 @@
 #include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
+#include "shell/PlayerProfiles.h"
+#include "ui/EditBox.h"
 #include "ui/Picture.h"
 #include "ui/WindowManager.h"
 
@@ -228,6 +230,41 @@ TEST_F(LevelSelectTest, BackReturnsToTheMainScreenAndClosesAboveIt) {
         EXPECT_TRUE(main->isVisible());
     }
     EXPECT_FALSE(menu->isFinished());
+}
+
+// A player made in the same menu starts on the same level index as the one before, so the same
+// button stays chosen; the restaurants still show the new player's progress, not the last one's.
+TEST_F(LevelSelectTest, AfterAPlayerSwitchTheRestaurantsShowTheNewPlayersProgress) {
+    userData->highestUnlockedLevel = 45;  // Ann has the second and the third restaurant open
+    cLevelSelectPanel* screen = open();
+    ASSERT_EQ(screen->getSelectedButton(), screen->findButton(0));
+    for (i32 s = 0; s < cLevelSelectPanel::kStages; ++s) {
+        ASSERT_TRUE(screen->getStagePicture(s)->isVisibleOwn()) << s;
+    }
+    click(screen->getMenuButton());
+
+    cMainScreen* main = menu->getMainScreen();
+    click(main->getPlayerButton());
+    cPlayerSetupScreen* players = menu->getPlayerScreen();
+    ASSERT_EQ(menu->getWindowManager().getTopWindow(), players);
+    click(players->getNewButton());
+    ASSERT_EQ(menu->getWindowManager().getTopWindow(), players->getNewPanel());
+    players->getNameBox()->setText(LMH::String("Bob"));
+    click(players->getNewOkButton());
+    ASSERT_EQ(prefs->getUserName(prefs->getCurrentUser()).toUtf8(), "Bob");
+    ASSERT_EQ(userData->highestUnlockedLevel, 0);
+    click(players->getOkButton());
+    frame(100);
+
+    click(main->getCareerButton());
+    ASSERT_EQ(menu->getWindowManager().getTopWindow(), screen);
+    EXPECT_EQ(screen->getSelectedButton(), screen->findButton(0));
+    for (i32 s = 0; s < cLevelSelectPanel::kStages; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(screen->getStagePicture(s)->isVisibleOwn(), s == 0);
+        EXPECT_EQ(screen->getLockedStagePicture(s)->isVisibleOwn(), s != 0);
+    }
+    EXPECT_FALSE(screen->findButton(20)->isEnabled());
 }
 
 // The unlock-all cheat opens every level of the level select on screen at once.

@@ -17,6 +17,7 @@
 #include "ui/CheckButton.h"
 #include "ui/ControlFactory.h"
 #include "ui/ScrollBar.h"
+#include "ui/WindowManager.h"
 
 namespace {
 
@@ -30,11 +31,15 @@ public:
     void askInLevel(const LMH::String& question, AnswerListener* listener) override {
         heard.push_back("ask " + question.toUtf8());
         answer.reset(listener);
+        if (windows && questionPanel) windows->showWindow(questionPanel);
     }
     void requestReload() override { heard.push_back("reload"); }
     void showCredits() override { heard.push_back("credits"); }
 
     bool levelRunning = false;
+    // When set, the question opens on this manager, over the options, as the level's does.
+    cWindowManager* windows = nullptr;
+    cGamePanel* questionPanel = nullptr;
     std::unique_ptr<AnswerListener> answer;
     std::vector<std::string> heard;
 };
@@ -80,10 +85,15 @@ protected:
         prefs.reset();
     }
 
-    cOptionsPanel* open() {
+    // Built, hidden as its layout says, its closing heard.
+    cOptionsPanel* build() {
         cOptionsPanel* panel = new cOptionsPanel(root(), host);
         panel->init();
         panel->closedEvent.subscribe(makeDelegate(this, &OptionsPanelTest::onClosed));
+        return panel;
+    }
+    cOptionsPanel* open() {
+        cOptionsPanel* panel = build();
         panel->show(false);
         frame();
         return panel;
@@ -262,6 +272,87 @@ TEST_F(OptionsPanelTest, TurningHdOffDuringALevelAsksFirst) {
         clickAt(300.0f, 100.0f);
         EXPECT_EQ(joined(host.heard), c.wantAfterClickBack);
         UI::releaseControl(panel);
+    }
+}
+
+// In a level the HD question opens on the options' own window manager: the options are put away
+// under it and shown again when it closes, and what the player set stands until OK or Cancel.
+TEST_F(OptionsPanelTest, TheHdAnswerAndTheOtherChangesOutlastTheQuestionOverThePanel) {
+    struct sCase {
+        const char* name;
+        bool answer;
+        bool ok;  // else Cancel
+        bool wantHdBox;
+        const char* wantHd;
+        std::vector<bool> wantResizes;
+        const char* wantFullscreen;
+        f32 wantMusic;
+        const char* wantHeard;
+    };
+    const sCase cases[] = {
+        {"yes, then OK", true, true, false, "0", {true}, "1", 0.2f, "ask Switch? reload closed"},
+        {"no, then OK", false, true, true, "1", {}, "1", 0.2f, "ask Switch? closed"},
+        {"yes, then Cancel", true, false, false, "1", {}, "0", 0.755f, "ask Switch? closed"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.reset();
+        prefs.reset(new cCountingPrefs());
+        prefs->setString("Graphics::use_hd", "1", -1);
+        prefs->setString("Graphics::fullscreen", "0", -1);
+        prefs->setMusicVolume(0.755f, -1);
+        resources->textureResizes.clear();
+        host.heard.clear();
+        host.answer.reset();
+        host.levelRunning = true;
+        cWindowManager* windows = new cWindowManager(root());
+        windows->init();
+        cGamePanel* question = new cGamePanel(root());
+        question->init();
+        question->hide();
+        host.windows = windows;
+        host.questionPanel = question;
+        cOptionsPanel* panel = build();
+        windows->showWindow(panel);
+        frame();
+
+        panel->getMusicBar()->setValue(20);
+        clickAt(500.0f, 100.0f);  // full screen on
+        clickAt(300.0f, 100.0f);  // HD off: asked first
+        ASSERT_TRUE(host.answer);
+        ASSERT_EQ(windows->getTopWindow(), question);
+        EXPECT_FALSE(panel->isVisible()) << "put away under the question";
+
+        host.answer->invoke(c.answer);
+        question->hide(false);
+        frame();
+        frame();
+        ASSERT_EQ(windows->getTopWindow(), panel);
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->getHdBox()->checked, c.wantHdBox) << "the answer stands";
+        EXPECT_TRUE(panel->getFullscreenBox()->checked);
+        EXPECT_EQ(panel->getMusicBar()->getValue(), 20);
+
+        (c.ok ? panel->getOkButton() : panel->getCancelButton())->fireClick();
+        frame();
+        EXPECT_TRUE(windows->isEmpty());
+        EXPECT_EQ(flag("Graphics::use_hd"), c.wantHd);
+        EXPECT_EQ(resources->textureResizes, c.wantResizes);
+        EXPECT_EQ(flag("Graphics::fullscreen"), c.wantFullscreen);
+        EXPECT_FLOAT_EQ(prefs->getMusicVolume(-1), c.wantMusic);
+        EXPECT_EQ(joined(host.heard), c.wantHeard);
+
+        // Opened again, the panel reads the settings afresh.
+        windows->showWindow(panel);
+        frame();
+        EXPECT_EQ(panel->getHdBox()->checked, std::string(c.wantHd) == "1");
+        EXPECT_EQ(panel->getFullscreenBox()->checked, std::string(c.wantFullscreen) == "1");
+        host.windows = nullptr;
+        host.questionPanel = nullptr;
+        windows->clear();
+        UI::releaseControl(panel);
+        UI::releaseControl(question);
+        UI::releaseControl(windows);
     }
 }
 

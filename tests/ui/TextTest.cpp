@@ -2,6 +2,8 @@
 // copies, the debug rectangle; formatLocalizedText over a string table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -217,13 +219,68 @@ TEST_F(TextTest, LinesBreakAtSpacesAndCountKerning) {
     }
 }
 
-TEST_F(TextTest, KerningShiftsOneGlyphAndTheSecondValueLowersTheRestOfARun) {
+TEST_F(TextTest, KerningMovesThePenAndTheSecondValueLowersTheRestOfARun) {
     makeText("AVA xyyxy");
     const std::vector<sVector2> corners = glyphCorners();
-    // A V A, then x y y x y after the space (pen 35); the space has an empty rectangle, no sprite.
-    const std::vector<sVector2> expected = {{0, 0},  {8, 0},  {20, 0}, {35, 0}, {45, 2},
-                                            {55, 0}, {65, 0}, {75, 2}};
+    // A V A (pen 28, the laid-out width), then x y y x y after the space (pen 33); the space has
+    // an empty rectangle, no sprite.
+    const std::vector<sVector2> expected = {{0, 0},  {8, 0},  {18, 0}, {33, 0}, {43, 2},
+                                            {53, 0}, {63, 0}, {73, 2}};
     EXPECT_EQ(corners, expected);
+}
+
+struct sKernedWordCase {
+    const char* text;
+    u32 align;
+    std::vector<f32> lefts;  // glyph corners, relative to the text's position
+};
+
+// A kerned pair closes up with the rest of its word: the glyph after the pair sits where the text
+// measures the letters before it, and the drawn letters span exactly the measured width.
+TEST_F(TextTest, GlyphsAfterAKernedPairSitAtTheMeasuredAdvance) {
+    m_regular.kernings[{'T', 'e'}] = sFontKerning{-0.02f, 0.0f};  // 2 px closer
+    m_regular.kernings[{'T', 'y'}] = sFontKerning{-0.03f, 0.0f};  // 3 px closer
+    const sKernedWordCase cases[] = {
+        {"Type", UI::TEXT_ALIGN_LEFT, {0, 7, 17, 27}},
+        {"Tester", UI::TEXT_ALIGN_LEFT, {0, 8, 18, 28, 38, 48}},
+        {"TeTy", UI::TEXT_ALIGN_LEFT, {0, 8, 18, 25}},
+        {"Te Ty", UI::TEXT_ALIGN_RIGHT, {-40, -32, -17, -10}},
+        {"Type", UI::TEXT_ALIGN_CENTER, {-18, -11, -1, 9}},  // from -18.5, snapped
+    };
+    for (const sKernedWordCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        UI::cText* text = makeText(c.text);
+        text->setHorizontalAlignment(c.align);
+        const f32 width = text->getTextSize().x;
+        const f32 start = c.align == UI::TEXT_ALIGN_LEFT    ? 0.0f
+                          : c.align == UI::TEXT_ALIGN_RIGHT ? -width
+                                                            : -width * 0.5f;
+        const std::vector<sVector2> corners = glyphCorners();
+        ASSERT_EQ(corners.size(), c.lefts.size());
+        f32 right = corners.front().x;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_FLOAT_EQ(corners[i].x, c.lefts[i]) << "glyph " << i;
+            right = std::max(right, corners[i].x + 10.0f);
+        }
+        // A glyph that does not close a kerned pair stands where the text measures what comes
+        // before it.
+        const std::string plain(c.text);
+        std::size_t glyph = 0;
+        for (std::size_t n = 0; n < plain.size(); ++n) {
+            if (plain[n] == ' ') continue;
+            if (n > 0 && m_regular.getKerning(plain[n - 1], plain[n]) != 0.0f) {
+                ++glyph;
+                continue;
+            }
+            UI::cText* prefix = makeText(plain.substr(0, n));
+            EXPECT_FLOAT_EQ(corners[glyph].x, std::floor(start + prefix->getTextSize().x + 0.5f))
+                << "glyph " << glyph;
+            UI::releaseControl(prefix);
+            ++glyph;
+        }
+        EXPECT_FLOAT_EQ(right - corners.front().x, width);
+        UI::releaseControl(text);
+    }
 }
 
 TEST_F(TextTest, InlinePicturesSitOnTheLineAndLowerItsGlyphs) {
