@@ -128,6 +128,44 @@ iFileManager::RetryWait iFileManager::setRetryWait(RetryWait wait) {
     return g_retryWait.exchange(wait ? wait : &cThread::sleep);
 }
 
+// ---- cFileManager::Index ----
+
+std::size_t cFileManager::Index::sKeyHash::operator()(const LMH::String& key) const {
+    // FNV-1a over the units.
+    std::size_t hash = 14695981039346656037ull;
+    const LMH::Unit* units = key.data();
+    for (u32 i = 0, n = key.length(); i < n; ++i) hash = (hash ^ std::size_t(units[i])) * 1099511628211ull;
+    return hash;
+}
+
+std::pair<cFileManager::Index::iterator, bool> cFileManager::Index::emplace(const LMH::String& key,
+                                                                            const sIndexEntry& entry) {
+    const std::pair<iterator, bool> added = m_map.emplace(key, entry);
+    if (!added.second) return added;
+    try {
+        m_hash.emplace(key, added.first);
+    } catch (...) {
+        m_map.erase(added.first);
+        throw;
+    }
+    return added;
+}
+
+void cFileManager::Index::erase(iterator at) {
+    m_hash.erase(at->first);
+    m_map.erase(at);
+}
+
+void cFileManager::Index::erase(const LMH::String& key) {
+    const iterator at = find(key);
+    if (at != m_map.end()) erase(at);
+}
+
+void cFileManager::Index::clear() {
+    m_hash.clear();
+    m_map.clear();
+}
+
 std::unique_ptr<iFile> iFileManager::openFileWithRetries(const LMH::String& name, int mode) {
     checkSafeName(name);
     if (mode != 1 && !exists(name)) return nullptr;
@@ -337,9 +375,11 @@ std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
     if (mode == 0) {
         const LMH::String key = toKey(name);
         checkSafeKey(key);
-        // The entry is copied out: nothing slow, and no exception (which logs, and a new log
-        // channel writes a file), happens under the lock.
-        sIndexEntry entry;
+        // What the open needs is copied out: nothing slow, and no exception (which logs, and a
+        // new log channel writes a file), happens under the lock. A packed entry needs no names.
+        cPackArchive* pack = nullptr;
+        sPackEntry record{};
+        LMH::String folder, path;
         bool indexed = false;
         {
             std::shared_lock<std::shared_mutex> lock(m_indexLock);
@@ -347,11 +387,20 @@ std::unique_ptr<iFile> cFileManager::open(const LMH::String& name, int mode) {
             if (m_hasLocalized) found = m_index.find(m_localizationFolder + key);
             if (found == m_index.end()) found = m_index.find(key);
             indexed = found != m_index.end();
-            if (indexed) entry = found->second;
+            if (indexed) {
+                const sIndexEntry& entry = found->second;
+                pack = entry.pack;
+                if (pack) {
+                    record = entry.record;
+                } else {
+                    folder = entry.folder;
+                    path = entry.path;
+                }
+            }
         }
         if (!indexed) throw Debug::Exception(LMH::format(LMH::String(kNotFound), key));
-        if (entry.pack) return std::unique_ptr<iFile>(new cPackedFile(entry.record, *entry.pack));
-        return std::unique_ptr<iFile>(new cRealFile(entry.folder + entry.path, 0));
+        if (pack) return std::unique_ptr<iFile>(new cPackedFile(record, *pack));
+        return std::unique_ptr<iFile>(new cRealFile(folder + path, 0));
     }
     checkSafeName(name);
     const sLocation location = locateShared(name);

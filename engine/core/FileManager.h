@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <shared_mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/File.h"
@@ -95,7 +97,43 @@ private:
         // A copy of the entry's record: opening then needs nothing from the pack's own table.
         sPackEntry record{};
     };
-    typedef std::map<LMH::String, sIndexEntry> Index;
+    // The index in key order (listings), with a hash of the same keys beside it: a read looks
+    // its name up there, without a walk down the tree that compares the long shared folder
+    // parts of the names again and again.
+    class Index {
+    public:
+        typedef std::map<LMH::String, sIndexEntry> Map;
+        typedef Map::iterator iterator;
+        typedef Map::const_iterator const_iterator;
+
+        iterator begin() { return m_map.begin(); }
+        iterator end() { return m_map.end(); }
+        const_iterator begin() const { return m_map.begin(); }
+        const_iterator end() const { return m_map.end(); }
+        const_iterator lower_bound(const LMH::String& key) const { return m_map.lower_bound(key); }
+        iterator find(const LMH::String& key) {
+            const auto found = m_hash.find(key);
+            return found == m_hash.end() ? m_map.end() : found->second;
+        }
+        const_iterator find(const LMH::String& key) const {
+            const auto found = m_hash.find(key);
+            return found == m_hash.end() ? m_map.end() : const_iterator(found->second);
+        }
+        std::size_t count(const LMH::String& key) const { return m_hash.count(key); }
+        // An existing entry stays, as with std::map.
+        std::pair<iterator, bool> emplace(const LMH::String& key, const sIndexEntry& entry);
+        sIndexEntry& operator[](const LMH::String& key) { return emplace(key, sIndexEntry()).first->second; }
+        void erase(iterator at);
+        void erase(const LMH::String& key);
+        void clear();
+
+    private:
+        struct sKeyHash {
+            std::size_t operator()(const LMH::String& key) const;
+        };
+        Map m_map;
+        std::unordered_map<LMH::String, iterator, sKeyHash> m_hash;
+    };
 
     // Where a name lies on disk and how it is indexed when the program creates it.
     struct sLocation {

@@ -81,13 +81,8 @@ void String::setCapacity(sStringBody* body, u32 capacity) {
     body->capacity = capacity;
 }
 
-void String::makeOwn() {
-    if (!m_body) {
-        m_body = newBody();
-        return;
-    }
-    if (atomicLoad(&m_body->refCount) == 1) return;
-    u32 length = m_body->length;
+sStringBody* String::copyBody(const sStringBody* body) {
+    const u32 length = body->length;
     sStringBody* copy = newBody();
     if (length >= 4) {
         try {
@@ -97,8 +92,19 @@ void String::makeOwn() {
             throw;
         }
     }
-    std::memcpy(copy->units(), m_body->units(), (length + 1) * sizeof(Unit));
+    std::memcpy(copy->units(), body->units(), (length + 1) * sizeof(Unit));
     copy->length = length;
+    return copy;
+}
+
+void String::makeOwn() {
+    if (!m_body) {
+        m_body = newBody();
+        return;
+    }
+    // A borrowed body's count never falls to 1: it is copied like a shared one.
+    if (atomicLoad(&m_body->refCount) == 1) return;
+    sStringBody* copy = copyBody(m_body);
     release();
     m_body = copy;
 }
@@ -182,19 +188,29 @@ String String::fromUtf8(const char* text) { return fromUtf8(text, text ? checked
 
 String String::fromUtf8(const std::string& text) { return fromUtf8(text.data(), checkedLength(text.size())); }
 
-String String::fromUtf8(const char* text, u32 length) {
+namespace {
+
+// Decodes UTF-8 into dst, which has room for length units (never more units than bytes);
+// returns the number of units written.
+u32 decodeUtf8(const unsigned char* p, u32 length, Unit* dst) {
     // Subtracting these removes the length-marker bits of the lead byte and the 0x80 of each
     // continuation byte that the shifted sum picked up.
     static const u32 offsets[5] = {0, 0, 0x3080u, 0xE2080u, 0x3C82080u};
-    String result;
-    result.m_body = newBody();
-    if (!text || length == 0) return result;
-    result.reserve(length);  // never more units than bytes
-    Unit* dst = result.m_body->units();
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     u32 out = 0;
     u32 i = 0;
     while (i < length) {
+        // Most text is ASCII: eight bytes a step while no byte has its high bit.
+        while (length - i >= 8) {
+            const unsigned char* from = p + i;
+            u64 word;
+            std::memcpy(&word, from, 8);
+            if (word & 0x8080808080808080ull) break;
+            Unit* to = dst + out;
+            for (u32 k = 0; k < 8; ++k) to[k] = from[k];
+            out += 8;
+            i += 8;
+        }
+        if (i == length) break;
         unsigned char lead = p[i];
         u32 count;
         if (lead < 0x80) count = 1;
@@ -214,8 +230,45 @@ String String::fromUtf8(const char* text, u32 length) {
         dst[out++] = Unit(value - offsets[count]);
         i += count;
     }
+    return out;
+}
+
+// A borrowed body's count: copies never raise it and nothing that lowers it gets near 1.
+const u32 kBorrowedCount = 0x40000000u;
+const std::size_t kBorrowedUnitsAt = (sizeof(sStringBody) + alignof(Unit) - 1) & ~(alignof(Unit) - 1);
+
+}  // namespace
+
+String String::fromUtf8(const char* text, u32 length) {
+    String result;
+    result.m_body = newBody();
+    if (!text || length == 0) return result;
+    result.reserve(length);  // never more units than bytes
+    Unit* dst = result.m_body->units();
+    const u32 out = decodeUtf8(reinterpret_cast<const unsigned char*>(text), length, dst);
     dst[out] = 0;
     result.m_body->length = out;
+    return result;
+}
+
+std::size_t String::borrowedSize(u32 bytes) {
+    if (bytes > maxLength) tooLong();
+    return kBorrowedUnitsAt + (std::size_t(bytes) + 1) * sizeof(Unit);
+}
+
+String String::borrowUtf8(const char* text, u32 length, void* memory) {
+    if (!text) length = 0;
+    if (length > maxLength) tooLong();
+    sStringBody* body = ::new (memory) sStringBody;
+    Unit* dst = reinterpret_cast<Unit*>(static_cast<unsigned char*>(memory) + kBorrowedUnitsAt);
+    const u32 out = length ? decodeUtf8(reinterpret_cast<const unsigned char*>(text), length, dst) : 0;
+    dst[out] = 0;
+    body->storage.heapUnits = dst;
+    body->length = out;
+    body->capacity = sStringBody::kBorrowed | out;
+    body->refCount = kBorrowedCount;
+    String result;
+    result.m_body = body;
     return result;
 }
 

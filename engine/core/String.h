@@ -17,8 +17,10 @@ struct sStringBody {
         Unit* heapUnits;
     } storage;
     u32 length;
-    u32 capacity;
+    u32 capacity;  // with kBorrowed set: a body in memory of someone else's (see String::borrowUtf8)
     u32 refCount;  // changed only through atomicIncrement / atomicDecrement
+
+    static constexpr u32 kBorrowed = 0x80000000u;
 
     Unit* units() { return capacity < 4 ? storage.inlineUnits : storage.heapUnits; }
     const Unit* units() const { return capacity < 4 ? storage.inlineUnits : storage.heapUnits; }
@@ -32,10 +34,9 @@ public:
     static constexpr u32 maxLength = 0x3FFFFFFEu;
 
     String() noexcept : m_body(nullptr) {}
-    // Copies are the hot path (map keys, settings): one atomic increment, kept inline.
-    String(const String& other) noexcept : m_body(other.m_body) {
-        if (m_body) atomicIncrement(&m_body->refCount);
-    }
+    // Copies are the hot path (map keys, settings): one atomic increment, kept inline. A copy
+    // of a borrowed body is a body of the copy's own.
+    String(const String& other) : m_body(other.m_body ? share(other.m_body) : nullptr) {}
     String(String&& other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
     String(const char* bytes);                     // byte for byte; null or "" gives no body
     String(const char* bytes, u32 length);         // null gives no body; else a body, also for 0
@@ -50,11 +51,20 @@ public:
     static String format(const char* printfFormat, ...) __attribute__((format(printf, 1, 2)));
     static const String& empty();
 
-    String& operator=(const String& other) noexcept {
+    // Bytes of memory that borrowUtf8 needs for a text of `bytes` UTF-8 bytes.
+    static std::size_t borrowedSize(u32 bytes);
+    // Decodes as fromUtf8 does into `memory` (borrowedSize(length) bytes, aligned for a pointer),
+    // which stays the caller's: a body there is never freed, and copying the handle gives the
+    // copy a body of its own, so copies outlive the memory. The handle itself must not be
+    // destroyed or assigned once the memory is gone (an arena's owner drops such handles
+    // unrun). For bulk readers (xml documents) that would otherwise allocate every string.
+    static String borrowUtf8(const char* text, u32 length, void* memory);
+
+    String& operator=(const String& other) {
         if (m_body != other.m_body) {
-            if (other.m_body) atomicIncrement(&other.m_body->refCount);
+            sStringBody* body = other.m_body ? share(other.m_body) : nullptr;
             release();
-            m_body = other.m_body;
+            m_body = body;
         }
         return *this;
     }
@@ -78,7 +88,7 @@ public:
     const Unit* data() const;
     bool hasBody() const { return m_body != nullptr; }
     bool sharesBodyWith(const String& other) const { return m_body && m_body == other.m_body; }
-    u32 getCapacity() const { return m_body ? m_body->capacity : 0; }
+    u32 getCapacity() const { return m_body ? m_body->capacity & ~sStringBody::kBorrowed : 0; }
 
     u32 find(Unit unit, u32 from = 0, bool ignoreCase = false) const;
     u32 find(const String& needle, u32 from = 0, bool ignoreCase = false) const;
@@ -149,6 +159,12 @@ private:
             if (atomicLoad(&body->refCount) == 1 || atomicDecrement(&body->refCount) == 0) freeBody(body);
         }
     }
+    static sStringBody* share(sStringBody* body) {
+        if (body->capacity & sStringBody::kBorrowed) return copyBody(body);
+        atomicIncrement(&body->refCount);
+        return body;
+    }
+    static sStringBody* copyBody(const sStringBody* body);
     // Index of the first unit where a and b differ, or count; four units per step while equal.
     static u32 firstDifference(const Unit* a, const Unit* b, u32 count) {
         u32 i = 0;

@@ -1,6 +1,7 @@
 #include "core/Xml.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -32,52 +33,80 @@ Utils::FixedPool& nodePool() {
     return *pool;
 }
 
-// Handles in a document's arena do not count: the document keeps one counted reference of
-// every string its tree holds, and arena memory goes without destructors. A copy a caller makes
-// of such a handle counts as any copy does, so the copy outlives the document.
+// Handles in a document's arena hold borrowed bodies (in the same arena) and are dropped with
+// it, never destroyed: one body serves every node that holds it, so handles are placed bit for
+// bit. A copy a caller makes of one gets a body of its own and outlives the document.
 static_assert(sizeof(LMH::String) == sizeof(void*), "a string is one pointer to its body");
 
-void setUncounted(LMH::String& handle, const LMH::String& counted) {
-    std::memcpy(static_cast<void*>(&handle), static_cast<const void*>(&counted), sizeof(LMH::String));
+void placeHandle(LMH::String& handle, const LMH::String& borrowed) {
+    std::memcpy(static_cast<void*>(&handle), static_cast<const void*>(&borrowed), sizeof(LMH::String));
 }
 
-// Becomes an uncounted handle only where a map builds its element, once the element's memory is
-// there: a handle made before would be counted down as a temporary if that allocation threw.
-struct sUncounted {
-    const LMH::String& counted;
+// Becomes a handle only where a map builds its element, once the element's memory is there.
+struct sPlaced {
+    const LMH::String& borrowed;
     operator LMH::String() const {
         LMH::String handle;
-        setUncounted(handle, counted);
+        placeHandle(handle, borrowed);
         return handle;
     }
 };
 
-LMH::String decode(const char* bytes, std::size_t length) {
+// Whether text (as a borrowed string holds it) is these bytes; only ASCII is compared, which is
+// where units and bytes are alike.
+bool sameAscii(const LMH::String& text, const char* bytes, std::size_t length) {
+    if (!text.hasBody() || text.length() != length) return false;
+    const LMH::Unit* units = text.data();
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 || units[i] != b) return false;
+    }
+    return true;
+}
+
+// The same for zero-terminated bytes, which it measures: the length when they match, else -1.
+std::ptrdiff_t sameAscii(const LMH::String& text, const char* bytes) {
+    if (!text.hasBody()) return -1;
+    const LMH::Unit* units = text.data();
+    const std::size_t length = text.length();
+    for (std::size_t i = 0;; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (!b) return i == length ? std::ptrdiff_t(i) : -1;
+        if (i >= length || b >= 0x80 || units[i] != b) return -1;
+    }
+}
+
+u32 clampedLength(std::size_t length) {
     // Past the longest string the decode refuses the text (Debug::Exception).
-    return LMH::String::fromUtf8(bytes, length > LMH::String::maxLength ? LMH::String::maxLength + 1 : u32(length));
+    return length > LMH::String::maxLength ? LMH::String::maxLength + 1 : u32(length);
 }
 
 }  // namespace
 
-// A document's arena, and the one counted reference of every name, text and value in its tree.
+// A document's arena: its nodes, maps, names, values and texts.
 struct cXml::sStore {
     // A name as read, with its one string: names recur on every row of a table.
     struct sName {
         const char* bytes;  // zero-terminated
         std::size_t length;
         u32 hash;
-        const LMH::String* text;
+        LMH::String text;  // borrowed from the arena
         // What an element of this name last held: the name of a child, and its attribute names
         // by position. Rows of a table repeat them.
         mutable const sName* child;
         mutable const sName* attributes[4];
+        // And the values it last held by position, and its last text: a table's rows repeat
+        // most of them (types, styles, the blanks between cells).
+        mutable LMH::String values[4];
+        mutable LMH::String lastText;
 
         bool is(const char* other) const {
-            // Stops at the first difference, so never reads past the end of either.
-            for (std::size_t i = 0;; ++i) {
+            // A shorter other differs at its terminator (a name holds no zero byte), so this
+            // never reads past the end of either.
+            for (std::size_t i = 0; i < length; ++i) {
                 if (bytes[i] != other[i]) return false;
-                if (!other[i]) return true;
             }
+            return !other[length];
         }
     };
 
@@ -88,43 +117,26 @@ struct cXml::sStore {
     sStore(const sStore&) = delete;
     sStore& operator=(const sStore&) = delete;
 
-    // Takes s over for the document's lifetime.
-    const LMH::String& keep(LMH::String&& s);
+    // UTF-8 decoded into the arena; the handle is to be placed, not copied (placeHandle).
+    LMH::String borrow(const char* bytes, std::size_t length) {
+        const u32 n = clampedLength(length);
+        return LMH::String::borrowUtf8(bytes, n, arena.allocate(LMH::String::borrowedSize(n), alignof(void*)));
+    }
     const sName& name(const char* bytes);
-    // Every kept reference, then the arena.
+    // Drops the arena and everything in it.
     void release() noexcept;
 
 private:
-    static const u32 kKeptPerBlock = 250;
     static const u32 kMaxProbes = 32;
     static const u32 kHashSeed = 2166136261u;
     static const u32 kHashFactor = 16777619u;
 
-    struct sKeptBlock {
-        sKeptBlock* next;
-        u32 used;
-        alignas(LMH::String) unsigned char slots[kKeptPerBlock * sizeof(LMH::String)];
-    };
-
     void growNames();
 
-    sKeptBlock* m_kept = nullptr;
     const sName** m_names = nullptr;  // open addressing, at most half full
     u32 m_nameSlots = 0;
     u32 m_nameCount = 0;
 };
-
-const LMH::String& cXml::sStore::keep(LMH::String&& s) {
-    if (!m_kept || m_kept->used == kKeptPerBlock) {
-        sKeptBlock* block = ::new (arena.allocate(sizeof(sKeptBlock), alignof(sKeptBlock))) sKeptBlock;
-        block->next = m_kept;
-        block->used = 0;
-        m_kept = block;
-    }
-    LMH::String* slot = ::new (m_kept->slots + m_kept->used * sizeof(LMH::String)) LMH::String(std::move(s));
-    ++m_kept->used;
-    return *slot;
-}
 
 const cXml::sStore::sName& cXml::sStore::name(const char* bytes) {
     // FNV-1a, measuring the length on the way.
@@ -141,9 +153,8 @@ const cXml::sStore::sName& cXml::sStore::name(const char* bytes) {
     }
     char* copy = static_cast<char*>(arena.allocate(length + 1, 1));
     std::memcpy(copy, bytes, length + 1);
-    const LMH::String& text = keep(decode(bytes, length));
-    sName* added = ::new (arena.allocate(sizeof(sName), alignof(sName)))
-        sName{copy, length, hash, &text, nullptr, {nullptr, nullptr, nullptr, nullptr}};
+    sName* added = static_cast<sName*>(arena.allocate(sizeof(sName), alignof(sName)));
+    ::new (added) sName{copy, length, hash, borrow(bytes, length), nullptr, {nullptr, nullptr, nullptr, nullptr}, {}, {}};
     // Names made to collide (a hostile file's) stay unshared rather than make every search longer.
     if (probes < kMaxProbes) {
         m_names[i] = added;
@@ -174,11 +185,6 @@ void cXml::sStore::growNames() {
 }
 
 void cXml::sStore::release() noexcept {
-    for (sKeptBlock* block = m_kept; block; block = block->next) {
-        LMH::String* strings = reinterpret_cast<LMH::String*>(block->slots);
-        for (u32 i = 0; i < block->used; ++i) strings[i].~String();
-    }
-    m_kept = nullptr;
     m_names = nullptr;
     m_nameSlots = m_nameCount = 0;
     arena.release();
@@ -198,10 +204,25 @@ private:
     // text is decoded once, when the element ends, not each time a run replaces another (pretty
     // printed files put a run between every two children). Pieces of a run are joined as bytes:
     // expat never splits a character between pieces.
+    // Bytes of a run; kept per depth and reused, so it grows only a few times a document.
+    struct sRun {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+
+        const char* data() const { return bytes.get(); }
+        void append(const char* piece, std::size_t length) {
+            if (length > capacity - size) grow(size + length);
+            if (length) std::memcpy(bytes.get() + size, piece, length);
+            size += length;
+        }
+        void grow(std::size_t needed);
+    };
+
     struct sOpenNode {
         cXml* node;
         const cXml::sStore::sName* name;  // null above the root element
-        std::string run;
+        sRun run;
         bool hasRun;   // the element has had character data
         bool runOpen;  // and nothing has started or ended since: a piece extends the run
     };
@@ -296,7 +317,7 @@ void cXmlBuilder::fail() {
 }
 
 void cXmlBuilder::push(cXml* node, const cXml::sStore::sName* name) {
-    if (m_depth == m_stack.size()) m_stack.push_back(sOpenNode{nullptr, nullptr, std::string(), false, false});
+    if (m_depth == m_stack.size()) m_stack.push_back(sOpenNode{nullptr, nullptr, sRun(), false, false});
     sOpenNode& open = m_stack[m_depth];
     open.node = node;
     open.name = name;
@@ -318,9 +339,9 @@ void cXmlBuilder::start(const XML_Char* name, const XML_Char** attributes) {
         m_rootPending = false;
     } else {
         node = ::new (m_store.arena.allocate(sizeof(cXml), alignof(cXml))) cXml(&m_store.arena);
-        setUncounted(node->m_name, *element.text);
+        placeHandle(node->m_name, element.text);
         // A multimap inserts after the equal keys already there: document order within a name.
-        parent.node->m_children.emplace_hint(parent.node->m_children.end(), sUncounted{*element.text}, node);
+        parent.node->m_children.emplace_hint(parent.node->m_children.end(), sPlaced{element.text}, node);
     }
     cXml::AttributeMap& map = node->m_attributes;
     for (std::size_t i = 0; attributes[2 * i]; ++i) {
@@ -329,13 +350,20 @@ void cXmlBuilder::start(const XML_Char* name, const XML_Char** attributes) {
         const sName& key = seenKey && seenKey->is(bytes) ? *seenKey : m_store.name(bytes);
         if (i < 4) element.attributes[i] = &key;
         const XML_Char* valueBytes = attributes[2 * i + 1];
-        const LMH::String& value = m_store.keep(decode(valueBytes, std::strlen(valueBytes)));
-        // A later equal name overwrites (the document's own, when it is parsed again).
-        cXml::AttributeMap::iterator at = map.lower_bound(*key.text);
-        if (at != map.end() && at->first == *key.text) {
-            setUncounted(at->second, value);
+        LMH::String fresh;
+        const LMH::String* value = &fresh;
+        if (i < 4 && sameAscii(element.values[i], valueBytes) >= 0) {
+            value = &element.values[i];
         } else {
-            map.emplace_hint(at, sUncounted{*key.text}, sUncounted{value});
+            fresh = m_store.borrow(valueBytes, std::strlen(valueBytes));
+            if (i < 4) placeHandle(element.values[i], fresh);
+        }
+        // A later equal name overwrites (the document's own, when it is parsed again).
+        cXml::AttributeMap::iterator at = map.empty() ? map.end() : map.lower_bound(key.text);
+        if (at != map.end() && at->first == key.text) {
+            placeHandle(at->second, *value);
+        } else {
+            map.emplace_hint(at, sPlaced{key.text}, sPlaced{*value});
         }
     }
     push(node, &element);
@@ -354,18 +382,31 @@ void cXmlBuilder::text(const XML_Char* piece, int length) {
         open.run.append(piece, std::size_t(length));
     } else {
         // A new run replaces the one before the last child.
-        open.run.assign(piece, std::size_t(length));
+        open.run.size = 0;
+        open.run.append(piece, std::size_t(length));
         open.hasRun = open.runOpen = true;
     }
 }
 
+void cXmlBuilder::sRun::grow(std::size_t needed) {
+    std::size_t fresh = capacity < 64 ? 64 : capacity;
+    while (fresh < needed) fresh = fresh > std::size_t(-1) / 2 ? needed : fresh * 2;
+    std::unique_ptr<char[]> larger(new char[fresh]);
+    if (size) std::memcpy(larger.get(), bytes.get(), size);
+    bytes = std::move(larger);
+    capacity = fresh;
+}
+
 void cXmlBuilder::storeText(sOpenNode& open) {
     if (!open.hasRun) return;
-    LMH::String text = decode(open.run.data(), open.run.size());
     if (open.node == &m_document) {
-        open.node->m_text = std::move(text);
+        // The document's own text is an ordinary string: reload clears it.
+        open.node->m_text = LMH::String::fromUtf8(open.run.data(), clampedLength(open.run.size));
+    } else if (sameAscii(open.name->lastText, open.run.data(), open.run.size)) {
+        placeHandle(open.node->m_text, open.name->lastText);
     } else {
-        setUncounted(open.node->m_text, m_store.keep(std::move(text)));
+        open.node->m_text = m_store.borrow(open.run.data(), open.run.size);
+        placeHandle(open.name->lastText, open.node->m_text);
     }
 }
 

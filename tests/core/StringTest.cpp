@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -557,4 +558,69 @@ TEST(StringStorage, EraseTable) {
         EXPECT_EQ(s.toUtf8(), c.expected) << c.position << "," << c.count;
         EXPECT_EQ(s.data()[s.length()], 0u);
     }
+}
+
+// ---- bodies in memory of the caller's (bulk readers) ----
+
+namespace {
+
+// Room for a borrowed string of `bytes` UTF-8 bytes, on the heap so that AddressSanitizer
+// reports any use of it once it is gone.
+std::unique_ptr<u64[]> borrowedMemory(u32 bytes) {
+    return std::unique_ptr<u64[]>(new u64[String::borrowedSize(bytes) / sizeof(u64) + 1]);
+}
+
+}  // namespace
+
+TEST(StringBorrowed, DecodesAsFromUtf8AcrossTheAsciiRunsAndMultiByteCharacters) {
+    std::vector<std::string> inputs = {"", "a", "plain ascii longer than sixteen bytes", "\xC3\xA9\xE2\x82\xAC",
+                                       "\xE2\x82", "abcdefgh\x80" "ijklmnop\xFF"};
+    // A two-byte character at every place around the eight-byte steps.
+    for (u32 before = 0; before < 18; ++before) inputs.push_back(std::string(before, 'a') + "\xC3\xBC" + "bbbbbbbbb");
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(hex(input));
+        std::vector<char> exact(input.begin(), input.end());
+        const String decoded = String::fromUtf8(exact.data(), u32(exact.size()));
+        std::unique_ptr<u64[]> memory = borrowedMemory(u32(exact.size()));
+        const String borrowed = String::borrowUtf8(exact.data(), u32(exact.size()), memory.get());
+        EXPECT_EQ(unitsOf(borrowed), unitsOf(decoded));
+        EXPECT_TRUE(borrowed == decoded);
+        EXPECT_EQ(borrowed.compare(decoded), 0);
+    }
+    std::vector<u32> expected(5, 'a');
+    expected.push_back(0xFC);
+    expected.insert(expected.end(), 9, 'b');
+    EXPECT_EQ(unitsOf(String::fromUtf8(std::string(5, 'a') + "\xC3\xBC" + "bbbbbbbbb")), expected);
+}
+
+TEST(StringBorrowed, CopiesAndChangesOwnTheirUnitsAndOutliveTheMemory) {
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus der K\xC3\xBC" "che";
+    String copied, assigned, appended, grown, lowered, sameText;
+    std::unique_ptr<u64[]> memory = borrowedMemory(u32(text.size()));
+    {
+        // The handle lives in the memory's holder, as an arena's handles do.
+        const String borrowed = String::borrowUtf8(text.data(), u32(text.size()), memory.get());
+        EXPECT_EQ(borrowed.getCapacity(), borrowed.length());
+        copied = String(borrowed);
+        assigned = borrowed;
+        EXPECT_FALSE(copied.sharesBodyWith(borrowed));
+        EXPECT_FALSE(assigned.sharesBodyWith(borrowed));
+        appended += borrowed;  // appending to an empty string takes the argument
+        grown = borrowed + "!";
+        lowered = borrowed.toLower();
+        sameText = borrowed.trim();  // nothing to trim: a copy of the whole
+        String changed = borrowed;
+        changed += 'x';
+        EXPECT_EQ(changed.length(), borrowed.length() + 1);
+        EXPECT_EQ(borrowed.toUtf8(), text);
+    }
+    memory.reset();
+    for (const String* s : {&copied, &assigned, &appended, &sameText}) EXPECT_EQ(s->toUtf8(), text);
+    EXPECT_EQ(grown.toUtf8(), text + "!");
+    EXPECT_EQ(lowered.toUtf8(), "gr\xC3\xBC\xC3\x9F" "e aus der k\xC3\xBC" "che");
+    // The copies are ordinary strings: shared on copy, their own on change.
+    String share = copied;
+    EXPECT_TRUE(share.sharesBodyWith(copied));
+    share += "?";
+    EXPECT_EQ(copied.toUtf8(), text);
 }

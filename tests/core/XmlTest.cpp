@@ -168,6 +168,56 @@ TEST_F(XmlTest, NamesThatRepeatOrNearlyRepeatAreKeptApart) {
     }
 }
 
+TEST_F(XmlTest, ValuesAndTextsThatRepeatOrNearlyRepeatAreKeptApart) {
+    // Rows repeat their values and the blanks between cells; each case changes one a little,
+    // also to bytes that a decoded earlier value's units look like.
+    struct Case {
+        const char* xml;
+        const char* tree;
+    } cases[] = {
+        {"<r><a x=\"s\">t</a><a x=\"s\">t</a><a x=\"st\">tt</a><a x=\"s\">t</a><a x=\"\"></a><a x=\"s\">t</a></r>",
+         "{}(a{x=s;}t()a{x=s;}t()a{x=st;}tt()a{x=s;}t()a{x=;}()a{x=s;}t())"},
+        {"<r><a x=\"ab\">ab</a><a x=\"a\">a</a><a x=\"abc\">abc</a><a x=\"b\"> </a><a x=\"b\">  </a></r>",
+         "{}(a{x=ab;}ab()a{x=a;}a()a{x=abc;}abc()a{x=b;} ()a{x=b;}  ())"},
+        // "\xC3\x83\xC2\xA9" decodes to the units C3 A9, the bytes of the next value and text.
+        {"<r><a x=\"\xC3\x83\xC2\xA9\">\xC3\x83\xC2\xA9</a><a x=\"\xC3\xA9\">\xC3\xA9</a>"
+         "<a x=\"\xC3\xA9\">\xC3\xA9</a></r>",
+         "{}(a{x=\xC3\x83\xC2\xA9;}\xC3\x83\xC2\xA9()a{x=\xC3\xA9;}\xC3\xA9()a{x=\xC3\xA9;}\xC3\xA9())"},
+        // Past the fourth attribute nothing is remembered; each value is still its own.
+        {"<r><a p=\"1\" q=\"2\" s=\"3\" t=\"4\" u=\"5\" v=\"6\"/><a p=\"1\" q=\"2\" s=\"3\" t=\"4\" u=\"6\" v=\"5\"/></r>",
+         "{}(a{p=1;q=2;s=3;t=4;u=5;v=6;}()a{p=1;q=2;s=3;t=4;u=6;v=5;}())"},
+        // The same value under another attribute name, and text after a child replacing the run.
+        {"<r><b k=\"v\" j=\"w\">x<c/>y</b><b j=\"v\" k=\"w\">x<c/></b><b k=\"v\">y</b></r>",
+         "{}(b{j=w;k=v;}y(c{}())b{j=v;k=w;}x(c{}())b{k=v;}y())"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        EXPECT_EQ(dump(*parse(c.xml)), c.tree);
+    }
+}
+
+TEST_F(XmlTest, NamesValuesAndTextsOfOneDocumentServeLookUpsInAnother) {
+    std::unique_ptr<cXml> first = parse("<r><item id=\"key\">item</item></r>");
+    std::unique_ptr<cXml> second = parse("<r><other/><item id=\"other\" key=\"found\">text</item><key>k</key></r>");
+    const iXml* item = first->getChild("item");
+    ASSERT_NE(item, nullptr);
+    const iXml* match = second->getChild(item->getName());
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(match->getName() == item->getName());
+    EXPECT_EQ(match->getName().compare(item->getName()), 0);
+    // A value of one document names an attribute and a child of the other.
+    EXPECT_EQ(utf8(match->getAttribute(item->getAttribute("id"))), "found");
+    EXPECT_TRUE(match->hasAttribute(item->getAttribute("id")));
+    ASSERT_NE(second->getChild(item->getAttribute("id")), nullptr);
+    EXPECT_EQ(utf8(second->getChild(item->getAttribute("id"))->getText()), "k");
+    EXPECT_EQ(second->getChild(item->getText()), match);
+    // Names, values and texts of the other kinds of strings look them up as well.
+    std::vector<iXml*> items;
+    EXPECT_EQ(second->getChildren(String::fromUtf8("item"), items), 1u);
+    first.reset();
+    EXPECT_EQ(utf8(match->getAttribute("key")), "found");
+}
+
 TEST_F(XmlTest, ManyDistinctAndLongNamesAreEachKept) {
     const std::string longName(20000, 'n');
     std::string xml = "<r>";
