@@ -215,6 +215,11 @@ void EventPump::translate(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
         record(InputKind::Button, event.button.button, event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0,
                event.button.timestamp);
+        if (!m_input.empty() && m_input.back().kind == InputKind::Button) {
+            m_input.back().x = event.button.x;
+            m_input.back().y = event.button.y;
+            m_input.back().positioned = true;
+        }
         break;
     case SDL_MOUSEWHEEL: {
         // Smooth-scrolling devices report fractions of a notch in preciseY only.

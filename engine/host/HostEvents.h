@@ -63,6 +63,8 @@ struct InputRecord {
     std::int32_t dx = 0;
     std::int32_t dy = 0;
     std::uint32_t timestamp = 0;  // milliseconds of SDL's clock
+    // A button's x and y are where the pointer was when it changed.
+    bool positioned = false;
 };
 
 // Units of InputKind::Wheel per notch.

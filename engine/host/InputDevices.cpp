@@ -193,7 +193,8 @@ private:
             const int index = buttonIndex(r.code);
             if (index < 0 || !m_mouse.acquired) break;
             m_buttons[index] = r.value != 0;
-            push(m_mouse, kMouseButtonOffset + static_cast<std::uint32_t>(index), r.value != 0, r.timestamp);
+            push(m_mouse, kMouseButtonOffset + static_cast<std::uint32_t>(index), r.value != 0, r.timestamp,
+                 r.positioned ? &r : nullptr);
             break;
         }
         case InputKind::Wheel:
@@ -221,12 +222,18 @@ private:
         }
     }
 
-    void push(DeviceState& device, std::uint32_t offset, bool down, std::uint32_t timestamp) {
+    void push(DeviceState& device, std::uint32_t offset, bool down, std::uint32_t timestamp,
+              const InputRecord* at = nullptr) {
         DeviceRecord record;
         record.offset = offset;
         record.data = down ? kDownBit : 0;
         record.timestamp = timestamp;
         record.sequence = m_sequence++;
+        if (at) {
+            record.positioned = true;
+            record.x = at->x;
+            record.y = at->y;
+        }
         device.queue.push(record);
     }
 

@@ -34,6 +34,11 @@ struct DeviceRecord {
     std::uint32_t data = 0;
     std::uint32_t timestamp = 0;
     std::uint32_t sequence = 0;
+    // Mouse buttons: where the pointer was when the button changed, in window pixels. A press
+    // that comes with the move onto a button is tested there, not where the last frame left it.
+    bool positioned = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 constexpr std::uint32_t kDownBit = 0x80;

@@ -309,6 +309,9 @@ void cInput::readMouseButtons() {
         const u8 down = (record.data & Host::kDownBit) ? 1 : 0;
         if (buttonByte(button) == down) continue;
         buttonByte(button) = down;
+        // Handlers hit-test where the button changed: a click that came with the move onto a
+        // button lands on it, though the frame's pointer position is read after the buttons.
+        if (record.positioned) m_mousePosition = toClient(record.x, record.y);
         m_buttonEvents[(down ? CONTROL_LEFT_DOWN : CONTROL_LEFT_UP) + button].fire();
     }
 }
@@ -325,14 +328,16 @@ void cInput::readMouseState() {
 
     i32 x = 0;
     i32 y = 0;
-    if (m_mouse->getCursorPos(x, y)) {
-        sPoint point(x, y);
-        if (iGraphics* graphics = iGraphics::getInstance()) point = graphics->screenToClient(point);
-        m_mousePosition = sVector2(f32(point.x), f32(point.y));
-    }
+    if (m_mouse->getCursorPos(x, y)) m_mousePosition = toClient(x, y);
     if (state.x != 0) m_axisEvent.fire(MOUSE_AXIS_X, state.x);
     if (state.y != 0) m_axisEvent.fire(MOUSE_AXIS_Y, state.y);
     if (state.z != 0) fireWheel(state.z);
+}
+
+sVector2 cInput::toClient(i32 x, i32 y) {
+    sPoint point(x, y);
+    if (iGraphics* graphics = iGraphics::getInstance()) point = graphics->screenToClient(point);
+    return sVector2(f32(point.x), f32(point.y));
 }
 
 void cInput::fireWheel(i32 delta) {

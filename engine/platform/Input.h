@@ -204,6 +204,8 @@ private:
     // False when the device is missing or the read failed; a lost device is acquired again.
     bool readRecords(Host::InputDevice* device, Host::DeviceRecord* out, u32& count);
     u8& buttonByte(u32 button) { return m_held[256 + button]; }
+    // A window pixel as the game's screen point (the graphics service's letterbox and scale).
+    static sVector2 toClient(i32 x, i32 y);
 
     cEvent& m_deactivateEvent;
     std::unique_ptr<Host::InputDevice> m_keyboard;

@@ -249,8 +249,12 @@ TEST_F(EventQueue, InputEventsAreKeptForTheInputService) {
     wheelTiny.wheel.preciseY = 0.001f;  // under 1/120 of a notch: nothing
     SDL_Event buttonDown = typeOnly(SDL_MOUSEBUTTONDOWN);
     buttonDown.button.button = SDL_BUTTON_RIGHT;
+    buttonDown.button.x = 300;
+    buttonDown.button.y = 200;
     SDL_Event buttonUp = typeOnly(SDL_MOUSEBUTTONUP);
     buttonUp.button.button = SDL_BUTTON_RIGHT;
+    buttonUp.button.x = 310;
+    buttonUp.button.y = 205;
     push({keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 0, 1),
           keyEvent(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A), buttonDown, buttonUp, wheelUp, wheelFlipped, wheelHalf,
           wheelTiny, motion(5, 5, 3, 0), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), motion(6, 4, -1, -2),
@@ -267,8 +271,8 @@ TEST_F(EventQueue, InputEventsAreKeptForTheInputService) {
     const Expected expected[] = {
         {Host::InputKind::Key, SDL_SCANCODE_A, 1, 0, 0, 0, 0},  // the repeat is not a change of state
         {Host::InputKind::Key, SDL_SCANCODE_A, 0, 0, 0, 0, 0},
-        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 1, 0, 0, 0, 0},
-        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 0, 0, 0, 0, 0},
+        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 1, 300, 200, 0, 0},  // where the pointer was
+        {Host::InputKind::Button, SDL_BUTTON_RIGHT, 0, 310, 205, 0, 0},
         {Host::InputKind::Wheel, 0, 240, 0, 0, 0, 0},
         {Host::InputKind::Wheel, 0, -240, 0, 0, 0, 0},
         {Host::InputKind::Wheel, 0, -60, 0, 0, 0, 0},
@@ -287,6 +291,7 @@ TEST_F(EventQueue, InputEventsAreKeptForTheInputService) {
         EXPECT_EQ(records[i].y, expected[i].y);
         EXPECT_EQ(records[i].dx, expected[i].dx);
         EXPECT_EQ(records[i].dy, expected[i].dy);
+        EXPECT_EQ(records[i].positioned, expected[i].kind == Host::InputKind::Button);
     }
 
     pump.takeInput(records);

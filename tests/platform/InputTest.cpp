@@ -305,6 +305,44 @@ TEST_F(InputTest, DevicesOfAnUnfocusedWindowWaitForTheFocus) {
     EXPECT_EQ(frame(), "d:0x28 k:0x28");
 }
 
+// A press that arrives in the frame of the move onto a button (a quick flick and click, a tap on
+// a touch screen) is hit-tested where it happened; the frame then ends where the pointer is.
+TEST_F(InputTest, AButtonChangeSeesThePointerWhereItHappened) {
+    motion(10, 10, 10, 10);
+    frame();
+    std::vector<sVector2> seen;
+    struct Where {
+        cInput* input;
+        std::vector<sVector2>* seen;
+        void fired() { seen->push_back(input->getMousePosition()); }
+    } where{m_input.get(), &seen};
+    m_input->addButtonHandler(CONTROL_LEFT_DOWN, new MethodDelegate0<Where, void>(&where, &Where::fired));
+    m_input->addButtonHandler(CONTROL_LEFT_UP, new MethodDelegate0<Where, void>(&where, &Where::fired));
+    motion(500, 400, 490, 390);
+    Host::InputRecord press;
+    press.kind = Host::InputKind::Button;
+    press.code = SDL_BUTTON_LEFT;
+    press.value = 1;
+    press.x = 500;
+    press.y = 400;
+    press.positioned = true;
+    m_pending.push_back(press);
+    Host::InputRecord release = press;
+    release.value = 0;
+    release.x = 502;
+    m_pending.push_back(release);
+    motion(520, 410, 18, 10);
+    frame();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].x, 500.0f);
+    EXPECT_EQ(seen[0].y, 400.0f);
+    EXPECT_EQ(seen[1].x, 502.0f);
+    EXPECT_EQ(m_input->getMousePosition().x, 520.0f) << "the frame ends where the pointer is";
+    EXPECT_EQ(m_input->getMousePosition().y, 410.0f);
+    m_input->removeButtonHandler(CONTROL_LEFT_DOWN, new MethodDelegate0<Where, void>(&where, &Where::fired));
+    m_input->removeButtonHandler(CONTROL_LEFT_UP, new MethodDelegate0<Where, void>(&where, &Where::fired));
+}
+
 TEST_F(InputTest, MovementFiresAxesAndMovesThePointer) {
     motion(10, 20, 3, 0);
     motion(12, 15, 2, -5);
