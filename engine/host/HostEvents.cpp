@@ -277,6 +277,11 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
         queue(EventKind::Close);
         break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        queue(EventKind::Exposed);
+        break;
     default:
         break;
     }
