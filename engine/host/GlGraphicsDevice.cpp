@@ -247,7 +247,7 @@ public:
             glDeleteVertexArrays(1, &m_spriteVao);
             glDeleteVertexArrays(1, &m_colorVao);
             glDeleteSamplers(8, m_samplers);
-            glDeleteProgram(m_program.program);
+            for (GlSpriteProgram& program : m_programs) glDeleteProgram(program.program);
         }
         SDL_GL_MakeCurrent(m_window, nullptr);
         SDL_GL_DeleteContext(m_context);
@@ -329,10 +329,13 @@ public:
     bool createDevice(const PresentParams& params) override {
         if (m_created) return false;
         std::string error;
-        if (!buildSpriteProgram(m_program, error)) {
+        if (!buildSpriteProgram(m_programs[0], false, error) || !buildSpriteProgram(m_programs[1], true, error)) {
             std::fprintf(stderr, "OpenGL: %s\n", error.c_str());
+            glDeleteProgram(m_programs[0].program);
+            m_programs[0] = GlSpriteProgram();
             return false;
         }
+        m_currentProgram = -1;
         glGenVertexArrays(1, &m_spriteVao);
         glGenVertexArrays(1, &m_colorVao);
         glGenSamplers(8, m_samplers);
@@ -463,11 +466,8 @@ public:
         enable(GL_BLEND, on);
     }
 
-    void setAlphaTestEnable(bool on) override {
-        if (on == m_alphaTest) return;
-        m_alphaTest = on;
-        glUniform1i(m_program.alphaTest, on ? 1 : 0);
-    }
+    // The program that tests alpha is chosen at the draw, when the test can change the picture.
+    void setAlphaTestEnable(bool on) override { m_alphaTest = on; }
 
     void setBlendFunc(Blend source, Blend destination) override {
         if (source == m_blendSource && destination == m_blendDestination) return;
@@ -741,7 +741,6 @@ private:
         m_blendDestination = Blend::Zero;
         glBlendFunc(GL_ONE, GL_ZERO);
         m_alphaTest = false;
-        glUniform1i(m_program.alphaTest, 0);
         m_fillMode = FillMode::Solid;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         m_depthTest = false;
@@ -752,7 +751,7 @@ private:
         glBindTexture(GL_TEXTURE_2D, 0);
         m_colorOp = ColorOp::Modulate;
         m_modulate = false;
-        glUniform1i(m_program.modulate, 0);
+        for (ProgramUniforms& uniforms : m_programUniforms) uniforms = ProgramUniforms();
         m_addressU = m_addressV = Address::Wrap;
         m_filter = Filter::Point;
         m_sampler = 0;
@@ -805,12 +804,7 @@ private:
     }
 
     // Stage 0 without a texture passes the vertex colour on.
-    void updateModulate() {
-        bool modulate = m_colorOp == ColorOp::Modulate && m_texture;
-        if (modulate == m_modulate) return;
-        m_modulate = modulate;
-        glUniform1i(m_program.modulate, modulate ? 1 : 0);
-    }
+    void updateModulate() { m_modulate = m_colorOp == ColorOp::Modulate && m_texture; }
 
     void updateSampler() {
         int index = (m_addressU == Address::Clamp ? 4 : 0) | (m_addressV == Address::Clamp ? 2 : 0) |
@@ -828,12 +822,29 @@ private:
 
     void prepareDraw(GLuint vao) {
         bindVao(vao);
-        if (m_transformDirty) uploadTransform();
+        if (m_transformDirty) computeTransform();
+        const int chosen = m_alphaTest && alphaTestMatters(m_blend, m_blendSource, m_blendDestination) ? 1 : 0;
+        if (chosen != m_currentProgram) {
+            m_currentProgram = chosen;
+            glUseProgram(m_programs[chosen].program);
+        }
+        // Each program keeps its own uniforms: they are brought up to date as it is used.
+        ProgramUniforms& uniforms = m_programUniforms[chosen];
+        if (!uniforms.transformSet || std::memcmp(m_transform.m, uniforms.transform.m, sizeof m_transform.m) != 0) {
+            uniforms.transform = m_transform;
+            uniforms.transformSet = true;
+            glUniformMatrix4fv(m_programs[chosen].transform, 1, GL_TRUE, m_transform.m);
+        }
+        const int modulate = m_modulate ? 1 : 0;
+        if (uniforms.modulate != modulate) {
+            uniforms.modulate = modulate;
+            glUniform1i(m_programs[chosen].modulate, modulate);
+        }
     }
 
     // World x view x projection, then half a back-buffer pixel right and down: vertices put pixel
     // centres on integers, OpenGL puts them on halves.
-    void uploadTransform() {
+    void computeTransform() {
         m_transformDirty = false;
         Matrix4 m = multiply(multiply(m_world, m_view), m_projection);
         float dx = 1.0f / static_cast<float>(m_viewportWidth);
@@ -842,10 +853,7 @@ private:
             m.m[row * 4 + 0] += m.m[row * 4 + 3] * dx;
             m.m[row * 4 + 1] += m.m[row * 4 + 3] * dy;
         }
-        if (m_transformUploaded && std::memcmp(m.m, m_uploaded.m, sizeof m.m) == 0) return;
-        m_uploaded = m;
-        m_transformUploaded = true;
-        glUniformMatrix4fv(m_program.transform, 1, GL_TRUE, m.m);
+        m_transform = m;
     }
 
     SDL_Window* m_window;
@@ -855,7 +863,15 @@ private:
     ResetCheck m_resetCheck = ResetCheck::None;
 
     bool m_created = false;
-    GlSpriteProgram m_program;
+    // [0] without the alpha test, [1] with it.
+    GlSpriteProgram m_programs[2];
+    struct ProgramUniforms {
+        Matrix4 transform;
+        bool transformSet = false;
+        int modulate = -1;  // -1: not known
+    };
+    ProgramUniforms m_programUniforms[2];
+    int m_currentProgram = -1;
     GLuint m_spriteVao = 0;
     GLuint m_colorVao = 0;
     GLuint m_scratchBuffer = 0;
@@ -871,8 +887,7 @@ private:
     // Shadows of the states; OpenGL hears only of changes.
     Matrix4 m_world, m_view, m_projection;
     bool m_transformDirty = true;
-    Matrix4 m_uploaded;
-    bool m_transformUploaded = false;
+    Matrix4 m_transform;
     bool m_blend = false;
     Blend m_blendSource = Blend::One;
     Blend m_blendDestination = Blend::Zero;

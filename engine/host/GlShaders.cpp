@@ -22,18 +22,31 @@ void main() {
 }
 )";
 
-// Alpha test "greater than 0" on 8-bit alpha: anything below half a step rounds to 0.
 const char* const kFragmentShader = R"(#version 330 core
 in vec4 vertexColor;
 in vec2 vertexTexCoord;
 uniform sampler2D image;
 uniform int modulate;
-uniform int alphaTest;
 out vec4 fragmentColor;
 void main() {
     vec4 c = vertexColor;
     if (modulate != 0) c *= texture(image, vertexTexCoord);
-    if (alphaTest != 0 && c.a < 0.5 / 255.0) discard;
+    fragmentColor = c;
+}
+)";
+
+// Alpha test "greater than 0" on 8-bit alpha: anything below half a step rounds to 0. A shader
+// that may discard costs every fragment, whether it discards or not: it is a program of its own.
+const char* const kAlphaTestedFragmentShader = R"(#version 330 core
+in vec4 vertexColor;
+in vec2 vertexTexCoord;
+uniform sampler2D image;
+uniform int modulate;
+out vec4 fragmentColor;
+void main() {
+    vec4 c = vertexColor;
+    if (modulate != 0) c *= texture(image, vertexTexCoord);
+    if (c.a < 0.5 / 255.0) discard;
     fragmentColor = c;
 }
 )";
@@ -75,10 +88,17 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-bool buildSpriteProgram(GlSpriteProgram& out, std::string& error) {
+bool alphaTestMatters(bool blend, Blend source, Blend destination) {
+    if (!blend) return true;
+    const bool sourceFades = source == Blend::Zero || source == Blend::SrcAlpha;
+    const bool destinationStays = destination == Blend::One || destination == Blend::InvSrcAlpha;
+    return !(sourceFades && destinationStays);
+}
+
+bool buildSpriteProgram(GlSpriteProgram& out, bool alphaTest, std::string& error) {
     GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vertex) return false;
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, alphaTest ? kAlphaTestedFragmentShader : kFragmentShader, error);
     if (!fragment) {
         glDeleteShader(vertex);
         return false;
@@ -102,7 +122,6 @@ bool buildSpriteProgram(GlSpriteProgram& out, std::string& error) {
     out.program = program;
     out.transform = glGetUniformLocation(program, "transform");
     out.modulate = glGetUniformLocation(program, "modulate");
-    out.alphaTest = glGetUniformLocation(program, "alphaTest");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "image"), 0);
     return true;

@@ -283,8 +283,14 @@ void EventPump::translateWindowEvent(const SDL_Event& event) {
         queue(EventKind::Close);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // A window manager carries out a fullscreen switch (or resizes the window) when it likes.
+        // A window manager carries out a fullscreen switch (or resizes the window) when it likes;
+        // the picture is drawn again at the new size.
         queue(EventKind::Resized, 0, event.window.data1, event.window.data2);
+        queue(EventKind::Exposed);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        queue(EventKind::Exposed);
         break;
     default:
         break;

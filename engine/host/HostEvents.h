@@ -37,6 +37,7 @@ enum class EventKind {
     Char,              // code: one UTF-16 code unit of typed text or a control character
     ToggleFullscreen,  // Alt+Enter
     MouseMove,         // x, y: the pointer in the window's client area
+    Exposed,           // the window's picture has to be shown again (uncovered, shown, resized)
 };
 
 struct Event {

@@ -562,19 +562,28 @@ void cGraphics::beginFrame() {
     if (!m_deviceReady) return;
     m_frameBegun = 1;
     m_batchState = 0;
+    m_frameVerticesState = FRAME_VERTICES_NONE;
 }
 
 void cGraphics::present() {
     if (!m_frameBegun || !m_deviceReady) return;
-    m_device->clear(m_clearColor);
-    m_device->beginScene();
-
     m_frameBatchCount = static_cast<u32>(m_batches.size());
     m_frameTriangleCount = m_indexCount / 3;
     if (cPlatform* platform = cPlatform::getPlatformObject()) {
         if (iPlatformDebugText* debugText = platform->getDebugText())
             debugText->setFrameCounts(m_frameTriangleCount, m_frameBatchCount);
     }
+    // The window shows this picture already: a software renderer would spend most of a still
+    // menu's processor time filling it again.
+    if (m_skipUnchanged && !m_skipPresent && showsShownFrame()) {
+        endFrame();
+        return;
+    }
+    // Debug graphics and the wireframe are not part of what is compared.
+    const bool comparable = m_drawMode == 0 && m_debugLines.empty() && m_debugPoints.empty();
+
+    m_device->clear(m_clearColor);
+    m_device->beginScene();
 
     drawBatches();
     if (m_drawMode == 1) {
@@ -601,13 +610,63 @@ void cGraphics::present() {
             throw Debug::Exception(LMH::String::fromUtf8(lost.what()));
         }
         if (status != Host::DeviceStatus::Ok) m_deviceReady = 0;
+        if (m_skipUnchanged && status == Host::DeviceStatus::Ok && comparable)
+            rememberShownFrame();
+        else
+            m_shownValid = 0;
     }
+    endFrame();
+}
 
+void cGraphics::endFrame() {
     m_frameBegun = 0;
     m_unscaledFrame = 0;
     m_vertexCount = 0;
     m_indexCount = 0;
     m_halfPixelLogical = m_halfPixel / m_scale;
+}
+
+void cGraphics::setSkipUnchangedFrames(bool on) {
+    m_skipUnchanged = on ? 1 : 0;
+    m_shownValid = 0;
+    if (!on) {
+        std::vector<Host::SpriteVertex>().swap(m_frameVertices);
+        std::vector<Host::SpriteVertex>().swap(m_shownVertices);
+        std::vector<sBatch>().swap(m_shownBatches);
+    }
+}
+
+bool cGraphics::showsShownFrame() const {
+    if (!m_shownValid || m_frameVerticesState != FRAME_VERTICES_AS_SHOWN || m_unscaledFrame || m_drawMode != 0)
+        return false;
+    if (!m_debugLines.empty() || !m_debugPoints.empty()) return false;
+    if (m_clearColor != m_shownClearColor) return false;
+    // A texture made since may have taken the place of one drawn, at the same address.
+    if (m_textureCreator && m_textureCreator->getTexturesMade() != m_shownTexturesMade) return false;
+    if (m_batches.size() != m_shownBatches.size()) return false;
+    for (size_t i = 0; i < m_batches.size(); ++i) {
+        const sBatch& a = m_batches[i];
+        const sBatch& b = m_shownBatches[i];
+        if (a.textureData != b.textureData || a.addressU != b.addressU || a.addressV != b.addressV ||
+            a.flags != b.flags || a.triangleCount != b.triangleCount || a.firstIndex != b.firstIndex ||
+            a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount)
+            return false;
+    }
+    return true;
+}
+
+void cGraphics::rememberShownFrame() {
+    // Without a batch written this frame there is nothing to compare the next one with.
+    if (m_frameVerticesState == FRAME_VERTICES_NONE) {
+        m_shownValid = 0;
+        return;
+    }
+    if (m_frameVerticesState == FRAME_VERTICES_NEW) m_shownVertices.swap(m_frameVertices);
+    m_frameVertices.clear();
+    m_shownBatches = m_batches;
+    m_shownClearColor = m_clearColor;
+    m_shownTexturesMade = m_textureCreator ? m_textureCreator->getTexturesMade() : 0;
+    m_shownValid = 1;
 }
 
 void cGraphics::requestUnscaledFrame() {
@@ -618,6 +677,7 @@ void cGraphics::requestUnscaledFrame() {
 
 void cGraphics::reset() {
     m_deviceReady = 0;
+    m_shownValid = 0;
     deviceLostEvent.fire();
 
     m_sideFillerBuffer.reset();

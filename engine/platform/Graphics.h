@@ -80,7 +80,7 @@ public:
 
 class iGraphics : public Singleton<iGraphics> {
 public:
-    // After the scene has ended, before the frame is shown.
+    // After the scene has ended, before the frame is shown; not for a frame skipped as unchanged.
     cEvent frameDrawnEvent;
     // After a successful reset, when every device object exists again.
     cEvent deviceRestoredEvent;
@@ -128,6 +128,9 @@ public:
     virtual void requestUnscaledFrame() = 0;
     // The frame drawn last, captured on the first call after its present.
     virtual const sFrameCapture& saveTexture() = 0;
+    // On: a frame that would show the very picture the window shows already is neither drawn nor
+    // shown. Off (the default): every frame is.
+    virtual void setSkipUnchangedFrames(bool on) { (void)on; }
 
     // What the last present drew: queued batches, and triangles (the index count / 3).
     virtual u32 getBatchCount() const = 0;
@@ -179,6 +182,9 @@ public:
     void setSkipPresent() override { m_skipPresent = 1; }
     void requestUnscaledFrame() override;
     const sFrameCapture& saveTexture() override;
+    void setSkipUnchangedFrames(bool on) override;
+    void invalidateFrame() override { m_shownValid = 0; }
+    bool isSkippingUnchangedFrames() const { return m_skipUnchanged != 0; }
 
     u32 getBatchCount() const override { return m_frameBatchCount; }
     u32 getTriangleCount() const override { return m_frameTriangleCount; }
@@ -244,6 +250,10 @@ private:
     bool writeSideFillerVertices();
     void drawSideFillers();
     void reset();
+    // The frame queued now would show what the window shows already.
+    bool showsShownFrame() const;
+    void rememberShownFrame();
+    void endFrame();
 
     // ---- GraphicsBatch.cpp: the sprite batch, debug lists and the frame capture ----
     // Creates the vertex and index buffers for the sprite capacity; false when the device can't.
@@ -341,4 +351,17 @@ private:
     u8 m_unscaledFrame = 0;
     u8 m_logicalLarger = 0;
     sFrameCapture m_capture;
+
+    // What the window shows, for frames that need not be drawn again.
+    u8 m_skipUnchanged = 0;
+    u8 m_shownValid = 0;
+    // This frame's vertices: none written yet, equal to the shown ones, or new (kept in
+    // m_frameVertices).
+    enum eFrameVertices : u8 { FRAME_VERTICES_NONE, FRAME_VERTICES_AS_SHOWN, FRAME_VERTICES_NEW };
+    eFrameVertices m_frameVerticesState = FRAME_VERTICES_NONE;
+    std::vector<Host::SpriteVertex> m_frameVertices;
+    std::vector<Host::SpriteVertex> m_shownVertices;
+    std::vector<sBatch> m_shownBatches;
+    u32 m_shownClearColor = 0;
+    u32 m_shownTexturesMade = 0;
 };

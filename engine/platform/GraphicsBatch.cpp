@@ -147,6 +147,19 @@ void cGraphics::lockBatch() {
 
 void cGraphics::unlockBatch() {
     if (!m_frameBegun || m_batchState != 1) return;
+    if (m_skipUnchanged) {
+        // Read back before the unlock hands the vertices over.
+        const bool same = m_shownValid && m_shownVertices.size() == m_vertexCount &&
+                          (m_vertexCount == 0 || std::memcmp(m_shownVertices.data(), m_lockedVertices,
+                                                             m_vertexCount * sizeof(Host::SpriteVertex)) == 0);
+        if (same) {
+            m_frameVertices.clear();
+            m_frameVerticesState = FRAME_VERTICES_AS_SHOWN;
+        } else {
+            m_frameVertices.assign(m_lockedVertices, m_lockedVertices + m_vertexCount);
+            m_frameVerticesState = FRAME_VERTICES_NEW;
+        }
+    }
     m_vertexBuffer->unlock(m_vertexCount);
     m_lockedVertices = nullptr;
     if (m_currentBatch.triangleCount != 0) m_batches.push_back(m_currentBatch);

@@ -90,9 +90,12 @@ void cPlatform::windowProc(const Host::Event& event) {
     case Host::EventKind::Restored:
     case Host::EventKind::Maximized:
         m_minimized = 0;
+        if (m_graphics) m_graphics->invalidateFrame();
         break;
     case Host::EventKind::FocusGained:
         m_active = 1;
+        // A full screen left inactive drew nothing meanwhile.
+        if (m_graphics) m_graphics->invalidateFrame();
         activateEvent.fire();
         break;
     case Host::EventKind::FocusLost:
@@ -113,6 +116,9 @@ void cPlatform::windowProc(const Host::Event& event) {
         break;
     case Host::EventKind::MouseMove:
         if (m_cursor) m_cursor->onMouseMove();
+        break;
+    case Host::EventKind::Exposed:
+        if (m_graphics) m_graphics->invalidateFrame();
         break;
     }
 }

@@ -37,6 +37,8 @@ public:
     virtual void lockBatch() = 0;
     virtual void unlockBatch() = 0;
     virtual void present() = 0;
+    // The window lost its picture (uncovered, restored, refocused): the next frame is shown.
+    virtual void invalidateFrame() {}
 };
 
 // The input service; it reads the raw records of the frame from cPlatform::getEventPump.

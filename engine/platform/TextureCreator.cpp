@@ -85,6 +85,7 @@ void cTextureCreator::dropTexture() {
 
 std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::String& name, sPoint& imageSize,
                                                                     sPoint& textureSize) {
+    ++m_texturesMade;
     dropTexture();
     m_format = TF_BGRA_8;
     m_opaque = false;

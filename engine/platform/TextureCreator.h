@@ -32,6 +32,8 @@ public:
                                                        sPoint& textureSize);
     // The last texture made was filled whole by its image, with alpha 255 in every pixel.
     bool wasOpaque() const { return m_opaque; }
+    // createTexture calls so far: a texture's pixels change only through a new one.
+    u32 getTexturesMade() const { return m_texturesMade; }
 
     // The two callbacks of an image source that makes a texture. A second beginTexture in one
     // decode drops the first texture; rows outside the texture are cut off.
@@ -78,6 +80,7 @@ private:
     // Of the texture being written: every row so far had alpha 255 only, and the pixels written.
     bool m_opaque = false;
     u64 m_opaquePixels = 0;
+    u32 m_texturesMade = 0;
     u32 m_cursorWidth = 0;
     u32 m_cursorHeight = 0;
     u32 m_cursorByteSize = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "online/Online.h"
+#include "platform/Graphics.h"
 #include "shell/GeneralLoop.h"
 #include "shell/LevelSelect.h"
 #include "shell/MenuLoop.h"
@@ -34,6 +35,9 @@ void gameInit() {
     online::getServices().initMetrics(LMH::String("Plattervale"), LMH::String("const"));
     UI::registerBuiltinControls();
     UI::registerPanelKitControls();
+    // A screen that stands still keeps its picture in the window instead of being drawn anew
+    // every frame.
+    if (iGraphics* graphics = iGraphics::getInstance()) graphics->setSkipUnchangedFrames(true);
     // The menu's screens beyond the main one, each made by its own piece of the shell.
     sMenuScreenCreators menuScreens;
     menuScreens.levelSelect = &cLevelSelectPanel::create;

@@ -420,6 +420,65 @@ TEST_F(GlGraphicsDevice, BlendAndAlphaTestOnStrips) {
     EXPECT_EQ(hexPixel(pixelAt(copy, 21, 11)), "FFFFFFFF");
 }
 
+// With the alpha test on, fragments whose 8-bit alpha would be 0 leave no trace in any blend mode:
+// neither alpha 0 nor a texel alpha of 1 faded by the vertex alpha. Where the test is off, they
+// show only in the modes that don't weight the source by its alpha or keep the destination.
+TEST_F(GlGraphicsDevice, FragmentsTheAlphaTestDropsLeaveNoTraceInAnyBlendMode) {
+    struct Mode {
+        const char* name;
+        bool blend;
+        Blend source, destination;
+        std::uint32_t opaque;  // 0xFF204060 drawn over the background
+        bool droppedShowUntested;
+    };
+    const Mode modes[] = {
+        {"normal", true, Blend::SrcAlpha, Blend::InvSrcAlpha, 0xFF204060, false},
+        {"additive", true, Blend::SrcAlpha, Blend::One, 0xFF507090, false},
+        {"overlay", true, Blend::DestColor, Blend::SrcAlpha, 0xFF363C42, true},
+        {"premultiplied", true, Blend::One, Blend::InvSrcAlpha, 0xFF204060, true},
+        {"added whole", true, Blend::One, Blend::One, 0xFF507090, true},
+        {"not blended", false, Blend::SrcAlpha, Blend::InvSrcAlpha, 0xFF204060, true},
+    };
+    makeBuffers();
+    // Alpha 1 in every texel: faded by a vertex alpha of 0x40 it is below half a step.
+    texture = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+    ASSERT_TRUE(texture);
+    std::int32_t pitch = 0;
+    std::uint8_t* bits = texture->lock(pitch);
+    for (int i = 0; i < 4; ++i) {
+        std::uint8_t* p = bits + (i / 2) * pitch + (i % 2) * 4;
+        p[0] = 0x40;
+        p[1] = 0x80;
+        p[2] = 0xC0;
+        p[3] = 0x01;
+    }
+    texture->unlock();
+    for (const Mode& mode : modes) {
+        for (bool alphaTest : {true, false}) {
+            SCOPED_TRACE(std::string(mode.name) + (alphaTest ? ", alpha test" : ", no alpha test"));
+            beginPixelFrame();
+            device->setAlphaBlendEnable(mode.blend);
+            device->setBlendFunc(mode.source, mode.destination);
+            device->setAlphaTestEnable(alphaTest);
+            device->setTexture(nullptr);
+            device->setColorOp(ColorOp::Disable);
+            drawQuads({{2, 2, 6, 6, 0x00C08040}, {20, 2, 24, 6, 0xFF204060}});
+            device->setTexture(texture.get());
+            device->setColorOp(ColorOp::Modulate);
+            device->setFilter(Filter::Point);
+            drawQuads({{10, 2, 14, 6, 0x40FFFFFF}});
+            Host::BackBufferCopy copy = grab();
+            EXPECT_EQ(hexPixel(pixelAt(copy, 21, 3)), hexPixel(mode.opaque));
+            const bool untouched = alphaTest || !mode.droppedShowUntested;
+            EXPECT_EQ(pixelAt(copy, 3, 3) == kBackground, untouched) << hexPixel(pixelAt(copy, 3, 3));
+            EXPECT_EQ(pixelAt(copy, 11, 3) == kBackground, untouched) << hexPixel(pixelAt(copy, 11, 3));
+            device->setTexture(nullptr);
+        }
+    }
+    device->setAlphaTestEnable(false);
+    device->setAlphaBlendEnable(false);
+}
+
 // Debug points (3 pixels wide) and lines come straight from memory, colours in D3D order.
 TEST_F(GlGraphicsDevice, ColorVerticesDrawPointsAndLines) {
     beginPixelFrame();

@@ -109,6 +109,7 @@ const char* kindName(EventKind k) {
     case EventKind::Char: return "Char";
     case EventKind::ToggleFullscreen: return "ToggleFullscreen";
     case EventKind::MouseMove: return "MouseMove";
+    case EventKind::Exposed: return "Exposed";
     }
     return "?";
 }
@@ -151,8 +152,11 @@ TEST_F(EventQueue, TranslatesSdlEventsIntoWindowMessages) {
         {"close button", {windowEvent(SDL_WINDOWEVENT_CLOSE)}, "Close"},
         {"SIGINT or SIGTERM", {typeOnly(SDL_QUIT)}, "Close"},
         {"display added or turned", {typeOnly(SDL_DISPLAYEVENT)}, "DisplayChanged"},
-        {"unused window events", {windowEvent(SDL_WINDOWEVENT_EXPOSED), windowEvent(SDL_WINDOWEVENT_MOVED)}, ""},
-        {"a size change carries the new size", {sizeChanged(1280, 1024)}, "Resized:1280,1024"},
+        {"unused window events", {windowEvent(SDL_WINDOWEVENT_MOVED), windowEvent(SDL_WINDOWEVENT_ENTER)}, ""},
+        {"a size change carries the new size and wants the picture again", {sizeChanged(1280, 1024)},
+         "Resized:1280,1024 Exposed"},
+        {"the picture is wanted again", {windowEvent(SDL_WINDOWEVENT_SHOWN), windowEvent(SDL_WINDOWEVENT_EXPOSED)},
+         "Exposed Exposed"},
         {"Alt+Enter", {keyDown(SDLK_RETURN, KMOD_LALT)}, "ToggleFullscreen"},
         {"Alt+keypad Enter", {keyDown(SDLK_KP_ENTER, KMOD_RALT)}, "ToggleFullscreen"},
         {"Alt+Enter held down toggles once", {keyDown(SDLK_RETURN, KMOD_LALT, 1)}, ""},

@@ -102,7 +102,9 @@ public:
     void lockBatch() override { record("lockBatch"); }
     void unlockBatch() override { record("unlockBatch"); }
     void present() override { record("present"); }
+    void invalidateFrame() override { ++invalidations; }
 
+    int invalidations = 0;
     bool fullscreen = false;
     bool canFit = true;
     bool ready = true;

@@ -305,6 +305,11 @@ TEST_F(PlatformTest, WindowMessagesChangeTheFlagsAndReachTheServices) {
     p->windowProc(Host::Event{Host::EventKind::FocusGained, 0, 0, 0});
     EXPECT_TRUE(p->isActive());
     EXPECT_EQ(activations, 1);
+    // A window restored, refocused or uncovered shows its picture again at the next frame.
+    ASSERT_NE(fakes().graphics, nullptr);
+    EXPECT_EQ(fakes().graphics->invalidations, 2);
+    p->windowProc(Host::Event{Host::EventKind::Exposed, 0, 0, 0});
+    EXPECT_EQ(fakes().graphics->invalidations, 3);
 
     calls().clear();
     p->windowProc(Host::Event{Host::EventKind::DisplayChanged, 0, 0, 0});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "host/HostEvents.h"
 #include "host/HostWindow.h"
 #include "platform/Texture.h"
+#include "platform/TextureCreator.h"
 
 using graphicsfixture::GraphicsTest;
 using Host::RecordingGraphicsDevice;
@@ -945,6 +947,100 @@ TEST_F(SpriteBatchTest, CaptureFailures) {
         EXPECT_EQ(testsupport::messageOf([&] { graphics->saveTexture(); }), c.message);
         // Nothing half made is kept: the next call tries again.
         EXPECT_EQ(testsupport::messageOf([&] { graphics->saveTexture(); }), c.message);
+    }
+}
+
+// ---- frames that would show the picture on screen ----
+
+// With unchanged frames skipped, a frame is drawn and shown only when it would show something
+// other than what the window shows; a frame drawn without being shown changes nothing on screen.
+TEST_F(SpriteBatchTest, AFrameLikeTheOneOnScreenIsNeitherDrawnNorShown) {
+    set("Debug", "enable_debug_features", "1");
+    set("Debug", "draw_debug_graphics", "1");
+    const sMatrix3 at(sVector2(400, 300));
+    const sMatrix3 nudged(sVector2(401, 300));
+    const sMatrix3 corner(sVector2(100, 100));
+    for (bool skipping : {false, true}) {
+        textures.clear();
+        datas.clear();
+        startOver();
+        start();
+        graphics->setSkipUnchangedFrames(skipping);
+        const cTexture* ta = texture(textureData());
+        const cTexture* tb = texture(textureData());  // the same size
+        auto shown = [&] {
+            sprite(ta, 0, 0, 32, 32, at);
+            sprite(ta, 0, 0, 32, 32, corner);
+        };
+        struct sCase {
+            const char* what;
+            std::function<void()> between;  // after the frame shown, before the next
+            std::function<void()> draws;    // the next frame's
+            bool drawn;
+        };
+        const std::vector<sCase> cases = {
+            {"the same sprites", [] {}, shown, false},
+            {"a sprite a pixel further", [] {},
+             [&] {
+                 sprite(ta, 0, 0, 32, 32, nudged);
+                 sprite(ta, 0, 0, 32, 32, corner);
+             },
+             true},
+            {"a sprite fainter", [] {},
+             [&] {
+                 sprite(ta, 0, 0, 32, 32, at);
+                 sprite(ta, 0, 0, 32, 32, corner, 0, 0, 0, 0.5f);
+             },
+             true},
+            {"a sprite additive", [] {},
+             [&] {
+                 sprite(ta, 0, 0, 32, 32, at);
+                 sprite(ta, 0, 0, 32, 32, corner, DF_ADDITIVE);
+             },
+             true},
+            {"a sprite from another texture at the same place", [] {},
+             [&] {
+                 sprite(ta, 0, 0, 32, 32, at);
+                 sprite(tb, 0, 0, 32, 32, corner);
+             },
+             true},
+            {"a sprite less", [] {}, [&] { sprite(ta, 0, 0, 32, 32, at); }, true},
+            {"nothing at all", [] {}, [] {}, true},
+            {"a texture made meanwhile",
+             [] {
+                 sPoint image, size;
+                 cTextureCreator::getInstance()->createTexture(LMH::String("none.png"), image, size);
+             },
+             shown, true},
+            {"the window uncovered", [&] { graphics->invalidateFrame(); }, shown, true},
+            {"a reset", [&] { graphics->requestReset(); }, shown, true},
+            {"debug lines", [] {},
+             [&] {
+                 shown();
+                 graphics->addDebugLine(sVector2(0, 0), sVector2(10, 10), 0xFFFFFFFFu);
+             },
+             true},
+            {"a frame drawn but not shown in between",
+             [&] {
+                 draw([&] { sprite(tb, 0, 0, 32, 32, nudged); });
+                 graphics->setSkipPresent();
+                 graphics->present();
+             },
+             shown, false},
+        };
+        for (const sCase& c : cases) {
+            SCOPED_TRACE(std::string(skipping ? "skipping: " : "drawing all: ") + c.what);
+            frame(shown);
+            c.between();
+            device->clearRecords();
+            const u32 presents = device->presentCount();
+            frame(c.draws);
+            const bool drawn = !device->clears().empty();
+            EXPECT_EQ(drawn, c.drawn || !skipping);
+            EXPECT_EQ(device->presentCount() - presents, drawn ? 1u : 0u);
+        }
+        textures.clear();
+        datas.clear();
     }
 }
 

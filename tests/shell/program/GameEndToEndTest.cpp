@@ -29,6 +29,7 @@
 #include "online/Banner.h"
 #include "online/MetricsRecords.h"
 #include "online/WinInet.h"
+#include "platform/Graphics.h"
 #include "platform/ImageReader.h"
 #include "platform/Input.h"
 #include "progress/UserData.h"
@@ -391,6 +392,11 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
             << "the main menu never came";
         ASSERT_FALSE(game.stepUntilShown(&flowscreens::isMainScreen, kScreenFrames).isEmpty())
             << "the main menu isn't on screen " << game.getError();
+        // The game leaves a still screen to the window instead of drawing it every frame; every
+        // picture read back in this run comes through that.
+        const cGraphics* graphics = dynamic_cast<const cGraphics*>(iGraphics::getInstance());
+        ASSERT_NE(graphics, nullptr);
+        EXPECT_TRUE(graphics->isSkippingUnchangedFrames());
         iTime::getInstance()->getTimer(LMH::String(cGameLoop::kTimerName))->setSpeed(kGameScale);
         // The same groups and looks on every run.
         randomSeed(1);
