@@ -860,11 +860,10 @@ std::uint8_t* GlTexture::lock(std::int32_t& pitch) {
     std::size_t rowBytes = static_cast<std::size_t>(width()) * m_gl.bytesPerPixel;
     if (!m_staging) {
         const std::size_t bytes = rowBytes * height();
+        // Not cleared: the locker writes every pixel it wants defined (the level is discarded).
         m_staging = m_device.lendStaging(bytes);
-        if (m_staging) {
-            std::memset(m_staging, 0, bytes);
-        } else {
-            m_ownStaging.reset(new std::uint8_t[bytes]());
+        if (!m_staging) {
+            m_ownStaging.reset(new std::uint8_t[bytes]);
             m_staging = m_ownStaging.get();
         }
     }
