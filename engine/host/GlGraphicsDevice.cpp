@@ -610,6 +610,69 @@ public:
         return true;
     }
 
+    bool prepareNextDrawState(Filter filter) override {
+        // Without blending, with the usual blend and added light; each over textures whose sides
+        // are a power of two or not (the driver's code differs), then untextured.
+        struct PreparedState {
+            bool blend;
+            Blend source, destination;
+            std::uint32_t width, height;  // 0: no texture
+        };
+        static const PreparedState kStates[] = {
+            {false, Blend::One, Blend::Zero, 3, 3},          {false, Blend::One, Blend::Zero, 4, 3},
+            {false, Blend::One, Blend::Zero, 3, 4},          {false, Blend::One, Blend::Zero, 4, 4},
+            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 3}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 3},
+            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 4}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 4},
+            {true, Blend::SrcAlpha, Blend::One, 3, 3},       {true, Blend::SrcAlpha, Blend::One, 4, 3},
+            {true, Blend::SrcAlpha, Blend::One, 3, 4},       {true, Blend::SrcAlpha, Blend::One, 4, 4},
+            {false, Blend::One, Blend::Zero, 0, 0},          {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 0, 0},
+        };
+        const std::size_t count = sizeof kStates / sizeof kStates[0];
+        std::size_t& next = m_preparedStates[filter == Filter::Linear ? 1 : 0];
+        if (!m_created || next >= count) return false;
+        const PreparedState& state = kStates[next++];
+
+        std::unique_ptr<DeviceTexture> texture;
+        if (state.width > 0) {
+            texture = createTexture(state.width, state.height, DeviceFormat::A8R8G8B8);
+            if (texture) {
+                std::int32_t pitch = 0;
+                std::uint8_t* bits = texture->lock(pitch);
+                std::memset(bits, 0, static_cast<std::size_t>(pitch) * state.height);
+                texture->unlock();
+            }
+        }
+        const bool blend = m_blend, alphaTest = m_alphaTest;
+        const Blend source = m_blendSource, destination = m_blendDestination;
+        const Address addressU = m_addressU, addressV = m_addressV;
+        const Filter keptFilter = m_filter;
+        GlTexture* const bound = m_texture;
+        const ColorOp colorOp = m_colorOp;
+        const FillMode fillMode = m_fillMode;
+
+        setFillMode(FillMode::Solid);
+        setAlphaBlendEnable(state.blend);
+        setAlphaTestEnable(state.blend);
+        setBlendFunc(state.source, state.destination);
+        setFilter(filter);
+        setAddress(Address::Clamp, Address::Clamp);
+        setTexture(texture.get());
+        setColorOp(texture ? ColorOp::Modulate : ColorOp::Disable);
+        // One triangle with its three corners on one point: nothing to fill.
+        const ColorVertex point[3] = {};
+        drawColorVertices(Primitive::TriangleList, point, 1);
+
+        setFillMode(fillMode);
+        setAlphaBlendEnable(blend);
+        setAlphaTestEnable(alphaTest);
+        setBlendFunc(source, destination);
+        setFilter(keptFilter);
+        setAddress(addressU, addressV);
+        setTexture(bound);
+        setColorOp(colorOp);
+        return true;
+    }
+
     void simulateLoss() override {
         m_status = DeviceStatus::Lost;
         m_lostAnswers = kLostAnswers;
@@ -843,6 +906,9 @@ private:
     GLuint m_boundVao = 0;
     bool m_clearColorSet = false;
     std::uint32_t m_clearColor = 0;
+
+    // Per filter (point, linear): the draw states prepared so far.
+    std::size_t m_preparedStates[2] = {0, 0};
 
     static constexpr std::size_t kSharedStagingCap = 16u << 20;
     std::unique_ptr<std::uint8_t[]> m_sharedStaging;

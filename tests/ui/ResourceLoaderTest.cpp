@@ -299,6 +299,46 @@ TEST_F(ResourceLoaderTest, StepsRunEveryGivenNumberOfFrames) {
     }
 }
 
+// Each loading step first has the graphics prepare one more drawing state (while the step's images
+// decode ahead), so that the first frame after the load has none left to build; a timed step
+// counts the time it took.
+TEST_F(ResourceLoaderTest, EachStepPreparesOneDrawStateBeforeItsLoads) {
+    struct sPrepareCase {
+        const char* what;
+        u32 mode;
+        i64 budget;
+        u32 states;
+        std::vector<u32> reports;
+        // The files loaded when each state was prepared.
+        std::vector<std::size_t> loadsAtPrepare;
+    };
+    const sPrepareCase cases[] = {
+        // 20 ms with 8 ms a state and 8 ms a load: two loads a step while states are left.
+        {"time, the state counts", cResourceLoader::PACING_TIME, 20000, 3, {2, 4, 6, 9, 10}, {0, 2, 4}},
+        {"count, the budget is files", cResourceLoader::PACING_COUNT, 3, 5, {3, 6, 9, 10}, {0, 3, 6, 9}},
+    };
+    for (const sPrepareCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        graphics->drawStatesToPrepare = c.states;
+        graphics->preparedDrawStates = 0;
+        std::vector<std::size_t> loadsAtPrepare;
+        graphics->onPrepareDrawState = [&] {
+            loadsAtPrepare.push_back(resources->loads.size());
+            time->now += 8;
+        };
+        resources->onLoad = [this](const std::string&) { time->now += 8; };
+        loader->setPacing(c.mode, c.budget);
+        startLoad(numberedFiles(10));
+        EXPECT_EQ(graphics->preparedDrawStates, 0u) << "nothing before the loading starts";
+        loadToEnd();
+        EXPECT_EQ(screen.loadedReports, c.reports);
+        EXPECT_EQ(loadsAtPrepare, c.loadsAtPrepare);
+        graphics->onPrepareDrawState = nullptr;
+        graphics->drawStatesToPrepare = 0;
+    }
+}
+
 TEST_F(ResourceLoaderTest, GroupsAreLoadedAsTheirFiles) {
     resources->addGroup("levels/one", {"levels/one/back.png", "levels/one/layout.ini", "levels/one/moves.curve"});
     resources->addGroup("common", {"common/button.png"});
