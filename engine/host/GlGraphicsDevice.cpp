@@ -611,21 +611,21 @@ public:
     }
 
     bool prepareNextDrawState(Filter filter) override {
-        // Without blending, with the usual blend and added light; each over textures whose sides
-        // are a power of two or not (the driver's code differs), then untextured.
+        // The most drawn first: without blending and with the usual blend, over textures whose
+        // sides are a power of two or not (the driver's code differs); untextured; added light.
         struct PreparedState {
             bool blend;
             Blend source, destination;
             std::uint32_t width, height;  // 0: no texture
         };
         static const PreparedState kStates[] = {
-            {false, Blend::One, Blend::Zero, 3, 3},          {false, Blend::One, Blend::Zero, 4, 3},
+            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 3}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 4},
+            {false, Blend::One, Blend::Zero, 4, 3},          {false, Blend::One, Blend::Zero, 3, 3},
+            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 3}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 4},
             {false, Blend::One, Blend::Zero, 3, 4},          {false, Blend::One, Blend::Zero, 4, 4},
-            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 3}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 3},
-            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 4}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 4},
-            {true, Blend::SrcAlpha, Blend::One, 3, 3},       {true, Blend::SrcAlpha, Blend::One, 4, 3},
-            {true, Blend::SrcAlpha, Blend::One, 3, 4},       {true, Blend::SrcAlpha, Blend::One, 4, 4},
             {false, Blend::One, Blend::Zero, 0, 0},          {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 0, 0},
+            {true, Blend::SrcAlpha, Blend::One, 3, 3},       {true, Blend::SrcAlpha, Blend::One, 3, 4},
+            {true, Blend::SrcAlpha, Blend::One, 4, 3},       {true, Blend::SrcAlpha, Blend::One, 4, 4},
         };
         const std::size_t count = sizeof kStates / sizeof kStates[0];
         std::size_t& next = m_preparedStates[filter == Filter::Linear ? 1 : 0];
