@@ -1,20 +1,23 @@
-// The whole level load in a new process: world 1 level 2 (index 1) set up from the shipped files
-// with nothing of it loaded yet, through OpenGL in a window, up to the first frame drawn.
+// The whole level load in a new process: a level (world 1 level 2, world 3 level 18) set up from
+// the shipped files with nothing of it loaded yet, through OpenGL in a window, up to the first
+// frame drawn.
 //
-//   LevelLoad  one iteration: the level's resource groups loaded (their textures read, decoded
-//              and made on the device), the location's set-up (which loads its look's group),
-//              the game loop's first frame (the play step, the update and draw passes) and the
-//              wait for the frame to be drawn (the back buffer read back)
+//   LevelLoad/W/L  one iteration, world W level L: the level's resource groups loaded (their
+//              textures read, decoded and made on the device), the location's set-up (which
+//              loads its look's group), the game loop's first frame (the play step, the update
+//              and draw passes) and the wait for the frame to be drawn (the back buffer read back)
 //
 // Before it, as the game does at start-up: the window, OpenGL, the configuration (ini documents
-// and curves) and the fonts, and a few frames drawn (the loading screen's pictures), so the driver has
-// built its drawing code as it has by the time a player starts a level; and every shipped file
-// read once, so the file cache is warm. A new
-// process has an empty texture cache, so every repetition is a process of its own:
+// and curves) and the fonts, a few frames drawn (the loading screen's pictures) and the drawing
+// states prepared as loading screens do, so the driver has built its drawing code as it has by
+// the time a player starts a level; and every shipped file read once, so the file cache is warm.
+// Mesa keeps that code in a cache of its own on disk: MESA_SHADER_CACHE_DISABLE=true measures a
+// player's first start. A new process has an empty texture cache, so every repetition is a
+// process of its own:
 //
-//   for i in 1 2 3 4 5; do
-//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_LevelLoadGlBench
-//   done
+//   for i in 1 2 3 4 5; do for level in 1/2 3/18; do
+//     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_LevelLoadGlBench --benchmark_filter=LevelLoad/$level
+//   done; done
 //
 // "texture_bytes" is what the load put on the device (each texture's size at 4 bytes a pixel),
 // "textures" their count; "groups_ms", "setup_ms" and "frame_ms" split the iteration's wall time
@@ -93,6 +96,7 @@ void LevelLoad(benchmark::State& state) {
     {
         std::unique_ptr<locationbench::cLocationStage> stage = makeGlStage<locationbench::cLocationStage>(state, window);
         if (!stage) return;
+        stage->chooseLevel(int(state.range(0)), int(state.range(1)));
         try {
             stage->loadConfiguration();
         } catch (const Debug::Exception& exception) {
@@ -108,6 +112,10 @@ void LevelLoad(benchmark::State& state) {
                 picture->setTextureName(LMH::String(name));
             }
             for (int frame = 0; frame < 3; ++frame) stage->frame();
+            // The loading screens before a level (the menu's at start-up) each had the driver
+            // build one more drawing state a step.
+            while (stage->graphics->prepareNextDrawState()) {
+            }
             UI::releaseControl(screen);
             UI::flushPendingReleases();
         } catch (const Debug::Exception& exception) {
@@ -148,6 +156,6 @@ void LevelLoad(benchmark::State& state) {
     }
     window.destroy();
 }
-BENCHMARK(LevelLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoad)->Args({1, 2})->Args({3, 18})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -80,10 +80,17 @@ public:
     // status and level panels); with the look, its group too, which the location's set-up loads
     // and its release unloads itself.
     void loadLevelGroups(bool withLook) {
+        const LMH::String world = "world_" + userData->getWorldNumberText();
         for (const char* group : {"game/characters", "game/clouds", "game/effects", "game/interface", "game/items",
-                                  "game/level_dialogs", "game/objects/world_1", "game/seating", "game/waypoint"})
+                                  "game/level_dialogs", "game/seating", "game/waypoint"})
             resources->load(LMH::String(group));
-        if (withLook) resources->load(LMH::String("game/locations/world_1"));
+        resources->load("game/objects/" + world);
+        if (withLook) resources->load("game/locations/" + world);
+    }
+    // Another career level than world 1 level 2: world 1 to 3, level 1 to 20 of that world.
+    void chooseLevel(int world, int level) {
+        userData->restaurant = world - 1;
+        userData->level = level - 1;
     }
     // The level's set-up, as the game loop makes it.
     cGMLocation* setUpLocation() {

@@ -653,6 +653,69 @@ public:
         return true;
     }
 
+    bool prepareNextDrawState(Filter filter) override {
+        // The most drawn first: without blending and with the usual blend, over textures whose
+        // sides are a power of two or not (the driver's code differs); untextured; added light.
+        struct PreparedState {
+            bool blend;
+            Blend source, destination;
+            std::uint32_t width, height;  // 0: no texture
+        };
+        static const PreparedState kStates[] = {
+            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 3}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 3, 4},
+            {false, Blend::One, Blend::Zero, 4, 3},          {false, Blend::One, Blend::Zero, 3, 3},
+            {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 3}, {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 4, 4},
+            {false, Blend::One, Blend::Zero, 3, 4},          {false, Blend::One, Blend::Zero, 4, 4},
+            {false, Blend::One, Blend::Zero, 0, 0},          {true, Blend::SrcAlpha, Blend::InvSrcAlpha, 0, 0},
+            {true, Blend::SrcAlpha, Blend::One, 3, 3},       {true, Blend::SrcAlpha, Blend::One, 3, 4},
+            {true, Blend::SrcAlpha, Blend::One, 4, 3},       {true, Blend::SrcAlpha, Blend::One, 4, 4},
+        };
+        const std::size_t count = sizeof kStates / sizeof kStates[0];
+        std::size_t& next = m_preparedStates[filter == Filter::Linear ? 1 : 0];
+        if (!m_created || next >= count) return false;
+        const PreparedState& state = kStates[next++];
+
+        std::unique_ptr<DeviceTexture> texture;
+        if (state.width > 0) {
+            texture = createTexture(state.width, state.height, DeviceFormat::A8R8G8B8);
+            if (texture) {
+                std::int32_t pitch = 0;
+                std::uint8_t* bits = texture->lock(pitch);
+                std::memset(bits, 0, static_cast<std::size_t>(pitch) * state.height);
+                texture->unlock();
+            }
+        }
+        const bool blend = m_blend, alphaTest = m_alphaTest;
+        const Blend source = m_blendSource, destination = m_blendDestination;
+        const Address addressU = m_addressU, addressV = m_addressV;
+        const Filter keptFilter = m_filter;
+        GlTexture* const bound = m_texture;
+        const ColorOp colorOp = m_colorOp;
+        const FillMode fillMode = m_fillMode;
+
+        setFillMode(FillMode::Solid);
+        setAlphaBlendEnable(state.blend);
+        setAlphaTestEnable(state.blend);
+        setBlendFunc(state.source, state.destination);
+        setFilter(filter);
+        setAddress(Address::Clamp, Address::Clamp);
+        setTexture(texture.get());
+        setColorOp(texture ? ColorOp::Modulate : ColorOp::Disable);
+        // One triangle with its three corners on one point: nothing to fill.
+        const ColorVertex point[3] = {};
+        drawColorVertices(Primitive::TriangleList, point, 1);
+
+        setFillMode(fillMode);
+        setAlphaBlendEnable(blend);
+        setAlphaTestEnable(alphaTest);
+        setBlendFunc(source, destination);
+        setFilter(keptFilter);
+        setAddress(addressU, addressV);
+        setTexture(bound);
+        setColorOp(colorOp);
+        return true;
+    }
+
     void simulateLoss() override {
         m_status = DeviceStatus::Lost;
         m_lostAnswers = kLostAnswers;
@@ -908,6 +971,9 @@ private:
     bool m_clearColorSet = false;
     std::uint32_t m_clearColor = 0;
 
+    // Per filter (point, linear): the draw states prepared so far.
+    std::size_t m_preparedStates[2] = {0, 0};
+
     static constexpr std::size_t kSharedStagingCap = 16u << 20;
     std::unique_ptr<std::uint8_t[]> m_sharedStaging;
     std::size_t m_stagingSize = 0;
@@ -924,11 +990,10 @@ std::uint8_t* GlTexture::lock(std::int32_t& pitch) {
     std::size_t rowBytes = static_cast<std::size_t>(width()) * m_gl.bytesPerPixel;
     if (!m_staging) {
         const std::size_t bytes = rowBytes * height();
+        // Not cleared: the locker writes every pixel it wants defined (the level is discarded).
         m_staging = m_device.lendStaging(bytes);
-        if (m_staging) {
-            std::memset(m_staging, 0, bytes);
-        } else {
-            m_ownStaging.reset(new std::uint8_t[bytes]());
+        if (!m_staging) {
+            m_ownStaging.reset(new std::uint8_t[bytes]);
             m_staging = m_ownStaging.get();
         }
     }

@@ -237,6 +237,13 @@ public:
     // The back buffer of the frame drawn and not yet shown; false when it can't be copied.
     virtual bool copyBackBuffer(BackBufferCopy& out) = 0;
 
+    // Has the driver build its code for one more of the states sprites are drawn in (blend,
+    // texture or none, texture sizes a power of two or not, clamped, with this filter), by a draw
+    // that covers no pixel; every state is left as it was. A software renderer builds that code
+    // when a state is first drawn with, in whatever frame that is. False once all are built, or
+    // where there is nothing to build.
+    virtual bool prepareNextDrawState(Filter) { return false; }
+
     // ---- tests ----
     // The next present answers Lost, as when another program took the display.
     virtual void simulateLoss() = 0;

@@ -1,5 +1,6 @@
 #include "host/RecordingGraphicsDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Host {
@@ -64,6 +65,7 @@ RecordingTexture::~RecordingTexture() {
 std::uint8_t* RecordingTexture::lock(std::int32_t& pitch) {
     ++m_lockCount;
     m_device.event("lockTexture");
+    if (m_device.m_lockFillOn) std::fill(m_pixels.begin(), m_pixels.end(), m_device.m_lockFill);
     pitch = static_cast<std::int32_t>(m_pitch);
     return m_pixels.data();
 }

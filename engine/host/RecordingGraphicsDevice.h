@@ -224,6 +224,12 @@ public:
     void failBackBufferCopy(bool fail = true) { m_failBackBufferCopy = fail; }
     // Event strings are kept only while this is on.
     void setLogging(bool on) { m_logging = on; }
+    // Each texture lock hands out the level filled with this byte, as a device that discards the
+    // contents without clearing them; off (the level as last written) until set.
+    void fillLockedTextures(std::uint8_t byte) {
+        m_lockFill = byte;
+        m_lockFillOn = true;
+    }
 
     // ---- read by tests ----
     const StateShadow& state() const { return m_state; }
@@ -383,6 +389,8 @@ private:
     std::uint32_t m_liveVertexBuffers = 0;
     std::uint32_t m_liveIndexBuffers = 0;
     std::uint32_t m_liveStateBlocks = 0;
+    bool m_lockFillOn = false;
+    std::uint8_t m_lockFill = 0;
 };
 
 }  // namespace Host

@@ -135,6 +135,11 @@ public:
     // What the last present drew: queued batches, and triangles (the index count / 3).
     virtual u32 getBatchCount() const = 0;
     virtual u32 getTriangleCount() const = 0;
+
+    // Has the driver build its code for one more of the states sprites are drawn in, drawing
+    // nothing, so that the first frame to draw with it doesn't; for loading screens, one a step.
+    // False once there is nothing left to build.
+    virtual bool prepareNextDrawState() { return false; }
 };
 
 class cGraphics : public iGraphics, public iPlatformGraphics {
@@ -187,6 +192,10 @@ public:
     bool isSkippingUnchangedFrames() const { return m_skipUnchanged != 0; }
 
     u32 getBatchCount() const override { return m_frameBatchCount; }
+    bool prepareNextDrawState() override {
+        return m_device && m_deviceReady &&
+               m_device->prepareNextDrawState(m_scaled ? Host::Filter::Linear : Host::Filter::Point);
+    }
     u32 getTriangleCount() const override { return m_frameTriangleCount; }
 
     // ---- for tests and the frame capture ----

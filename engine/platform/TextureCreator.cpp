@@ -116,6 +116,7 @@ std::unique_ptr<Host::DeviceTexture> cTextureCreator::createTexture(const LMH::S
         Debug::logLine("game", LEVEL_ERROR, LMH::String("Can't create texture."));
         return nullptr;
     }
+    for (u32 r = 0; r < m_texture->height(); ++r) clearRow(r);
     m_texture->unlock();
     m_bits = nullptr;
     m_pitch = 0;
@@ -135,6 +136,14 @@ void cTextureCreator::beginTexture(iImageHelper*, u32 width, u32 height, eTextur
     if (!m_bits) m_texture.reset();
     m_opaque = true;
     m_opaquePixels = 0;
+    m_rowSet.assign(m_texture ? m_texture->height() : 0, false);
+}
+
+void cTextureCreator::clearRow(u32 r) {
+    if (r >= m_rowSet.size() || m_rowSet[r]) return;
+    std::memset(m_bits + std::size_t(r) * std::size_t(m_pitch), 0,
+                std::size_t(m_texture->width()) * bytesPerPixel(m_format));
+    m_rowSet[r] = true;
 }
 
 void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 height, const u8* pixels) {
@@ -146,7 +155,13 @@ void cTextureCreator::writeRows(iImageHelper*, u32 x, u32 y, u32 width, u32 heig
     const std::size_t sourceStride = std::size_t(width) * bytesPerPixel;
     const std::size_t rowBytes = std::size_t(columns) * bytesPerPixel;
     u8* target = m_bits + std::size_t(y) * std::size_t(m_pitch) + std::size_t(x) * bytesPerPixel;
+    // A row written from edge to edge needs no clearing; the rest of a part-written row does.
+    const bool wholeRows = x == 0 && columns == m_texture->width();
     for (u32 r = 0; r < rows; ++r, pixels += sourceStride, target += m_pitch) {
+        if (wholeRows)
+            m_rowSet[y + r] = true;
+        else
+            clearRow(y + r);
         std::memcpy(target, pixels, rowBytes);
         if (m_opaque) m_opaque = rowOpaque(pixels, columns, m_format);
     }

@@ -70,6 +70,8 @@ public:
 
 private:
     void dropTexture();
+    // Zeroes the texture's row r unless it was written whole or zeroed already.
+    void clearRow(u32 r);
 
     eTextureFormat m_format = TF_BGRA_8;
     Host::GraphicsDevice* m_device;
@@ -81,6 +83,9 @@ private:
     bool m_opaque = false;
     u64 m_opaquePixels = 0;
     u32 m_texturesMade = 0;
+    // Per row of the texture being written: its bytes are all set (written whole or zeroed). A
+    // locked texture holds whatever the device left there.
+    std::vector<bool> m_rowSet;
     u32 m_cursorWidth = 0;
     u32 m_cursorHeight = 0;
     u32 m_cursorByteSize = 0;

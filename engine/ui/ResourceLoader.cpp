@@ -11,6 +11,7 @@
 #include "core/LogHook.h"
 #include "core/Time.h"
 #include "media/ResourceManager.h"
+#include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "ui/ControlFactory.h"
 #include "ui/ControlMap.h"
@@ -191,6 +192,18 @@ void cResourceLoader::loadStep() {
     if (known > 0)
         if (iResourceManager* resources = iResourceManager::getInstance())
             ahead = resources->decodeAhead(std::vector<LMH::String>(m_queue.begin(), m_queue.begin() + known));
+    // Behind a loading screen, while the images decode ahead, the driver builds its code for the
+    // drawing states, which the first frame after the load would otherwise build: a timed step
+    // builds them while its time lasts, counting it; any other step one. The screens before the
+    // menu and a level leave none to the level's first frame.
+    iGraphics* graphics = m_visualizer && !m_queue.empty() ? iGraphics::getInstance() : nullptr;
+    while (graphics && (m_pacingMode != PACING_TIME || m_budgetLeft > 0)) {
+        const u32 before = time ? time->getCurrentTime() : 0;
+        if (!graphics->prepareNextDrawState()) break;
+        if (m_pacingMode != PACING_TIME) break;
+        const u32 after = time ? time->getCurrentTime() : 0;
+        m_budgetLeft -= i64(u32(after - before)) * 1000;
+    }
     // The check comes before each load, so the resource that exhausts the budget still loads whole.
     while (!m_queue.empty() && (m_pacingMode == PACING_ALL || m_budgetLeft > 0)) {
         const LMH::String name = m_queue.front();

@@ -363,6 +363,54 @@ TEST_F(GlGraphicsDevice, UploadsKeepEachTexturesPixels) {
     EXPECT_EQ(drawn(untouched.get()), hexPixel(kBackground));
 }
 
+// Preparing the drawing states draws no pixel, and leaves every state as it was: a draw after it,
+// with nothing set again, comes out as one without it. Each filter has its states, prepared once.
+TEST_F(GlGraphicsDevice, PreparingDrawStatesDrawsNothingAndKeepsTheStates) {
+    makeBuffers();
+    texture = device->createTexture(2, 2, DeviceFormat::A8R8G8B8);
+    ASSERT_TRUE(texture);
+    std::int32_t pitch = 0;
+    std::uint8_t* bits = texture->lock(pitch);
+    const std::uint32_t texels[4] = {0x80FF0000, 0xFF00FF00, 0x400000FF, 0x00FFFFFF};
+    for (int i = 0; i < 4; ++i) std::memcpy(bits + (i / 2) * pitch + (i % 2) * 4, &texels[i], 4);
+    texture->unlock();
+
+    auto scene = [this](Filter prepared, int& preparedCount) {
+        beginPixelFrame();
+        device->setTexture(texture.get());
+        device->setColorOp(ColorOp::Modulate);
+        device->setFilter(Filter::Point);
+        device->setAddress(Address::Wrap, Address::Wrap);
+        device->setAlphaBlendEnable(true);
+        device->setAlphaTestEnable(true);
+        device->setBlendFunc(Blend::SrcAlpha, Blend::InvSrcAlpha);
+        preparedCount = 0;
+        while (preparedCount < 100 && device->prepareNextDrawState(prepared)) ++preparedCount;
+        drawQuads({{2, 2, 10, 10, 0xFFFFFFFF}, {12, 4, 16, 8, 0xC0FFFFFF}});
+        Host::BackBufferCopy copy = grab();
+        device->setTexture(nullptr);
+        device->setAlphaBlendEnable(false);
+        device->setAlphaTestEnable(false);
+        return copy;
+    };
+    int none = 0, point = 0, again = 0, linear = 0;
+    const Host::BackBufferCopy plain = scene(Filter::Point, point);
+    EXPECT_GT(point, 0) << "states to prepare with the point filter";
+    const Host::BackBufferCopy without = scene(Filter::Point, none);
+    EXPECT_EQ(none, 0) << "prepared once";
+    const Host::BackBufferCopy after = scene(Filter::Linear, linear);
+    EXPECT_EQ(linear, point) << "the same states with the linear filter";
+    scene(Filter::Linear, again);
+    EXPECT_EQ(again, 0);
+    ASSERT_EQ(plain.bits.size(), without.bits.size());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            EXPECT_EQ(hexPixel(pixelAt(plain, x, y)), hexPixel(pixelAt(without, x, y))) << x << ", " << y;
+            EXPECT_EQ(hexPixel(pixelAt(after, x, y)), hexPixel(pixelAt(without, x, y))) << x << ", " << y;
+        }
+    EXPECT_NE(hexPixel(pixelAt(without, 3, 3)), hexPixel(kBackground)) << "the quads are drawn";
+}
+
 // Clear rectangles are in back-buffer pixels with y down; OpenGL counts rows from the bottom.
 TEST_F(GlGraphicsDevice, ClearRectsLandOnTheirRows) {
     beginPixelFrame();

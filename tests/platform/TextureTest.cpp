@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -401,6 +402,52 @@ TEST_F(TextureFixture, RowsOutsideTheTextureAreCutOff) {
     for (u32 r = 0; r < 2; ++r)
         for (u32 b = 0; b < 4; ++b) expected[(2 + r) * 16 + b] = tall[r * 4 + b];
     EXPECT_EQ(recorded(texture)->pixels(), expected);
+}
+
+// The device hands a locked texture out with whatever it held (here 0xCD in every byte): every
+// pixel the image leaves out, beside it, below it or between its blocks, comes out transparent.
+TEST_F(TextureFixture, PixelsTheImageLeavesOutAreClearedOnADeviceThatDoesNotClear) {
+    struct sUncoveredCase {
+        const char* what;
+        u32 width, height;
+        eTextureFormat format;
+        std::vector<ImageStep> blocks;
+    };
+    const u32 kBgra = 4, k565 = 2;
+    auto block = [](u32 x, u32 y, u32 width, u32 height, u32 bpp) {
+        return rowsStep(x, y, width, height, pattern(width, height, bpp));
+    };
+    const std::vector<sUncoveredCase> cases = {
+        {"a 100 x 60 image in a 128 x 64 texture", 128, 64, TF_BGRA_8,
+         {block(0, 0, 100, 25, kBgra), block(0, 25, 100, 35, kBgra)}},
+        {"whole rows, then none", 8, 6, TF_BGRA_8, {block(0, 0, 8, 2, kBgra)}},
+        {"a block inside, rows above and below untouched", 8, 6, TF_BGRA_8, {block(3, 2, 2, 2, kBgra)}},
+        {"a part row, then the same row whole", 4, 2, TF_BGRA_8, {block(1, 0, 2, 1, kBgra), block(0, 0, 4, 1, kBgra)}},
+        {"16-bit pixels beside and below", 4, 4, TF_RGB_565, {block(0, 0, 3, 2, k565)}},
+    };
+    m_device.fillLockedTextures(0xCD);
+    for (const sUncoveredCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const u32 bpp = c.format == TF_RGB_565 ? k565 : kBgra;
+        g_script.steps = {beginStep(c.width, c.height, c.format)};
+        std::vector<u8> expected(std::size_t(c.width) * c.height * bpp, 0);
+        for (ImageStep step : c.blocks) {
+            step.format = c.format;
+            g_script.steps.push_back(step);
+            for (u32 r = 0; r < step.height; ++r)
+                std::copy_n(&step.pixels[std::size_t(r) * step.width * bpp], step.width * bpp,
+                            &expected[(std::size_t(step.y + r) * c.width + step.x) * bpp]);
+        }
+        g_script.imageSize = sPoint(i32(c.width), i32(c.height));
+        g_script.textureSize = g_script.imageSize;
+        cTextureCreator creator(&m_device, false);
+        sPoint imageSize, textureSize;
+        std::unique_ptr<Host::DeviceTexture> texture =
+            creator.createTexture(LMH::String("uncovered"), imageSize, textureSize);
+        ASSERT_TRUE(texture);
+        ASSERT_EQ(recorded(texture)->pitch(), c.width * bpp);
+        EXPECT_EQ(recorded(texture)->pixels(), expected);
+    }
 }
 
 TEST_F(TextureFixture, ASecondBeginReleasesTheFirstTexture) {

@@ -299,6 +299,59 @@ TEST_F(ResourceLoaderTest, StepsRunEveryGivenNumberOfFrames) {
     }
 }
 
+// Behind a loading screen each loading step first has the graphics prepare drawing states (while
+// the step's images decode ahead), so that the first frame after the load has none left to build:
+// a timed step while its time lasts, counting it; any other step one. Without a screen, none.
+TEST_F(ResourceLoaderTest, StepsBehindALoadingScreenPrepareDrawStatesBeforeTheirLoads) {
+    struct sPrepareCase {
+        const char* what;
+        u32 mode;
+        i64 budget;
+        u32 msPerState;
+        bool screen;
+        std::vector<u32> reports;
+        // The files loaded when each state was prepared.
+        std::vector<std::size_t> loadsAtPrepare;
+    };
+    const sPrepareCase cases[] = {
+        // 20 ms with 8 ms a load: states of 8 ms take a whole step (the third overdraws), then loads.
+        {"time, states while the step lasts", cResourceLoader::PACING_TIME, 20000, 8, true, {0, 3, 6, 9, 10}, {0, 0, 0}},
+        // States of 4 ms: all three, and the 8 ms left go to one load.
+        {"time, the states run out and loads follow", cResourceLoader::PACING_TIME, 20000, 4, true, {1, 4, 7, 10}, {0, 0, 0}},
+        {"count, one a step", cResourceLoader::PACING_COUNT, 3, 8, true, {3, 6, 9, 10}, {0, 3, 6}},
+        {"no loading screen", cResourceLoader::PACING_COUNT, 3, 8, false, {}, {}},
+    };
+    for (const sPrepareCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        graphics->drawStatesToPrepare = 3;
+        graphics->preparedDrawStates = 0;
+        std::vector<std::size_t> loadsAtPrepare;
+        graphics->onPrepareDrawState = [&] {
+            loadsAtPrepare.push_back(resources->loads.size());
+            time->now += c.msPerState;
+        };
+        resources->onLoad = [this](const std::string&) { time->now += 8; };
+        loader->setPacing(c.mode, c.budget);
+        if (c.screen) {
+            startLoad(numberedFiles(10));
+        } else {
+            loader->addGroups(namesOf(numberedFiles(10)), false);
+            frame();
+            frame();
+            loader->startLoading();
+            ASSERT_EQ(loader->getState(), cResourceLoader::STATE_LOADING);
+        }
+        EXPECT_EQ(graphics->preparedDrawStates, 0u) << "nothing before the loading starts";
+        loadToEnd();
+        EXPECT_EQ(screen.loadedReports, c.reports);
+        EXPECT_EQ(loadsAtPrepare, c.loadsAtPrepare);
+        EXPECT_EQ(resources->loads.size(), 10u);
+        graphics->onPrepareDrawState = nullptr;
+        graphics->drawStatesToPrepare = 0;
+    }
+}
+
 TEST_F(ResourceLoaderTest, GroupsAreLoadedAsTheirFiles) {
     resources->addGroup("levels/one", {"levels/one/back.png", "levels/one/layout.ini", "levels/one/moves.curve"});
     resources->addGroup("common", {"common/button.png"});

@@ -88,6 +88,13 @@ public:
     const sFrameCapture& saveTexture() override { return capture; }
     u32 getBatchCount() const override { return 0; }
     u32 getTriangleCount() const override { return 0; }
+    bool prepareNextDrawState() override {
+        if (drawStatesToPrepare == 0) return false;
+        --drawStatesToPrepare;
+        ++preparedDrawStates;
+        if (onPrepareDrawState) onPrepareDrawState();
+        return true;
+    }
 
     struct sLine {
         sVector2 from, to;
@@ -97,6 +104,10 @@ public:
     f32 scale = 1.0f;
     bool fitsDesktop = true;
     i32 resets = 0;
+    // prepareNextDrawState answers true this many times, calling onPrepareDrawState each time.
+    u32 drawStatesToPrepare = 0;
+    u32 preparedDrawStates = 0;
+    std::function<void()> onPrepareDrawState;
     std::vector<sDrawnSprite> sprites;
     std::vector<sLine> lines;
     sFrameCapture capture;

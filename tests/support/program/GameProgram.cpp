@@ -342,7 +342,10 @@ bool cGameProgram::waitForWindow() {
     while (true) {
         long area = 0;
         m_window = findShownWindow(m_display, root, pidAtom, m_pid, area);
-        if (m_window) break;
+        if (m_window) {
+            m_windowShownAt = Clock::now();
+            break;
+        }
         if (!isRunning()) return fail("the program ended (" + m_exit.describe() + ") before showing its window");
         if (!waitForActivity(deadline)) return fail("the program's window never showed");
     }

@@ -88,6 +88,8 @@ public:
     // Waits for the program's shown window, then gives it the keyboard focus.
     bool waitForWindow();
     unsigned long getWindow() const { return m_window; }
+    // When the wait first found the window shown (before the focus was given).
+    std::chrono::steady_clock::time_point getWindowShownAt() const { return m_windowShownAt; }
     // The window's client size; 0, 0 before it is found.
     sPoint getWindowSize() const { return m_windowSize; }
     const sScreenMapping& getMapping() const { return m_mapping; }
@@ -152,6 +154,7 @@ private:
 
     Display* m_display = nullptr;
     unsigned long m_window = 0;
+    std::chrono::steady_clock::time_point m_windowShownAt;
     // Reports each frame drawn into the window.
     unsigned long m_damage = 0;
     int m_damageNotify = -1;
