@@ -11,7 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 #include "shell/GeneralLoop.h"
 #include "shell/LogoLoop.h"
 #include "shell/MenuLoop.h"

@@ -9,8 +9,8 @@
 
 #include "core/Time.h"
 #include "progress/UserData.h"
-#include "restaurant/GameplayObject.h"
-#include "restaurant/LevelContext.h"
+#include "restaurant/objects/GameplayObject.h"
+#include "restaurant/level/LevelContext.h"
 #include "ui/UISettings.h"
 #include "ui/UiFixture.h"
 

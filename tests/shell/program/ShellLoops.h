@@ -1,7 +1,7 @@
 #pragma once
 // Which of the shell's loops runs, for code that drives the game's own entry in process.
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 #include "shell/GeneralLoop.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
