@@ -14,9 +14,9 @@
 #include "TestSupport.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/play/Location.h"
-#include "restaurant/objects/Table.h"
 #include "restaurant/level/Pathfind.h"
+#include "restaurant/objects/Table.h"
+#include "restaurant/play/Location.h"
 
 namespace locationscene {
 

@@ -7,15 +7,15 @@
 
 #include "LevelFixture.h"
 #include "core/Random.h"
-#include "restaurant/objects/Chair.h"
 #include "restaurant/level/LevelPack.h"
+#include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/Chair.h"
 #include "restaurant/objects/Table.h"
 #include "restaurant/objects/ThoughtCloud.h"
-#include "restaurant/level/Upgrades.h"
 
+#include "restaurant/effects/Effects.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/effects/Effects.h"
 #include "restaurant/figures/PeopleList.h"
 
 namespace seatingscene {

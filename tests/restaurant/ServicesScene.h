@@ -11,15 +11,15 @@
 
 #include "core/Time.h"
 #include "progress/UserData.h"
+#include "restaurant/level/LevelContext.h"
+#include "restaurant/level/Upgrades.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/GameplayObject.h"
 #include "restaurant/objects/Items.h"
 #include "restaurant/objects/Kitchen.h"
-#include "restaurant/level/LevelContext.h"
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/ThoughtCloud.h"
-#include "restaurant/level/Upgrades.h"
 #include "ui/UISettings.h"
 #include "ui/UiFakes.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "KitchenScene.h"
-#include "restaurant/objects/Items.h"
-#include "restaurant/level/Pathfind.h"
 #include "restaurant/figures/Waiter.h"
+#include "restaurant/level/Pathfind.h"
+#include "restaurant/objects/Items.h"
 #include "restaurant/objects/Waypoints.h"
 
 namespace waiterscene {

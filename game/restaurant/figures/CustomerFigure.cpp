@@ -6,10 +6,10 @@
 #include "core/Ini.h"
 #include "core/Polygon.h"
 #include "core/Random.h"
-#include "restaurant/objects/AnimationSet.h"
-#include "restaurant/objects/CustomerTint.h"
 #include "restaurant/figures/FigureLooks.h"
 #include "restaurant/level/LevelContext.h"
+#include "restaurant/objects/AnimationSet.h"
+#include "restaurant/objects/CustomerTint.h"
 #include "ui/Picture.h"
 #include "ui/UIResources.h"
 

@@ -8,17 +8,17 @@
 #include "core/StringManager.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/Chair.h"
-#include "restaurant/figures/CustomerFigure.h"
-#include "restaurant/level/LevelContext.h"
-#include "restaurant/figures/PeopleList.h"
 #include "restaurant/effects/Progress.h"
-#include "restaurant/objects/Table.h"
+#include "restaurant/figures/CustomerFigure.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/level/LevelContext.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/Chair.h"
+#include "restaurant/objects/Table.h"
 #include "restaurant/objects/Waypoints.h"
 #include "ui/CurveController.h"
-#include "ui/UISettings.h"
 #include "ui/UIResources.h"
+#include "ui/UISettings.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void play(const char* name) { UI::getSoundHook()(soundName(name)); }
 
 const char* const cPeople::kIni = "config/game/people.ini";
 
-cPeople::cPeople(UI::cControl* parent, const sGroupRecord& record) : iGMObject(parent) {
+cPeople::cPeople(UI::cControl* parent, const sGroupRecord& record) : iSeatedGroup(parent) {
     m_snackWhileChoosing = record.hasSnackOrderDelay != 0;
     m_choosingDelay = m_snackWhileChoosing ? f32(record.snackOrderDelay) : 0.0f;
     m_snackWhileEating = record.hasSnackEatDelay != 0;

@@ -10,15 +10,15 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "progress/EnumNames.h"
-#include "restaurant/objects/GameplayObject.h"
 #include "restaurant/level/LevelPack.h"
+#include "restaurant/objects/SeatedGroup.h"
 
 class cChair;
 class cGMProgress;
 class cHuman;
 class cTable;
 
-class cPeople : public iGMObject {
+class cPeople : public iSeatedGroup {
 public:
     static constexpr i32 kMaxMood = 9;
     static constexpr i32 kMaxMembers = 6;
@@ -41,8 +41,8 @@ public:
     // The base rule, except that a leaving or returning group keeps its depth.
     void updateDepth() override;
 
-    void setState(ePeopleState state, bool queued);
-    ePeopleState getState() const { return m_state; }
+    void setState(ePeopleState state, bool queued) override;
+    ePeopleState getState() const override { return m_state; }
     ePeopleState getPreviousState() const { return m_previousState; }
     void raiseMood(i32 delta);
     void lowerMood();
@@ -66,10 +66,10 @@ public:
     // In line: STAND_WAIT to STAND_HELLO.
     static bool isStandingState(ePeopleState state) { return i32(state) <= i32(ePeopleState::STAND_HELLO); }
 
-    i32 getMood() const { return m_mood; }
+    i32 getMood() const override { return m_mood; }
     // Clamped to 0..9; nothing else happens.
-    void setMood(i32 mood);
-    i32 getMemberCount() const { return i32(m_members.size()); }
+    void setMood(i32 mood) override;
+    i32 getMemberCount() const override { return i32(m_members.size()); }
     cHuman* getMember(i32 index) const { return m_members[index]; }
     bool isVip() const { return m_vip; }
     bool isSeated() const { return m_seated; }
@@ -86,21 +86,21 @@ public:
     void setTable(cTable* table) { m_table = table; }
     cTable* getReservedTable() const { return m_reservedTable; }
     void setReservedTable(cTable* table) { m_reservedTable = table; }
-    i32 getReservedTableNumber() const { return m_reservedTableNumber; }
+    i32 getReservedTableNumber() const override { return m_reservedTableNumber; }
     void setReservedTableNumber(i32 number) { m_reservedTableNumber = number; }
-    bool hasSnackOrder() const { return m_snackOrder; }
-    void setSnackOrder(bool on) { m_snackOrder = on; }
+    bool hasSnackOrder() const override { return m_snackOrder; }
+    void setSnackOrder(bool on) override { m_snackOrder = on; }
     void setSilentHappy(bool on) { m_silentHappy = on; }
     bool isSilentHappy() const { return m_silentHappy; }
     i32 getTimerKind() const { return m_timerKind; }
-    f32 getTimerLeft() const { return m_timerLeft; }
+    f32 getTimerLeft() const override { return m_timerLeft; }
     // A script may set the running timer directly.
     void setTimerLeft(f32 seconds) { m_timerLeft = seconds; }
-    f32 getTimerLength() const { return m_timerLength; }
+    f32 getTimerLength() const override { return m_timerLength; }
     f32 getBonusWindow() const { return m_bonusWindow; }
-    void setBonusWindow(f32 seconds) { m_bonusWindow = seconds; }
-    bool isFoodWindowArmed() const { return m_foodWindowArmed; }
-    void setFoodWindowArmed(bool on) { m_foodWindowArmed = on; }
+    void setBonusWindow(f32 seconds) override { m_bonusWindow = seconds; }
+    bool isFoodWindowArmed() const override { return m_foodWindowArmed; }
+    void setFoodWindowArmed(bool on) override { m_foodWindowArmed = on; }
     // On the first level of a restaurant while the tutorial runs, the four looks wait as long as
     // it takes and earn no bonus windows; the VIPs keep theirs. Asked at load and again when the
     // tutorial starts, since the level's groups are made before it.
@@ -108,7 +108,7 @@ public:
     // The length of timer kind k for this group (before the mood upgrade).
     f32 getTimerSetting(i32 kind) const { return m_timers[kind]; }
     // inc_mood_order, inc_mood_snack, inc_mood_food, inc_mood_pay.
-    f32 getIncMoodFood() const { return m_incMoodFood; }
+    f32 getIncMoodFood() const override { return m_incMoodFood; }
     i32 getVipSeatScore() const { return m_vipSeatScore; }
     const LMH::String& getVipSeatDescription() const { return m_vipSeatDescription; }
     const sVector2& getPenaltyOffset() const { return m_penaltyOffset; }

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/Types.h"
-#include "restaurant/objects/AnimationSet.h"
 #include "restaurant/figures/CustomerFigure.h"
+#include "restaurant/objects/AnimationSet.h"
 
 class iIni;
 

@@ -8,16 +8,16 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/Chair.h"
+#include "restaurant/effects/SeatingFx.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/objects/EndlessDeal.h"
 #include "restaurant/level/LevelContext.h"
-#include "restaurant/effects/SeatingFx.h"
+#include "restaurant/objects/Chair.h"
+#include "restaurant/objects/EndlessDeal.h"
 #include "restaurant/objects/Table.h"
 #include "ui/UIPasses.h"
-#include "ui/UISettings.h"
 #include "ui/UIResources.h"
+#include "ui/UISettings.h"
 
 const char* const cPeopleList::kIni = "config/game/objects/people_list.ini";
 

@@ -10,12 +10,13 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "restaurant/objects/GameplayObject.h"
+#include "restaurant/objects/WaitingLine.h"
 
 class cPeople;
 class cTable;
 
 // The singleton comes first: a second line throws before it joins the location.
-class cPeopleList : public Singleton<cPeopleList>, public iGMObject {
+class cPeopleList : public Singleton<cPeopleList>, public iGMObject, public iWaitingLine {
 public:
     static constexpr i32 kEndlessEntries = 16;
     static const char* const kIni;
@@ -37,15 +38,15 @@ public:
     void scheduleGroup(cPeople* group, f32 seconds);
     // Books a VIP group of that many members for the table; with a snack, one of its two snack
     // flags is set.
-    void addReservation(i32 memberCount, i32 tableNumber, bool withSnack);
+    void addReservation(i32 memberCount, i32 tableNumber, bool withSnack) override;
     // The phone was answered: the first pending reservation is confirmed; nothing when none waits.
-    void confirmReservation();
+    void confirmReservation() override;
     // The phone's call was missed: the first pending reservation is dropped and released.
-    void dropReservation();
+    void dropReservation() override;
     // Free slots take confirmed reservations, then at most one due scheduled group.
     void fillLine();
     // Every waiting group but the VIPs: mood + delta (0..9), happy or angry faces, applause.
-    void changeMood(i32 delta, bool quiet);
+    void changeMood(i32 delta, bool quiet) override;
     // Every dragged group flies back to its slot.
     void cancelDrag();
     bool isEmpty() const { return getGroupCount() == 0; }

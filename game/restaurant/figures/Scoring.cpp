@@ -5,8 +5,8 @@
 #include "core/StringManager.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/GameplayObject.h"
 #include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/GameplayObject.h"
 #include "ui/UISettings.h"
 
 const char* const kScoreIni = "config/game/score.ini";

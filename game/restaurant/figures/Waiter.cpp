@@ -7,18 +7,18 @@
 #include "core/Ini.h"
 #include "core/LogHook.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/AnimationSet.h"
-#include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/objects/Drive.h"
 #include "restaurant/effects/Effects.h"
-#include "restaurant/objects/Items.h"
-#include "restaurant/objects/Kitchen.h"
+#include "restaurant/effects/SeatingFx.h"
+#include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/level/LevelContext.h"
 #include "restaurant/level/Pathfind.h"
-#include "restaurant/objects/Podium.h"
-#include "restaurant/effects/SeatingFx.h"
-#include "restaurant/objects/Table.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/AnimationSet.h"
+#include "restaurant/objects/Drive.h"
+#include "restaurant/objects/Items.h"
+#include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/Podium.h"
+#include "restaurant/objects/Table.h"
 #include "restaurant/objects/Waypoints.h"
 #include "ui/DebugText.h"
 #include "ui/Picture.h"
@@ -61,7 +61,7 @@ bool isCarryingAnim(eWaiterAnim anim) {
     return isIdleAnim(anim) || anim == eWaiterAnim::RUN || anim == eWaiterAnim::RUN_1 || anim == eWaiterAnim::RUN_2;
 }
 
-bool hasLeft(const cPeople* group) {
+bool hasLeft(const iSeatedGroup* group) {
     return group->getState() == ePeopleState::EXIT_ANGRY || group->getState() == ePeopleState::DELETED;
 }
 
@@ -427,7 +427,7 @@ void cWaiter::act(iGMObject& object) {
         break;
     case TASK_BILL:
         if (atTable) {
-            const cPeople* group = static_cast<cTable&>(object).getGroup();
+            const iSeatedGroup* group = static_cast<cTable&>(object).getGroup();
             value = group ? group->getMood() : kBestMood;
         }
         break;

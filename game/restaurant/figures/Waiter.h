@@ -12,8 +12,8 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "progress/EnumNames.h"
-#include "restaurant/objects/GameplayObject.h"
 #include "restaurant/figures/Scoring.h"
+#include "restaurant/objects/GameplayObject.h"
 
 class cGMItem;
 class cGMWaypoint;

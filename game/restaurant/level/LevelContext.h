@@ -12,6 +12,7 @@ class cPathfind;
 class iGMObject;
 class cPeople;
 class cTable;
+class iSeatedGroup;
 namespace UI {
 class cControl;
 }
@@ -33,7 +34,7 @@ public:
     virtual const std::vector<cTable*>& getTables() const;
     // The group the player drags, the table under it, and the group previewed on that table's
     // chairs. A group sets itself as dragged when its drag starts; the line clears it at the drop.
-    virtual cPeople* getDraggedGroup() const { return nullptr; }
+    virtual iSeatedGroup* getDraggedGroup() const { return nullptr; }
     virtual void setDraggedGroup(cPeople* group) { (void)group; }
     virtual cTable* getHoveredTable() const { return nullptr; }
     virtual cPeople* getDroppedGroup() const { return nullptr; }

@@ -3,13 +3,13 @@
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/AnimationSet.h"
-#include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/objects/Items.h"
 #include "restaurant/level/LevelContext.h"
-#include "restaurant/objects/Plate.h"
-#include "restaurant/objects/Table.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/AnimationSet.h"
+#include "restaurant/objects/Items.h"
+#include "restaurant/objects/Plate.h"
+#include "restaurant/objects/SeatedGroup.h"
+#include "restaurant/objects/Table.h"
 #include "ui/Picture.h"
 #include "ui/UIResources.h"
 #include "ui/UISettings.h"
@@ -255,7 +255,7 @@ bool cKitchen::isStale(i32 destination) const {
     }
     for (const cTable* table : levelTables()) {
         if (table->getNumber() != destination) continue;
-        const cPeople* group = table->getGroup();
+        const iSeatedGroup* group = table->getGroup();
         if (!group || group->getState() == ePeopleState::EXIT_ANGRY || group->getState() == ePeopleState::DELETED)
             return true;
     }
@@ -303,7 +303,7 @@ void cKitchen::serveReadyOrders(f64 dt) {
 
 void cKitchen::startFoodWindow(i32 destination) {
     for (cTable* table : levelTables()) {
-        cPeople* group = table->getGroup();
+        iSeatedGroup* group = table->getGroup();
         if (table->getNumber() != destination || !group) continue;
         if (group->isFoodWindowArmed()) {
             group->setBonusWindow(group->getIncMoodFood());

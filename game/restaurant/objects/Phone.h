@@ -7,10 +7,10 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "restaurant/objects/GameplayObject.h"
+#include "restaurant/objects/WaitingLine.h"
 
 class cGMCloud;
 class cGMProgress;
-class cPeopleList;
 
 enum ePhoneState : i32 { PHONE_IDLE = 0, PHONE_RINGING = 1, PHONE_PICKED_UP = 2 };
 
@@ -34,7 +34,7 @@ public:
     i32 getPhoneState() const { return m_phoneState; }
 
     // Set by the location.
-    void setPeopleList(cPeopleList* line) { m_line = line; }
+    void setPeopleList(iWaitingLine* line) { m_line = line; }
     void setTableCount(i32 count) { m_tableCount = count; }
     // A call after that many seconds (career: the level's reservation records).
     void addCall(f64 seconds) { m_schedule.push_back(seconds); }
@@ -64,7 +64,7 @@ private:
     f64 dealGap();
 
     std::vector<f64> m_schedule;
-    cPeopleList* m_line = nullptr;
+    iWaitingLine* m_line = nullptr;
     i32 m_phoneState = PHONE_IDLE;
     f32 m_elapsedRing = 0.0f;
     f32 m_ringSoundTimer = 0.0f;

@@ -7,7 +7,6 @@
 #include "media/Curve.h"
 #include "media/ResourceManager.h"
 #include "progress/UserData.h"
-#include "restaurant/figures/PeopleList.h"
 #include "restaurant/level/Upgrades.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "restaurant/objects/GameplayObject.h"
+#include "restaurant/objects/WaitingLine.h"
 #include "ui/Picture.h"
 
-class cPeopleList;
 class iCurve;
 
 class cLight : public UI::cPicture {
@@ -55,7 +55,7 @@ public:
     void cancelPerformance();
 
     // The level's line; not owned, may be null.
-    void setLine(cPeopleList* line) { m_line = line; }
+    void setLine(iWaitingLine* line) { m_line = line; }
 
     // The song's length and its raise point, shorter per PODIUM level above 1 in the endless mode.
     f32 getSongLength() const;
@@ -84,7 +84,7 @@ private:
     sVector2 m_itemCurrent[kItems];
     f32 m_timer = 0.0f;
     f32 m_performanceTimer = 0.0f;
-    cPeopleList* m_line = nullptr;
+    iWaitingLine* m_line = nullptr;
     bool m_moodRaised = false;
     i32 m_incMoodPoint = 0;
     f32 m_readyTime = 0.0f;

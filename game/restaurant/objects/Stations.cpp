@@ -3,8 +3,8 @@
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/AnimationSet.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/AnimationSet.h"
 #include "ui/UISettings.h"
 
 namespace {

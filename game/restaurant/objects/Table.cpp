@@ -7,11 +7,11 @@
 #include "core/Rect.h"
 #include "platform/Graphics.h"
 #include "progress/UserData.h"
-#include "restaurant/objects/Chair.h"
-#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/effects/SeatingFx.h"
 #include "restaurant/level/LevelContext.h"
 #include "restaurant/level/LevelPack.h"
-#include "restaurant/effects/SeatingFx.h"
+#include "restaurant/objects/Chair.h"
+#include "restaurant/objects/SeatedGroup.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/objects/ThoughtCloud.h"
 #include "ui/CurveController.h"
@@ -292,7 +292,7 @@ bool cTable::isSecondSideTaken() const {
 
 void cTable::updateHoveredChair() {
     iLevelContext* context = getLevelContext();
-    const cPeople* dragged = context ? context->getDraggedGroup() : nullptr;
+    const iSeatedGroup* dragged = context ? context->getDraggedGroup() : nullptr;
     m_hoveredChair = -1;
     const i32 n = getChairCount();
     if (!dragged || dragged->getMemberCount() > n || n == 0) return;
@@ -338,7 +338,7 @@ void cTable::update() {
     }
 
     iLevelContext* context = getLevelContext();
-    const cPeople* dragged = context ? context->getDraggedGroup() : nullptr;
+    const iSeatedGroup* dragged = context ? context->getDraggedGroup() : nullptr;
     // Setting the scale moves every chair, plate and cloud again: only when the pulse changed it.
     const sVector2& scale = getScale();
     if (!(m_vipReserved && dragged && dragged->getReservedTableNumber() == m_number) && (scale.x != 1.0f || scale.y != 1.0f))

@@ -17,7 +17,7 @@ class cChair;
 class cCurveController;
 class cGamePanel;
 class cGMCloud;
-class cPeople;
+class iSeatedGroup;
 struct sTableRecord;
 namespace UI {
 class cPicture;
@@ -70,8 +70,8 @@ public:
     eTableSize getSize() const { return m_size; }
     i32 getChairCount() const { return i32(m_chairs.size()); }
     cChair* getChair(i32 index) const;
-    cPeople* getGroup() const { return m_group; }
-    void setGroup(cPeople* group) { m_group = group; }
+    iSeatedGroup* getGroup() const { return m_group; }
+    void setGroup(iSeatedGroup* group) { m_group = group; }
     bool isVipReserved() const { return m_vipReserved; }
     void setVipReserved(bool on) { m_vipReserved = on; }
     // Dropping a group whose colours don't all match their chairs is refused while set.
@@ -122,7 +122,7 @@ private:
     u32 m_occupied = 0;
     std::vector<UI::cPicture*> m_food;
     i32 m_hoveredChair = -1;
-    cPeople* m_group = nullptr;
+    iSeatedGroup* m_group = nullptr;
     bool m_vipReserved = false;
     bool m_colorMatchRequired = false;
     bool m_keepDirtyPlates = false;

@@ -8,8 +8,8 @@
 #include "core/String.h"
 #include "core/Types.h"
 #include "core/Vector.h"
-#include "ui/ControlMap.h"
 #include "restaurant/panels/EndlessStartPanel.h"
+#include "ui/ControlMap.h"
 #include "ui/GamePanel.h"
 
 class cGMTrophyPopup;

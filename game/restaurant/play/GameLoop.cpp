@@ -16,8 +16,8 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/effects/Effects.h"
-#include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/tutorial/TutorialHint.h"
 #include "ui/Cursor.h"
 #include "ui/DebugText.h"
@@ -87,7 +87,7 @@ bool cGameLoop::isEndless() const { return user().mode == eGameMode::ENDLESS; }
 
 void cGameLoop::init() {
     if (iTime* time = iTime::getInstance()) setTimer(time->getTimer(LMH::String(kTimerName)));
-    if (iInput* input = iInput::getInstance()) input->reacquire();
+    if (iInput* input = iInput::getInstance()) input->resumeDevices();
     setCursorState(0);
     if (iCursor* cursor = iCursor::getInstance()) cursor->show();
 

@@ -13,11 +13,11 @@
 #include "online/Online.h"
 #include "progress/EnumNames.h"
 #include "restaurant/panels/LevelPanels.h"
-#include "restaurant/play/Location.h"
 #include "restaurant/panels/PausePanels.h"
 #include "restaurant/panels/StatusPanel.h"
-#include "restaurant/tutorial/Tutorial.h"
 #include "restaurant/panels/UpgradePanel.h"
+#include "restaurant/play/Location.h"
+#include "restaurant/tutorial/Tutorial.h"
 #include "ui/Control.h"
 #include "ui/Loop.h"
 

@@ -8,8 +8,8 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "restaurant/effects/Effects.h"
-#include "restaurant/play/GameLoop.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/play/GameLoop.h"
 #include "ui/Cursor.h"
 #include "ui/UISettings.h"
 

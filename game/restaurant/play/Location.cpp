@@ -12,22 +12,24 @@
 #include "core/Matrix3.h"
 #include "media/ResourceManager.h"
 #include "progress/UserData.h"
+#include "restaurant/effects/Effects.h"
 #include "restaurant/figures/Cat.h"
 #include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/objects/Drive.h"
-#include "restaurant/effects/Effects.h"
 #include "restaurant/figures/FigureLooks.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/level/Pathfind.h"
+#include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/OrderTicket.h"
-#include "restaurant/level/Pathfind.h"
-#include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Plate.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/Speakers.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/objects/Table.h"
-#include "restaurant/figures/Waiter.h"
+#include "restaurant/play/LocationTutorialWorld.h"
+#include "restaurant/tutorial/Tutorial.h"
 #include "ui/CurveController.h"
 #include "ui/DebugText.h"
 #include "ui/Picture.h"
@@ -115,6 +117,7 @@ LMH::String cGMLocation::objectIni(const char* file) const {
 
 void cGMLocation::loadLevel() {
     setLevelContext(this);
+    setLevelTutorialWorld(&runningLocationTutorialWorld);
     show();
     enable();
     activate();
@@ -439,9 +442,11 @@ bool cGMLocation::isIdle() const {
     return !m_drive || m_drive->getServedCarCount() == 0;
 }
 
+iSeatedGroup* cGMLocation::getDraggedGroup() const { return m_draggedGroup; }
+
 void cGMLocation::changeSeatedMoods(i32 delta) {
     for (cTable* table : m_tables) {
-        cPeople* group = table->getGroup();
+        cPeople* group = static_cast<cPeople*>(table->getGroup());
         if (!group) continue;
         group->setMood(group->getMood() + delta);
         if (isSeatedReactionState(group->getState(), delta > 0))

@@ -112,7 +112,7 @@ public:
     f32 getGameSpeed() const override;
     UI::cControl* getLocationControl() override { return this; }
     const std::vector<cTable*>& getTables() const override { return m_tables; }
-    cPeople* getDraggedGroup() const override { return m_draggedGroup; }
+    iSeatedGroup* getDraggedGroup() const override;
     void setDraggedGroup(cPeople* group) override { m_draggedGroup = group; }
     cTable* getHoveredTable() const override { return m_hoveredTable; }
     cPeople* getDroppedGroup() const override { return m_droppedGroup; }

@@ -6,7 +6,6 @@
 #include "core/String.h"
 #include "progress/EnumNames.h"
 #include "progress/UserData.h"
-#include "restaurant/play/Location.h"
 #include "restaurant/tutorial/TutorialHint.h"
 #include "restaurant/tutorial/TutorialScripts.h"
 
@@ -24,7 +23,11 @@ bool endlessTutorialDue() {
     return !prefs || !prefs->hasKey(LMH::String(cTutorialManager::kEndlessCompleteKey), -2);
 }
 
+tLevelTutorialWorld g_levelWorld = nullptr;
+
 }  // namespace
+
+void setLevelTutorialWorld(tLevelTutorialWorld source) { g_levelWorld = source; }
 
 const char* const cTutorialManager::kEndlessCompleteKey = "ENDLESS_TUTORIAL_COMPLETE";
 
@@ -47,11 +50,7 @@ void cTutorialManager::start() {
 
 iTutorialWorld* cTutorialManager::world() {
     if (m_world) return m_world;
-    cGMLocation* location = cGMLocation::getInstance();
-    if (!location) return nullptr;
-    if (!m_locationWorld) m_locationWorld.reset(new cLocationTutorialWorld());
-    m_locationWorld->bind(*location);
-    return m_locationWorld.get();
+    return g_levelWorld ? g_levelWorld() : nullptr;
 }
 
 void cTutorialManager::update() {

@@ -2,14 +2,17 @@
 // The tutorial of a level: a script per tutorial level shows hints and arrows step by step,
 // locks the objects the player must not touch yet and holds the level's time. The game loop
 // owns the manager and runs it every playing frame.
-#include <memory>
 #include <set>
 
 #include "core/Singleton.h"
 #include "core/Types.h"
 
-class cLocationTutorialWorld;
 class iTutorialWorld;
+
+// Where a manager given no world finds the running level's, bound for this frame (null while no
+// level runs). The location, which stands above the tutorial, sets it when it is made.
+typedef iTutorialWorld* (*tLevelTutorialWorld)();
+void setLevelTutorialWorld(tLevelTutorialWorld source);
 
 // What the tutorial reaches of the game loop.
 class iTutorialHost {
@@ -63,7 +66,6 @@ private:
 
     iTutorialHost& m_host;
     iTutorialWorld* m_world = nullptr;
-    std::unique_ptr<cLocationTutorialWorld> m_locationWorld;
     bool m_active = false;
     i32 m_step = -1;
     bool m_stepChanged = false;

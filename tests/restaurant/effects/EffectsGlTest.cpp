@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "restaurant/VideoTest.h"
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "media/FontManager.h"
 #include "media/ResourceManager.h"
 #include "platform/Texture.h"
+#include "restaurant/VideoTest.h"
 #include "restaurant/effects/Effects.h"
 #include "ui/ShippedFiles.h"
 #include "ui/UIPasses.h"

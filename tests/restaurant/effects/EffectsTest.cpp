@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
 #include "TestSupport.h"
+#include "restaurant/LevelFixture.h"
 #include "restaurant/effects/Effects.h"
 #include "ui/CurveController.h"
 #include "ui/Text.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
 #include "core/Random.h"
+#include "restaurant/LevelFixture.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/FigureLooks.h"
 #include "ui/Picture.h"

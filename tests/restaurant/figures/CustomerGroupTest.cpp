@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "restaurant/SeatingScene.h"
-#include "support/player/ScriptedWaiter.h"
 #include "restaurant/objects/Waypoints.h"
+#include "support/player/ScriptedWaiter.h"
 
 namespace {
 

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
-#include "support/player/ScriptedWaiter.h"
-#include "restaurant/SeatingScene.h"
 #include "core/Conversions.h"
 #include "core/FileManager.h"
 #include "core/Rect.h"
@@ -21,10 +18,13 @@
 #include "media/TextureResource.h"
 #include "platform/Texture.h"
 #include "progress/TrophyManager.h"
+#include "restaurant/LevelFixture.h"
+#include "restaurant/SeatingScene.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Table.h"
+#include "support/player/ScriptedWaiter.h"
 #include "ui/ShippedFiles.h"
 
 namespace {

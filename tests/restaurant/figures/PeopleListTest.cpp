@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/SeatingScene.h"
 #include "TestSupport.h"
+#include "restaurant/SeatingScene.h"
 
 namespace {
 

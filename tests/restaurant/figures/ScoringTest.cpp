@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
 #include "progress/TrophyManager.h"
+#include "restaurant/LevelFixture.h"
 #include "restaurant/figures/Scoring.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "restaurant/LevelFixture.h"
+#include "restaurant/ShippedAssets.h"
+#include "restaurant/effects/Effects.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/effects/Effects.h"
-#include "restaurant/level/LevelPack.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/level/LevelPack.h"
+#include "restaurant/level/Upgrades.h"
 #include "restaurant/objects/Table.h"
 #include "restaurant/objects/ThoughtCloud.h"
-#include "restaurant/level/Upgrades.h"
 #include "restaurant/objects/Waypoints.h"
-#include "restaurant/ShippedAssets.h"
 
 namespace {
 

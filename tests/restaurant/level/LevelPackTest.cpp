@@ -10,8 +10,8 @@
 
 #include "LevelPackWriter.h"
 #include "LevelSource.h"
-#include "TestSupport.h"
 #include "MemoryFileManager.h"
+#include "TestSupport.h"
 #include "restaurant/level/LevelPack.h"
 
 namespace {

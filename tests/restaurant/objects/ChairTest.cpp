@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "restaurant/SeatingScene.h"
-#include "ui/Text.h"
 #include "ui/Picture.h"
+#include "ui/Text.h"
 
 namespace {
 

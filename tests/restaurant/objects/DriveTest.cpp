@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
-#include "restaurant/SeatingScene.h"
 #include "core/Random.h"
 #include "media/AudioCommon.h"
+#include "restaurant/LevelFixture.h"
+#include "restaurant/SeatingScene.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/ThoughtCloud.h"
 #include "restaurant/objects/Waypoints.h"

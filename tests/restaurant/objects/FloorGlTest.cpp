@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "restaurant/VideoTest.h"
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "core/Matrix3.h"
@@ -21,12 +20,13 @@
 #include "platform/Texture.h"
 #include "progress/EnumNames.h"
 #include "progress/UserData.h"
+#include "restaurant/VideoTest.h"
 #include "restaurant/level/LevelPack.h"
-#include "restaurant/play/Location.h"
 #include "restaurant/objects/Plate.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/objects/Table.h"
 #include "restaurant/objects/ThoughtCloud.h"
+#include "restaurant/play/Location.h"
 #include "ui/ControlFactory.h"
 #include "ui/Picture.h"
 #include "ui/ShippedFiles.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "restaurant/KitchenScene.h"
-#include "restaurant/objects/AnimationSet.h"
 #include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/objects/AnimationSet.h"
 #include "restaurant/objects/Table.h"
 #include "ui/CurveController.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/SeatingScene.h"
 #include "core/Random.h"
+#include "restaurant/SeatingScene.h"
+#include "restaurant/effects/Progress.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Phone.h"
-#include "restaurant/effects/Progress.h"
 #include "restaurant/objects/ThoughtCloud.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "restaurant/SeatingScene.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/level/Upgrades.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/Speakers.h"
-#include "restaurant/level/Upgrades.h"
 
 namespace {
 

@@ -11,20 +11,20 @@
 
 #include <stdlib.h>
 
-#include "restaurant/LevelFixture.h"
 #include "TestSupport.h"
-#include "restaurant/WaiterScene.h"
 #include "core/FileManager.h"
 #include "core/StartupConfig.h"
 #include "media/SoundManager.h"
 #include "media/SoundPlayer.h"
 #include "media/sound/WaveOutput.h"
+#include "restaurant/LevelFixture.h"
+#include "restaurant/WaiterScene.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/level/Upgrades.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/ThoughtCloud.h"
-#include "restaurant/level/Upgrades.h"
-#include "restaurant/figures/Waiter.h"
 
 namespace {
 

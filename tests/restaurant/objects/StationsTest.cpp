@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "restaurant/LevelFixture.h"
-#include "restaurant/objects/Stations.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/Stations.h"
 #include "ui/Picture.h"
 
 namespace {

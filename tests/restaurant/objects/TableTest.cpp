@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "restaurant/SeatingScene.h"
 #include "TestSupport.h"
 #include "core/Matrix3.h"
+#include "restaurant/SeatingScene.h"
 #include "restaurant/objects/Stations.h"
 #include "ui/CurveController.h"
 #include "ui/Picture.h"

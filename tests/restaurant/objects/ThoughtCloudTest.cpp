@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "restaurant/LevelFixture.h"
 #include "core/Matrix3.h"
+#include "restaurant/LevelFixture.h"
 #include "restaurant/objects/ThoughtCloud.h"
 #include "ui/CurveController.h"
 

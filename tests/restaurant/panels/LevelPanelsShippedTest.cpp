@@ -7,17 +7,17 @@
 #include <sstream>
 #include <string>
 
-#include "restaurant/PanelFixture.h"
-#include "restaurant/ShippedAssets.h"
 #include "TestSupport.h"
 #include "core/Random.h"
 #include "progress/TrophyManager.h"
-#include "restaurant/panels/LevelPanels.h"
+#include "restaurant/PanelFixture.h"
+#include "restaurant/ShippedAssets.h"
 #include "restaurant/effects/TrophyPopup.h"
-#include "ui/CloudButton.h"
-#include "restaurant/panels/UpgradePanel.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/panels/LevelPanels.h"
+#include "restaurant/panels/UpgradePanel.h"
 #include "ui/Button.h"
+#include "ui/CloudButton.h"
 #include "ui/Picture.h"
 #include "ui/Text.h"
 

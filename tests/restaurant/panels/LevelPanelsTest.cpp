@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/PanelFixture.h"
 #include "progress/TrophyManager.h"
-#include "restaurant/panels/LevelPanels.h"
+#include "restaurant/PanelFixture.h"
 #include "restaurant/effects/TrophyPopup.h"
-#include "ui/CloudButton.h"
+#include "restaurant/panels/LevelPanels.h"
 #include "ui/Button.h"
+#include "ui/CloudButton.h"
 #include "ui/Picture.h"
 #include "ui/Text.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
-#include "restaurant/ShippedAssets.h"
 #include "core/Delegate.h"
 #include "progress/UserData.h"
+#include "restaurant/LevelFixture.h"
+#include "restaurant/ShippedAssets.h"
+#include "restaurant/effects/TrophyPopup.h"
 #include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/panels/PausePanels.h"
-#include "restaurant/effects/TrophyPopup.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/Picture.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelFixture.h"
-#include "restaurant/ShippedAssets.h"
 #include "core/Exception.h"
 #include "platform/Texture.h"
+#include "restaurant/LevelFixture.h"
+#include "restaurant/ShippedAssets.h"
 #include "restaurant/panels/StatusPanel.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/PanelFixture.h"
 #include "core/Random.h"
-#include "restaurant/panels/UpgradePanel.h"
+#include "restaurant/PanelFixture.h"
 #include "restaurant/level/Upgrades.h"
+#include "restaurant/panels/UpgradePanel.h"
 #include "ui/Button.h"
 #include "ui/Picture.h"
 

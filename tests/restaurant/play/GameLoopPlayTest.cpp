@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "restaurant/GameLoopScene.h"
 #include "HumanPace.h"
 #include "MoveDriver.h"
 #include "ScriptedPlayer.h"
 #include "core/Random.h"
+#include "restaurant/GameLoopScene.h"
 #include "restaurant/play/GameLoop.h"
 #include "restaurant/tutorial/Tutorial.h"
 #include "ui/Button.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "restaurant/GameLoopScene.h"
+#include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/play/GameLoop.h"
-#include "restaurant/figures/PeopleList.h"
 
 namespace {
 

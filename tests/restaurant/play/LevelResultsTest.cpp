@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/GameLoopScene.h"
 #include "TestSupport.h"
 #include "core/Ini.h"
 #include "progress/UserData.h"
+#include "restaurant/GameLoopScene.h"
 #include "restaurant/effects/Effects.h"
+#include "restaurant/figures/PeopleList.h"
 #include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/play/GameLoop.h"
-#include "restaurant/figures/PeopleList.h"
 
 namespace {
 

@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LocationScene.h"
 #include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Matrix3.h"
 #include "progress/UserData.h"
+#include "restaurant/LocationScene.h"
 #include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Items.h"
-#include "restaurant/objects/Waypoints.h"
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/OrderTicket.h"
-#include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/Speakers.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/objects/Table.h"
-#include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/Waypoints.h"
 #include "ui/Picture.h"
 
 namespace {

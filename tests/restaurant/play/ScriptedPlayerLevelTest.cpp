@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LocationScene.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "core/Delegate.h"
 #include "core/Random.h"
 #include "platform/Input.h"
+#include "restaurant/LocationScene.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/tutorial/Tutorial.h"
 #include "restaurant/tutorial/TutorialHint.h"

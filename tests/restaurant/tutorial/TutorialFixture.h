@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/PanelFixture.h"
 #include "core/Prefs.h"
 #include "progress/EnumNames.h"
+#include "restaurant/PanelFixture.h"
 #include "restaurant/objects/GameplayObject.h"
 #include "restaurant/tutorial/Tutorial.h"
 #include "restaurant/tutorial/TutorialHint.h"

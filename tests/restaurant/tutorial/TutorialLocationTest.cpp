@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LocationScene.h"
 #include "TutorialFixture.h"
+#include "restaurant/LocationScene.h"
+#include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/OrderTicket.h"
-#include "restaurant/figures/PeopleList.h"
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Stations.h"
+#include "restaurant/play/LocationTutorialWorld.h"
 #include "restaurant/tutorial/Tutorial.h"
 #include "restaurant/tutorial/TutorialHint.h"
 #include "restaurant/tutorial/TutorialScripts.h"

@@ -5,14 +5,14 @@
 #include "Pointers.h"
 #include "platform/Input.h"
 #include "restaurant/figures/CustomerGroup.h"
-#include "restaurant/objects/Items.h"
-#include "restaurant/play/Location.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/Items.h"
 #include "restaurant/objects/Table.h"
+#include "restaurant/objects/Waypoints.h"
+#include "restaurant/play/Location.h"
 #include "restaurant/tutorial/Tutorial.h"
 #include "restaurant/tutorial/TutorialHint.h"
-#include "restaurant/figures/Waiter.h"
-#include "restaurant/objects/Waypoints.h"
 #include "ui/Button.h"
 
 namespace scriptedplayer {
@@ -262,7 +262,7 @@ std::string describeFloor(const cGMLocation& location) {
     text += ", tables";
     for (const cTable* table : location.getTables()) {
         text += " " + std::to_string(table->getNumber()) + ":" + std::to_string(table->getTaskState());
-        if (const cPeople* group = table->getGroup()) text += "(mood " + std::to_string(group->getMood()) + ")";
+        if (const iSeatedGroup* group = table->getGroup()) text += "(mood " + std::to_string(group->getMood()) + ")";
     }
     return text;
 }
