@@ -27,13 +27,13 @@ struct sHttpConnection {
     int port = 80;
 };
 
-class WinInet : public Singleton<WinInet>, public iPlatformService {
+class HttpSession : public Singleton<HttpSession>, public iPlatformService {
 public:
     // Makes the transfer client when the session opens; null fails the opening.
     typedef std::function<std::unique_ptr<Host::HttpClient>()> ClientFactory;
 
-    explicit WinInet(ClientFactory factory = {});
-    ~WinInet() override;
+    explicit HttpSession(ClientFactory factory = {});
+    ~HttpSession() override;
 
     // Opens the session once; a failed opening is tried again at the next call.
     void open();
@@ -90,6 +90,6 @@ namespace online {
 // Fills the platform's connection-service step. The test-only variables
 // "PV_TEST_HTTP_CONNECT_TO" (comma-separated "HOST:PORT:ADDRESS:PORT" entries) and
 // "PV_TEST_HTTP_CA_FILE" point the session at a test's own server.
-void installConnectionService(sPlatformServices& services);
+void installHttpSession(sPlatformServices& services);
 
 }  // namespace online

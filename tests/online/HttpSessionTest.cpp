@@ -9,14 +9,14 @@
 #include "OnlinePlatform.h"
 #include "TestSupport.h"
 #include "online/HttpRequest.h"
-#include "online/WinInet.h"
+#include "online/HttpSession.h"
 
 using namespace online;
 using namespace testsupport;
 
 namespace {
 
-TEST(WinInet, SharesOneConnectionPerSchemeHostAndPort) {
+TEST(HttpSession, SharesOneConnectionPerSchemeHostAndPort) {
     struct Case {
         const char* first;
         const char* second;
@@ -34,7 +34,7 @@ TEST(WinInet, SharesOneConnectionPerSchemeHostAndPort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
-        WinInet session;
+        HttpSession session;
         sHttpConnection* first = session.connect(sUrl(LMH::String(c.first)));
         sHttpConnection* second = session.connect(sUrl(LMH::String(c.second)));
         ASSERT_NE(first, nullptr);
@@ -58,9 +58,9 @@ TEST(WinInet, SharesOneConnectionPerSchemeHostAndPort) {
     }
 }
 
-TEST(WinInet, GivingBackUnknownConnectionsWarnsOncePerCall) {
+TEST(HttpSession, GivingBackUnknownConnectionsWarnsOncePerCall) {
     ScopedLogHook capture(&captureLine);
-    WinInet session;
+    HttpSession session;
     session.closeConnection(nullptr);
     EXPECT_TRUE(loggedLines().empty());
 
@@ -76,10 +76,10 @@ TEST(WinInet, GivingBackUnknownConnectionsWarnsOncePerCall) {
     EXPECT_EQ(loggedLines().size(), 3u);
 }
 
-TEST(WinInet, FailedOpeningIsTriedAgainAtEachConnect) {
+TEST(HttpSession, FailedOpeningIsTriedAgainAtEachConnect) {
     int openings = 0;
     bool fail = true;
-    WinInet session([&]() -> std::unique_ptr<Host::HttpClient> {
+    HttpSession session([&]() -> std::unique_ptr<Host::HttpClient> {
         ++openings;
         return fail ? nullptr : std::make_unique<Host::HttpClient>();
     });
@@ -102,7 +102,7 @@ TEST(WinInet, FailedOpeningIsTriedAgainAtEachConnect) {
 // Gets the address through a session of its own, frame by frame; the session is closed on return.
 u32 getThroughNewSession(onlinetest::cOnlinePlatform& platform, std::vector<std::string> connectTo,
                          const char* url) {
-    WinInet session;
+    HttpSession session;
     session.setConnectTo(std::move(connectTo));
     std::unique_ptr<HttpRequest> request(createHttpRequest(LMH::String(url)));
     if (!request->send()) return request->state;
@@ -113,7 +113,7 @@ u32 getThroughNewSession(onlinetest::cOnlinePlatform& platform, std::vector<std:
     return request->state;
 }
 
-TEST(WinInet, LogsTheConnectionsProgress) {
+TEST(HttpSession, LogsTheConnectionsProgress) {
     PvTest::LoopbackServer& server = onlinetest::loopbackServer();
     ASSERT_TRUE(server.ok());
     ScopedLogHook capture(&captureLine);
@@ -142,12 +142,12 @@ TEST(WinInet, LogsTheConnectionsProgress) {
 
 // Deleting a request whose name is still being looked up, or closing the session then, returns at
 // once: the look-up goes on alone.
-TEST(WinInet, ASlowNameLookUpHoldsUpNeitherADeleteNorTheShutDown) {
+TEST(HttpSession, ASlowNameLookUpHoldsUpNeitherADeleteNorTheShutDown) {
     for (const bool closeSession : {false, true}) {
         SCOPED_TRACE(closeSession ? "session closed" : "request deleted");
         ScopedLogHook quiet(&dropLine);
         onlinetest::cOnlinePlatform platform;
-        auto session = std::make_unique<WinInet>();
+        auto session = std::make_unique<HttpSession>();
         PvTest::HeldResolver resolver;
         HttpRequest* request = createHttpRequest(LMH::String("http://ads.held.test/x.png"));
         ASSERT_TRUE(request->send());

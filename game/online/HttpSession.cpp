@@ -1,4 +1,4 @@
-#include "online/WinInet.h"
+#include "online/HttpSession.h"
 
 #include <cstdlib>
 #include <utility>
@@ -10,7 +10,7 @@
 
 namespace online {
 
-WinInet::WinInet(ClientFactory factory) : m_factory(std::move(factory)) {
+HttpSession::HttpSession(ClientFactory factory) : m_factory(std::move(factory)) {
     if (!m_factory) {
         m_factory = [this] {
             return std::make_unique<Host::HttpClient>([this](const std::string& line) { writeHttpLog(line); });
@@ -18,10 +18,10 @@ WinInet::WinInet(ClientFactory factory) : m_factory(std::move(factory)) {
     }
 }
 
-WinInet::~WinInet() {
+HttpSession::~HttpSession() {
     deleteAllHttpRequests();
     if (m_pumping) {
-        if (cEvent* event = frameEvent()) event->remove(new MethodDelegate0<WinInet, void>(this, &WinInet::pump));
+        if (cEvent* event = frameEvent()) event->remove(new MethodDelegate0<HttpSession, void>(this, &HttpSession::pump));
     }
     // Closes the cached connections, which log their closing.
     m_client.reset();
@@ -30,11 +30,11 @@ WinInet::~WinInet() {
     m_users.clear();
 }
 
-void WinInet::writeHttpLog(const std::string& line) {
+void HttpSession::writeHttpLog(const std::string& line) {
     Debug::logLine("http", LEVEL_NOTICE, LMH::String::fromUtf8(line));
 }
 
-void WinInet::open() {
+void HttpSession::open() {
     if (m_client) return;
     m_client = m_factory();
     if (!m_client) return;
@@ -42,12 +42,12 @@ void WinInet::open() {
     m_client->setCaFile(m_caFile);
     // The transfers move on once a frame, on the main thread.
     if (cEvent* event = frameEvent()) {
-        event->subscribe(new MethodDelegate0<WinInet, void>(this, &WinInet::pump));
+        event->subscribe(new MethodDelegate0<HttpSession, void>(this, &HttpSession::pump));
         m_pumping = true;
     }
 }
 
-LMH::String WinInet::connectionKey(const sUrl& url) {
+LMH::String HttpSession::connectionKey(const sUrl& url) {
     LMH::String key;
     if (!url.scheme.isEmpty()) key = url.scheme + LMH::String("://");
     key = key + url.host;
@@ -55,14 +55,14 @@ LMH::String WinInet::connectionKey(const sUrl& url) {
     return key;
 }
 
-bool WinInet::isSecureScheme(const LMH::String& scheme) { return scheme.toLower() == LMH::String("https"); }
+bool HttpSession::isSecureScheme(const LMH::String& scheme) { return scheme.toLower() == LMH::String("https"); }
 
-int WinInet::connectionPort(const sUrl& url) {
+int HttpSession::connectionPort(const sUrl& url) {
     // Other explicit ports only make a key of their own.
     return isSecureScheme(url.scheme) || url.port == LMH::String("443") ? 443 : 80;
 }
 
-sHttpConnection* WinInet::connect(const sUrl& url) {
+sHttpConnection* HttpSession::connect(const sUrl& url) {
     // Anything but the web's schemes is never sent, least of all as plain http.
     if (!url.scheme.isEmpty() && !isSecureScheme(url.scheme) && url.scheme.toLower() != LMH::String("http"))
         return nullptr;
@@ -84,7 +84,7 @@ sHttpConnection* WinInet::connect(const sUrl& url) {
     return connection;
 }
 
-void WinInet::closeConnection(sHttpConnection* connection) {
+void HttpSession::closeConnection(sHttpConnection* connection) {
     if (!connection) return;
     auto users = m_users.find(connection);
     if (users == m_users.end()) {
@@ -97,24 +97,24 @@ void WinInet::closeConnection(sHttpConnection* connection) {
     delete connection;
 }
 
-u32 WinInet::useCount(const sHttpConnection* connection) const {
+u32 HttpSession::useCount(const sHttpConnection* connection) const {
     auto found = m_users.find(const_cast<sHttpConnection*>(connection));
     return found == m_users.end() ? 0 : found->second;
 }
 
-u64 WinInet::startTransfer(const Host::HttpTransferRequest& transfer, cHttpRequest* request) {
+u64 HttpSession::startTransfer(const Host::HttpTransferRequest& transfer, cHttpRequest* request) {
     if (!m_client || !request) return 0;
     const u64 id = m_client->start(transfer);
     if (id) m_transfers[id] = request;
     return id;
 }
 
-void WinInet::cancelTransfer(u64 id) {
+void HttpSession::cancelTransfer(u64 id) {
     m_transfers.erase(id);
     if (m_client) m_client->cancel(id);
 }
 
-void WinInet::pump() {
+void HttpSession::pump() {
     if (!m_client) return;
     m_client->pump([this](Host::HttpEvent& event) {
         auto found = m_transfers.find(event.id);
@@ -139,16 +139,16 @@ void WinInet::pump() {
     });
 }
 
-void WinInet::waitForActivity(int maxMs) {
+void HttpSession::waitForActivity(int maxMs) {
     if (m_client) m_client->wait(maxMs);
 }
 
-void WinInet::setConnectTo(std::vector<std::string> entries) {
+void HttpSession::setConnectTo(std::vector<std::string> entries) {
     m_connectTo = std::move(entries);
     if (m_client) m_client->setConnectTo(m_connectTo);
 }
 
-void WinInet::setCaFile(std::string path) {
+void HttpSession::setCaFile(std::string path) {
     m_caFile = std::move(path);
     if (m_client) m_client->setCaFile(m_caFile);
 }
@@ -166,9 +166,9 @@ std::vector<std::string> splitEntries(const char* text) {
 
 }  // namespace
 
-void installConnectionService(sPlatformServices& services) {
-    services.createWinInet = []() -> std::unique_ptr<iPlatformService> {
-        auto session = std::make_unique<WinInet>();
+void installHttpSession(sPlatformServices& services) {
+    services.createHttpSession = []() -> std::unique_ptr<iPlatformService> {
+        auto session = std::make_unique<HttpSession>();
         session->setConnectTo(splitEntries(std::getenv("PV_TEST_HTTP_CONNECT_TO")));
         if (const char* caFile = std::getenv("PV_TEST_HTTP_CA_FILE")) session->setCaFile(caFile);
         return session;
