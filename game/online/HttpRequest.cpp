@@ -8,6 +8,7 @@
 #include "core/LogHook.h"
 #include "online/FrameEvent.h"
 #include "online/HttpSession.h"
+#include "online/OnlineFiles.h"
 
 namespace online {
 
@@ -19,8 +20,6 @@ std::set<HttpRequest*>& liveRequests() {
     static std::set<HttpRequest*> live;
     return live;
 }
-
-void warn(const char* text) { Debug::logLine("game", LEVEL_WARNING, LMH::String(text)); }
 
 void logFailure(const std::string& address, const std::string& reason) {
     Debug::logLine("http", LEVEL_WARNING, LMH::String::fromUtf8("HTTP request to " + address + " failed: " + reason));

@@ -14,6 +14,7 @@
 #include "restaurant/effects/SeatingFx.h"
 #include "restaurant/level/LevelContext.h"
 #include "restaurant/objects/CustomerTint.h"
+#include "restaurant/objects/EndlessDeal.h"
 #include "restaurant/objects/ThoughtCloud.h"
 #include "restaurant/objects/Waypoints.h"
 #include "ui/CurveController.h"
@@ -232,14 +233,10 @@ void cDrive::refillEndless() {
 }
 
 f64 cDrive::drawEndlessTime(i32 count) {
-    i32 index = randomInt(count - 1);
-    i32 tries = 0;
-    while (m_endlessUsed[index]) {
-        index = (index + 1) % count;
-        if (++tries >= count - 1) std::fill(m_endlessUsed, m_endlessUsed + count, false);
-    }
-    m_endlessUsed[index] = true;
-    return m_endlessTimes[index];
+    // The drive's flags clear one step later in the walk than the tables' do.
+    f64 time = 0.0;
+    dealEndlessEntry(m_endlessTimes, m_endlessUsed, count, count - 1, time);
+    return time;
 }
 
 void cDrive::restartPassingCar(i32 index) {
