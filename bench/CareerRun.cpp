@@ -30,17 +30,17 @@
 #include "core/Time.h"
 #include "host/InputDevices.h"
 #include "host/RecordingGraphicsDevice.h"
+#include "online/HttpSession.h"
 #include "online/OnlineServices.h"
-#include "online/WinInet.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "progress/EnumNames.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
-#include "restaurant/PausePanels.h"
-#include "restaurant/StatusPanel.h"
+#include "restaurant/panels/PausePanels.h"
+#include "restaurant/panels/StatusPanel.h"
+#include "restaurant/play/GameLoop.h"
 #include "services/DefaultServices.h"
 #include "shell/GameEntry.h"
 #include "shell/GeneralLoop.h"
@@ -420,7 +420,7 @@ int main(int argc, char** argv) {
     services.openUrl = [](const std::string&) {};
     services.mainLoop = [&](cPlatform& platform) { career.run(platform, now, device); };
     UI::installPlatformServices(services);
-    online::installConnectionService(services);
+    online::installHttpSession(services);
     // The system cursor is made from the window's pictures; there is no window.
     services.createCursor = []() -> iPlatformCursor* { return nullptr; };
     online::cOnlineServices onlineServices;

@@ -18,7 +18,7 @@
 #include "core/StringManager.h"
 #include "platform/Input.h"
 #include "progress/TrophyManager.h"
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 #include "ui/ControlFactory.h"
 #include "ui/Fade.h"
 #include "ui/PanelKit.h"

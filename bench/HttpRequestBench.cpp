@@ -20,7 +20,7 @@
 
 #include "OnlinePlatform.h"
 #include "online/HttpRequest.h"
-#include "online/WinInet.h"
+#include "online/HttpSession.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void HundredRequests(benchmark::State& state) {
         return;
     }
     onlinetest::cOnlinePlatform platform;
-    online::WinInet session;
+    online::HttpSession session;
     session.setConnectTo(onlinetest::loopbackConnectTo(server));
     cEvent empty;
     std::vector<double> frameUs, pumpUs, emptyUs, framesToDone;
@@ -175,7 +175,7 @@ void LargeBody(benchmark::State& state) {
     }
     const std::size_t bytes = std::size_t(state.range(0)) << 20;
     onlinetest::cOnlinePlatform platform;
-    online::WinInet session;
+    online::HttpSession session;
     session.setConnectTo(onlinetest::loopbackConnectTo(server));
     std::vector<double> frameUs;
     std::vector<double> frames;

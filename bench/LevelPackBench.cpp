@@ -8,7 +8,7 @@
 
 #include "LevelPackWriter.h"
 #include "MemoryFileManager.h"
-#include "restaurant/LevelPack.h"
+#include "restaurant/level/LevelPack.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "GameLoopStage.h"
 #include "GlStage.h"
 #include "core/Exception.h"
-#include "restaurant/Table.h"
+#include "restaurant/objects/Table.h"
 
 namespace {
 

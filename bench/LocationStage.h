@@ -22,7 +22,7 @@
 #include "platform/Graphics.h"
 #include "platform/GraphicsFakes.h"
 #include "progress/UserData.h"
-#include "restaurant/Location.h"
+#include "restaurant/play/Location.h"
 #include "ui/Control.h"
 #include "ui/UIPasses.h"
 #include "ui/UISettings.h"

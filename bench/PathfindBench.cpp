@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "restaurant/Pathfind.h"
+#include "restaurant/level/Pathfind.h"
 
 namespace {
 

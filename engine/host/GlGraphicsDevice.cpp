@@ -529,7 +529,7 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, gl->name());
         glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                               reinterpret_cast<const void*>(0));
-        // D3DCOLOR 0xAARRGGBB lies in memory as B, G, R, A.
+        // A vertex colour 0xAARRGGBB lies in memory as B, G, R, A.
         glVertexAttribPointer(kAttrColor, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
                               reinterpret_cast<const void*>(12));
         glVertexAttribPointer(kAttrTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
@@ -794,7 +794,7 @@ private:
         return name;
     }
 
-    // Direct3D's default states, written to OpenGL and to the shadows.
+    // The states every device starts from, written to OpenGL and to the shadows.
     void resetStates() {
         m_world = m_view = m_projection = Matrix4();
         m_transformDirty = true;

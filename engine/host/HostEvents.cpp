@@ -74,8 +74,8 @@ SDL_Window* windowFromId(std::uint32_t id) {
 
 bool isEnterKey(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
 
-// The control character Windows would deliver for a key press that SDL's text input leaves
-// out; 0 for none.
+// The control character the character queue takes for a key press that SDL's text input leaves
+// out (Backspace, Tab, Enter, Escape, Ctrl+letter); 0 for none.
 std::uint32_t controlCharFor(const SDL_Keysym& key) {
     switch (key.sym) {
     case SDLK_BACKSPACE: return 8;

@@ -235,7 +235,7 @@ void cInput::disableMouse() { m_mouseEnabled = false; }
 void cInput::enableMouse() { m_mouseEnabled = true; }
 bool cInput::isMouseEnabled() const { return m_inputEnabled && m_mouseEnabled; }
 
-void cInput::reacquire() {
+void cInput::resumeDevices() {
     if (m_keyboard) m_keyboard->acquire();
     if (m_mouse) m_mouse->acquire();
 }

@@ -142,8 +142,9 @@ public:
     virtual void disableMouse() = 0;
     virtual void enableMouse() = 0;
     virtual bool isMouseEnabled() const = 0;
-    // Acquires both devices again (after a long loading frame, for one).
-    virtual void reacquire() = 0;
+    // Both devices take input again, where the window has the focus (after a long loading frame,
+    // for one).
+    virtual void resumeDevices() = 0;
 };
 
 class cInput : public iInput, public iPlatformInput {
@@ -183,7 +184,7 @@ public:
     void disableMouse() override;
     void enableMouse() override;
     bool isMouseEnabled() const override;
-    void reacquire() override;
+    void resumeDevices() override;
 
     // One UTF-16 code unit; dropped while the queue holds kCharQueueSize.
     void queueChar(u32 unit) override;

@@ -227,7 +227,7 @@ void cPlatform::createServices() {
         m_debugText = createThrough(m_services.createDebugText);
         logLine(kComplete);
     }
-    m_winInet = createThrough(m_services.createWinInet);
+    m_httpSession = createThrough(m_services.createHttpSession);
 }
 
 void cPlatform::checkOpenGl() {
@@ -256,8 +256,8 @@ void cPlatform::readFramePeriods() {
 u32 cPlatform::periodFromRate(u32 rate) { return rate == 0 ? 0 : 1000u / rate; }
 
 cPlatform::~cPlatform() {
-    delete m_winInet;
-    m_winInet = nullptr;
+    delete m_httpSession;
+    m_httpSession = nullptr;
 
     auto release = [this](const char* line, auto*& service) {
         logLine(line);

@@ -202,7 +202,7 @@ private:
     iPlatformCursor* m_cursor = nullptr;  // not owned
     cDevice* m_device = nullptr;
     iPlatformDebugText* m_debugText = nullptr;
-    iPlatformService* m_winInet = nullptr;
+    iPlatformService* m_httpSession = nullptr;
 
     u8 m_minimized = 0;
     u8 m_active = 1;

@@ -119,7 +119,7 @@ struct sPlatformServices {
     std::function<std::unique_ptr<iPlatformInput>(cPlatform& platform)> createInput;
     std::function<std::unique_ptr<iPlatformKeyboardLayout>()> createKeyboardLayout;
     std::function<std::unique_ptr<iPlatformDebugText>()> createDebugText;
-    std::function<std::unique_ptr<iPlatformService>()> createWinInet;
+    std::function<std::unique_ptr<iPlatformService>()> createHttpSession;
     // Asked for by the game once; null when there is no cursor.
     std::function<iPlatformCursor*()> createCursor;
     // Deletes the controls queued for release; the platform run calls it after the game's

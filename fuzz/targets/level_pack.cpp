@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "MemoryFileManager.h"
-#include "restaurant/LevelPack.h"
+#include "restaurant/level/LevelPack.h"
 
 namespace {
 

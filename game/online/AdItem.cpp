@@ -9,6 +9,7 @@
 #include "core/Conversions.h"
 #include "core/Ini.h"
 #include "core/LogHook.h"
+#include "online/OnlineFiles.h"
 #include "progress/EnumNames.h"
 
 namespace Marketing {
@@ -27,7 +28,7 @@ const cEnumNameTable<eAdType>& adTypes() {
     return table;
 }
 
-void warn(const LMH::String& text) { Debug::logLine("game", LEVEL_WARNING, text); }
+using online::warn;
 
 LMH::String text(const Json::Value& value) { return LMH::String::fromUtf8(value.asString()); }
 

@@ -7,7 +7,8 @@
 
 #include "core/LogHook.h"
 #include "online/FrameEvent.h"
-#include "online/WinInet.h"
+#include "online/HttpSession.h"
+#include "online/OnlineFiles.h"
 
 namespace online {
 
@@ -19,8 +20,6 @@ std::set<HttpRequest*>& liveRequests() {
     static std::set<HttpRequest*> live;
     return live;
 }
-
-void warn(const char* text) { Debug::logLine("game", LEVEL_WARNING, LMH::String(text)); }
 
 void logFailure(const std::string& address, const std::string& reason) {
     Debug::logLine("http", LEVEL_WARNING, LMH::String::fromUtf8("HTTP request to " + address + " failed: " + reason));
@@ -114,13 +113,13 @@ tHttpHeaders parseHttpHeaderBlock(const std::string& block) {
 cHttpRequest::cHttpRequest(const LMH::String& url, std::size_t maxBodyBytes)
     : m_url(url), m_maxBodyBytes(maxBodyBytes) {
     liveRequests().insert(this);
-    if (WinInet* session = WinInet::getInstance()) m_connection = session->connect(m_url);
+    if (HttpSession* session = HttpSession::getInstance()) m_connection = session->connect(m_url);
 }
 
 cHttpRequest::~cHttpRequest() {
     removeAllSteps();
     if (m_transfer) {
-        if (WinInet* session = WinInet::getInstance()) session->cancelTransfer(m_transfer);
+        if (HttpSession* session = HttpSession::getInstance()) session->cancelTransfer(m_transfer);
         m_transfer = 0;
     }
     giveBackConnection();
@@ -186,8 +185,8 @@ std::string cHttpRequest::loggedAddress() const {
 }
 
 std::string cHttpRequest::transferUrl() const {
-    const bool secure = m_connection ? m_connection->scheme == "https" : WinInet::isSecureScheme(m_url.scheme);
-    const int port = m_connection ? m_connection->port : WinInet::connectionPort(m_url);
+    const bool secure = m_connection ? m_connection->scheme == "https" : HttpSession::isSecureScheme(m_url.scheme);
+    const int port = m_connection ? m_connection->port : HttpSession::connectionPort(m_url);
     std::string url = secure ? "https://" : "http://";
     url += m_url.host.toUtf8() + ":" + std::to_string(port) + "/" + m_url.path.toUtf8();
     if (!m_url.query.isEmpty()) url += "?" + m_url.query.toUtf8();
@@ -195,7 +194,7 @@ std::string cHttpRequest::transferUrl() const {
 }
 
 bool cHttpRequest::start(bool post) {
-    WinInet* session = WinInet::getInstance();
+    HttpSession* session = HttpSession::getInstance();
     if (!m_connection || !session) {
         const LMH::String scheme = m_url.scheme.toLower();
         const bool webScheme = scheme.isEmpty() || scheme == LMH::String("http") || scheme == LMH::String("https");
@@ -233,7 +232,7 @@ void cHttpRequest::cancel() {
         warn("HTTP: can't cancel completed request");
         return;
     }
-    if (WinInet* session = WinInet::getInstance()) session->cancelTransfer(m_transfer);
+    if (HttpSession* session = HttpSession::getInstance()) session->cancelTransfer(m_transfer);
     m_transfer = 0;
     removeAllSteps();
     giveBackConnection();
@@ -243,7 +242,7 @@ void cHttpRequest::cancel() {
 
 void cHttpRequest::giveBackConnection() {
     if (!m_connection) return;
-    if (WinInet* session = WinInet::getInstance()) session->closeConnection(m_connection);
+    if (HttpSession* session = HttpSession::getInstance()) session->closeConnection(m_connection);
     m_connection = nullptr;
 }
 

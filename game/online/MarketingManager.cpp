@@ -18,6 +18,7 @@
 #include "online/HttpDownloader.h"
 #include "online/HttpRequest.h"
 #include "online/MetricsRecords.h"
+#include "online/OnlineFiles.h"
 #include "online/WholeFile.h"
 #include "platform/Platform.h"
 #include "ui/WindowManager.h"
@@ -34,27 +35,10 @@ const char kShowCounterKey[] = "mk-fs_ad_show_counter";
 const char kLikedKey[] = "facebook_unlocked";
 const i32 kCommonRecord = -1;
 
-void warn(const LMH::String& text) { Debug::logLine("game", LEVEL_WARNING, text); }
+using online::warn;
 
 LMH::String value(const iIni& ini, const char* section, const LMH::String& key) {
     return ini.getValue(LMH::String(section), key);
-}
-
-// The ini document while it is loaded; the callback gets it only when the file is there.
-template <class F>
-void withIni(const char* name, F use) {
-    iFileManager* files = iFileManager::getInstance();
-    iResourceManager* resources = iResourceManager::getInstance();
-    const LMH::String file(name);
-    if (!files || !resources || !files->exists(file)) return;
-    resources->load(file);
-    try {
-        if (const iIni* ini = resources->getIni(file)) use(*ini);
-    } catch (...) {
-        resources->unload(file);
-        throw;
-    }
-    resources->unload(file);
 }
 
 // The first language of the settings' list.
@@ -122,7 +106,7 @@ Manager::~Manager() {
 }
 
 void Manager::loadConfig() {
-    withIni(kAdsIni, [this](const iIni& ini) {
+    online::withOptionalIni(kAdsIni, [this](const iIni& ini) {
         std::vector<LMH::String> sections;
         ini.getSectionNames(sections);
         for (const LMH::String& section : sections) {
@@ -130,7 +114,7 @@ void Manager::loadConfig() {
             if (parseAdItemIni(ini, section, item)) m_ready.push_back(item);
         }
     });
-    withIni(kMarketingIni, [this](const iIni& ini) {
+    online::withOptionalIni(kMarketingIni, [this](const iIni& ini) {
         const LMH::String skip = value(ini, "CONFIG", LMH::String("fs_skip_full_counter"));
         int skipCount = 0;
         if (!skip.isEmpty() && LMH::fromString(skip, skipCount)) m_skipCount = skipCount;
@@ -313,7 +297,7 @@ void Manager::removeAd(const AdItem& item) {
 
 void Manager::facebookLike() {
     LMH::String link;
-    withIni(kFacebookIni, [&link](const iIni& ini) { link = value(ini, "FACEBOOK", LMH::String("like_url")); });
+    online::withOptionalIni(kFacebookIni, [&link](const iIni& ini) { link = value(ini, "FACEBOOK", LMH::String("like_url")); });
     // The like is only remembered for a link that really opens.
     if (link.isEmpty() || !Host::isOpenableUrl(link.toUtf8())) return;
     if (iPrefs* prefs = iPrefs::getInstance()) {

@@ -10,6 +10,7 @@
 #include "media/ResourceManager.h"
 #include "online/FrameEvent.h"
 #include "online/HttpRequest.h"
+#include "online/OnlineFiles.h"
 #include "online/WholeFile.h"
 
 namespace online {
@@ -79,13 +80,8 @@ void disarmUpload() {
 
 // "METRICS"/"url" of the configuration; empty without the file.
 LMH::String configuredAddress() {
-    iFileManager* files = iFileManager::getInstance();
-    iResourceManager* resources = iResourceManager::getInstance();
-    const LMH::String name(kConfigName);
-    if (!files || !resources || !files->exists(name)) return LMH::String();
-    resources->load(name);
-    const LMH::String url = resources->getIni(name)->getValue(LMH::String("METRICS"), LMH::String("url"));
-    resources->unload(name);
+    LMH::String url;
+    withOptionalIni(kConfigName, [&url](const iIni& ini) { url = ini.getValue(LMH::String("METRICS"), LMH::String("url")); });
     return url;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/Delegate.h"
 #include "core/Ini.h"
+#include "shell/ShellHelpers.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/Text.h"
@@ -12,11 +13,7 @@ namespace {
 
 const char kLayout[] = "config/common/credits.ini";
 
-UI::cText* makeText(UI::cControl* parent) {
-    UI::cText* text = new UI::cText(parent);
-    text->init();
-    return text;
-}
+using shell::makeText;
 
 void setShown(UI::iButton* button, bool on) {
     if (on) {

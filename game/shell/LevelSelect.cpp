@@ -11,6 +11,7 @@
 #include "progress/UserData.h"
 #include "shell/ControlSwitch.h"
 #include "shell/MenuLoop.h"
+#include "shell/ShellHelpers.h"
 #include "ui/ControlFactory.h"
 #include "ui/Picture.h"
 #include "ui/UIResources.h"
@@ -42,9 +43,7 @@ i32 highestUnlocked() {
     return user ? user->highestUnlockedLevel : -1;
 }
 
-LMH::String numbered(const char* prefix, i32 number, const char* suffix = "") {
-    return LMH::String(prefix) + LMH::toString(number) + suffix;
-}
+using shell::numbered;
 
 template <class T>
 T readValue(const iIni& ini, const LMH::String& section, const char* key, T value) {

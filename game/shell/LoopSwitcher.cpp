@@ -11,7 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 #include "shell/GeneralLoop.h"
 #include "shell/LogoLoop.h"
 #include "shell/MenuLoop.h"
@@ -25,8 +25,8 @@ namespace {
 
 bool before(const LMH::String& a, const LMH::String& b) { return a.compare(b) < 0; }
 
-void reacquireInput() {
-    if (iInput* input = iInput::getInstance()) input->reacquire();
+void resumeInput() {
+    if (iInput* input = iInput::getInstance()) input->resumeDevices();
 }
 
 void useFixedStep() {
@@ -180,7 +180,7 @@ void cGeneralLoop::switchLoop() {
                     m_loader->deactivate();
                     m_loader->hide();
                 }
-                reacquireInput();
+                resumeInput();
                 m_switchState = 5;
             }
             break;
@@ -265,7 +265,7 @@ void cGeneralLoop::createLoop() {
         m_loop.control->deactivate();
         m_loop.control->hide();
     }
-    reacquireInput();
+    resumeInput();
 }
 
 void cGeneralLoop::activateLoop() {
@@ -275,7 +275,7 @@ void cGeneralLoop::activateLoop() {
         m_loop.control->activate();
         m_loop.control->show();
     }
-    reacquireInput();
+    resumeInput();
 }
 
 void cGeneralLoop::releaseLoops() {

@@ -11,6 +11,7 @@
 #include "progress/UserData.h"
 #include "shell/ControlSwitch.h"
 #include "shell/MenuShell.h"
+#include "shell/ShellHelpers.h"
 #include "ui/Button.h"
 #include "ui/CommonDialogs.h"
 #include "ui/ControlFactory.h"
@@ -31,10 +32,7 @@ const char kAchievements[] = "z/game_center/game_center.ini";
 const char kNamePlaceholder[] = "#NAME#";
 
 // Optional content: a missing file switches its feature off without a word.
-bool exists(const char* name) {
-    iFileManager* files = iFileManager::getInstance();
-    return files && files->exists(LMH::String(name));
-}
+using shell::exists;
 
 }  // namespace
 

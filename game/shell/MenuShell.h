@@ -1,7 +1,7 @@
 #pragma once
 // What the menu loop and its screens reach of the general loop above them: the modal stack, the
 // options panel, the quit confirmation and the shared yes/no dialog.
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 
 class ConfirmPanel;
 

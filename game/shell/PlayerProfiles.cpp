@@ -7,6 +7,7 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "shell/ControlSwitch.h"
+#include "shell/ShellHelpers.h"
 #include "ui/Button.h"
 #include "ui/EditBox.h"
 #include "ui/Picture.h"
@@ -43,11 +44,7 @@ void putAway(cGamePanel* panel) {
     shell::setUsable(panel, false);
 }
 
-UI::cText* makeText(UI::cControl* parent) {
-    UI::cText* text = new UI::cText(parent);
-    text->init();
-    return text;
-}
+using shell::makeText;
 
 cGamePanel* makePanel(UI::cControl* parent) {
     cGamePanel* panel = new cGamePanel(parent);

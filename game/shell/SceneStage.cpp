@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "media/SoundPlayer.h"
 #include "shell/SceneLayers.h"
+#include "shell/ShellHelpers.h"
 #include "ui/Fade.h"
 #include "ui/UIResources.h"
 
@@ -40,7 +41,7 @@ void cutTo(f32 brightness) {
     }
 }
 
-LMH::String numbered(const char* prefix, u32 number) { return LMH::String(prefix) + LMH::toString(number); }
+using shell::numbered;
 
 // One layer per numbered section up to the first missing one, made under the stage.
 template <class T>

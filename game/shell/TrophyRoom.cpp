@@ -14,6 +14,7 @@
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
 #include "shell/CheatManager.h"
+#include "shell/ShellHelpers.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/ControlMap.h"
@@ -38,10 +39,7 @@ const eTrophy kExpertPairs[][2] = {
 };
 
 // Optional content: a missing file switches its feature off without a word.
-bool exists(const char* name) {
-    iFileManager* files = iFileManager::getInstance();
-    return files && files->exists(LMH::String(name));
-}
+using shell::exists;
 
 // The debug middle click follows the cheats' switch.
 bool cheatsOn() {

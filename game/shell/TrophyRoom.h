@@ -12,7 +12,7 @@
 #include "core/Types.h"
 #include "core/Vector.h"
 #include "progress/EnumNames.h"
-#include "restaurant/TrophyPopup.h"
+#include "restaurant/effects/TrophyPopup.h"
 #include "ui/GamePanel.h"
 #include "ui/Picture.h"
 

@@ -6,8 +6,8 @@
 #include "core/CommandLine.h"
 #include "core/Exception.h"
 #include "host/HostCrash.h"
+#include "online/HttpSession.h"
 #include "online/OnlineServices.h"
-#include "online/WinInet.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Platform.h"
 #include "services/DefaultServices.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     try {
         sPlatformServices services = makeDefaultPlatformServices();
         UI::installPlatformServices(services);
-        online::installConnectionService(services);
+        online::installHttpSession(services);
         runPlatform(cCommandLine::fromArguments(argc, argv), kIconId, getGameHooks(), services);
     } catch (const Debug::Exception& exception) {
         // A report written but not shown stays in the private folder for whoever wanted it.

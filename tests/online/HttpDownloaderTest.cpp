@@ -147,7 +147,7 @@ protected:
     onlinetest::cOnlinePlatform platform;
     onlinetest::cMemoryFiles files;
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
-    WinInet session{[] { return std::unique_ptr<Host::HttpClient>(); }};
+    HttpSession session{[] { return std::unique_ptr<Host::HttpClient>(); }};
     std::vector<sCall> calls;
     int deleted = 0;
     HttpDownloader downloader;

@@ -12,7 +12,7 @@
 #include "OnlinePlatform.h"
 #include "TestSupport.h"
 #include "online/HttpRequest.h"
-#include "online/WinInet.h"
+#include "online/HttpSession.h"
 
 using namespace online;
 using namespace testsupport;
@@ -65,7 +65,7 @@ std::string bodyOf(const HttpRequest& request) {
 class HttpRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_session = std::make_unique<WinInet>([this] {
+        m_session = std::make_unique<HttpSession>([this] {
             return std::make_unique<Host::HttpClient>(Host::HttpClient::LogFn(), [this] { return m_nowMs; });
         });
     }
@@ -104,7 +104,7 @@ protected:
     ScopedLogHook m_log{&captureLine};
     onlinetest::cOnlinePlatform m_platform;
     std::int64_t m_nowMs = 1000;
-    std::unique_ptr<WinInet> m_session;
+    std::unique_ptr<HttpSession> m_session;
 };
 
 typedef std::vector<u32> States;

@@ -19,9 +19,9 @@
 #include "core/StartupConfig.h"
 #include "online/HttpDownloader.h"
 #include "online/HttpRequest.h"
+#include "online/HttpSession.h"
 #include "online/MarketingManager.h"
 #include "online/MetricsRecords.h"
-#include "online/WinInet.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -156,7 +156,7 @@ protected:
         return found;
     }
 
-    online::WinInet session;
+    online::HttpSession session;
     std::unique_ptr<Manager> manager;
     std::string m_assets;
     std::size_t m_seenRequests = 0;

@@ -118,7 +118,7 @@ protected:
     onlinetest::cOnlinePlatform platform;
     onlinetest::cMemoryFiles files;
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
-    WinInet session{[] { return std::unique_ptr<Host::HttpClient>(); }};
+    HttpSession session{[] { return std::unique_ptr<Host::HttpClient>(); }};
     sMetricsWorld world;
 };
 

@@ -11,7 +11,7 @@
 #include "OnlinePlatform.h"
 #include "TestSupport.h"
 #include "online/HttpRequest.h"
-#include "online/WinInet.h"
+#include "online/HttpSession.h"
 
 namespace onlinetest {
 
@@ -55,7 +55,7 @@ protected:
     cOnlinePlatform platform;
     cMemoryFiles files;
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
-    online::WinInet session;
+    online::HttpSession session;
 };
 
 }  // namespace onlinetest

@@ -285,12 +285,12 @@ TEST_F(InputTest, FocusLossDeliversWhatCameBeforeAndTakesNothingAfter) {
     EXPECT_EQ(m_input->getMousePosition().x, 120.0f);
 }
 
-TEST_F(InputTest, ReacquireTakesTheDevicesBackAtOnce) {
+TEST_F(InputTest, ResumeDevicesTakesTheDevicesBackAtOnce) {
     focus(false);
     frame();
     frame();
     focus(true);
-    m_input->reacquire();
+    m_input->resumeDevices();
     key(SDL_SCANCODE_E, true);
     EXPECT_EQ(frame(), "d:0x2c k:0x2c");
 }
@@ -523,7 +523,7 @@ TEST(InputLifecycle, MissingDevicesAreToleratedAndDeactivationUnsubscribed) {
         cInput input(deactivate, nullptr);
         input.update();
         input.flush();
-        input.reacquire();
+        input.resumeDevices();
         EXPECT_EQ(input.getMousePosition().x, 0.0f) << "no graphics: the pointer starts at the origin";
     }
     deactivate.fire();  // would reach a deleted service if still subscribed

@@ -24,10 +24,10 @@
 #include "core/PackFile.h"
 #include "core/Prefs.h"
 #include "core/Settings.h"
+#include "core/StartupConfig.h"
 #include "core/StringManager.h"
 #include "core/Time.h"
 #include "host/HostEvents.h"
-#include "core/StartupConfig.h"
 #include "platform/Platform.h"
 
 namespace platformfixture {
@@ -230,7 +230,7 @@ inline sPlatformServices fakeServices() {
         return std::unique_ptr<iPlatformKeyboardLayout>(new cFakeKeyboardLayout());
     };
     services.createDebugText = [] { return std::unique_ptr<iPlatformDebugText>(new cFakeDebugText()); };
-    services.createWinInet = [] { return std::unique_ptr<iPlatformService>(new cFakeService("WinInet")); };
+    services.createHttpSession = [] { return std::unique_ptr<iPlatformService>(new cFakeService("HttpSession")); };
     services.createCursor = []() -> iPlatformCursor* {
         record("create cursor");
         return &fakes().cursor;

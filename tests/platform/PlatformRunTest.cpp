@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsLibraries.h"
 #include "host/HostInstance.h"
 #include "host/HostWindow.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PlatformFixture.h"
 #include "services/DefaultServices.h"
-#include "GraphicsLibraries.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST_F(PlatformRun, GameRunsBetweenStartUpAndShutDown) {
     runPlatform(LMH::String("-x"), 666, fakeHooks(), fakeServices(), &guard);
 
     const std::vector<std::string> expected = {
-        "getAssetFolders", "create sound", "create resource manager", "create WinInet", "gameInit", "sound.update",
-        "gameUpdate", "sound.update", "gameUpdate", "gameShutdown", "flushPendingReleases", "delete WinInet", "delete resource manager",
+        "getAssetFolders", "create sound", "create resource manager", "create HttpSession", "gameInit", "sound.update",
+        "gameUpdate", "sound.update", "gameUpdate", "gameShutdown", "flushPendingReleases", "delete HttpSession", "delete resource manager",
         "delete sound"};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(iPlatform::getInstance(), nullptr);

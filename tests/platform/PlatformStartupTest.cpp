@@ -150,7 +150,7 @@ TEST_P(PlatformStartup, LogsEveryStepInOrderAndReleasesInReverse) {
     EXPECT_EQ(Device::getInstance(), nullptr);
     EXPECT_EQ(cCommandLine::getInstance(), nullptr);
 
-    // WinInet goes first, the keyboard layout is unloaded before it is deleted, the window
+    // HttpSession goes first, the keyboard layout is unloaded before it is deleted, the window
     // outlives graphics.
     std::vector<std::string> released;
     for (const std::string& call : calls())
@@ -162,8 +162,8 @@ TEST_P(PlatformStartup, LogsEveryStepInOrderAndReleasesInReverse) {
         if (name == "keyboard layout") expectedReleased.push_back("keyboard layout.unload");
         expectedReleased.push_back("delete " + name);
     }
-    // Deleted by the release table's order, not simply reversed: WinInet first, fonts after the timer.
-    std::vector<std::string> tableOrder = {"delete WinInet", "delete debug text", "keyboard layout.unload",
+    // Deleted by the release table's order, not simply reversed: HttpSession first, fonts after the timer.
+    std::vector<std::string> tableOrder = {"delete HttpSession", "delete debug text", "keyboard layout.unload",
                                            "delete keyboard layout", "delete input", "delete resource manager",
                                            "delete sound", "delete graphics", "delete font manager",
                                            "delete window"};
@@ -183,15 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
         sSwitchCase{"AllOn", 1, 1, 1, 1,
                     {"create font manager", "checkOpenGl", "window.create Plattervale 800x600", "create graphics",
                      "create sound", "create resource manager", "create input", "create keyboard layout",
-                     "create debug text", "create WinInet"}},
-        sSwitchCase{"GraphicsOff", 1, 1, 0, 1, {"create sound", "create resource manager", "create WinInet"}},
+                     "create debug text", "create HttpSession"}},
+        sSwitchCase{"GraphicsOff", 1, 1, 0, 1, {"create sound", "create resource manager", "create HttpSession"}},
         sSwitchCase{"SoundOff", 1, 0, 1, 1,
                     {"create font manager", "checkOpenGl", "window.create Plattervale 800x600", "create graphics",
                      "create resource manager", "create input", "create keyboard layout", "create debug text",
-                     "create WinInet"}},
+                     "create HttpSession"}},
         sSwitchCase{"TextAndInputOff", 0, 1, 1, 0,
                     {"checkOpenGl", "window.create Plattervale 800x600", "create graphics", "create sound",
-                     "create resource manager", "create WinInet"}}),
+                     "create resource manager", "create HttpSession"}}),
     [](const ::testing::TestParamInfo<sSwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformTest, ServicesComeUpInOrderBeforeTheGameStarts) {

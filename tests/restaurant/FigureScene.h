@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Ini.h"
-#include "restaurant/AnimationSet.h"
+#include "restaurant/objects/AnimationSet.h"
 #include "ui/Picture.h"
 #include "ui/UiFakes.h"
 

@@ -24,7 +24,7 @@
 #include "platform/GraphicsFakes.h"
 #include "progress/TrophyManager.h"
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
 #include "ui/Cursor.h"

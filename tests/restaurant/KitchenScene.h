@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "SeatingScene.h"
-#include "restaurant/Kitchen.h"
-#include "restaurant/Plate.h"
-#include "restaurant/Upgrades.h"
+#include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/Plate.h"
 #include "ui/Picture.h"
 
 namespace kitchenscene {

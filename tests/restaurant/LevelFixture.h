@@ -9,8 +9,9 @@
 
 #include "core/Time.h"
 #include "progress/UserData.h"
-#include "restaurant/GameplayObject.h"
-#include "restaurant/LevelContext.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/level/LevelContext.h"
+#include "restaurant/objects/GameplayObject.h"
 #include "ui/UISettings.h"
 #include "ui/UiFixture.h"
 
@@ -23,7 +24,7 @@ public:
     f32 getGameSpeed() const override { return gameSpeed; }
     UI::cControl* getLocationControl() override { return this; }
     const std::vector<cTable*>& getTables() const override { return tables; }
-    cPeople* getDraggedGroup() const override { return draggedGroup; }
+    iSeatedGroup* getDraggedGroup() const override { return draggedGroup; }
     void setDraggedGroup(cPeople* group) override { draggedGroup = group; }
     cTable* getHoveredTable() const override { return hoveredTable; }
     cPeople* getDroppedGroup() const override { return droppedGroup; }

@@ -12,11 +12,11 @@
 #include "MemoryFileManager.h"
 #include "ShippedAssets.h"
 #include "TestSupport.h"
-#include "restaurant/CustomerFigure.h"
-#include "restaurant/CustomerGroup.h"
-#include "restaurant/Location.h"
-#include "restaurant/Table.h"
-#include "restaurant/Pathfind.h"
+#include "restaurant/figures/CustomerFigure.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/level/Pathfind.h"
+#include "restaurant/objects/Table.h"
+#include "restaurant/play/Location.h"
 
 namespace locationscene {
 

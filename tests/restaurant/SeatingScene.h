@@ -7,16 +7,16 @@
 
 #include "LevelFixture.h"
 #include "core/Random.h"
-#include "restaurant/Chair.h"
-#include "restaurant/LevelPack.h"
-#include "restaurant/Table.h"
-#include "restaurant/ThoughtCloud.h"
-#include "restaurant/Upgrades.h"
+#include "restaurant/level/LevelPack.h"
+#include "restaurant/level/Upgrades.h"
+#include "restaurant/objects/Chair.h"
+#include "restaurant/objects/Table.h"
+#include "restaurant/objects/ThoughtCloud.h"
 
-#include "restaurant/CustomerFigure.h"
-#include "restaurant/CustomerGroup.h"
-#include "restaurant/Effects.h"
-#include "restaurant/PeopleList.h"
+#include "restaurant/effects/Effects.h"
+#include "restaurant/figures/CustomerFigure.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
 
 namespace seatingscene {
 

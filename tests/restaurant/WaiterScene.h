@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "KitchenScene.h"
-#include "restaurant/Items.h"
-#include "restaurant/Pathfind.h"
-#include "restaurant/Waiter.h"
-#include "restaurant/Waypoints.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/level/Pathfind.h"
+#include "restaurant/objects/Items.h"
+#include "restaurant/objects/Waypoints.h"
 
 namespace waiterscene {
 

@@ -158,7 +158,7 @@ public:
     void disableMouse() override {}
     void enableMouse() override {}
     bool isMouseEnabled() const override { return true; }
-    void reacquire() override {}
+    void resumeDevices() override {}
 
     // Fires the handlers of a code, as the service does for a key or button change.
     void fire(u32 code) {

@@ -2,7 +2,7 @@
 // the head turning and a click reaction.
 #include <gtest/gtest.h>
 
-#include "../CatScene.h"
+#include "restaurant/figures/CatScene.h"
 #include "ui/alloc/AllocationCounter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../LevelFixture.h"
-#include "restaurant/Effects.h"
+#include "restaurant/effects/Effects.h"
 #include "ui/alloc/AllocationCounter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../LevelFixture.h"
-#include "restaurant/Plate.h"
+#include "restaurant/objects/Plate.h"
 #include "ui/alloc/AllocationCounter.h"
 
 namespace {

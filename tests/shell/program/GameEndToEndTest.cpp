@@ -27,16 +27,16 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "online/Banner.h"
+#include "online/HttpSession.h"
 #include "online/MetricsRecords.h"
-#include "online/WinInet.h"
 #include "platform/Graphics.h"
 #include "platform/ImageReader.h"
 #include "platform/Input.h"
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
-#include "restaurant/LevelPanels.h"
-#include "restaurant/PausePanels.h"
-#include "restaurant/StatusPanel.h"
+#include "restaurant/panels/LevelPanels.h"
+#include "restaurant/panels/PausePanels.h"
+#include "restaurant/panels/StatusPanel.h"
+#include "restaurant/play/GameLoop.h"
 #include "shell/GeneralLoop.h"
 #include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
@@ -174,7 +174,7 @@ bool stepUntilAnswered(cInProcessGame& game, const std::function<bool()>& ready)
     return game.stepUntil(
         [&] {
             if (ready()) return true;
-            if (online::WinInet* session = online::WinInet::getInstance()) session->waitForActivity(50);
+            if (online::HttpSession* session = online::HttpSession::getInstance()) session->waitForActivity(50);
             return false;
         },
         kScreenFrames);

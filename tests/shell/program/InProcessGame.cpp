@@ -10,8 +10,8 @@
 #include "core/Prefs.h"
 #include "core/StartupConfig.h"
 #include "host/HostWindow.h"
+#include "online/HttpSession.h"
 #include "online/OnlineServices.h"
-#include "online/WinInet.h"
 #include "platform/Platform.h"
 #include "progress/UserData.h"
 #include "services/DefaultServices.h"
@@ -94,7 +94,7 @@ bool cInProcessGame::run(const std::function<void()>& body) {
         m_platform = nullptr;
     };
     UI::installPlatformServices(services);
-    online::installConnectionService(services);
+    online::installHttpSession(services);
     // Statistics and leaderboard reports as the game's own entry has them, for this run.
     online::cOnlineServices onlineServices;
     online::setServices(&onlineServices);

@@ -1,12 +1,12 @@
 #pragma once
 // Which of the shell's loops runs, for code that drives the game's own entry in process.
+#include "ScriptedPlayer.h"
 #include "progress/UserData.h"
-#include "restaurant/GameLoop.h"
+#include "restaurant/play/GameLoop.h"
 #include "shell/GeneralLoop.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "ui/WindowManager.h"
-#include "ScriptedPlayer.h"
 
 namespace shellloops {
 

@@ -4,15 +4,15 @@
 
 #include "Pointers.h"
 #include "platform/Input.h"
-#include "restaurant/CustomerGroup.h"
-#include "restaurant/Items.h"
-#include "restaurant/Location.h"
-#include "restaurant/PeopleList.h"
-#include "restaurant/Table.h"
-#include "restaurant/Tutorial.h"
-#include "restaurant/TutorialHint.h"
-#include "restaurant/Waiter.h"
-#include "restaurant/Waypoints.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/Items.h"
+#include "restaurant/objects/Table.h"
+#include "restaurant/objects/Waypoints.h"
+#include "restaurant/play/Location.h"
+#include "restaurant/tutorial/Tutorial.h"
+#include "restaurant/tutorial/TutorialHint.h"
 #include "ui/Button.h"
 
 namespace scriptedplayer {
@@ -262,7 +262,7 @@ std::string describeFloor(const cGMLocation& location) {
     text += ", tables";
     for (const cTable* table : location.getTables()) {
         text += " " + std::to_string(table->getNumber()) + ":" + std::to_string(table->getTaskState());
-        if (const cPeople* group = table->getGroup()) text += "(mood " + std::to_string(group->getMood()) + ")";
+        if (const iSeatedGroup* group = table->getGroup()) text += "(mood " + std::to_string(group->getMood()) + ")";
     }
     return text;
 }

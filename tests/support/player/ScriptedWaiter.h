@@ -5,8 +5,8 @@
 // clear the table. Each act ends with the waiter's reset (both integers 0, then code 7 last).
 #include <vector>
 
-#include "restaurant/GameplayObject.h"
-#include "restaurant/Table.h"
+#include "restaurant/objects/GameplayObject.h"
+#include "restaurant/objects/Table.h"
 
 namespace scriptedwaiter {
 

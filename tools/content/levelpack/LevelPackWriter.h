@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelPack.h"
+#include "restaurant/level/LevelPack.h"
 
 // Throws std::length_error when the pack would not fit in 32-bit offsets.
 std::vector<u8> buildLevelPack(const std::vector<sLevelData>& levels);

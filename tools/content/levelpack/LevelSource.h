@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "restaurant/LevelPack.h"
+#include "restaurant/level/LevelPack.h"
 
 // Appends the levels of text (named name in messages) to levels. False with "name:line: why" in
 // error on the first fault; levels then holds what came before it.

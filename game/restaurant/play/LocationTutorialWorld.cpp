@@ -1,0 +1,163 @@
+#include "restaurant/play/LocationTutorialWorld.h"
+
+#include "progress/UserData.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/Drive.h"
+#include "restaurant/objects/Items.h"
+#include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/OrderTicket.h"
+#include "restaurant/objects/Phone.h"
+#include "restaurant/objects/Podium.h"
+#include "restaurant/objects/Stations.h"
+#include "restaurant/objects/Table.h"
+#include "restaurant/play/Location.h"
+
+void cLocationTutorialWorld::bind(cGMLocation& location) {
+    m_location = &location;
+    m_tables.assign(location.getTables().begin(), location.getTables().end());
+}
+
+UI::cControl* cLocationTutorialWorld::getHintParent() { return m_location; }
+
+i32 cLocationTutorialWorld::getTableNumber(i32 table) const { return m_tables[table]->getNumber(); }
+
+bool cLocationTutorialWorld::hasGroup(i32 table) const { return m_tables[table]->getGroup() != nullptr; }
+
+ePeopleState cLocationTutorialWorld::getGroupState(i32 table) const {
+    return m_tables[table]->getGroup()->getState();
+}
+
+f32 cLocationTutorialWorld::getGroupTimer(i32 table) const { return m_tables[table]->getGroup()->getTimerLeft(); }
+
+void cLocationTutorialWorld::setGroupTimer(i32 table, f32 seconds) {
+    static_cast<cPeople*>(m_tables[table]->getGroup())->setTimerLeft(seconds);
+}
+
+bool cLocationTutorialWorld::isTableFree(i32 table) const { return m_tables[table]->isFree(); }
+
+bool cLocationTutorialWorld::isTableReserved(i32 table) const { return m_tables[table]->isVipReserved(); }
+
+bool cLocationTutorialWorld::isTableLocked(i32 table) const { return m_tables[table]->isLocked(); }
+
+void cLocationTutorialWorld::setTableLocked(i32 table, bool on) { m_tables[table]->setLocked(on); }
+
+void cLocationTutorialWorld::setKeepDirtyPlates(i32 table, bool on) { m_tables[table]->setKeepDirtyPlates(on); }
+
+void cLocationTutorialWorld::setColorMatchRequired(i32 table, bool on) {
+    m_tables[table]->setColorMatchRequired(on);
+}
+
+iGMObject* cLocationTutorialWorld::object(eTutorialObject kind) const {
+    switch (kind) {
+        case eTutorialObject::LINE: return m_location->getPeopleList();
+        case eTutorialObject::TRASH: return m_location->getTrash();
+        case eTutorialObject::ORDER: return m_location->getOrder();
+        case eTutorialObject::KITCHEN: return m_location->getKitchen();
+        case eTutorialObject::DRIVE: return m_location->getDriveObject();
+        case eTutorialObject::PODIUM: return m_location->getPodium();
+        case eTutorialObject::SNACK: return m_location->getSnackStation();
+        case eTutorialObject::DRINK: return m_location->getDrinkStation();
+        case eTutorialObject::PHONE: return m_location->getPhone();
+    }
+    return nullptr;
+}
+
+bool cLocationTutorialWorld::hasObject(eTutorialObject kind) const { return object(kind) != nullptr; }
+
+void cLocationTutorialWorld::setLocked(eTutorialObject kind, bool on) {
+    if (iGMObject* found = object(kind)) found->setLocked(on);
+}
+
+i32 cLocationTutorialWorld::getLineGroupCount() const {
+    const cPeopleList* line = m_location->getPeopleList();
+    return line ? line->getGroupCount() : 0;
+}
+
+void cLocationTutorialWorld::setArrivalsHeld(bool on) {
+    if (cPeopleList* line = m_location->getPeopleList()) line->setArrivalsHeld(on);
+}
+
+void cLocationTutorialWorld::callNextGroup() {
+    if (cPeopleList* line = m_location->getPeopleList()) {
+        line->setArrivalDue(true);
+        line->fillLine();
+    }
+}
+
+void cLocationTutorialWorld::activateLine() {
+    if (cPeopleList* line = m_location->getPeopleList()) line->activate();
+}
+
+bool cLocationTutorialWorld::isGroupDragged() const { return m_location->getDraggedGroup() != nullptr; }
+
+i32 cLocationTutorialWorld::getDragTargetTable() const {
+    const cTable* table = m_location->getDraggedGroup() ? m_location->getHoveredTable() : nullptr;
+    return table ? table->getNumber() : 0;
+}
+
+i32 cLocationTutorialWorld::getHandItem(i32 hand) const {
+    const cWaiter* waiter = m_location->getWaiter();
+    return waiter ? waiter->getHand(hand).getTaskState() : kNoItem;
+}
+
+bool cLocationTutorialWorld::isWaiterEntertaining() const { return m_location->isWaiterEntertaining(); }
+
+void cLocationTutorialWorld::setSingleTarget(bool on) {
+    if (cWaiter* waiter = m_location->getWaiter()) waiter->setSingleTarget(on);
+}
+
+void cLocationTutorialWorld::setNoRepeatTarget(bool on) {
+    if (cWaiter* waiter = m_location->getWaiter()) waiter->setNoRepeatTarget(on);
+}
+
+bool cLocationTutorialWorld::hasKitchenFood() const {
+    const cKitchen* kitchen = m_location->getKitchen();
+    return kitchen && !kitchen->hasNoWaitingFood();
+}
+
+i32 cLocationTutorialWorld::getDriveCarState() const { return m_location->getDriveObject()->getCarState(); }
+
+i32 cLocationTutorialWorld::getDriveTaskState() const { return m_location->getDriveObject()->getTaskState(); }
+
+i32 cLocationTutorialWorld::getPhoneState() const { return m_location->getPhone()->getPhoneState(); }
+
+void cLocationTutorialWorld::holdRinging(bool on) {
+    if (cPhone* phone = m_location->getPhone()) phone->holdRinging(on);
+}
+
+i32 cLocationTutorialWorld::getPodiumState() const { return m_location->getPodium()->getState(); }
+
+f32 cLocationTutorialWorld::getTimeLeft() const { return cUserData::getInstance()->timeLeft; }
+
+void cLocationTutorialWorld::setGameSpeedFactor(f32 factor) { cUserData::getInstance()->gameSpeedFactor = factor; }
+
+i32 cLocationTutorialWorld::getUpgradePicks() const { return cUserData::getInstance()->upgradePicks; }
+
+namespace {
+
+// The level's groups live under the location, and the line's own (reservations, the endless
+// deal) under the line.
+void decideGroupsPatience(UI::cControl& control) {
+    for (UI::cControl* child : control.getChildren()) {
+        if (cPeople* group = dynamic_cast<cPeople*>(child)) {
+            group->decideTutorialPatience();
+        } else {
+            decideGroupsPatience(*child);
+        }
+    }
+}
+
+}  // namespace
+
+void cLocationTutorialWorld::decideTutorialPatience() { decideGroupsPatience(*m_location); }
+
+iTutorialWorld* runningLocationTutorialWorld() {
+    cGMLocation* location = cGMLocation::getInstance();
+    if (!location) return nullptr;
+    // One world serves every manager: each use binds it to the frame's tables first.
+    static cLocationTutorialWorld world;
+    world.bind(*location);
+    return &world;
+}

@@ -1,0 +1,253 @@
+// How a level ends: the level navigation, the endless goals and upgrades, the expert reward, the
+// endless ini's goal deltas, and on hosted shipped levels the goal messages, the trophy effects,
+// a won career level and an endless run to its game over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/Ini.h"
+#include "progress/UserData.h"
+#include "restaurant/GameLoopScene.h"
+#include "restaurant/effects/Effects.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/panels/EndlessStartPanel.h"
+#include "restaurant/play/GameLoop.h"
+
+namespace {
+
+TEST(LevelNavigation, NextAndPreviousLevel) {
+    struct sCase {
+        bool next;
+        i32 world, level, highest;
+        i32 world2, level2, highest2, result;
+    };
+    const sCase cases[] = {
+        {true, 0, 4, 3, 0, 5, 5, gameloop::kResultPlayLevel},
+        {true, 0, 4, 30, 0, 5, 30, gameloop::kResultPlayLevel},
+        {true, 0, 19, 19, 1, 0, 20, gameloop::kResultNewWorld},
+        {true, 2, 19, 59, 2, 19, 59, gameloop::kResultGameComplete},
+        {false, 0, 0, 0, 0, 0, 0, 0},
+        {false, 1, 0, 20, 0, 19, 20, 0},
+        {false, 1, 7, 27, 1, 6, 27, 0},
+    };
+    for (const sCase& c : cases) {
+        cUserData user;
+        user.restaurant = c.world;
+        user.level = c.level;
+        user.highestUnlockedLevel = c.highest;
+        i32 result = 0;
+        if (c.next) {
+            result = gameloop::nextLevel(user);
+        } else {
+            gameloop::previousLevel(user);
+        }
+        const std::string row = (c.next ? "next from " : "previous from ") + std::to_string(c.world) + "," +
+                                std::to_string(c.level);
+        EXPECT_EQ(user.restaurant, c.world2) << row;
+        EXPECT_EQ(user.level, c.level2) << row;
+        EXPECT_EQ(user.highestUnlockedLevel, c.highest2) << row;
+        EXPECT_EQ(result, c.result) << row;
+    }
+}
+
+TEST(EndlessGoals, OneGoalPerCallWithTheLastDeltaRepeating) {
+    cUserData user;
+    user.goal = 500;
+    user.cash = 5000;
+    std::vector<i32> goals;
+    while (goals.size() < 4 && gameloop::takeEndlessGoal(user, {100, 200})) goals.push_back(user.goal);
+    EXPECT_EQ(goals, (std::vector<i32>{600, 800, 1000, 1200}));
+    EXPECT_EQ(user.previousGoal, 1000);
+    EXPECT_EQ(user.endlessLevel, 4);
+    user.cash = 1199;
+    EXPECT_FALSE(gameloop::takeEndlessGoal(user, {100, 200}));
+    EXPECT_EQ(user.goal, 1200);
+}
+
+TEST(EndlessGoals, UpgradePicksStopAtWhatCanStillBeBought) {
+    struct sCase {
+        i32 levels[cUserData::kUpgrades];
+        i32 picks;
+        i32 expected;
+    };
+    const sCase cases[] = {
+        {{0, 0, 0, 0, 0, 0}, 0, 1},
+        {{3, 3, 3, 3, 3, 3}, 0, 0},
+        {{3, 3, 3, 3, 3, 2}, 0, 1},
+        {{3, 3, 3, 3, 3, 2}, 1, 1},
+        {{3, 3, 3, 3, 2, 2}, 1, 2},
+    };
+    for (const sCase& c : cases) {
+        cUserData user;
+        std::copy(std::begin(c.levels), std::end(c.levels), user.upgradeLevels);
+        user.upgradePicks = c.picks;
+        user.cash = user.goal = 100;
+        EXPECT_TRUE(gameloop::takeEndlessGoal(user, {50}));
+        EXPECT_EQ(user.upgradePicks, c.expected) << "picks " << c.picks;
+    }
+}
+
+TEST(CareerResult, TheExpertRewardIsAddedOnceAndNeverLeavesTheCashNegative) {
+    struct sCase {
+        i32 cash, reward;
+        i32 expectedCash, expectedGiven;
+    };
+    // Expert goal 1000 in every row.
+    const sCase cases[] = {
+        {999, 300, 999, 0},
+        {1000, 300, 1300, 300},
+        {1000, -400, 600, -400},
+        {1000, -1500, 0, -1500},
+    };
+    for (const sCase& c : cases) {
+        cUserData user;
+        user.expertGoal = 1000;
+        user.cash = c.cash;
+        gameloop::applyExpertReward(user, c.reward);
+        EXPECT_EQ(user.cash, c.expectedCash) << c.cash << " " << c.reward;
+        EXPECT_EQ(user.excludedAmount, c.expectedGiven) << c.cash << " " << c.reward;
+    }
+}
+
+TEST(EndlessIni, GoalDeltasAreReadUntilOneIsMissingAndMustRise) {
+    struct sCase {
+        const char* text;
+        std::vector<i32> deltas;
+        const char* error;
+    };
+    const sCase cases[] = {
+        {"[GOAL_DELTA]\ngoal_0 = 100\ngoal_1 = 200\ngoal_3 = 5\n", {100, 200}, nullptr},
+        {"[GOAL_DELTA]\ngoal_1 = 200\n", {}, "config/game/endless_2.ini: GOAL_DELTA has no \"goal_0\""},
+        {"[OTHER]\ngoal_0 = 200\n", {}, "config/game/endless_2.ini: GOAL_DELTA has no \"goal_0\""},
+        {"[GOAL_DELTA]\ngoal_0 = 100\ngoal_1 = 0\n", {},
+         "config/game/endless_2.ini: \"goal_1\" of GOAL_DELTA must be above 0"},
+        {"[GOAL_DELTA]\ngoal_0 = -5\n", {}, "config/game/endless_2.ini: \"goal_0\" of GOAL_DELTA must be above 0"},
+    };
+    for (const sCase& c : cases) {
+        cIni ini(LMH::String("config/game/endless_2.ini"), false);
+        ini.parse(c.text, std::strlen(c.text));
+        std::vector<i32> deltas;
+        const std::string message = testsupport::messageOf([&] { deltas = gameloop::readGoalDeltas(ini); });
+        EXPECT_EQ(message, c.error ? c.error : "(nothing thrown)") << c.text;
+        EXPECT_EQ(deltas, c.deltas) << c.text;
+    }
+}
+
+// ---- on a hosted level ----
+
+class LevelResultsHosted : public gameloopscene::GameLoopScene {};
+
+TEST_F(LevelResultsHosted, CashPastBothGoalsShowsGoalAtOnceAndExpertOnceItHasGone) {
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    userData->cash = userData->expertGoal + 10;
+    frame();
+    EXPECT_TRUE(played("GOAL"));
+    EXPECT_FALSE(played("EXPERT"));
+    ASSERT_TRUE(isMessageEffectAlive());
+    ASSERT_TRUE(frameUntil([] { return !isMessageEffectAlive(); }));
+    frame();
+    EXPECT_TRUE(played("EXPERT"));
+    // Each once per level.
+    ASSERT_TRUE(frameUntil([] { return !isMessageEffectAlive(); }));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(std::count(gameloopscene::sounds().begin(), gameloopscene::sounds().end(), "GOAL"), 1);
+    EXPECT_EQ(std::count(gameloopscene::sounds().begin(), gameloopscene::sounds().end(), "EXPERT"), 1);
+}
+
+TEST_F(LevelResultsHosted, TrophyEffectsPlayOneAfterAnotherInPlayOnly) {
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    trophies->earn(eTrophy::SWEET_SUCCESS, true);
+    trophies->earn(eTrophy::GARCON, true);
+    trophies->earn(eTrophy::WAITER, true);
+    ASSERT_EQ(loop->getTrophyFxQueue().size(), 2u);
+    frame();
+    ASSERT_TRUE(loop->getCurrentTrophyFx());
+    EXPECT_EQ(loop->getCurrentTrophyFx()->getTrophy(), eTrophy::GARCON);
+    EXPECT_EQ(loop->getTrophyFxQueue().size(), 1u);
+    ASSERT_TRUE(frameUntil([&] { return loop->getCurrentTrophyFx() == nullptr; }));
+    frame();
+    ASSERT_TRUE(loop->getCurrentTrophyFx());
+    EXPECT_EQ(loop->getCurrentTrophyFx()->getTrophy(), eTrophy::WAITER);
+    ASSERT_TRUE(frameUntil([&] { return loop->getCurrentTrophyFx() == nullptr; }));
+
+    // After play the queue waits.
+    loop->failCheat();
+    trophies->earn(eTrophy::RESTAURATEUR, true);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(loop->getCurrentTrophyFx());
+    EXPECT_EQ(loop->getTrophyFxQueue().size(), 1u);
+}
+
+TEST_F(LevelResultsHosted, AWonLevelAddsTheExpertRewardAndItsCashToTheScore) {
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    userData->cash = userData->expertGoal;
+    userData->totalScore = 50;
+    userData->timeLeft = 0.0f;
+    // The waiting customers leave sooner.
+    loop->getTimer()->setSpeed(20.0f);
+    ASSERT_TRUE(runToState(eGameLoopState::RESULT, 3000));
+    const i32 reward = loop->getExpertReward();
+    EXPECT_EQ(userData->cash, std::max(0, userData->expertGoal + reward));
+    EXPECT_EQ(userData->excludedAmount, reward);
+    EXPECT_EQ(userData->totalScore, 50 + userData->cash);
+    EXPECT_TRUE(played("LEVEL_GOOD"));
+    EXPECT_EQ(shell.windows->getTopWindow(), loop->getContinuePanel());
+    EXPECT_TRUE(userData->expertLevels[0][1]);
+}
+
+// The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the
+// game-over panel, and trying again starts a new run.
+TEST_F(LevelResultsHosted, AnEndlessRunLevelsUpAtItsGoalAndEndsWhenTheLivesAreGone) {
+    userData->mode = eGameMode::ENDLESS;
+    userData->endlessRestaurant = 1;
+    userData->resetLevelRecord();
+    makeLoop();
+    const std::vector<i32> deltas = loop->getGoalDeltas();
+    ASSERT_FALSE(deltas.empty());
+    ASSERT_TRUE(runToState(eGameLoopState::INTRO));
+    cGMStartEndlessPanel* start = loop->getStartEndlessPanel();
+    EXPECT_EQ(shell.windows->getTopWindow(), start);
+    ASSERT_TRUE(frameUntil([&] { return start->isIdle(); }));
+    start->getButton()->fireClick();
+    ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
+    // The endless lessons are the tutorial's; this run skips them.
+    loop->stopTutorial();
+    loop->closeTutorialHints();
+
+    cPeopleList* line = loop->getLocation()->getPeopleList();
+    ASSERT_TRUE(line);
+    const i32 colour = line->getHighestColor();
+    const i32 goal = userData->goal;
+    userData->cash = goal;
+    frame();
+    EXPECT_EQ(userData->goal, goal + deltas[0]);
+    EXPECT_EQ(userData->previousGoal, goal);
+    EXPECT_EQ(userData->endlessLevel, 1);
+    EXPECT_EQ(userData->upgradePicks, 1);
+    EXPECT_EQ(userData->totalScore, goal);
+    EXPECT_EQ(line->getHighestColor(), std::min(colour + 1, 5));
+    EXPECT_TRUE(played("UPGRADE"));
+    EXPECT_TRUE(isMessageEffectAlive());
+
+    userData->lives = 0;
+    loop->getTimer()->setSpeed(20.0f);
+    ASSERT_TRUE(runToState(eGameLoopState::GAME_OVER, 3000));
+    EXPECT_TRUE(played("GAME_OVER"));
+    cGMGameOverPanel* gameOver = loop->getGameOverPanel();
+    EXPECT_EQ(shell.windows->getTopWindow(), gameOver);
+    ASSERT_TRUE(frameUntil([&] { return gameOver->isIdle(); }));
+    gameOver->getControls().getButton(LMH::String("BUTTON_TRY_AGAIN"))->fireClick();
+    ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
+    EXPECT_EQ(loop->getResult(), gameloop::kResultPlayLevel);
+    EXPECT_EQ(userData->lives, 3);
+    EXPECT_EQ(userData->endlessLevel, 0);
+}
+
+}  // namespace

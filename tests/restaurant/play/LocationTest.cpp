@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "core/CommandLine.h"
+#include "core/Matrix3.h"
+#include "progress/UserData.h"
+#include "restaurant/LocationScene.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/Drive.h"
+#include "restaurant/objects/Items.h"
+#include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/OrderTicket.h"
+#include "restaurant/objects/Phone.h"
+#include "restaurant/objects/Podium.h"
+#include "restaurant/objects/Speakers.h"
+#include "restaurant/objects/Stations.h"
+#include "restaurant/objects/Table.h"
+#include "restaurant/objects/Waypoints.h"
+#include "ui/Picture.h"
+
+namespace {
+
+using levelfixture::playedSounds;
+using locationscene::LocationTest;
+
+TEST(LocationChoice, TheLevelComesFromTheModeTheWorldAndTheStartLevelOption) {
+    struct sCase {
+        eGameMode mode;
+        i32 restaurant, endlessRestaurant, level;
+        const char* option;  // nullptr: absent
+        const char* pack;
+        i32 index;
+        const char* world;
+        const char* section;
+    };
+    const sCase cases[] = {
+        {eGameMode::CAREER, 0, 0, 3, nullptr, "packs/1/0.pvk", 3, "config/game/locations/world_1.ini", "Level_04"},
+        {eGameMode::CAREER, 2, 0, 0, "5", "packs/3/0.pvk", 5, "config/game/locations/world_3.ini", "Level_06"},
+        {eGameMode::CAREER, 1, 0, 11, nullptr, "packs/2/0.pvk", 11, "config/game/locations/world_2.ini", "Level_12"},
+        {eGameMode::ENDLESS, 0, 1, 7, nullptr, "packs/2/endless.pvk", 0, "config/game/locations/world_2.ini",
+         "ENDLESS"},
+        {eGameMode::ENDLESS, 0, 1, 7, "2", "packs/2/0.pvk", 2, "config/game/locations/world_2.ini", "ENDLESS"},
+    };
+    for (const sCase& c : cases) {
+        cUserData user;
+        user.mode = c.mode;
+        user.restaurant = c.restaurant;
+        user.endlessRestaurant = c.endlessRestaurant;
+        user.level = c.level;
+        const LMH::String option(c.option ? c.option : "");
+        const sLevelChoice choice = cGMLocation::chooseLevel(user, c.option ? &option : nullptr);
+        SCOPED_TRACE(c.pack);
+        EXPECT_EQ(choice.pack.toUtf8(), c.pack);
+        EXPECT_EQ(choice.index, c.index);
+        EXPECT_EQ(choice.worldIni.toUtf8(), c.world);
+        EXPECT_EQ(choice.section.toUtf8(), c.section);
+    }
+    // Outside input: anything but a whole number of at least 0 stops the set-up.
+    for (const char* bad : {"-1", "x", "5x", "", " 5", "99999999999"}) {
+        cUserData user;
+        const LMH::String option(bad);
+        EXPECT_THROW(cGMLocation::chooseLevel(user, &option), Debug::Exception) << bad;
+    }
+    cUserData user;
+    user.mode = eGameMode(7);
+    EXPECT_THROW(cGMLocation::chooseLevel(user, nullptr), Debug::Exception);
+}
+
+TEST_F(LocationTest, APackThatCantBeReadOrALevelPastItsEndStopsTheSetUp) {
+    setPack("packs/1/0.pvk", {locationscene::floorLevel()});
+    userData->level = 1;
+    const std::string message = testsupport::messageOf([&] { makeLocation(); });
+    EXPECT_NE(message.find("packs/1/0.pvk"), std::string::npos) << message;
+    EXPECT_NE(message.find("Level 1 "), std::string::npos) << message;
+    UI::flushPendingReleases();
+}
+
+TEST_F(LocationTest, TablesAreNumberedByRecordAndExtraTablesWaitForTheUpgrade) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(0, 2, 14, 10),
+                    locationscene::table(2, 4, 18, 10), locationscene::table(1, 3, 22, 10),
+                    locationscene::table(1, 6, 26, 10), locationscene::table(0, 2, 30, 10)};
+    cGMLocation* location = makeLocation(level);
+
+    std::vector<i32> numbers;
+    for (cTable* table : location->getTables()) numbers.push_back(table->getNumber());
+    EXPECT_EQ(numbers, (std::vector<i32>{1, 5})) << "a placement 2 and a seat count of 3 build nothing";
+    ASSERT_EQ(location->getExtraTables().size(), 2u);
+    EXPECT_FALSE(location->getExtraTables()[0]->isVisible());
+    // The objects: the tables in play, then the stations in their order.
+    const std::vector<iGMObject*>& objects = location->getObjects();
+    ASSERT_GE(objects.size(), 7u);
+    EXPECT_EQ(objects[0], location->getTables()[0]);
+    EXPECT_EQ(objects[2], location->getTrash());
+    EXPECT_EQ(objects[3], location->getOrder());
+    EXPECT_EQ(objects[4], location->getDriveObject());
+    EXPECT_EQ(objects[objects.size() - 2], location->getKitchen());
+    EXPECT_EQ(objects.back(), location->getSpeakers());
+
+    location->applyUpgrade(i32(eUpgrade::TABLE));
+    EXPECT_EQ(userData->upgradeLevels[i32(eUpgrade::TABLE)], 1);
+    ASSERT_EQ(location->getTables().size(), 3u);
+    EXPECT_EQ(location->getTables()[2]->getNumber(), 2);
+    EXPECT_TRUE(location->getTables()[2]->isVisible());
+    EXPECT_EQ(location->getObjects().back(), location->getTables()[2]);
+    EXPECT_TRUE(location->canApplyUpgrade(i32(eUpgrade::TABLE)));
+    location->applyUpgrade(i32(eUpgrade::TABLE));
+    EXPECT_EQ(location->getTables().size(), 4u);
+    // With the last extra table placed the table is refused, so it is not offered any more.
+    EXPECT_FALSE(location->canApplyUpgrade(i32(eUpgrade::TABLE)));
+    for (eUpgrade other : {eUpgrade::PODIUM, eUpgrade::DRINK_STATION, eUpgrade::GAS, eUpgrade::WAITER, eUpgrade::MOOD})
+        EXPECT_TRUE(location->canApplyUpgrade(i32(other))) << i32(other);
+    EXPECT_FALSE(location->canApplyUpgrade(-1));
+    EXPECT_FALSE(location->canApplyUpgrade(6));
+    location->applyUpgrade(i32(eUpgrade::TABLE));
+    EXPECT_EQ(userData->upgradeLevels[i32(eUpgrade::TABLE)], 2) << "no extra table left: nothing changes";
+    EXPECT_EQ(location->getTables().size(), 4u);
+}
+
+TEST_F(LocationTest, TheSetUpFillsTheRecordTheStationsTheWaiterAndThePaths) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(0, 2, 14, 10)};
+    level.groups = {locationscene::group(2, 5), locationscene::group(3, 20)};
+    level.hasPhone = 1;
+    level.driveOpen = 1;
+    level.carTimes = {30, 90};
+    // Table 2 stands only after the upgrade, so its call is skipped with its time.
+    level.phoneCalls = {{40, 2, 1}, {10, 0, 1}, {50, 3, 2}, {25, 4, 1}};
+    userData->cash = 55;
+    cGMLocation* location = makeLocation(level);
+
+    EXPECT_EQ(userData->cash, 0) << "a career level starts from a clear record";
+    EXPECT_FLOAT_EQ(userData->speed, 1.0f);
+    EXPECT_FLOAT_EQ(userData->levelSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(userData->timeLeft, 300.0f);
+    EXPECT_EQ(userData->goal, 100);
+    EXPECT_EQ(userData->expertGoal, 200);
+    EXPECT_EQ(location->getPeopleList()->getSchedule().size(), 2u);
+    EXPECT_EQ(location->getDriveObject()->getSchedule(), (std::vector<f64>{30.0, 90.0}));
+    ASSERT_TRUE(location->getPhone());
+    EXPECT_EQ(location->getPhone()->getSchedule(), (std::vector<f64>{40.0, 65.0}));
+    EXPECT_EQ(location->getPeopleList()->getPendingReservations().size(), 2u);
+    EXPECT_FALSE(location->getPodium());
+    EXPECT_FALSE(location->getDrinkStation());
+
+    // The waiter starts on the order ticket's cell; the drink link falls back to (22, 9).
+    const sPoint orderCell = location->getOrder()->getControlPoint();
+    EXPECT_EQ(location->getWaiter()->getPosition(),
+              sVector2(f32(orderCell.x * 41 + 20), f32(orderCell.y * 41 + 20)));
+    cPathfind* paths = location->getPathfind();
+    EXPECT_EQ(paths->getLink(0), sPoint(22, 9));
+    EXPECT_EQ(paths->getLink(1), location->getKitchen()->getControlPoint());
+    EXPECT_EQ(paths->getLink(2), orderCell);
+    EXPECT_EQ(paths->getLink(3), location->getTrash()->getControlPoint());
+    EXPECT_TRUE(paths->isWalkable(sPoint(2, 4)));
+    EXPECT_FALSE(paths->isWalkable(sPoint(1, 4)));
+    EXPECT_EQ(getLevelContext(), location);
+    EXPECT_TRUE(location->getPhone()->isBlinking()) << "Level_01 adds the phone";
+
+    EXPECT_TRUE(location->isIdle());
+    location->getDriveObject()->addCarTime(0.0);
+    location->updateClosingTime();
+    EXPECT_FALSE(location->isIdle()) << "a car at the drive-through";
+}
+
+TEST_F(LocationTest, AClickGivesTheTableOverTheStationAndNothingWhileDisabled) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    cGMLocation* location = makeLocation(level);
+    cTable* table = location->getTables()[0];
+    // The trash is moved onto the table.
+    cTrash* trash = location->getTrash();
+    trash->setPosition(table->getPosition());
+    frame(16);
+    // The location draws at its own scale: the mouse is on screen.
+    input->mouse = (table->getPosition() + sVector2(0.0f, -20.0f)) * location->getWorldMatrix();
+    location->onMouseClick();
+    EXPECT_EQ(location->getHoveredTable(), table);
+    EXPECT_EQ(location->getHoveredObject(), trash);
+    ASSERT_EQ(location->getWaiter()->getQueue().getCount(), 1u);
+    EXPECT_TRUE(location->getWaiter()->getQueue().hasMarkerFor(*table));
+
+    location->disable();
+    location->onMouseClick();
+    EXPECT_EQ(location->getWaiter()->getQueue().getCount(), 1u);
+    location->enable();
+    input->mouse = sVector2(-500.0f, -500.0f);
+    location->onMouseClick();
+    EXPECT_EQ(location->getWaiter()->getQueue().getCount(), 1u) << "a click on nothing";
+
+    // The waiter's search, drawn over the floor at the location's scale.
+    frame(16);
+    graphics->lines.clear();
+    location->setShowPathDebug(1);
+    frame(16);
+    ASSERT_FALSE(graphics->lines.empty());
+    const f32 floorRight = 50.0f * 41.0f * location->getWorldMatrix().m0;
+    for (const auto& line : graphics->lines) EXPECT_LE(line.from.x, floorRight + 1.0f);
+}
+
+TEST_F(LocationTest, IdleOnlyWithNothingSeatedWaitingCarriedOrAtTheWindow) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    level.groups = {locationscene::group(2, 1)};
+    cGMLocation* location = makeLocation(level);
+    EXPECT_TRUE(location->isIdle()) << "the group has not come in yet";
+
+    // Each alone keeps the floor from being idle.
+    cTable* table = location->getTables()[0];
+    table->setTaskState(TASK_TAKE_ORDER);
+    EXPECT_FALSE(location->isIdle()) << "a table wants the waiter";
+    table->iGMObject::setTaskState(TASK_NONE);
+    location->getWaiter()->getHand(0).setTaskState(i32(eItemType::FOOD));
+    EXPECT_FALSE(location->isIdle()) << "the waiter carries something";
+    location->getWaiter()->getHand(0).setTaskState(kNoItem);
+    ASSERT_TRUE(location->isIdle());
+    for (int i = 0; i < 20 && location->getPeopleList()->isEmpty(); ++i) frame(100);
+    ASSERT_FALSE(location->getPeopleList()->isEmpty());
+    EXPECT_FALSE(location->isIdle()) << "a group waits in line, every table free";
+}
+
+// A career level chosen on the command line and played in the endless mode is an endless run:
+// the endless lives from the start, the restaurant open, and no career phone calls booked.
+TEST_F(LocationTest, EndlessWithAStartLevelKeepsTheEndlessRecordAndCalls) {
+    const cCommandLine commandLine(LMH::String("-start_level=0"));
+    userData->mode = eGameMode::ENDLESS;
+    userData->endlessRestaurant = 1;
+    userData->lives = 0;
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 4, 14, 10)};
+    level.hasPhone = 1;
+    level.phoneCalls = {{40, 2, 1}, {25, 3, 2}};
+    setPack("packs/2/0.pvk", {level});
+    cGMLocation* location = makeLocation();
+    ASSERT_EQ(location->getLevelChoice().pack.toUtf8(), "packs/2/0.pvk");
+
+    EXPECT_EQ(userData->lives, 3) << "the endless record";
+    ASSERT_TRUE(location->getPhone());
+    EXPECT_TRUE(location->getPeopleList()->getPendingReservations().empty()) << "no career call booked";
+    EXPECT_TRUE(location->getPhone()->getSchedule().empty());
+    playedSounds().clear();
+    for (int i = 0; i < 3; ++i) {
+        frame(16);
+        location->updateClosingTime();
+    }
+    EXPECT_FALSE(location->getClosedPicture()->isVisible());
+    EXPECT_EQ(std::count(playedSounds().begin(), playedSounds().end(), "CLOSE_TIME"), 0);
+}
+
+// A second location is refused before it joins the parent: nothing freed is left under it.
+TEST_F(LocationTest, ASecondLocationIsRefusedAndLeavesItsParentAsItWas) {
+    makeLocation(locationscene::floorLevel());
+    const std::vector<UI::cControl*> children = root()->getChildren();
+    EXPECT_EQ(testsupport::messageOf([&] { new cGMLocation(root()); }), "Object already exists.");
+    ASSERT_EQ(root()->getChildren(), children);
+    frame(16);
+}
+
+TEST_F(LocationTest, EndlessSpeedsUpAStepAtATimeAndTheClosedSignSoundsOnce) {
+    // The shipped tables with a speed-up of the test's own in place of the shipped one.
+    std::string endless = shippedassets::withoutFonts(shippedassets::readShipped("config/game/endless_2.ini"));
+    const std::size_t common = endless.find("[COMMON]");
+    if (common != std::string::npos) endless.erase(common, endless.find("\n[", common) - common);
+    resources->addIni("config/game/endless_2.ini", endless + "\n[COMMON]\ndelay_speed_up = 10\nkoef_speed_up = 0.1\n");
+    userData->mode = eGameMode::ENDLESS;
+    userData->endlessRestaurant = 1;
+    setPack("packs/2/endless.pvk", {locationscene::floorLevel()});
+    cGMLocation* location = makeLocation();
+    EXPECT_FLOAT_EQ(location->getSpeedUpDelay(), 10.0f);
+    const f32 start = userData->speed;
+    // 100 ms frames: 10 s in 100 frames; a 25 s frame still takes one step.
+    for (int i = 0; i < 99; ++i) {
+        frame(100);
+        location->updateClosingTime();
+    }
+    EXPECT_FLOAT_EQ(userData->speed, start);
+    frame(100);
+    location->updateClosingTime();
+    EXPECT_NEAR(userData->speed, start + 0.1f, 1e-5f);
+
+    userData->lives = 0;
+    playedSounds().clear();
+    for (int i = 0; i < 3; ++i) {
+        frame(16);
+        location->updateClosingTime();
+    }
+    EXPECT_TRUE(location->getClosedPicture()->isVisible());
+    EXPECT_EQ(std::count(playedSounds().begin(), playedSounds().end(), "CLOSE_TIME"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The debug mood commands: a seated group's mood moves within 0..9 and its members react only in
+// the states that have a reaction; lowering spares a group ordering its snack.
+TEST_F(LocationTest, TheMoodCommandsMoveSeatedMoodsWithAReaction) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    cGMLocation* location = makeLocation(level);
+    cTable* table = location->getTables()[0];
+    sGroupRecord record = locationscene::group(2, 0);
+    cPeople* group = new cPeople(location, record);
+    group->init();
+    showGroup(*group, *table);
+
+    struct sCase {
+        ePeopleState state;
+        i32 mood;
+        bool raise;
+        i32 moodAfter;
+        ePeopleState shown;
+    };
+    const sCase cases[] = {
+        {ePeopleState::SIT_ORDER_FOOD, 9, true, 9, ePeopleState::SIT_HAPPY},
+        {ePeopleState::SIT_ORDER_FOOD, 0, false, 0, ePeopleState::SIT_ANGRY},
+        {ePeopleState::SIT_EAT, 4, false, 3, ePeopleState::SIT_ANGRY},
+        {ePeopleState::SIT_ORDER_SNACK, 4, true, 5, ePeopleState::SIT_HAPPY},
+        {ePeopleState::SIT_ORDER_SNACK, 4, false, 3, ePeopleState::SIT_ORDER_SNACK},
+        {ePeopleState::SIT_WAIT, 4, true, 5, ePeopleState::SIT_WAIT},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(int(c.state) * 100 + c.mood * 10 + c.raise);
+        group->setState(c.state, false);
+        ASSERT_EQ(group->getState(), c.state);
+        group->setMood(c.mood);
+        for (i32 m = 0; m < group->getMemberCount(); ++m) group->getMember(m)->setState(c.state);
+        if (c.raise)
+            location->raiseAllMoods();
+        else
+            location->lowerAllMoods();
+        EXPECT_EQ(group->getMood(), c.moodAfter);
+        EXPECT_EQ(group->getState(), c.state) << "the group's own state stays";
+        EXPECT_EQ(group->getMember(0)->getState(), c.shown);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The tutorial over a real location: the scripts' view of the level reaches the location's own
+// tables, stations, line, waiter and phone, and the manager finds the location by itself.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "TutorialFixture.h"
+#include "restaurant/LocationScene.h"
+#include "restaurant/figures/PeopleList.h"
+#include "restaurant/objects/Drive.h"
+#include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/OrderTicket.h"
+#include "restaurant/objects/Phone.h"
+#include "restaurant/objects/Stations.h"
+#include "restaurant/play/LocationTutorialWorld.h"
+#include "restaurant/tutorial/Tutorial.h"
+#include "restaurant/tutorial/TutorialHint.h"
+#include "restaurant/tutorial/TutorialScripts.h"
+
+namespace {
+
+using locationscene::LocationTest;
+
+sLevelData tutorialLevel() {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 2, 14, 10)};
+    level.groups = {locationscene::group(2, 100), locationscene::group(1, 200)};
+    level.hasPhone = 1;
+    level.driveOpen = 1;
+    return level;
+}
+
+// The game loop's side of the level: the freeze, and whether its tutorial runs.
+class cTutorialStartHost : public iLocationHost, public iTutorialHost {
+public:
+    bool isTutorialRunning() const override { return manager && manager->isActive(); }
+    bool isTimeFrozen() const override { return frozen; }
+    void setTimeFrozen(bool on) override { frozen = on; }
+
+    const cTutorialManager* manager = nullptr;
+    bool frozen = false;
+};
+
+TEST_F(LocationTest, TheFirstLevelsCustomersTakeTheTutorialsPatienceOnceItStarts) {
+    sLevelData level = tutorialLevel();
+    sGroupRecord vip = locationscene::group(2, 300);
+    vip.colors[0] = vip.colors[1] = u32(eColor::VIP);
+    level.groups.push_back(vip);
+    // Due at once: it steps into the line behind the opening fade, its patience already running.
+    level.groups.insert(level.groups.begin(), locationscene::group(1, 0));
+    setPack("packs/1/0.pvk", {level, level, level});
+    userData->restaurant = 0;
+    struct sCase {
+        i32 level;
+        bool held;
+    };
+    const sCase cases[] = {{0, true}, {2, false}};
+    for (const sCase& c : cases) {
+        userData->level = c.level;
+        cTutorialStartHost host;
+        cTutorialManager manager(host);
+        host.manager = &manager;
+        // As the game loop has it: the location is set up first, the tutorial starts with play.
+        cGMLocation* location = new cGMLocation(root(), &host);
+        location->setTimer(gameTimer.get());
+        location->init();
+        gameTimer->setPaused(true);
+        frame();
+        cPeople* inLine = location->getPeopleList()->getSlot(0);
+        ASSERT_TRUE(inLine);
+        EXPECT_LT(inLine->getTimerLeft(), 100.0f);
+        const std::list<cPeople*> scheduled = location->getPeopleList()->getSchedule();
+        ASSERT_EQ(scheduled.size(), 3u);
+        manager.start();
+        ASSERT_TRUE(manager.isActive()) << c.level;
+        EXPECT_EQ(inLine->getTimerLeft() >= 999999.0f, c.held) << "level " << c.level << ": the group in line";
+        cPeople* madeLater = new cPeople(location, locationscene::group(1, 0));
+        madeLater->create();
+        std::vector<cPeople*> all(scheduled.begin(), scheduled.end());
+        all.push_back(inLine);
+        all.push_back(madeLater);
+        for (const cPeople* group : all) {
+            const bool held = c.held && !group->isVip();
+            const std::string what = "level " + std::to_string(c.level) + (group->isVip() ? " VIP" : "") +
+                                     (group == madeLater ? " made later" : "");
+            EXPECT_EQ(group->getTimerSetting(cPeople::TIMER_STAND) == 999999.0f, held) << what;
+            EXPECT_EQ(group->getTimerSetting(cPeople::TIMER_SIT) == 999999.0f, held) << what;
+            EXPECT_EQ(group->getIncMoodFood() == 0.0f, held) << what;
+        }
+        gameTimer->setPaused(false);
+        UI::releaseControl(location);
+        UI::flushPendingReleases();
+    }
+}
+
+TEST_F(LocationTest, TheTutorialHoldsTheLocationsOwnObjectsUntilItIsSkipped) {
+    resources->addIni(cGMTutorialHint::kIni,
+                      "[HINT_PANEL]\n[HINT_PICTURE]\n[HINT_TEXT]\n[COMMON]\n[PICTURE_ARROW]\n"
+                      "[L1_WELCOME]\narrow_1_position = 3, 4\n");
+    userData->restaurant = 0;
+    userData->level = 0;
+    cGMLocation* location = makeLocation(tutorialLevel());
+    tutorialfixture::cFakeHost host;
+    cTutorialManager manager(host);
+    manager.start();
+    manager.update();
+    EXPECT_EQ(manager.getStep(), -1) << "waits for the first group";
+
+    cPeopleList* line = location->getPeopleList();
+    line->setArrivalDue(true);
+    line->fillLine();
+    manager.update();
+    manager.update();
+    EXPECT_EQ(manager.getStep(), 0);
+    EXPECT_TRUE(host.frozen);
+    EXPECT_TRUE(line->isLocked() && line->areArrivalsHeld());
+    EXPECT_TRUE(location->getTrash()->isLocked() && location->getOrder()->isLocked());
+    for (cTable* table : location->getTables()) EXPECT_TRUE(table->isLocked()) << table->getNumber();
+    ASSERT_EQ(cGMTutorialHint::getLiveHints().size(), 1u);
+    EXPECT_EQ((*cGMTutorialHint::getLiveHints().begin())->getParent(), location);
+    EXPECT_EQ(cGMTutorialArrow::getLiveArrows().size(), 1u);
+
+    manager.stop();
+    EXPECT_FALSE(host.frozen);
+    EXPECT_FALSE(line->isLocked() || line->areArrivalsHeld());
+    EXPECT_FALSE(location->getTrash()->isLocked() || location->getOrder()->isLocked());
+    for (cTable* table : location->getTables()) EXPECT_FALSE(table->isLocked()) << table->getNumber();
+
+    // The scripts' view of the level, object by object.
+    cLocationTutorialWorld world;
+    world.bind(*location);
+
+    EXPECT_EQ(world.getHintParent(), location);
+    ASSERT_EQ(world.getTableCount(), 2);
+    cTable* second = location->getTables()[1];
+    EXPECT_EQ(world.getTableNumber(1), second->getNumber());
+    EXPECT_TRUE(world.isTableFree(1));
+    EXPECT_FALSE(world.hasGroup(1));
+    world.setTableLocked(1, true);
+    world.setKeepDirtyPlates(1, true);
+    world.setColorMatchRequired(1, true);
+    EXPECT_TRUE(second->isLocked() && second->keepDirtyPlates() && second->isColorMatchRequired());
+    EXPECT_TRUE(world.isTableLocked(1));
+
+    struct sObject {
+        eTutorialObject kind;
+        iGMObject* object;
+    };
+    const sObject present[] = {{eTutorialObject::LINE, location->getPeopleList()},
+                               {eTutorialObject::TRASH, location->getTrash()},
+                               {eTutorialObject::ORDER, location->getOrder()},
+                               {eTutorialObject::KITCHEN, location->getKitchen()},
+                               {eTutorialObject::DRIVE, location->getDriveObject()},
+                               {eTutorialObject::PHONE, location->getPhone()}};
+    for (const sObject& o : present) {
+        ASSERT_TRUE(o.object) << i32(o.kind);
+        EXPECT_TRUE(world.hasObject(o.kind)) << i32(o.kind);
+        world.setLocked(o.kind, true);
+        EXPECT_TRUE(o.object->isLocked()) << i32(o.kind);
+    }
+    for (eTutorialObject missing : {eTutorialObject::PODIUM, eTutorialObject::SNACK, eTutorialObject::DRINK}) {
+        EXPECT_FALSE(world.hasObject(missing)) << i32(missing);
+        world.setLocked(missing, true);
+    }
+
+    EXPECT_EQ(world.getLineGroupCount(), 1);
+    world.callNextGroup();
+    EXPECT_EQ(world.getLineGroupCount(), 2) << "the group due in 200 s steps in at once";
+    world.setArrivalsHeld(true);
+    EXPECT_TRUE(location->getPeopleList()->areArrivalsHeld());
+    EXPECT_FALSE(world.isGroupDragged());
+    EXPECT_EQ(world.getDragTargetTable(), 0);
+    EXPECT_EQ(world.getHandItem(0), kNoItem);
+    EXPECT_EQ(world.getHandItem(1), kNoItem);
+    EXPECT_FALSE(world.isWaiterEntertaining());
+    EXPECT_FALSE(world.hasKitchenFood());
+    EXPECT_EQ(world.getDriveCarState(), i32(cDrive::CAR_NONE));
+    EXPECT_EQ(world.getPhoneState(), i32(PHONE_IDLE));
+    world.holdRinging(true);
+    EXPECT_TRUE(location->getPhone()->isRingingHeld());
+    EXPECT_FLOAT_EQ(world.getTimeLeft(), 300.0f);
+    world.setGameSpeedFactor(0.0f);
+    EXPECT_FLOAT_EQ(userData->gameSpeedFactor, 0.0f);
+    EXPECT_FLOAT_EQ(location->getGameSpeed(), 0.0f);
+}
+
+}  // namespace
