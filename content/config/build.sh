@@ -11,6 +11,10 @@ find . -type f ! -name build.sh -print0 | LC_ALL=C sort -z | while IFS= read -r 
   target="$out/config/$name"
   mkdir -p "$(dirname "$target")"
   case "$name" in
+    # The things in the room: their picture-measured numbers at the room's scale.
+    game/clouds.ini|game/items.ini|game/people.ini|game/waypoint.ini|game/effects/fx_coin.ini)
+      { printf '// generated from content/config/%s by content/config/build.sh, do not edit\n' "$name"
+        python3 "$here/../../tools/content/roomscale.py" ini "$file" -; } > "$target" ;;
     *.ini|*.description)
       { printf '// generated from content/config/%s by content/config/build.sh, do not edit\n' "$name"; cat "$file"; } > "$target" ;;
     *) cp "$file" "$target" ;;
