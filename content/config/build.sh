@@ -11,6 +11,14 @@ find . -type f ! -name build.sh -print0 | LC_ALL=C sort -z | while IFS= read -r 
   target="$out/config/$name"
   mkdir -p "$(dirname "$target")"
   case "$name" in
+    # The things in the room: their picture-measured numbers at the room's scale.
+    game/clouds.ini|game/items.ini|game/people.ini|game/waypoint.ini|game/effects/fx_coin.ini)
+      { printf '// generated from content/config/%s by content/config/build.sh, do not edit\n' "$name"
+        python3 "$here/../../tools/content/roomscale.py" ini "$file" -; } > "$target" ;;
+    # The start panel does not grow: its hints show the room's pictures at 1 / the room's scale.
+    game/interface/start_hint_[0-9].ini)
+      { printf '// generated from content/config/%s by content/config/build.sh, do not edit\n' "$name"
+        python3 "$here/../../tools/content/roomscale.py" hints "$file" -; } > "$target" ;;
     *.ini|*.description)
       { printf '// generated from content/config/%s by content/config/build.sh, do not edit\n' "$name"; cat "$file"; } > "$target" ;;
     *) cp "$file" "$target" ;;

@@ -4,6 +4,8 @@
 # the thought cloud and its thoughts (game/clouds/) and the waiter's floor marker
 # (game/waypoint/marker.png), each at the size its drawing gives.
 set -euo pipefail
+# Stands in the room: drawn at the room's scale (tools/content/roomscale.py).
+export PV_ROOM_ART=1
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
 render="$here/../../tools/content/svgpng.sh"

@@ -22,11 +22,48 @@ MARK = "// Drafted by content/levels/generate.py from here on; edit the generato
 # World 1's floor: walkable cells 10..45 across, 8..29 down. Every world shares it.
 FLOOR = (10, 45, 8, 29)
 # The table cells the floor has room for, in the order tables are added; the cell is the floor
-# cell just below the table, which covers its seat count's footprint above it.
-CELLS = [(15, 14), (28, 15), (17, 24), (28, 24)]
+# cell just below the table, where the waiter serves it. Two rows of two, right of the waiting
+# line, with walkways between them, below the stations and along the front.
+CELLS = [(26, 18), (39, 18), (26, 28), (39, 28)]
 SEATS = [(2, 4), (4,), (6,), (4, 6)]
-# Footprint of a table by seats: columns from x-left to x+right, rows y-up to y-1.
-FOOTPRINT = {2: (1, 1, 2), 4: (2, 1, 3), 6: (3, 2, 3)}
+CELL = 41
+TABLE_INI = os.path.join(HERE, "..", "objects", "world_1", "table.ini")
+
+
+def read_table_geometry():
+    """seats -> (left, right, top, bottom) of the table with its chairs (its click area), in
+    location units from the centre of the waiter's cell, at the room's drawing scale."""
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "content"))
+    import roomscale
+    section, values = "", {}
+    for line in open(TABLE_INI, encoding="utf-8"):
+        line = line.strip()
+        if line.startswith("["):
+            section = line.strip("[]")
+        elif "=" in line and not line.startswith("//"):
+            key, value = (part.strip() for part in line.split("=", 1))
+            if key in ("offset_table", "click_area"):
+                values[(section, key)] = [float(v) * roomscale.FACTOR for v in value.split(",")]
+    dx, dy = values[("COMMON", "offset_table")]
+    geometry = {}
+    for seats in (2, 4, 6):
+        area = values[("TABLE_%d" % seats, "click_area")]
+        xs, ys = area[0::2], area[1::2]
+        geometry[seats] = (dx + min(xs), dx + max(xs), dy + min(ys), dy + max(ys))
+    return geometry
+
+
+TABLE_GEOMETRY = read_table_geometry()
+
+
+def footprint(seats):
+    """The cells a table and its chairs stand on, relative to its cell: every cell above the
+    waiter's row whose middle they cover."""
+    left, right, top, bottom = TABLE_GEOMETRY[seats]
+    return [(dx, dy) for dy in range(-40, 0) for dx in range(-40, 41)
+            if left <= dx * CELL <= right and top <= dy * CELL <= bottom]
+
+
 # A level's new station: the source line, the ini's "adding_object" name, and the level from which
 # each world has it.
 STATIONS = [("drink_station", "DRINK", {1: 4, 2: 1, 3: 1}),
@@ -43,10 +80,8 @@ def grid(tables):
         for x in range(x0, x1 + 1):
             rows[y][x] = "."
     for seats, (x, y) in tables:
-        left, right, up = FOOTPRINT[seats]
-        for row in range(y - up, y):
-            for column in range(x - left, x + right + 1):
-                rows[row][column] = "#"
+        for dx, dy in footprint(seats):
+            rows[y + dy][x + dx] = "#"
     return ["".join(row) for row in rows]
 
 

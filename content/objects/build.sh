@@ -5,6 +5,8 @@
 # variants.tsv. Every world has its own drawings, in its own shapes and colours, over world 1's
 # geometry: each picture keeps world 1's size, and each object file world 1's places.
 set -euo pipefail
+# Stands in the room: drawn at the room's scale (tools/content/roomscale.py).
+export PV_ROOM_ART=1
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$1"
 render="$here/../../tools/content/svgpng.sh"
@@ -16,10 +18,12 @@ build() {
   for ini in "$source"/*.ini; do
     name="$(basename "$ini")"
     { printf '// generated from content/objects/%s/%s by content/objects/build.sh, do not edit\n' "$1" "$name"
-      cat "$ini"
+      python3 "$here/../../tools/content/roomscale.py" ini "$ini" -
       # Sections other areas add to a shared file: <object>.ini.d/*.ini, appended in name order.
       if [ -d "$ini.d" ]; then
-        cat "$ini.d"/*.ini
+        for part in "$ini.d"/*.ini; do
+          python3 "$here/../../tools/content/roomscale.py" ini "$part" -
+        done
       fi; } > "$config/$name"
   done
   for svg in "$source"/*.svg; do

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -2658,6 +2659,115 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
         for (const auto& kept : keepClear)
             EXPECT_FALSE(stamp.second.overlaps(kept.second.scaled(shown)))
                 << stamp.first << " " << stamp.second << " covers " << kept.first << " " << kept.second.scaled(shown);
+    }
+}
+
+// A table of a level stands over its cell: its picture centred on the cell's middle plus
+// "offset_table", each chair's picture on its seat ("offset_chair<N>", mirrored for the right
+// half) lifted by the chair's own offset. The box holds them all, in location units.
+sLayoutBox tableWithChairsBox(const cIni& tables, const cIni& chairs, u32 seats,
+                              const std::function<sVector2(const std::string&)>& sizeOf) {
+    const auto vector = [](const cIni& ini, const std::string& section, const char* key) {
+        sVector2 value;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String(key)), value))
+            << "[" << section << "] " << key;
+        return value;
+    };
+    const std::string section = "TABLE_" + std::to_string(seats);
+    const sVector2 centre = vector(tables, "COMMON", "offset_table");
+    const std::string picture = tables.getValue(LMH::String(section.c_str()), LMH::String("picture")).toUtf8();
+    sLayoutBox box = boxAround(sVector2(0.0f, 0.0f), sizeOf(picture));
+    const std::string chair = chairs.getValue(LMH::String("CHAIR_NO_COLOR"), LMH::String("picture")).toUtf8();
+    const sVector2 lift = vector(chairs, "CHAIR_BASE", "offset");
+    for (u32 n = 1; n <= seats / 2; ++n) {
+        const std::string key = "offset_chair" + std::to_string(n);
+        const sVector2 seat = vector(tables, section, key.c_str());
+        const sLayoutBox left = boxAround(seat + lift, sizeOf(chair));
+        box = box.joined(left).joined(left.mirrored());
+    }
+    return box.moved(centre);
+}
+
+// The tables of a level, each with its chairs, stand apart: no two pictures overlap, so every
+// seat shows and is pointed at on its own, the waiting tables of the endless mode included.
+TEST_F(ContentTest, NoTwoTablesOfALevelOverlapWithTheirChairs) {
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+    u32 pairs = 0;
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        const std::size_t from = std::strlen("packs/");
+        const std::string objects =
+            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+        std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
+        ASSERT_TRUE(tables && chairs) << objects;
+        std::vector<std::pair<std::size_t, sLayoutBox>> placed;
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+            const sTableRecord& table = level.data.tables[t];
+            if (table.placement > 1) continue;
+            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            placed.emplace_back(t, tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell));
+        }
+        for (std::size_t a = 0; a < placed.size(); ++a)
+            for (std::size_t b = a + 1; b < placed.size(); ++b) {
+                ++pairs;
+                EXPECT_FALSE(placed[a].second.overlaps(placed[b].second))
+                    << "table " << placed[a].first + 1 << " " << placed[a].second << " and table "
+                    << placed[b].first + 1 << " " << placed[b].second;
+            }
+    }
+    EXPECT_GT(pairs, 0u);
+}
+
+// Everything that stands in the room is seen whole: every station's picture and every table of
+// every level with its chairs lie inside the location's area on the screen.
+TEST_F(ContentTest, EveryObjectsPictureLiesInsideTheRoom) {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    ASSERT_TRUE(config && common);
+    sVector2 screenSize, shown;
+    EXPECT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screenSize.x));
+    EXPECT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screenSize.y));
+    ASSERT_TRUE(LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown));
+    ASSERT_TRUE(shown.x > 0.0f && shown.y > 0.0f);
+    const sLayoutBox room{0.0f, 0.0f, screenSize.x / shown.x, screenSize.y / shown.y};
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+
+    for (const char* world : kObjectWorlds) {
+        const std::string objects = std::string("config/game/objects/") + world + "/";
+        for (const sStation& station : kStations) {
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            sVector2 at;
+            ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("position")), at));
+            for (const char* state : {"IDLE", "WORK", "HOVER", "ACTIVE"}) {
+                const LMH::String section(state);
+                const std::string picture = ini->getValue(section, LMH::String("picture")).toUtf8();
+                if (picture.empty()) continue;
+                sVector2 size = sizeOf(picture), offset;
+                LMH::fromString(ini->getValue(section, LMH::String("offset")), offset);
+                sVector2 frame;
+                if (LMH::fromString(ini->getValue(section, LMH::String("anim_frame_size")), frame)) size = frame;
+                const sLayoutBox box = boxAround(at + offset, size);
+                EXPECT_TRUE(box.inside(room)) << objects << station.file << " " << state << " " << box << " in "
+                                              << room;
+            }
+        }
+    }
+    for (const sShippedLevel& level : readLevels()) {
+        const std::size_t from = std::strlen("packs/");
+        const std::string objects =
+            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+        std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
+        ASSERT_TRUE(tables && chairs) << objects;
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+            const sTableRecord& table = level.data.tables[t];
+            if (table.placement > 1) continue;
+            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell);
+            EXPECT_TRUE(box.inside(room)) << describe(level) << " table " << t + 1 << " " << box << " in " << room;
+        }
     }
 }
 

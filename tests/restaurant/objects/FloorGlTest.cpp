@@ -183,12 +183,15 @@ TEST_F(FloorGlTest, AShippedStationPlateAndCloudAreDrawnWhereTheirFilesPutThem) 
             }
         };
 
-        // The drink station, brewing: its WORK frames stand on its point by their offset.
+        // The drink station, brewing, moved from its place in the room to (700, 400) of the stage:
+        // its WORK frames stand on its point by their offset.
         const LMH::String stationFile("config/game/objects/world_1/drink_station.ini");
         const iIni& stationIni = *resources.getIni(stationFile);
+        const sVector2 stationAt(700.0f, 400.0f);
         cDrinkStation* station = new cDrinkStation(root.control);
         station->init();
         station->load(stationIni, "COMMON");
+        station->setPosition(stationAt);
         station->enable();
         station->activate();
 
@@ -217,7 +220,7 @@ TEST_F(FloorGlTest, AShippedStationPlateAndCloudAreDrawnWhereTheirFilesPutThem) 
             step();
             ASSERT_EQ(station->getVisualState(), i32(eVisualState::WORK));
             // Pictures are centred on their place.
-            const sVector2 at = vectorOf(stationIni, "COMMON", "position") + vectorOf(stationIni, "WORK", "offset");
+            const sVector2 at = stationAt + vectorOf(stationIni, "WORK", "offset");
             const sVector2 frameSize = vectorOf(stationIni, "WORK", "anim_frame_size");
             expectDrawnIn(step(), centredBox(at, sPoint(i32(frameSize.x), i32(frameSize.y))), "drink station");
         }
