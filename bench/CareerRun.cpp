@@ -1,10 +1,10 @@
 // A whole career played by the scripted player through the game's own entry: the platform run
 // with the game's hooks on the shipped assets, from a fresh player, the main menu's career button,
-// the level select's play button, every cut-scene, every level's panels and floor, at a person's
-// pace (a move at most every 0.4 s, 0.3 s after the player sees it), until the last cut-scene
-// brings the menu back. Then, as a player after medals, each level won below its expert goal is
-// chosen again in the level select (the level the win goes on to is left from its pause panel),
-// and one endless game is played to its end. Nothing needs a display or a sound card: the window
+// the level select's play button, every cut-scene, every level's panels and floor, with the
+// casual player's pace and habits (HumanPace.h), until the last cut-scene brings the menu back.
+// Then, as a player after medals, each level won below its expert goal is chosen again in the
+// level select and played with the expert's pace (the level the win goes on to is left from its
+// pause panel), and one endless game is played to its end by the casual player. Nothing needs a display or a sound card: the window
 // is a stand-in, the frames draw on the recording device, nothing sounds, and the pointer's
 // records go straight to the input service. The clock moves 16 ms a frame and the level runs at
 // twice that, the balance tool's step, and the frames run back to back. Every level starts from
@@ -177,9 +177,10 @@ private:
     void startLevel() {
         const cUserData& user = *cUserData::getInstance();
         m_player.reset(new scriptedplayer::cAutoPlayer(m_pointer, *iInput::getInstance()));
-        m_player->setPace(kMoveGap, kReaction);
         m_menuDriver.reset();
         m_inEndless = user.mode == eGameMode::ENDLESS;
+        m_expertPlays = m_replay >= 0 && !m_inEndless;
+        m_player->setPace(m_expertPlays ? expertPace() : casualPace(), m_inEndless ? 1u : u32(m_attempt));
         // The game over panel's way out: back to the menu.
         if (m_inEndless) m_player->setPanelChoice(scriptedplayer::ePanelChoice::QUIT);
         m_levelClock = 0.0;
@@ -207,9 +208,10 @@ private:
         const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - m_started).count();
         const cTrophyManager& trophies = *cTrophyManager::getInstance();
         // Customers served and the happy payments' count (with its gains and losses) so far.
-        std::printf("world %d level %2d seed %d: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); "
+        std::printf("world %d level %2d seed %d, %s: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); "
                     "%.1f s\n",
-                    m_line.world, m_line.level, m_attempt, passed ? "passed" : "FAILED", m_line.score, m_line.goal,
+                    m_line.world, m_line.level, m_attempt, m_expertPlays ? "expert" : "casual",
+                    passed ? "passed" : "FAILED", m_line.score, m_line.goal,
                     m_line.expertGoal, trophies.entries[u32(eTrophy::RESTAURATEUR)].done,
                     trophies.entries[u32(eTrophy::HAPPY_COIN)].done, m_happyGained, m_happyLost, seconds);
         std::fflush(stdout);
@@ -355,6 +357,8 @@ private:
     // After the career: the level played again for its expert goal now, and the level the won
     // replay went on to, left at once.
     i32 m_replay = -1;
+    // The level running is such a replay, played by the expert.
+    bool m_expertPlays = false;
     bool m_leaving = false;
     bool m_leaveSeen = false;
     bool m_complete = false;

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Plays every career level at a person's pace over several seeds (Release build) and writes
-# content/levels/balance.tsv; with --goals it also writes the goals it proposes to
-# content/levels/goals.tsv, which content/levels/generate.py gives the drafted levels.
-#   balance.sh [--goals] [--seeds N] [--world W]
+# Plays every career level with the casual player and the expert over several seeds (Release
+# build, the levels in parallel processes) and writes content/levels/balance.tsv; with --goals it
+# also writes the goals it proposes to content/levels/goals.tsv, which content/levels/generate.py
+# gives the drafted levels.
+#   balance.sh [--goals] [--seeds N | --seeds S1,S2,...] [--world W] [--jobs J]
+# --seeds N takes the first N of a fixed list of seeds spread over the whole range (12 by
+# default); a list is taken as given. --jobs is the number of processes (3 by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 args=()
+jobs=3
 while [ $# -gt 0 ]; do
   case "$1" in
     --goals) args+=(--goals "$ROOT/content/levels/goals.tsv"); shift ;;
-    --seeds|--world) args+=("$1" "$2"); shift 2 ;;
-    *) echo "usage: balance.sh [--goals] [--seeds N] [--world W]" >&2; exit 2 ;;
+    --seeds|--world) [ $# -ge 2 ] || { echo "balance.sh: $1 needs a value" >&2; exit 2; }
+      args+=("$1" "$2"); shift 2 ;;
+    --jobs) [ $# -ge 2 ] || { echo "balance.sh: --jobs needs a value" >&2; exit 2; }
+      jobs="$2"; shift 2 ;;
+    *) echo "usage: balance.sh [--goals] [--seeds N | --seeds S1,S2,...] [--world W] [--jobs J]" >&2; exit 2 ;;
   esac
 done
 BUILD="$ROOT/build/balance"
@@ -18,4 +25,4 @@ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Release -DPV_T
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 cmake --build "$BUILD" --target level_balance
 export PV_NO_CRASH_DIALOG=1
-"$BUILD/bench/level_balance" "$ROOT/content/levels/balance.tsv" "${args[@]}"
+"$BUILD/bench/level_balance" "$ROOT/content/levels/balance.tsv" "${args[@]}" --jobs "$jobs"

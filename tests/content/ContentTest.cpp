@@ -2800,9 +2800,10 @@ TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
     }
 }
 
-// The committed balance table (scripts/balance.sh) is of the shipped levels: their goals, every
-// level passed in every seed, each goal at most 80 % of the lowest score and each expert goal
-// reached in at least one seed.
+// The committed balance table (scripts/balance.sh) is of the shipped levels: their goals, at least
+// twelve seeds, every level passed by the casual player in every seed with its goal at most 90 %
+// of that player's lowest score, each expert goal reached by the expert in at least half of the
+// seeds, and both goals rising through each world.
 TEST_F(ContentTest, TheBalanceTableIsOfTheShippedLevelsAndShowsEachPassed) {
     std::map<std::string, const sShippedLevel*> byLevel;
     const std::vector<sShippedLevel> levels = readLevels();
@@ -2812,22 +2813,35 @@ TEST_F(ContentTest, TheBalanceTableIsOfTheShippedLevelsAndShowsEachPassed) {
     ASSERT_TRUE(table) << "no content/levels/balance.tsv";
     std::string line;
     std::getline(table, line);
-    u32 rows = 0, seeds = 0;
+    EXPECT_EQ(line, "world\tlevel\tgoal\texpert_goal\tseeds\tcasual_min\tcasual_max\tcasual_passed\t"
+                    "expert_min\texpert_max\texpert_reached");
+    u32 rows = 0, allSeeds = 0, lastWorld = 0, lastGoal = 0, lastExpertGoal = 0;
     while (std::getline(table, line)) {
         SCOPED_TRACE(line);
         std::istringstream fields(line);
-        u32 world = 0, level = 0, goal = 0, expertGoal = 0, lowest = 0, highest = 0, passed = 0, expert = 0;
-        ASSERT_TRUE(fields >> world >> level >> goal >> expertGoal >> lowest >> highest >> passed >> expert);
+        u32 world = 0, level = 0, goal = 0, expertGoal = 0, seeds = 0, casualLow = 0, casualHigh = 0, passed = 0,
+            expertLow = 0, expertHigh = 0, reached = 0;
+        ASSERT_TRUE(fields >> world >> level >> goal >> expertGoal >> seeds >> casualLow >> casualHigh >> passed >>
+                    expertLow >> expertHigh >> reached);
         const auto shipped = byLevel.find("packs/" + std::to_string(world) + "/0.pvk#" + std::to_string(level - 1));
         ASSERT_NE(shipped, byLevel.end());
         EXPECT_EQ(goal, shipped->second->data.goal);
         EXPECT_EQ(expertGoal, shipped->second->data.expertGoal);
-        if (!seeds) seeds = passed;
-        EXPECT_GE(passed, 3u) << "seeds";
-        EXPECT_EQ(passed, seeds) << "passed in every seed";
-        EXPECT_GE(expert, 1u);
-        EXPECT_LE(u64(goal) * 5, u64(lowest) * 4) << "goal within 80 % of the lowest score";
-        EXPECT_LE(lowest, highest);
+        if (!allSeeds) allSeeds = seeds;
+        EXPECT_GE(seeds, 12u) << "seeds";
+        EXPECT_EQ(seeds, allSeeds) << "the same seeds for every level";
+        EXPECT_EQ(passed, seeds) << "passed by the casual player in every seed";
+        EXPECT_LE(u64(goal) * 10, u64(casualLow) * 9) << "goal within 90 % of the casual lowest score";
+        EXPECT_GE(u64(reached) * 2, u64(seeds)) << "expert goal reached by the expert in half of the seeds";
+        EXPECT_LE(casualLow, casualHigh);
+        EXPECT_LE(expertLow, expertHigh);
+        if (world == lastWorld) {
+            EXPECT_GT(goal, lastGoal) << "goals rise through a world";
+            EXPECT_GT(expertGoal, lastExpertGoal) << "expert goals rise through a world";
+        }
+        lastWorld = world;
+        lastGoal = goal;
+        lastExpertGoal = expertGoal;
         ++rows;
     }
     EXPECT_EQ(rows, u32(cUserData::kLevels));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HumanPace.h"
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "core/Delegate.h"
@@ -75,8 +76,12 @@ protected:
     // One frame as the game loop runs it, the player's input sent first.
     void playFrame(scriptedplayer::cAutoPlayer& player) {
         const i32 before = player.getMovesDone();
+        const bool waiterFree = scriptedplayer::isWaiterFree(*location->getWaiter());
         player.step(*location, nullptr, levelSeconds);
-        if (player.getMovesDone() != before) moveTimes.push_back(levelSeconds);
+        if (player.getMovesDone() != before) {
+            moveTimes.push_back(levelSeconds);
+            movesWhileWaiterBusy += !waiterFree;
+        }
         levelSeconds += f64(kLevelFrameMs) * f64(kLevelGameScale) / 1000.0;
         time->step(kLevelFrameMs);
         gameTimer->update();
@@ -93,6 +98,12 @@ protected:
     // Plays the level until the clock has run out and the floor is idle; false when the frames
     // ran out first.
     bool playToTheEnd(eStyle style, f64 gap = 0.0, f64 reaction = 0.0) {
+        scriptedplayer::sPace pace;
+        pace.gap = gap;
+        pace.reaction = reaction;
+        return playToTheEnd(style, pace);
+    }
+    bool playToTheEnd(eStyle style, const scriptedplayer::sPace& pace) {
         const std::string setUpError = testsupport::messageOf([&] {
             location = new cGMLocation(root(), &host);
             location->setTimer(gameTimer.get());
@@ -102,7 +113,7 @@ protected:
         if (!location) return false;
         if (tutorial) tutorial->start();
         scriptedplayer::cAutoPlayer player(*feed, feed->getInput(), style);
-        player.setPace(gap, reaction);
+        player.setPace(pace, 1);
         for (int i = 0; i < kLevelMaxFrames; ++i) {
             // The player skips (and confirms) once the step's hint is up.
             if (tutorial && tutorial->isActive() && tutorial->getStep() == skipAtStep && !tutorial->isStepChanged()) {
@@ -132,6 +143,7 @@ protected:
     i32 moves = 0;
     f64 levelSeconds = 0.0;
     std::vector<f64> moveTimes;  // when each move began, in level seconds
+    i32 movesWhileWaiterBusy = 0;
 };
 
 TEST_F(ScriptedPlayerLevelTest, CarefulPlayEndsTheLevelAtOrAboveItsGoal) {
@@ -158,6 +170,23 @@ TEST_F(ScriptedPlayerLevelTest, PacedPlayKeepsItsGapAndReactionTime) {
     for (std::size_t i = 1; i < moveTimes.size(); ++i)
         EXPECT_GE(moveTimes[i] - moveTimes[i - 1], 0.4 - 1e-9) << "move " << i;
     EXPECT_GT(userData->customersServed, 0);
+}
+
+// The casual profile keeps its slower pace, starts nothing while the waiter still has a job, and
+// still plays the level to its end; the expert seats groups while the waiter walks.
+TEST_F(ScriptedPlayerLevelTest, CasualPlayWaitsForTheWaitersJobAndKeepsItsPace) {
+    ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL, humanpace::casualPace()));
+    ASSERT_GT(moveTimes.size(), 10u);
+    EXPECT_EQ(movesWhileWaiterBusy, 0);
+    EXPECT_GE(moveTimes.front(), 0.6 - 1e-9);
+    for (std::size_t i = 1; i < moveTimes.size(); ++i)
+        EXPECT_GE(moveTimes[i] - moveTimes[i - 1], 0.8 - 1e-9) << "move " << i;
+    EXPECT_GT(userData->customersServed, 0);
+}
+
+TEST_F(ScriptedPlayerLevelTest, ExpertPlaySeatsGroupsWhileTheWaiterWalks) {
+    ASSERT_TRUE(playToTheEnd(eStyle::CAREFUL, humanpace::expertPace()));
+    EXPECT_GT(movesWhileWaiterBusy, 0);
 }
 
 // Each tutorial level of world 1 by its index.

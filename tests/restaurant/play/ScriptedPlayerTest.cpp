@@ -2,6 +2,7 @@
 // 4-table with two red chairs), and the buttons it finds on open panels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "MoveDriver.h"
 #include "Pointers.h"
 #include "ScriptedPlayer.h"
+#include "core/Random.h"
 #include "restaurant/LocationScene.h"
 #include "restaurant/PanelFixture.h"
 #include "restaurant/figures/CustomerFigure.h"
@@ -158,6 +160,45 @@ TEST_F(ScriptedPlayerTest, AGroupGoesWhereItMatchesMostColoursThenWhereFewestCha
     }
 }
 
+// The casual habits: no seating while the waiter still has a target, and the first table that fits
+// in place of the best one.
+TEST_F(ScriptedPlayerTest, CasualHabitsWaitForTheWaiterAndTakeTheFirstTableThatFits) {
+    cPeople* reds = awaitGroupInLine(false);
+    ASSERT_NE(reds, nullptr);
+    struct sCase {
+        const char* name;
+        bool oneJob;
+        bool firstFree;
+        bool waiterBusy;
+        bool firstLocked;
+        i32 table;  // 0: no seating
+    };
+    const sCase cases[] = {
+        {"expert, waiter free", false, false, false, false, 2},
+        {"expert, waiter busy", false, false, true, false, 2},
+        {"one job at a time, waiter free", true, false, false, false, 2},
+        {"one job at a time, waiter busy", true, false, true, false, 0},
+        {"first free table", false, true, false, false, 1},
+        {"first free table, the first locked", false, true, false, true, 2},
+        {"both habits, waiter free", true, true, false, false, 1},
+        {"both habits, waiter busy", true, true, true, false, 0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetFloor();
+        if (c.waiterBusy) waiter->getQueue().push(*location->getOrder());
+        tables[0]->setLocked(c.firstLocked);
+        const sMove move = scriptedplayer::nextMove(*location, eStyle::CAREFUL, {c.oneJob, c.firstFree});
+        if (c.table == 0) {
+            EXPECT_EQ(int(move.kind), int(eMoveKind::WAIT)) << scriptedplayer::describe(move);
+            continue;
+        }
+        ASSERT_EQ(int(move.kind), int(eMoveKind::SEAT_GROUP)) << scriptedplayer::describe(move);
+        EXPECT_EQ(move.group, reds);
+        EXPECT_EQ(move.target, tables[c.table - 1]);
+    }
+}
+
 TEST_F(ScriptedPlayerTest, AVipGroupIsSeatedFirstAndOnlyAtItsReservedTable) {
     ASSERT_NE(awaitGroupInLine(false), nullptr);
     location->getPeopleList()->addReservation(2, 3, false);
@@ -281,6 +322,15 @@ TEST_F(ScriptedPlayerTest, TheWaiterIsSentWhereTheFloorNeedsHimMostAndNeverWhile
          },
          TRASH},
         {"plates with nothing left to clear", eStyle::CAREFUL, [&] { hold(0, i32(eItemType::DIRTY_PLATE), 0); }, TRASH},
+        {"a drink nobody is left to take", eStyle::CAREFUL, [&] { hold(0, i32(eItemType::DRINK), 0); }, TRASH},
+        {"a snack nobody is left to take", eStyle::CAREFUL, [&] { hold(0, i32(eItemType::SNACK), 0); }, TRASH},
+        {"a drink kept while a group eats",
+         eStyle::CAREFUL,
+         [&] {
+             hold(0, i32(eItemType::DRINK), 0);
+             want(2, TASK_SERVED);
+         },
+         NOTHING},
         {"a locked table skipped",
          eStyle::CAREFUL,
          [&] {
@@ -487,6 +537,109 @@ TEST_F(ScriptedPlayerInputTest, TheDriverPressesTheButtonThroughTheInputService)
     EXPECT_EQ(buttonfixture::joined(againSeen.events), "press release click");
     EXPECT_TRUE(quitSeen.events.empty());
     EXPECT_LE(frames, 4) << "a frame for the pointer, the press and the release each";
+}
+
+TEST_F(ScriptedPlayerInputTest, ThePointersWayTakesItsFixedTimePlusTheDistanceOverItsSpeed) {
+    struct sCase {
+        f64 fixed, speed;
+        sVector2 from, to;
+        f64 seconds;
+    };
+    const sCase cases[] = {
+        {0.0, 0.0, sVector2(0, 0), sVector2(300, 400), 0.0},
+        {0.25, 400.0, sVector2(0, 0), sVector2(300, 400), 1.5},
+        {0.25, 400.0, sVector2(100, 100), sVector2(100, 100), 0.25},
+        {0.25, 400.0, sVector2(500, 300), sVector2(100, 600), 1.5},
+        {0.0, 500.0, sVector2(10, 20), sVector2(10, 270), 0.5},
+        {0.3, 0.0, sVector2(0, 0), sVector2(300, 400), 0.3},
+    };
+    for (const sCase& c : cases) {
+        scriptedplayer::cMoveDriver driver(*feed, feed->getInput());
+        driver.setTravel(c.fixed, c.speed);
+        EXPECT_NEAR(driver.travelTime(c.from, c.to), c.seconds, 1e-9) << c.fixed << " + d / " << c.speed;
+    }
+}
+
+// The casual hand: the pointer is sent only once its way has taken its time on the caller's clock,
+// and the press follows it; the instant player's pointer goes in the first frame.
+TEST_F(ScriptedPlayerInputTest, ThePointerArrivesAfterItsTravelTime) {
+    cTwoAnswerPanel* answers = makeAnswers();
+    answers->show(false);
+    UI::iButton* again = scriptedplayer::panelButton(*answers);
+    const sVector2 at = scriptedplayer::buttonPoint(*again);
+    // The pointer first rests 300 by 400 pixels away, 500 from the button.
+    const sVector2 start = at - sVector2(300, 400);
+    const f64 frameSeconds = 0.032;
+    struct sCase {
+        f64 fixed, speed, seconds;
+    };
+    for (const sCase& c : {sCase{0.0, 0.0, 0.0}, sCase{0.25, 400.0, 1.5}, sCase{0.2, 1000.0, 0.7}}) {
+        SCOPED_TRACE(c.seconds);
+        scriptedplayer::cMoveDriver driver(*feed, feed->getInput());
+        driver.click(start, "rest the pointer");
+        f64 now = 0.0;
+        for (int i = 0; i < 20 && driver.isBusy(); ++i) {
+            driver.step(now);
+            time->step(16);
+            feed->getInput().update();
+            UI::updateAll();
+        }
+        ASSERT_FALSE(driver.isBusy()) << driver.waitingFor();
+        driver.setTravel(c.fixed, c.speed);
+        f64 seenAt = -1.0, pressedAt = -1.0;
+        driver.click(at, "press the button");
+        for (int i = 0; i < 200 && driver.isBusy(); ++i, now += frameSeconds) {
+            driver.step(now);
+            time->step(16);
+            feed->getInput().update();
+            UI::updateAll();
+            const sVector2 seen = feed->getInput().getMousePosition();
+            if (seenAt < 0.0 && std::fabs(seen.x - at.x) <= 2.0f && std::fabs(seen.y - at.y) <= 2.0f) seenAt = now;
+            if (pressedAt < 0.0 && feed->getInput().isButtonDown(CONTROL_LEFT_DOWN)) pressedAt = now;
+        }
+        ASSERT_FALSE(driver.isBusy()) << driver.waitingFor();
+        EXPECT_EQ(driver.getError(), "");
+        EXPECT_GE(seenAt, c.seconds - 1e-9) << "the pointer came too soon";
+        EXPECT_LE(seenAt, c.seconds + 2 * frameSeconds + 1e-9) << "the pointer came late";
+        EXPECT_GT(pressedAt, seenAt) << "the press follows the pointer";
+    }
+}
+
+// The worse seating is drawn from the player's own generator: its share is the profile's, the
+// same seed repeats the draws, and the game's generator is left as it was.
+TEST_F(ScriptedPlayerInputTest, TheWorseSeatingComesWithItsShareAndRepeatsWithItsSeed) {
+    const int draws = 4000;
+    for (f64 share : {0.0, 0.25, 0.5, 1.0}) {
+        SCOPED_TRACE(share);
+        scriptedplayer::sPace pace;
+        pace.worseSeating = share;
+        for (u32 seed : {101u, 2024u, 3141592653u}) {
+            scriptedplayer::cAutoPlayer first(*feed, feed->getInput()), second(*feed, feed->getInput());
+            first.setPace(pace, seed);
+            second.setPace(pace, seed);
+            randomSeed(77);
+            const i32 gameDraw = randomNext();
+            randomSeed(77);
+            int worse = 0, same = 0;
+            for (int i = 0; i < draws; ++i) {
+                const bool a = first.drawWorseSeating();
+                worse += a;
+                same += a == second.drawWorseSeating();
+            }
+            EXPECT_EQ(same, draws) << "seed " << seed;
+            EXPECT_NEAR(f64(worse) / draws, share, 0.03) << "seed " << seed;
+            EXPECT_EQ(randomNext(), gameDraw) << "the game's generator moved";
+        }
+    }
+    // Other seeds, other draws.
+    scriptedplayer::sPace pace;
+    pace.worseSeating = 0.5;
+    scriptedplayer::cAutoPlayer one(*feed, feed->getInput()), other(*feed, feed->getInput());
+    one.setPace(pace, 101);
+    other.setPace(pace, 2024);
+    int differ = 0;
+    for (int i = 0; i < 64; ++i) differ += one.drawWorseSeating() != other.drawWorseSeating();
+    EXPECT_GT(differ, 0);
 }
 
 }  // namespace

@@ -49,7 +49,38 @@ void cMoveDriver::add(std::function<bool()> send, std::function<eCheck()> check,
     m_steps.push_back(sStep{std::move(send), std::move(check), what});
 }
 
-void cMoveDriver::addMove(std::function<sVector2()> at, const std::string& what) {
+f64 cMoveDriver::travelTime(const sVector2& from, const sVector2& to) const {
+    if (m_travelFixed <= 0.0 && m_travelSpeed <= 0.0) return 0.0;
+    const f64 distance = std::hypot(f64(to.x) - f64(from.x), f64(to.y) - f64(from.y));
+    return m_travelFixed + (m_travelSpeed > 0.0 ? distance / m_travelSpeed : 0.0);
+}
+
+void cMoveDriver::addTravel(std::function<bool(sVector2&)> to, std::function<bool()> still) {
+    if (m_travelFixed <= 0.0 && m_travelSpeed <= 0.0) return;
+    sStep travel;
+    // From where the pointer is seen now; a point not found costs no time, its move's own step
+    // gives it up.
+    travel.send = [this, to] {
+        sVector2 at;
+        m_arrival = m_now + (to(at) ? travelTime(m_input.getMousePosition(), at) : 0.0);
+        return true;
+    };
+    // What is carried or aimed at may go while the hand is on its way.
+    travel.check = [this, still] {
+        if (still && !still()) return eCheck::FAILED;
+        return m_now >= m_arrival ? eCheck::DONE : eCheck::WAITING;
+    };
+    travel.what = "the pointer's way there";
+    travel.timed = true;
+    m_steps.push_back(std::move(travel));
+}
+
+void cMoveDriver::addMove(std::function<sVector2()> at, const std::string& what, bool travel) {
+    if (travel)
+        addTravel([at](sVector2& point) {
+            point = at();
+            return true;
+        });
     add([this, at] { return m_pointer.moveTo(m_target = at()); },
         [this] { return pointerAt(m_target) ? eCheck::DONE : eCheck::WAITING; }, what);
 }
@@ -86,12 +117,16 @@ void cMoveDriver::seat(cGMLocation& location, cPeople& group, cTable& table) {
     cGMLocation* const floor = &location;
     // The group may leave the line (angry, or seated by someone else) before it is grabbed; it is
     // looked at only while it still stands there.
+    addTravel([grabbed](sVector2& point) {
+        point = grabPoint(*grabbed);
+        return true;
+    }, [floor, grabbed] { return standsInLine(*floor, grabbed); });
     add(nullptr,
         [floor, grabbed] {
             return standsInLine(*floor, grabbed) && isWaitingInLine(*grabbed) ? eCheck::DONE : eCheck::FAILED;
         },
         "the group to stand in line");
-    addMove([grabbed] { return grabPoint(*grabbed); }, "the pointer to be seen over the group");
+    addMove([grabbed] { return grabPoint(*grabbed); }, "the pointer to be seen over the group", false);
     add(
         [this] {
             m_pressed = true;
@@ -104,6 +139,8 @@ void cMoveDriver::seat(cGMLocation& location, cPeople& group, cTable& table) {
         },
         "the group to be grabbed");
     cTable* const over = &table;
+    addTravel([floor, grabbed, over](sVector2& point) { return dropPoint(*floor, *grabbed, *over, point); },
+              [floor, grabbed] { return floor->getDraggedGroup() == grabbed; });
     add(
         [this, floor, grabbed, over] {
             sVector2 at;
@@ -151,7 +188,8 @@ void cMoveDriver::miss(const std::string& why) {
     if (pressed) addButton(false, "the release to arrive");
 }
 
-void cMoveDriver::step() {
+void cMoveDriver::step(f64 now) {
+    m_now = now;
     while (isBusy() && m_error.empty()) {
         if (!m_sent) {
             if (!sendCurrent()) return;
@@ -169,7 +207,7 @@ void cMoveDriver::step() {
             miss("failed waiting for " + current.what);
             continue;
         }
-        if (++m_frames > kStepFrames) {
+        if (!current.timed && ++m_frames > kStepFrames) {
             miss("waited " + std::to_string(kStepFrames) + " frames for " + current.what);
             continue;
         }
@@ -193,15 +231,27 @@ bool cAutoPlayer::paced(const void* what, i32 kind, f64 now) {
         m_seenKind = kind;
         m_seenAt = now;
     }
-    if (now - m_seenAt < m_reaction || now - m_lastMoveAt < m_gap) return false;
+    if (now - m_seenAt < m_pace.reaction || now - m_lastMoveAt < m_pace.gap) return false;
     m_lastMoveAt = now;
     m_seen = nullptr;
     m_seenKind = -1;
     return true;
 }
 
+void cAutoPlayer::setPace(const sPace& pace, u32 seed) {
+    m_pace = pace;
+    m_driver.setTravel(pace.travelFixed, pace.travelSpeed);
+    m_dice.seed(seed);
+}
+
+bool cAutoPlayer::drawWorseSeating() {
+    if (m_pace.worseSeating <= 0.0) return false;
+    // The raw 32-bit draw, the same on every library.
+    return f64(m_dice()) < m_pace.worseSeating * 4294967296.0;
+}
+
 void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel, f64 now) {
-    m_driver.step();
+    m_driver.step(now);
     if (m_driver.isBusy() || !m_driver.getError().empty()) return;
     if (panel) {
         UI::iButton* button = panelButton(*panel, m_choice);
@@ -213,7 +263,7 @@ void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel, f64 now) {
             m_panelWait.clear();
             m_driver.click(buttonPoint(*button), "press the open panel's button");
             ++m_moves;
-            m_driver.step();
+            m_driver.step(now);
         }
         return;
     }
@@ -230,16 +280,23 @@ void cAutoPlayer::step(cGMLocation& location, UI::cControl* panel, f64 now) {
         if (!paced(hint, -3, now)) return;
         m_driver.click(buttonPoint(*hint->getCloseButton()), "close the tutorial hint");
         ++m_moves;
-        m_driver.step();
+        m_driver.step(now);
         return;
     }
-    const sMove move = nextMove(location, m_style);
+    sHabits habits;
+    habits.oneJobAtATime = m_pace.oneJobAtATime;
+    sMove move = nextMove(location, m_style, habits);
     if (move.kind == eMoveKind::WAIT) return;
     const void* what = move.kind == eMoveKind::SEAT_GROUP ? static_cast<const void*>(move.group) : move.target;
     if (!paced(what, i32(move.kind), now)) return;
+    // The table is chosen as the group is grabbed: now and then the first that fits.
+    if (move.kind == eMoveKind::SEAT_GROUP && drawWorseSeating()) {
+        habits.firstFreeTable = true;
+        move = nextMove(location, m_style, habits);
+    }
     if (m_driver.apply(location, move)) {
         ++m_moves;
-        m_driver.step();
+        m_driver.step(now);
     }
 }
 

@@ -4,6 +4,7 @@
 // the table hovered) before the next. Nothing here waits on time: the caller runs frames and
 // bounds them, and waitingFor says which state a stuck run was waiting for.
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,22 @@ class iInput;
 namespace scriptedplayer {
 
 class iPointer;
+
+// How a person plays, in seconds of the level's clock. The defaults are the instant player.
+struct sPace {
+    // A move starts at least gap seconds after the last one started, and reaction seconds after
+    // the player first saw what it answers.
+    f64 gap = 0.0;
+    f64 reaction = 0.0;
+    // The pointer's way to each point takes travelFixed seconds plus the distance over
+    // travelSpeed logical pixels a second; a speed of 0 jumps at once.
+    f64 travelFixed = 0.0;
+    f64 travelSpeed = 0.0;
+    // No move on the floor while the waiter still has a target: one job at a time.
+    bool oneJobAtATime = false;
+    // The share of seatings made at the first table that fits instead of the best one.
+    f64 worseSeating = 0.0;
+};
 
 class cMoveDriver {
 public:
@@ -32,8 +49,17 @@ public:
     // The chosen move; false when it has no point to click.
     bool apply(cGMLocation& location, const sMove& move);
 
+    // The pointer's travel time: fixed seconds plus the distance over the speed (0: no travel).
+    void setTravel(f64 fixedSeconds, f64 pixelsPerSecond) {
+        m_travelFixed = fixedSeconds;
+        m_travelSpeed = pixelsPerSecond;
+    }
+    f64 travelTime(const sVector2& from, const sVector2& to) const;
+
     // Once per frame before the frame's input step: sends the next input once the last took effect.
-    void step();
+    // now is the caller's clock in seconds, which the pointer's travel waits on.
+    void step() { step(m_now); }
+    void step(f64 now);
     bool isBusy() const { return m_index < m_steps.size(); }
     std::string waitingFor() const;
     // Moves given up (the group left the line, a step waited too long), and why the last was.
@@ -48,11 +74,17 @@ private:
         std::function<bool()> send;
         std::function<eCheck()> check;
         std::string what;
+        // Waits on the clock, not on frames: no frame limit.
+        bool timed = false;
     };
 
     void start(const std::string& what);
     void add(std::function<bool()> send, std::function<eCheck()> check, const std::string& what);
-    void addMove(std::function<sVector2()> at, const std::string& what);
+    // travel: the pointer's way there first, when there is a travel time.
+    void addMove(std::function<sVector2()> at, const std::string& what, bool travel = true);
+    // With a travel time: the pointer's way to the point, before it is sent there; given up once
+    // still says what it aims at has gone.
+    void addTravel(std::function<bool(sVector2&)> to, std::function<bool()> still = nullptr);
     void addButton(bool down, const std::string& what);
     bool sendCurrent();
     void miss(const std::string& why);
@@ -71,6 +103,10 @@ private:
     i32 m_missed = 0;
     std::string m_lastMiss;
     std::string m_error;
+    f64 m_travelFixed = 0.0;
+    f64 m_travelSpeed = 0.0;
+    f64 m_now = 0.0;
+    f64 m_arrival = 0.0;
 };
 
 // The player at the controls: once per frame it carries on with the move being applied, or picks
@@ -89,9 +125,15 @@ public:
     // gap seconds after the last one started, and reaction seconds after the player first saw it.
     void step(cGMLocation& location, UI::cControl* panel, f64 now);
     void setPace(f64 gap, f64 reaction) {
-        m_gap = gap;
-        m_reaction = reaction;
+        m_pace.gap = gap;
+        m_pace.reaction = reaction;
     }
+    // The whole profile; seed drives its worse choices, so a run repeats with its seed.
+    void setPace(const sPace& pace, u32 seed);
+    const sPace& getPace() const { return m_pace; }
+    // Whether the seating about to be made goes to the first table that fits: true with the
+    // profile's share, drawn from the player's own generator (the game's stays untouched).
+    bool drawWorseSeating();
     // What the player waits for now, with the floor's state.
     std::string waitingFor(const cGMLocation& location) const;
 
@@ -106,8 +148,8 @@ private:
     i32 m_moves = 0;
     std::string m_panelWait;
     bool paced(const void* what, i32 kind, f64 now);
-    f64 m_gap = 0.0;
-    f64 m_reaction = 0.0;
+    sPace m_pace;
+    std::mt19937 m_dice;
     f64 m_lastMoveAt = -1e9;
     const void* m_seen = nullptr;
     i32 m_seenKind = -1;

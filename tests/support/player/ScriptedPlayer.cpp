@@ -162,12 +162,18 @@ sMove waiterMove(const cGMLocation& location, eStyle style) {
         return click(location.getPodium());
     // Dirty plates with no table left to clear.
     if (trashOpen && handHolding(waiter, eItemType::DIRTY_PLATE) >= 0) return click(trash);
+    // A drink or a snack fetched for a group that has left since, with nobody else to take it:
+    // the level can't end while it is carried.
+    if (trashOpen && ((handHolding(waiter, eItemType::DRINK) >= 0 && !unhappiestTable(location, TASK_SERVED)) ||
+                      (handHolding(waiter, eItemType::SNACK) >= 0 && !unhappiestTable(location, TASK_SNACK_WANTED))))
+        return click(trash);
     return sMove();
 }
 
 // The best table for a group from the line: VIP groups first, then the most colour matches,
-// then the fewest empty chairs, then the first in line and the first table.
-sMove seatMove(const cGMLocation& location) {
+// then the fewest empty chairs, then the first in line and the first table. With firstFree, that
+// group goes to the first table that fits instead, as a hurried player drops it.
+sMove seatMove(const cGMLocation& location, bool firstFree) {
     cPeopleList* line = location.getPeopleList();
     if (!line || line->isLocked()) return sMove();
     sMove best;
@@ -187,6 +193,12 @@ sMove seatMove(const cGMLocation& location) {
             best.target = table;
         }
     }
+    if (firstFree && best.kind == eMoveKind::SEAT_GROUP)
+        for (cTable* table : location.getTables())
+            if (fits(*best.group, *table)) {
+                best.target = table;
+                break;
+            }
     return best;
 }
 
@@ -222,16 +234,23 @@ bool isWaitingInLine(const cPeople& group) {
            cPeople::isStandingState(group.getState()) && group.getMember(0)->getState() != ePeopleState::SHOWING;
 }
 
-sMove nextMove(const cGMLocation& location, eStyle style) {
+bool isWaiterFree(const cWaiter& waiter) {
+    return waiter.getQueue().isEmpty() && waiter.getAnimation() != eWaiterAnim::ENTERTAIN;
+}
+
+sMove nextMove(const cGMLocation& location, eStyle style, const sHabits& habits) {
     const cWaiter* waiter = location.getWaiter();
     if (!waiter || location.getDraggedGroup()) return sMove();
-    // The waiter takes a new target only once he is done with the last; seating needs no waiter.
-    const bool waiterFree = waiter->getQueue().isEmpty() && waiter->getAnimation() != eWaiterAnim::ENTERTAIN;
+    // The waiter takes a new target only once he is done with the last; seating needs no waiter,
+    // unless the player watches him finish first.
+    const bool waiterFree = isWaiterFree(*waiter);
     if (waiterFree) {
         const sMove move = waiterMove(location, style);
         if (move.kind != eMoveKind::WAIT) return move;
+    } else if (habits.oneJobAtATime) {
+        return sMove();
     }
-    return seatMove(location);
+    return seatMove(location, habits.firstFreeTable);
 }
 
 std::string describe(const sMove& move) {

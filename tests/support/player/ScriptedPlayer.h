@@ -36,7 +36,18 @@ struct sMove {
     iGMObject* target = nullptr;
 };
 
-sMove nextMove(const cGMLocation& location, eStyle style = eStyle::CAREFUL);
+// Habits beyond the style; the defaults are the expert's.
+struct sHabits {
+    // Nothing is done on the floor while the waiter has a target or sings: one job at a time.
+    bool oneJobAtATime = false;
+    // The group is seated at the first table that fits, not the best one.
+    bool firstFreeTable = false;
+};
+
+sMove nextMove(const cGMLocation& location, eStyle style = eStyle::CAREFUL, const sHabits& habits = sHabits());
+
+// The waiter has no target queued and is not singing.
+bool isWaiterFree(const cWaiter& waiter);
 
 // A one-line account of the move, for failure messages.
 std::string describe(const sMove& move);
