@@ -58,6 +58,9 @@ using namespace humanpace;
 const long kLevelFrames = 100000;
 const long kScreenFrames = 20000;
 const i32 kMostAttempts = 3;
+// Tries of a level, the first one included, for a player after its expert medal: the expert
+// reaches each expert goal in at least half of the balance run's seeds, not in every one.
+const i32 kMostExpertAttempts = 8;
 
 // A window nobody sees: the platform needs one to exist, the recording device draws without it.
 class cHeadlessWindow : public iPlatformWindow {
@@ -239,7 +242,7 @@ private:
         const cUserData& user = *cUserData::getInstance();
         for (i32 index = 0; index < cUserData::kLevels; ++index) {
             const i32 world = index / cUserData::kLevelsPerRestaurant, level = index % cUserData::kLevelsPerRestaurant;
-            if (!user.expertLevels[world][level] && m_attempts[index] < kMostAttempts) {
+            if (!user.expertLevels[world][level] && m_attempts[index] < kMostExpertAttempts) {
                 m_replay = index;
                 return true;
             }
