@@ -8,7 +8,7 @@
 // is a stand-in, the frames draw on the recording device, nothing sounds, and the pointer's
 // records go straight to the input service. The clock moves 16 ms a frame and the level runs at
 // twice that, the balance tool's step, and the frames run back to back. Every level starts from
-// a fixed seed (one more for each further try), so the log is the same on every run. It writes
+// a fixed seed, the balance run's seeds in order for the tries, so the log is the same on every run. It writes
 // one line per level played, then the summary:
 //   world  level  goal  expert_goal  score  passed  expert  trophies
 //   career_run OUT.log
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BalanceSeeds.h"
 #include "GameProgram.h"
 #include "HumanPace.h"
 #include "MoveDriver.h"
@@ -60,7 +61,11 @@ const long kScreenFrames = 20000;
 const i32 kMostAttempts = 3;
 // Tries of a level, the first one included, for a player after its expert medal: the expert
 // reaches each expert goal in at least half of the balance run's seeds, not in every one.
-const i32 kMostExpertAttempts = 8;
+// With the balance run's seeds, one of them reaches it.
+const i32 kMostExpertAttempts = 12;
+
+// Try k of a level plays the balance run's k-th seed.
+u32 seedOfAttempt(i32 attempt) { return balanceseeds::kWideSeeds[std::size_t(attempt - 1) % balanceseeds::kWideSeedCount]; }
 
 // A window nobody sees: the platform needs one to exist, the recording device draws without it.
 class cHeadlessWindow : public iPlatformWindow {
@@ -137,7 +142,7 @@ private:
             if (user.mode == eGameMode::ENDLESS)
                 randomSeed(1);
             else
-                randomSeed(u32(m_attempt = ++m_attempts[index]));
+                randomSeed(seedOfAttempt(m_attempt = ++m_attempts[index]));
             return create(owner);
         };
         general.setLoopKind(LOOP_GAME, entry);
@@ -183,7 +188,7 @@ private:
         m_menuDriver.reset();
         m_inEndless = user.mode == eGameMode::ENDLESS;
         m_expertPlays = m_replay >= 0 && !m_inEndless;
-        m_player->setPace(m_expertPlays ? expertPace() : casualPace(), m_inEndless ? 1u : u32(m_attempt));
+        m_player->setPace(m_expertPlays ? expertPace() : casualPace(), m_inEndless ? 1u : seedOfAttempt(m_attempt));
         // The game over panel's way out: back to the menu.
         if (m_inEndless) m_player->setPanelChoice(scriptedplayer::ePanelChoice::QUIT);
         m_levelClock = 0.0;

@@ -27,21 +27,16 @@
 
 #include "GameLoopStage.h"
 #include "HumanPace.h"
+#include "BalanceSeeds.h"
 #include "core/Exception.h"
 
 namespace {
 
 using namespace humanpace;
+using namespace balanceseeds;
 
 const long kMostFrames = 100000;
 
-// The seeds --seeds N draws from, the first N: spread over the whole range, so that a level is
-// not balanced on a few neighbouring deals.
-const u32 kWideSeeds[] = {101,        2024,       7919,       31337,      65537,      104729,     524287,
-                          1299709,    2718281,    9999991,    16777213,   31415926,   123456789,  271828182,
-                          314159265,  433494437,  987654321,  1073741789, 1500000001, 2147483647, 2654435761u,
-                          3000000019u, 3141592653u, 3735928559u, 4000000007u, 4294967291u};
-const std::size_t kWideSeedCount = sizeof kWideSeeds / sizeof kWideSeeds[0];
 
 struct sPlay {
     i32 score = -1;  // -1: the level never finished
