@@ -255,6 +255,10 @@ void cPeople::standByMood(bool queued) {
 
 void cPeople::setState(ePeopleState state, bool queued) {
     const ePeopleState before = m_state;
+    // A group that has left angrily only disappears. The waiter may still reach its table in the
+    // frame it leaves, before the table lets it go: serving it must not seat it again, or it would
+    // vanish from a table left waiting on it, and be counted as lost twice.
+    if (before == ePeopleState::EXIT_ANGRY && state != ePeopleState::DELETED) return;
     cUserData& user = *cUserData::getInstance();
     switch (state) {
     case ePeopleState::STAND_WAIT:

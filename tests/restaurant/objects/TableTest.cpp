@@ -137,6 +137,59 @@ TEST_F(TableTest, GroupLeavingAngrilyFreesTheTableUnlessTheBillWasDue) {
     }
 }
 
+// The group's mood runs out in the frame the waiter reaches its table, before the table has seen
+// it leave: the visit must not seat the group again. It still goes once, counted once, and its
+// table ends free, or waiting for its plates when the bill was due.
+TEST_F(TableTest, WaiterArrivingAsTheGroupLeavesAngrilyStillFreesTheTable) {
+    struct sCase {
+        const char* name;
+        i32 state;
+        i32 after;
+    };
+    const sCase cases[] = {{"order", TASK_TAKE_ORDER, TASK_NONE},      {"food", TASK_FOOD_DUE, TASK_NONE},
+                           {"drink", TASK_SERVED, TASK_NONE},          {"snack", TASK_SNACK_WANTED, TASK_NONE},
+                           {"bill", TASK_BILL, TASK_CLEAR_TABLE}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        userData->lives = 3;
+        userData->customersLost = 0;
+        userData->customersServed = 0;
+        cTable* table = makeTable(tableRecord(2, 3, 3), 2);
+        sGroupRecord record = groupRecord({eColor::RED, eColor::BLUE});
+        // The snack case: a snack is wanted 1 s into the choosing.
+        record.hasSnackOrderDelay = c.state == TASK_SNACK_WANTED ? 1 : 0;
+        record.snackOrderDelay = 1;
+        cPeople* group = seatGroup(table, record);
+        // Through its life, the waiter taking the order and serving the food at once, up to the
+        // state the case wants.
+        for (int i = 0; i < 600 && table->getTaskState() != c.state; ++i) {
+            if (table->getTaskState() == TASK_TAKE_ORDER || table->getTaskState() == TASK_FOOD_DUE)
+                waiterArrives(*table);
+            else
+                frame(100);
+        }
+        ASSERT_EQ(table->getTaskState(), c.state);
+
+        group->setMood(0);
+        group->setState(ePeopleState::EXIT_ANGRY, true);
+        ASSERT_EQ(table->getTaskState(), c.state) << "the table has not seen it leave yet";
+        waiterArrives(*table);
+        EXPECT_EQ(group->getState(), ePeopleState::EXIT_ANGRY);
+
+        for (int i = 0; i < 50 && table->getGroup(); ++i) frame(100);
+        EXPECT_EQ(table->getGroup(), nullptr) << "the group has gone";
+        EXPECT_EQ(table->getTaskState(), c.after);
+        EXPECT_EQ(userData->customersLost, 1);
+        EXPECT_EQ(userData->customersServed, 0);
+        EXPECT_EQ(userData->lives, 2);
+        for (cFXCoin* coin : effects<cFXCoin>()) UI::releaseControl(coin);
+        if (table->getGroup()) UI::releaseControl(group);
+        table->setGroup(nullptr);
+        UI::releaseControl(table);
+        location->tables.clear();
+    }
+}
+
 TEST_F(TableTest, HoveredChairByRowAndSide) {
     struct sCase {
         u32 seats;
