@@ -269,9 +269,14 @@ TEST_F(MarketingManagerTest, DownloadedImagesMakeTheirAdsReady) {
     Manager& marketing = open();
     ASSERT_TRUE(settleRequests());
     EXPECT_TRUE(marketing.getReceivedAds().empty());
-    EXPECT_EQ(readyIds().at(0), "31");
-    EXPECT_EQ(readyIds().size(), 2u) << "the escaping path is only a name";
-    EXPECT_EQ(marketing.getReadyAds()[0].img, online::mkCacheFileName(LMH::String(image), LMH::String(".png")));
+    // Ads become ready as their images arrive, in whatever order the downloads end.
+    std::vector<std::string> ready = readyIds();
+    std::sort(ready.begin(), ready.end());
+    EXPECT_EQ(ready, (std::vector<std::string>{"31", "34"})) << "the escaping path is only a name";
+    for (const Marketing::AdItem& item : marketing.getReadyAds())
+        if (item.id == 31) {
+            EXPECT_EQ(item.img, online::mkCacheFileName(LMH::String(image), LMH::String(".png")));
+        }
     // Named by the address's digest only, whatever its path says.
     for (const std::string& file : userFiles())
         EXPECT_TRUE(file == "mk-cache/mk-init" || (file.size() == 45 && file.compare(0, 9, "mk-cache/") == 0 &&
