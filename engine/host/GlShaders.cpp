@@ -22,7 +22,12 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// One fragment shader, with or without the alpha test "greater than 0" on 8-bit alpha (anything
+// below half a step rounds to 0). A shader that may discard costs every fragment, whether it
+// discards or not, so the test is a program of its own.
+const char* const kFragmentShaderVersion = "#version 330 core\n";
+const char* const kAlphaTestDefine = "#define ALPHA_TEST\n";
+const char* const kFragmentShaderBody = R"(
 in vec4 vertexColor;
 in vec2 vertexTexCoord;
 uniform sampler2D image;
@@ -31,22 +36,9 @@ out vec4 fragmentColor;
 void main() {
     vec4 c = vertexColor;
     if (modulate != 0) c *= texture(image, vertexTexCoord);
-    fragmentColor = c;
-}
-)";
-
-// Alpha test "greater than 0" on 8-bit alpha: anything below half a step rounds to 0. A shader
-// that may discard costs every fragment, whether it discards or not: it is a program of its own.
-const char* const kAlphaTestedFragmentShader = R"(#version 330 core
-in vec4 vertexColor;
-in vec2 vertexTexCoord;
-uniform sampler2D image;
-uniform int modulate;
-out vec4 fragmentColor;
-void main() {
-    vec4 c = vertexColor;
-    if (modulate != 0) c *= texture(image, vertexTexCoord);
+#ifdef ALPHA_TEST
     if (c.a < 0.5 / 255.0) discard;
+#endif
     fragmentColor = c;
 }
 )";
@@ -67,13 +59,14 @@ std::string programLog(GLuint program) {
     return text.data();
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(kind);
     if (!shader) {
         error = "the shader could not be created";
         return 0;
     }
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -98,7 +91,10 @@ bool alphaTestMatters(bool blend, Blend source, Blend destination) {
 bool buildSpriteProgram(GlSpriteProgram& out, bool alphaTest, std::string& error) {
     GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vertex) return false;
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, alphaTest ? kAlphaTestedFragmentShader : kFragmentShader, error);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER,
+                               std::string(kFragmentShaderVersion) + (alphaTest ? kAlphaTestDefine : "") +
+                                   kFragmentShaderBody,
+                               error);
     if (!fragment) {
         glDeleteShader(vertex);
         return false;

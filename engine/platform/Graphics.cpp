@@ -311,11 +311,16 @@ void cGraphics::fitLogicalToBackBuffer() {
     if (m_logical.width < baseWidth) m_logical.width = baseWidth;
 }
 
+bool cGraphics::windowSizeDiffers(u32& width, u32& height) {
+    width = height = 0;
+    m_device->getBackBufferSize(width, height);
+    return width != 0 && height != 0 && (width != m_backBuffer.width || height != m_backBuffer.height);
+}
+
 void cGraphics::followWindowSize() {
     u32 width = 0;
     u32 height = 0;
-    m_device->getBackBufferSize(width, height);
-    if (width == 0 || height == 0 || (width == m_backBuffer.width && height == m_backBuffer.height)) return;
+    if (!windowSizeDiffers(width, height)) return;
     Debug::logLine("game", LEVEL_NOTICE,
                    LMH::String::fromUtf8(("  the window is " + std::to_string(width) + " x " + std::to_string(height) +
                                           ", not " + std::to_string(m_backBuffer.width) + " x " +
@@ -331,9 +336,7 @@ void cGraphics::followWindowSize() {
 void cGraphics::windowResized() {
     u32 width = 0;
     u32 height = 0;
-    m_device->getBackBufferSize(width, height);
-    if (width == 0 || height == 0 || (width == m_backBuffer.width && height == m_backBuffer.height)) return;
-    requestReset();
+    if (windowSizeDiffers(width, height)) requestReset();
 }
 
 bool cGraphics::canWindowFitDesktop() {

@@ -249,6 +249,9 @@ private:
     // The desktop may have given the window another size than the one asked for: the back
     // buffer, the logical size, scale, offset and projections follow the size it has.
     void followWindowSize();
+    // The size the window really has (0 x 0 when the device can't tell), and whether it differs
+    // from the back buffer's.
+    bool windowSizeDiffers(u32& width, u32& height);
     void computeScaleAndOffset();
     void buildProjections();
     void preparePresentParams();
