@@ -19,8 +19,10 @@ export LP_NUM_THREADS=0
 cd "$ROOT/build/test"
 # Without a desktop the window tests get a virtual X server, so the X11 path runs in CI too; its
 # screen is a true-colour desktop larger than the game's window (xvfb-run's own is 640x480x8).
+# The server never resets: a reset, whenever its last client leaves, drops a client that is just
+# connecting, and the tests come and go all the time.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$JOBS" "$@"
 else
   ctest --output-on-failure -j "$JOBS" "$@"
 fi

@@ -200,12 +200,13 @@ protected:
         GraphicsTest::TearDown();
     }
 
-    // A 1280 x 1024 true-colour screen on a display number the server picks itself.
+    // A 1280 x 1024 true-colour screen on a display number the server picks itself; it never
+    // resets (a reset when the last client leaves drops one that is just connecting).
     void startServer(const std::string& server) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         m_server = spawnQuiet({server, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"});
+                               "-nolisten", "tcp", "-noreset"});
         close(fds[1]);
         ASSERT_GT(m_server, 0) << "Xvfb could not be started";
         std::string number;

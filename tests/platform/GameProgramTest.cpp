@@ -157,7 +157,8 @@ TEST_F(GameProgram, FailedStartEndsWithStatusOne) {
             if (file.path().extension() == ".info") info = file.path().string();
         ASSERT_FALSE(info.empty()) << "no report was kept";
         const std::string text = readInfoText(info);
-        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos)
+            << text << "\ngame.log:\n" << testsupport::readFileBytes(m_root + "/data/Plattervale/game.log");
     }
 }
 
