@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Drafts the career levels that are not written by hand: world 1 levels 6-20 and worlds 2 and 3
 levels 1-20, as content/levels/world_<n>/level_NN.txt, and their sections at the end of
-content/locations/world_<n>.ini. The drafts come from one fixed seed, so a run rewrites the same
-files; goals.tsv (world, level, goal, expert goal) overrides the drafted goals once the balance
+content/locations/world_<n>.ini; the walk grids of the levels written by hand (world 1 levels
+1-5, the endless level) are drawn again from their tables and stations. The drafts come from one
+fixed seed, so a run rewrites the same files; goals.tsv (world, level, goal, expert goal) overrides the drafted goals once the balance
 tool has measured them, and times.tsv (world, level, seconds) the drafted level times where the
 balance tool found a time that keeps the lowest scores rising through a world.
     generate.py            write the files
@@ -23,27 +24,40 @@ MARK = "// Drafted by content/levels/generate.py from here on; edit the generato
 FLOOR = (10, 45, 8, 29)
 # The table cells the floor has room for, in the order tables are added; the cell is the floor
 # cell just below the table, where the waiter serves it. Two rows of two, right of the waiting
-# line, with walkways between them, below the stations and along the front.
-CELLS = [(26, 18), (39, 18), (26, 28), (39, 28)]
+# line, with walkways between them, below the stations (a free row in front of them) and along
+# the front, with room between the front two for the drive-through.
+CELLS = [(23, 19), (38, 19), (23, 28), (38, 28)]
 SEATS = [(2, 4), (4,), (6,), (4, 6)]
 CELL = 41
-TABLE_INI = os.path.join(HERE, "..", "objects", "world_1", "table.ini")
+OBJECTS = os.path.join(HERE, "..", "objects", "world_1")
+TABLE_INI = os.path.join(OBJECTS, "table.ini")
 
 
-def read_table_geometry():
-    """seats -> (left, right, top, bottom) of the table with its chairs (its click area), in
-    location units from the centre of the waiter's cell, at the room's drawing scale."""
-    sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "content"))
-    import roomscale
-    section, values = "", {}
-    for line in open(TABLE_INI, encoding="utf-8"):
+def read_ini_numbers(path, keys):
+    """(section, key) -> the numbers of the key, for the keys asked for."""
+    values, section = {}, ""
+    for line in open(path, encoding="utf-8"):
         line = line.strip()
         if line.startswith("["):
             section = line.strip("[]")
         elif "=" in line and not line.startswith("//"):
             key, value = (part.strip() for part in line.split("=", 1))
-            if key in ("offset_table", "click_area"):
-                values[(section, key)] = [float(v) * roomscale.FACTOR for v in value.split(",")]
+            if key in keys:
+                values[(section, key)] = [float(v) for v in value.split(",")]
+    return values
+
+
+def room_factor():
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "content"))
+    import roomscale
+    return roomscale.FACTOR
+
+
+def read_table_geometry():
+    """seats -> (left, right, top, bottom) of the table with its chairs (its click area), in
+    location units from the centre of the waiter's cell, at the room's drawing scale."""
+    values = {k: [v * room_factor() for v in numbers]
+              for k, numbers in read_ini_numbers(TABLE_INI, ("offset_table", "click_area")).items()}
     dx, dy = values[("COMMON", "offset_table")]
     geometry = {}
     for seats in (2, 4, 6):
@@ -64,6 +78,19 @@ def footprint(seats):
             if left <= dx * CELL <= right and top <= dy * CELL <= bottom]
 
 
+def floor_footprint(name):
+    """The floor cells a station that stands in the room covers (its click area, at the room's
+    scale, over each cell's middle); the stations along the back wall cover none."""
+    values = read_ini_numbers(os.path.join(OBJECTS, name + ".ini"), ("position", "click_area"))
+    x, y = values[("COMMON", "position")]
+    area = [v * room_factor() for v in values[("COMMON", "click_area")]]
+    left, right = x + min(area[0::2]), x + max(area[0::2])
+    top, bottom = y + min(area[1::2]), y + max(area[1::2])
+    x0, x1, y0, y1 = FLOOR
+    return [(cx, cy) for cy in range(y0, y1 + 1) for cx in range(x0, x1 + 1)
+            if left <= cx * CELL + CELL // 2 <= right and top <= cy * CELL + CELL // 2 <= bottom]
+
+
 # A level's new station: the source line, the ini's "adding_object" name, and the level from which
 # each world has it.
 STATIONS = [("drink_station", "DRINK", {1: 4, 2: 1, 3: 1}),
@@ -73,7 +100,15 @@ STATIONS = [("drink_station", "DRINK", {1: 4, 2: 1, 3: 1}),
             ("podium", "PODIUM", {1: 14, 2: 12, 3: 4})]
 
 
-def grid(tables):
+# The stations that stand on the floor, by their source line. The drive-through is in every level,
+# closed where it does not open.
+FLOOR_STATIONS = {line: floor_footprint(line) for line in ("drink_station", "phone", "drive")}
+ALWAYS_BUILT = {"drive"}
+
+
+def grid(tables, stations):
+    """The walk grid: the floor less the tables with their chairs and the stations (source lines)
+    that stand on it."""
     rows = [["#"] * 50 for _ in range(37)]
     x0, x1, y0, y1 = FLOOR
     for y in range(y0, y1 + 1):
@@ -82,7 +117,28 @@ def grid(tables):
     for seats, (x, y) in tables:
         for dx, dy in footprint(seats):
             rows[y + dy][x + dx] = "#"
+    for line in set(stations) | ALWAYS_BUILT:
+        for x, y in FLOOR_STATIONS.get(line, ()):
+            rows[y][x] = "#"
     return ["".join(row) for row in rows]
+
+
+def redraw_grid(text, endless):
+    """A level written by hand with its grid drawn again from its table and station lines; the
+    endless level may be given any station by its upgrades."""
+    lines = text.split("\n")
+    start = lines.index("grid")
+    tables, stations = [], set(FLOOR_STATIONS) if endless else set()
+    for line in lines[:start]:
+        words = line.split()
+        if words and words[0] == "table":
+            fields = dict(word.split("=", 1) for word in words[1:])
+            x, y = (int(v) for v in fields["cell"].split(","))
+            tables.append((int(fields["seats"]), (x, y)))
+        elif len(words) == 2 and words[0] in FLOOR_STATIONS and words[1] != "0":
+            stations.add(words[0])
+    rows = grid(tables, stations)
+    return "\n".join(lines[:start + 1] + rows + lines[start + 1 + len(rows):])
 
 
 def load_table(name):
@@ -179,7 +235,7 @@ def draft(world, number, goals, times):
             car += rng.randint(int(70 - 30 * hardness), int(100 - 30 * hardness))
     out.append("")
     out.append("grid")
-    out.extend(grid(tables))
+    out.extend(grid(tables, [line for line, _, _ in stations]))
 
     # A first guess, until the balance tool's measures are in goals.tsv.
     served = len(groups)
@@ -209,6 +265,8 @@ def main():
         for number in range(1, LEVELS + 1):
             text, section = draft(world, number, goals, times)
             if number <= HAND_WRITTEN.get(world, 0):
+                path = os.path.join(HERE, "world_%d" % world, "level_%02d.txt" % number)
+                files[path] = redraw_grid(open(path, encoding="utf-8").read(), False)
                 continue
             files[os.path.join(HERE, "world_%d" % world, "level_%02d.txt" % number)] = text
             sections.append(section)
@@ -218,6 +276,9 @@ def main():
             % (world, world))
         head = head.split(MARK)[0].rstrip("\n") + "\n\n"
         files[ini] = head + MARK + "\n" + "\n".join(sections)
+        endless = os.path.join(HERE, "world_%d" % world, "endless.txt")
+        if os.path.exists(endless):
+            files[endless] = redraw_grid(open(endless, encoding="utf-8").read(), True)
     differs = []
     for path, text in sorted(files.items()):
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None

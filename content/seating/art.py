@@ -174,7 +174,7 @@ def main():
         pictures[f"{world}/chair_glow"] = glow()
         for level, label in (("none", ""), ("2", "x2"), ("3", "x3"), ("4", "x4")):
             pictures[f"{world}/combo_{level}"] = badge(label)
-        for seats, (width, height) in {2: (112, 72), 4: (132, 104), 6: (132, 148)}.items():
+        for seats, (width, height) in {2: (72, 72), 4: (88, 104), 6: (88, 148)}.items():
             pictures[f"{world}/table_{seats}"] = table(width, height, look)
         for table_number in range(1, TABLE_NUMBERS + 1):
             pictures[f"{world}/tablet_{table_number}"] = tablet(table_number, False)

@@ -1465,6 +1465,42 @@ std::vector<bool> reachableFrom(const sLevelData& level, u32 start) {
     return reached;
 }
 
+// An axis-aligned box, edges included.
+struct sLayoutBox {
+    f32 left, top, right, bottom;
+    sLayoutBox moved(const sVector2& by) const { return {left + by.x, top + by.y, right + by.x, bottom + by.y}; }
+    sLayoutBox scaled(const sVector2& by) const { return {left * by.x, top * by.y, right * by.x, bottom * by.y}; }
+    sLayoutBox mirrored() const { return {-right, top, -left, bottom}; }
+    sLayoutBox joined(const sLayoutBox& other) const {
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
+    bool overlaps(const sLayoutBox& other) const {
+        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+    }
+    bool inside(const sLayoutBox& other) const {
+        return left >= other.left && right <= other.right && top >= other.top && bottom <= other.bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const sLayoutBox& box) {
+    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
+}
+
+sLayoutBox boxOfPolygon(const cPolygon& polygon) {
+    sLayoutBox box{0.0f, 0.0f, 0.0f, 0.0f};
+    const std::vector<sVector2>& points = polygon.getPoints();
+    if (points.empty()) return box;
+    box = {points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const sVector2& point : points) box = box.joined({point.x, point.y, point.x, point.y});
+    return box;
+}
+
+// A picture or text of that size centred on a point.
+sLayoutBox boxAround(const sVector2& centre, const sVector2& size) {
+    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.x + size.x * 0.5f, centre.y + size.y * 0.5f};
+}
+
 class ContentTest : public fsfixture::FileSystemTest {
 protected:
     void SetUp() override {
@@ -1514,6 +1550,9 @@ protected:
         return readAll(*file);
     }
     // A shipped PNG's size in pixels; a missing or broken file fails the test.
+    std::vector<std::pair<std::string, sLayoutBox>> statusCornerPlates(const sVector2& screenSize) const;
+    std::vector<std::pair<std::string, sLayoutBox>> stationPictures(const cIni& station) const;
+
     sVector2 pictureSize(const std::string& name) const {
         const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
         EXPECT_TRUE(header.valid) << name;
@@ -2430,40 +2469,47 @@ TEST_F(ContentTest, EveryBackgroundCoversTheScreen) {
     }
 }
 
-// An axis-aligned box, edges included.
-struct sLayoutBox {
-    f32 left, top, right, bottom;
-    sLayoutBox moved(const sVector2& by) const { return {left + by.x, top + by.y, right + by.x, bottom + by.y}; }
-    sLayoutBox scaled(const sVector2& by) const { return {left * by.x, top * by.y, right * by.x, bottom * by.y}; }
-    sLayoutBox mirrored() const { return {-right, top, -left, bottom}; }
-    sLayoutBox joined(const sLayoutBox& other) const {
-        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-                std::max(bottom, other.bottom)};
-    }
-    bool overlaps(const sLayoutBox& other) const {
-        return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
-    }
-    bool inside(const sLayoutBox& other) const {
-        return left >= other.left && right <= other.right && top >= other.top && bottom <= other.bottom;
-    }
-};
 
-std::ostream& operator<<(std::ostream& out, const sLayoutBox& box) {
-    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
+// The corner plates of both status panels (career and endless), each named by its file and
+// section, on the screen: each stands from its screen corner.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::statusCornerPlates(const sVector2& screenSize) const {
+    std::vector<std::pair<std::string, sLayoutBox>> plates;
+    for (const char* panel : {"config/game/interface/panel_status.ini", "config/game/interface/panel_status_endless.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(panel);
+        EXPECT_TRUE(ini) << panel;
+        if (!ini) continue;
+        std::vector<LMH::String> sections;
+        ini->getSectionNames(sections);
+        for (const LMH::String& section : sections) {
+            const std::string name = section.toUtf8();
+            if (!startsWith(name, "PANEL_")) continue;
+            sVector2 at;
+            EXPECT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("position")), at)) << panel << " " << name;
+            if (ini->getValue(section, LMH::String("align_hor")) == LMH::String("RIGHT")) at.x += screenSize.x;
+            if (ini->getValue(section, LMH::String("align_ver")) == LMH::String("BOTTOM")) at.y += screenSize.y;
+            const std::string picture = ini->getValue(section, LMH::String("picture")).toUtf8();
+            plates.emplace_back(std::string(panel) + " " + name, boxAround(at, pictureSize(picture)));
+        }
+    }
+    return plates;
 }
 
-sLayoutBox boxOfPolygon(const cPolygon& polygon) {
-    sLayoutBox box{0.0f, 0.0f, 0.0f, 0.0f};
-    const std::vector<sVector2>& points = polygon.getPoints();
-    if (points.empty()) return box;
-    box = {points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const sVector2& point : points) box = box.joined({point.x, point.y, point.x, point.y});
-    return box;
-}
-
-// A picture or text of that size centred on a point.
-sLayoutBox boxAround(const sVector2& centre, const sVector2& size) {
-    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.x + size.x * 0.5f, centre.y + size.y * 0.5f};
+// A station's picture in each of its looks, by the look's name, in location units: drawn centred
+// on its place plus the look's offset, a frame of its sheet big.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::stationPictures(const cIni& station) const {
+    std::vector<std::pair<std::string, sLayoutBox>> pictures;
+    sVector2 at;
+    EXPECT_TRUE(LMH::fromString(station.getValue(LMH::String("COMMON"), LMH::String("position")), at));
+    for (const char* state : {"IDLE", "WORK", "HOVER", "ACTIVE"}) {
+        const LMH::String section(state);
+        const std::string picture = station.getValue(section, LMH::String("picture")).toUtf8();
+        if (picture.empty()) continue;
+        sVector2 size = pictureSize(picture), offset, frame;
+        LMH::fromString(station.getValue(section, LMH::String("offset")), offset);
+        if (LMH::fromString(station.getValue(section, LMH::String("anim_frame_size")), frame)) size = frame;
+        pictures.emplace_back(state, boxAround(at + offset, size));
+    }
+    return pictures;
 }
 
 // The two closed signs hide nothing the player still has to reach: the location's sign (in the
@@ -2598,24 +2644,9 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
         keepClear.emplace_back("the look " + name, boxAround(at, pictureSize(picture) * scale));
     }
 
-    // The status panels' corner plates, from their screen corners.
-    for (const char* panel : {"config/game/interface/panel_status.ini", "config/game/interface/panel_status_endless.ini"}) {
-        std::unique_ptr<cIni> ini = loadIni(panel);
-        ASSERT_TRUE(ini) << panel;
-        std::vector<LMH::String> plates;
-        ini->getSectionNames(plates);
-        for (const LMH::String& plate : plates) {
-            const std::string name = plate.toUtf8();
-            if (!startsWith(name, "PANEL_")) continue;
-            sVector2 at;
-            read(*ini, name.c_str(), "position", at);
-            if (ini->getValue(plate, LMH::String("align_hor")) == LMH::String("RIGHT")) at.x += screenSize.x;
-            if (ini->getValue(plate, LMH::String("align_ver")) == LMH::String("BOTTOM")) at.y += screenSize.y;
-            const std::string picture = ini->getValue(plate, LMH::String("picture")).toUtf8();
-            keepClear.emplace_back(std::string(panel) + " " + name,
-                                   boxAround(at, pictureSize(picture)).scaled(toLocation));
-        }
-    }
+    // The status panels' corner plates.
+    for (const auto& plate : statusCornerPlates(screenSize))
+        keepClear.emplace_back(plate.first, plate.second.scaled(toLocation));
 
     // The location's sign, its picture centred on its place at its scale.
     sVector2 signAt, signScale(1.0f, 1.0f);
@@ -2738,20 +2769,9 @@ TEST_F(ContentTest, EveryObjectsPictureLiesInsideTheRoom) {
         for (const sStation& station : kStations) {
             std::unique_ptr<cIni> ini = loadIni(objects + station.file);
             ASSERT_TRUE(ini) << objects << station.file;
-            sVector2 at;
-            ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("position")), at));
-            for (const char* state : {"IDLE", "WORK", "HOVER", "ACTIVE"}) {
-                const LMH::String section(state);
-                const std::string picture = ini->getValue(section, LMH::String("picture")).toUtf8();
-                if (picture.empty()) continue;
-                sVector2 size = sizeOf(picture), offset;
-                LMH::fromString(ini->getValue(section, LMH::String("offset")), offset);
-                sVector2 frame;
-                if (LMH::fromString(ini->getValue(section, LMH::String("anim_frame_size")), frame)) size = frame;
-                const sLayoutBox box = boxAround(at + offset, size);
-                EXPECT_TRUE(box.inside(room)) << objects << station.file << " " << state << " " << box << " in "
-                                              << room;
-            }
+            for (const auto& picture : stationPictures(*ini))
+                EXPECT_TRUE(picture.second.inside(room))
+                    << objects << station.file << " " << picture.first << " " << picture.second << " in " << room;
         }
     }
     for (const sShippedLevel& level : readLevels()) {
@@ -2767,6 +2787,133 @@ TEST_F(ContentTest, EveryObjectsPictureLiesInsideTheRoom) {
             const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
             const sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell);
             EXPECT_TRUE(box.inside(room)) << describe(level) << " table " << t + 1 << " " << box << " in " << room;
+        }
+    }
+}
+
+// Nothing the player works with hides under a corner plate of the status panels: every station's
+// picture in each look, its thought cloud (on either side) and the drive-through's car at its stand
+// lie clear of the plates, so their tops, orders and rings stay in sight.
+TEST_F(ContentTest, NoStationItsCloudOrTheWaitingCarLiesUnderAStatusPlate) {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    std::unique_ptr<cIni> clouds = loadIni("config/game/clouds.ini");
+    ASSERT_TRUE(config && common && clouds);
+    sVector2 screenSize, shown;
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screenSize.x));
+    ASSERT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screenSize.y));
+    ASSERT_TRUE(LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown));
+    cPolygon cloudArea;
+    ASSERT_TRUE(LMH::fromString(clouds->getValue(LMH::String("COMMON"), LMH::String("click_area")), cloudArea));
+    const sLayoutBox cloud = boxOfPolygon(cloudArea);
+    const std::vector<std::pair<std::string, sLayoutBox>> plates = statusCornerPlates(screenSize);
+    ASSERT_GE(plates.size(), 4u);
+
+    for (const char* world : kObjectWorlds) {
+        const std::string objects = std::string("config/game/objects/") + world + "/";
+        for (const sStation& station : kStations) {
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            std::vector<std::pair<std::string, sLayoutBox>> shownParts = stationPictures(*ini);
+            sVector2 at;
+            LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("position")), at);
+            if (ini->hasSection(LMH::String("CLOUD"))) {
+                sVector2 cloudAt;
+                ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("CLOUD"), LMH::String("position")), cloudAt));
+                shownParts.emplace_back("its cloud", cloud.joined(cloud.mirrored()).moved(at + cloudAt));
+            }
+            if (ini->hasSection(LMH::String("CAR_STAND"))) {
+                sVector2 stand;
+                ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("CAR_STAND"), LMH::String("position")), stand));
+                const std::string car = ini->getValue(LMH::String("CAR_HAPPY"), LMH::String("picture")).toUtf8();
+                shownParts.emplace_back("the car at its stand", boxAround(stand, pictureSize(car)));
+            }
+            for (const auto& part : shownParts)
+                for (const auto& plate : plates)
+                    EXPECT_FALSE(part.second.scaled(shown).overlaps(plate.second))
+                        << objects << station.file << " " << part.first << " " << part.second.scaled(shown)
+                        << " lies under " << plate.first << " " << plate.second;
+        }
+    }
+}
+
+// A table's thought cloud, on either side, never lies over a station the level builds nor over a
+// kitchen plate: the floor gives a click there to the table, so the station would be out of reach
+// whenever the group thinks.
+TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
+    std::unique_ptr<cIni> clouds = loadIni("config/game/clouds.ini");
+    ASSERT_TRUE(clouds);
+    cPolygon cloudArea;
+    ASSERT_TRUE(LMH::fromString(clouds->getValue(LMH::String("COMMON"), LMH::String("click_area")), cloudArea));
+    const sLayoutBox cloud = boxOfPolygon(cloudArea).joined(boxOfPolygon(cloudArea).mirrored());
+    const auto vector = [](const cIni& ini, const char* section, const char* key) {
+        sVector2 value;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
+            << "[" << section << "] " << key;
+        return value;
+    };
+    const auto area = [](const cIni& ini, const char* section) {
+        cPolygon polygon;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String("click_area")), polygon))
+            << "[" << section << "] click_area";
+        sVector2 shift;
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String("click_area_offset")), shift);
+        return boxOfPolygon(polygon).moved(shift);
+    };
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        const std::size_t from = std::strlen("packs/");
+        const std::string objects =
+            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        std::vector<std::pair<std::string, sLayoutBox>> stations;
+        for (const sStation& station : kStations) {
+            if (!builds(level, station)) continue;
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            const sVector2 at = vector(*ini, "COMMON", "position");
+            stations.emplace_back(station.file, area(*ini, "COMMON").moved(at));
+            if (ini->hasSection(LMH::String("PLATE_COMMON")))
+                for (int i = 1; i <= cKitchen::kPlateCount; ++i) {
+                    const std::string plate = "PLATE_" + std::to_string(i);
+                    stations.emplace_back(plate, area(*ini, "PLATE_COMMON").moved(at + vector(*ini, plate.c_str(), "position")));
+                }
+        }
+        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+        ASSERT_TRUE(tables) << objects;
+        const sVector2 shift = vector(*tables, "COMMON", "offset_table");
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+            const sTableRecord& table = level.data.tables[t];
+            const std::string size = "TABLE_" + std::to_string(table.seats);
+            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sLayoutBox thought = cloud.moved(cell + shift + vector(*tables, size.c_str(), "offset_cloud"));
+            for (const auto& station : stations)
+                EXPECT_FALSE(thought.overlaps(station.second))
+                    << "the cloud of table " << t + 1 << " " << thought << " lies over " << station.first << " "
+                    << station.second;
+        }
+    }
+}
+
+// The tables are drawn at the figures' scale: on the 1024 x 768 screen a table of four with its
+// chairs is 130 to 170 pixels wide, and none is wider.
+TEST_F(ContentTest, ATableWithItsChairsIsDrawnAtTheFiguresScale) {
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    ASSERT_TRUE(common);
+    sVector2 shown;
+    ASSERT_TRUE(LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown));
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+    for (const char* world : kObjectWorlds) {
+        const std::string objects = std::string("config/game/objects/") + world + "/";
+        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+        std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
+        ASSERT_TRUE(tables && chairs) << objects;
+        for (u32 seats : {2u, 4u, 6u}) {
+            const sLayoutBox box = tableWithChairsBox(*tables, *chairs, seats, sizeOf).scaled(shown);
+            const f32 width = box.right - box.left;
+            EXPECT_LE(width, 170.0f) << world << " the table of " << seats;
+            if (seats == 4) {
+                EXPECT_GE(width, 130.0f) << world << " the table of four";
+            }
         }
     }
 }
