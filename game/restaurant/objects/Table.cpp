@@ -186,6 +186,10 @@ bool cTable::hitTest(const sVector2& point) {
     return m_cloud->hitTest(local);
 }
 
+bool cTable::cloudHitTest(const sVector2& point) {
+    return isVisible() && isEnabled() && !isLocked() && m_cloud->hitTest(point - getPosition());
+}
+
 bool cTable::setTaskState(i32 code) {
     if (code != TASK_NONE) return iGMObject::setTaskState(code);
     const i32 members = m_group ? m_group->getMemberCount() : 0;

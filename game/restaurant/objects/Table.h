@@ -44,6 +44,8 @@ public:
     // The table shown, enabled and not locked; the point minus the table's position inside the
     // hover rectangle (edges included) or on the cloud.
     bool hitTest(const sVector2& point) override;
+    // Whether point (in the location) lies on the table's thought cloud as drawn.
+    bool cloudHitTest(const sVector2& point);
     // The waiter's arrival (code 7) moves the group on by the table's state; any other code is
     // stored (a group calling the waiter).
     bool setTaskState(i32 code) override;

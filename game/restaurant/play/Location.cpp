@@ -411,17 +411,23 @@ void cGMLocation::updateHover() {
         m_kitchen->highlightPlateUnderMouse(false);
 
     m_hoveredTable = nullptr;
+    sVector2 point = mouseInLocation();
+    if (m_draggedGroup) {
+        point += m_draggedGroup->getDragOffset();
+    } else {
+        // A thought cloud is drawn over the tables and chairs around it: the pointer on it is on
+        // its own table. A dragged group is dropped on a table, never on a cloud.
+        for (cTable* table : m_tables)
+            if (table->cloudHitTest(point)) {
+                m_hoveredTable = table;
+                break;
+            }
+    }
     for (cTable* table : m_tables) {
         table->updateHoveredChair();
-        bool hovered = false;
-        if (!m_hoveredTable) {
-            sVector2 point = mouseInLocation();
-            if (m_draggedGroup) point += m_draggedGroup->getDragOffset();
-            hovered = table->hitTest(point);
-            if (hovered) m_hoveredTable = table;
-        }
-        table->setHovered(hovered);
+        if (!m_hoveredTable && table->hitTest(point)) m_hoveredTable = table;
     }
+    for (cTable* table : m_tables) table->setHovered(table == m_hoveredTable);
 }
 
 void cGMLocation::onMouseClick() {

@@ -21,6 +21,7 @@
 #include "restaurant/objects/Speakers.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/objects/Table.h"
+#include "restaurant/objects/ThoughtCloud.h"
 #include "restaurant/objects/Waypoints.h"
 #include "ui/Picture.h"
 
@@ -167,6 +168,45 @@ TEST_F(LocationTest, TheSetUpFillsTheRecordTheStationsTheWaiterAndThePaths) {
     location->getDriveObject()->addCarTime(0.0);
     location->updateClosingTime();
     EXPECT_FALSE(location->isIdle()) << "a car at the drive-through";
+}
+
+// A thought cloud is drawn over the tables and chairs around it: a click on the cloud goes to its
+// own table, also where another table lies under it, which takes the clicks off the cloud.
+TEST_F(LocationTest, AClickOnACloudGoesToItsTableOverTheTableUnderIt) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 4, 20, 10)};
+    cGMLocation* location = makeLocation(level);
+    cTable* under = location->getTables()[0];
+    cTable* thinking = location->getTables()[1];
+    cPeople* group = new cPeople(location, locationscene::group(2, 0));
+    group->init();
+    showGroup(*group, *thinking);
+    group->setState(ePeopleState::SIT_ORDER_FOOD, false);
+    thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    frame(16);
+    ASSERT_TRUE(thinking->getCloud()->isVisible());
+    sMatrix3 toLocation;
+    location->getWorldMatrix().inverse(toLocation);
+    const sVector2 bubble = thinking->getCloud()->getCloudPicture()->getWorldPosition() * toLocation;
+    under->setPosition(bubble);
+    frame(16);
+    ASSERT_TRUE(thinking->getCloud()->isVisible());
+    ASSERT_TRUE(thinking->hitTest(bubble)) << "on the cloud";
+    ASSERT_TRUE(under->hitTest(bubble)) << "on the table under it";
+
+    input->mouse = bubble * location->getWorldMatrix();
+    location->onMouseClick();
+    EXPECT_EQ(location->getHoveredTable(), thinking);
+    EXPECT_TRUE(thinking->isHovered());
+    EXPECT_FALSE(under->isHovered());
+    EXPECT_TRUE(location->getWaiter()->getQueue().hasMarkerFor(*thinking));
+    EXPECT_FALSE(location->getWaiter()->getQueue().hasMarkerFor(*under));
+
+    // Off the cloud, the table under it takes the click again.
+    thinking->iGMObject::setTaskState(TASK_NONE);
+    frame(16);
+    location->onMouseClick();
+    EXPECT_EQ(location->getHoveredTable(), under);
 }
 
 TEST_F(LocationTest, AClickGivesTheTableOverTheStationAndNothingWhileDisabled) {

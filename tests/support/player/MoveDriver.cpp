@@ -165,7 +165,7 @@ bool cMoveDriver::apply(cGMLocation& location, const sMove& move) {
         return true;
     }
     sVector2 at;
-    if (move.kind != eMoveKind::CLICK || !clickPoint(*move.target, at)) return false;
+    if (move.kind != eMoveKind::CLICK || !clickPoint(location, *move.target, at)) return false;
     click(at, describe(move));
     return true;
 }

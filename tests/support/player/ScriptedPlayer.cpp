@@ -1,6 +1,7 @@
 #include "ScriptedPlayer.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/Matrix3.h"
@@ -271,7 +272,7 @@ std::string describe(const sMove& move) {
 
 // ---- geometry ----
 
-bool pointInside(const cPolygon& area, sVector2& point) {
+bool pointInside(const cPolygon& area, sVector2& point, const std::function<bool(const sVector2&)>& open) {
     if (area.getPointCount() < 3) return false;
     sVector2 low = area.getPoints().front(), high = low, sum;
     for (const sVector2& corner : area.getPoints()) {
@@ -280,11 +281,11 @@ bool pointInside(const cPolygon& area, sVector2& point) {
         high = sVector2(std::max(high.x, corner.x), std::max(high.y, corner.y));
     }
     point = sum / f32(area.getPointCount());
-    if (pointInPolygon(point, area)) return true;
+    if (pointInPolygon(point, area) && (!open || open(point))) return true;
     for (int y = 1; y < 16; ++y)
         for (int x = 1; x < 16; ++x) {
             point = sVector2(low.x + (high.x - low.x) * f32(x) / 16.0f, low.y + (high.y - low.y) * f32(y) / 16.0f);
-            if (pointInPolygon(point, area)) return true;
+            if (pointInPolygon(point, area) && (!open || open(point))) return true;
         }
     return false;
 }
@@ -295,6 +296,24 @@ bool clickPoint(iGMObject& object, sVector2& point) {
     sVector2 inside;
     if (!pointInside(object.getClickArea(), inside)) return false;
     point = (inside + object.getClickAreaOffset()) * object.getWorldMatrix();
+    return true;
+}
+
+// As a player clicks what is in sight: a point of the object that no other table's thought cloud
+// covers (a cloud takes the clicks on it); failing that, any point of it.
+bool clickPoint(cGMLocation& location, iGMObject& object, sVector2& point) {
+    sMatrix3 toLocation;
+    location.getWorldMatrix().inverse(toLocation);
+    const sMatrix3 toScreen = object.getWorldMatrix();
+    const auto open = [&](const sVector2& inside) {
+        const sVector2 at = (inside + object.getClickAreaOffset()) * toScreen * toLocation;
+        for (cTable* table : location.getTables())
+            if (table != &object && table->cloudHitTest(at)) return false;
+        return true;
+    };
+    sVector2 inside;
+    if (!pointInside(object.getClickArea(), inside, open)) return clickPoint(object, point);
+    point = (inside + object.getClickAreaOffset()) * toScreen;
     return true;
 }
 

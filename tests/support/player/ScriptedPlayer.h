@@ -3,6 +3,7 @@
 // do next, and says where on the logical screen that click or drag lands. It seats waiting
 // groups where they fit best, and sends the waiter one target at a time: only while his queue is
 // empty, never to a locked object. How a move reaches the game is the caller's (MoveDriver.h).
+#include <functional>
 #include <string>
 
 #include "core/Types.h"
@@ -68,10 +69,15 @@ bool isWaitingInLine(const cPeople& group);
 // ---- where moves land, on the logical screen ----
 
 // A point inside the polygon: the mean of its corners when inside, else the first inside point
-// of a 16 x 16 scan of its bounds. False for an area without inside.
-bool pointInside(const cPolygon& area, sVector2& point);
+// of a 16 x 16 scan of its bounds; with open, the first such point open says yes to. False for an
+// area without inside.
+bool pointInside(const cPolygon& area, sVector2& point,
+                 const std::function<bool(const sVector2&)>& open = nullptr);
 // Inside the object's click area.
 bool clickPoint(iGMObject& object, sVector2& point);
+// Inside the object's click area where no other table's thought cloud lies, where there is such
+// a point: the floor gives a click on a cloud to its table.
+bool clickPoint(cGMLocation& location, iGMObject& object, sVector2& point);
 // The middle of the group's first member.
 sVector2 grabPoint(cPeople& group);
 // Where the cursor lets go of the dragged group for the table: the location tests the tables at
