@@ -26,7 +26,7 @@ FLOOR = (10, 45, 8, 29)
 # cell just below the table, where the waiter serves it. Two rows of two, right of the waiting
 # line, with walkways between them, below the stations (a free row in front of them) and along
 # the front, with room between the front two for the drive-through.
-CELLS = [(23, 19), (38, 19), (23, 28), (38, 28)]
+CELLS = [(25, 19), (38, 19), (25, 28), (38, 28)]
 SEATS = [(2, 4), (4,), (6,), (4, 6)]
 CELL = 41
 OBJECTS = os.path.join(HERE, "..", "objects", "world_1")

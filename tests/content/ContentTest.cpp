@@ -1552,6 +1552,7 @@ protected:
     // A shipped PNG's size in pixels; a missing or broken file fails the test.
     std::vector<std::pair<std::string, sLayoutBox>> statusCornerPlates(const sVector2& screenSize) const;
     std::vector<std::pair<std::string, sLayoutBox>> stationPictures(const cIni& station) const;
+    std::vector<std::pair<std::string, sLayoutBox>> lineSlots() const;
 
     sVector2 pictureSize(const std::string& name) const {
         const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
@@ -2512,6 +2513,39 @@ std::vector<std::pair<std::string, sLayoutBox>> ContentTest::stationPictures(con
     return pictures;
 }
 
+// The waiting line in location units: each slot with its fullest group, members side by side to
+// its right, and their mood above them.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::lineSlots() const {
+    std::vector<std::pair<std::string, sLayoutBox>> slots;
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    EXPECT_TRUE(line && people);
+    if (!line || !people) return slots;
+    sLayoutBox figure{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const std::string& name : withExtension(".ini")) {
+        if (!startsWith(name, "config/game/characters/")) continue;
+        std::unique_ptr<cIni> look = loadIni(name);
+        sRect rect;
+        if (look && LMH::fromString(look->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect))
+            figure = figure.joined({rect.left, rect.top, rect.right, rect.bottom});
+    }
+    EXPECT_LT(figure.top, 0.0f) << "the customers' collision_rect";
+    sVector2 spacing, mood;
+    u32 count = 0;
+    EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset")), spacing));
+    EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset_mood_of_human")), mood));
+    EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), count));
+    const sLayoutBox group = figure.joined(figure.moved(spacing * f32(LevelPackLayout::kMaxMembers - 1)))
+                                 .joined({mood.x, mood.y, mood.x, mood.y});
+    for (u32 n = 1; n <= count; ++n) {
+        const std::string slot = "GROUP_" + std::to_string(n);
+        sVector2 at;
+        EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String(slot.c_str()), LMH::String("position")), at)) << slot;
+        slots.emplace_back("the line's " + slot, group.moved(at));
+    }
+    return slots;
+}
+
 // The two closed signs hide nothing the player still has to reach: the location's sign (in the
 // location's units) and the status panels' stamp (on the screen) lie clear of every table of every
 // shipped level with its chairs, plates and thought cloud on either side, of every station the
@@ -2606,30 +2640,8 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
     }
     ASSERT_FALSE(tablesSeen.empty());
 
-    // The line: each slot with its fullest group, members side by side to its right, and their
-    // mood above them.
-    sLayoutBox figure{0.0f, 0.0f, 0.0f, 0.0f};
-    for (const std::string& name : withExtension(".ini")) {
-        if (!startsWith(name, "config/game/characters/")) continue;
-        std::unique_ptr<cIni> look = loadIni(name);
-        sRect rect;
-        if (look && LMH::fromString(look->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect))
-            figure = figure.joined({rect.left, rect.top, rect.right, rect.bottom});
-    }
-    EXPECT_LT(figure.top, 0.0f) << "the customers' collision_rect";
-    sVector2 spacing, mood;
-    read(*people, "OFFSET", "offset", spacing);
-    read(*people, "OFFSET", "offset_mood_of_human", mood);
-    u32 slots = 0;
-    read(*line, "COMMON", "queue_max_size", slots);
-    for (u32 n = 1; n <= slots; ++n) {
-        const std::string slot = "GROUP_" + std::to_string(n);
-        sVector2 at;
-        read(*line, slot.c_str(), "position", at);
-        const sLayoutBox group = figure.joined(figure.moved(spacing * f32(LevelPackLayout::kMaxMembers - 1)))
-                                     .joined({mood.x, mood.y, mood.x, mood.y});
-        keepClear.emplace_back("the line's " + slot, group.moved(at));
-    }
+    // The line with its fullest groups.
+    for (const auto& slot : lineSlots()) keepClear.push_back(slot);
 
     // The back bar of every look, with its bottles.
     std::vector<LMH::String> sections;
@@ -2890,6 +2902,30 @@ TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
                 EXPECT_FALSE(thought.overlaps(station.second))
                     << "the cloud of table " << t + 1 << " " << thought << " lies over " << station.first << " "
                     << station.second;
+        }
+    }
+}
+
+// The waiting line, with its fullest groups, stands clear of every table of every level with its
+// chairs: a group in line never stands in a chair.
+TEST_F(ContentTest, TheWaitingLineStandsClearOfEveryTable) {
+    const std::vector<std::pair<std::string, sLayoutBox>> slots = lineSlots();
+    ASSERT_FALSE(slots.empty());
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+    for (const sShippedLevel& level : readLevels()) {
+        const std::size_t from = std::strlen("packs/");
+        const std::string objects =
+            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+        std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
+        ASSERT_TRUE(tables && chairs) << objects;
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+            const sTableRecord& table = level.data.tables[t];
+            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell);
+            for (const auto& slot : slots)
+                EXPECT_FALSE(box.overlaps(slot.second)) << describe(level) << " table " << t + 1 << " " << box
+                                                        << " and " << slot.first << " " << slot.second;
         }
     }
 }
