@@ -47,16 +47,20 @@ def read_ini_numbers(path, keys):
     return values
 
 
-def room_factor():
+def read_room_factor():
     sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "content"))
     import roomscale
     return roomscale.FACTOR
 
 
+# The room's drawing scale: the object files' numbers are the pictures' own, drawn that much larger.
+ROOM_FACTOR = read_room_factor()
+
+
 def read_table_geometry():
     """seats -> (left, right, top, bottom) of the table with its chairs (its click area), in
     location units from the centre of the waiter's cell, at the room's drawing scale."""
-    values = {k: [v * room_factor() for v in numbers]
+    values = {k: [v * ROOM_FACTOR for v in numbers]
               for k, numbers in read_ini_numbers(TABLE_INI, ("offset_table", "click_area")).items()}
     dx, dy = values[("COMMON", "offset_table")]
     geometry = {}
@@ -83,7 +87,7 @@ def floor_footprint(name):
     scale, over each cell's middle); the stations along the back wall cover none."""
     values = read_ini_numbers(os.path.join(OBJECTS, name + ".ini"), ("position", "click_area"))
     x, y = values[("COMMON", "position")]
-    area = [v * room_factor() for v in values[("COMMON", "click_area")]]
+    area = [v * ROOM_FACTOR for v in values[("COMMON", "click_area")]]
     left, right = x + min(area[0::2]), x + max(area[0::2])
     top, bottom = y + min(area[1::2]), y + max(area[1::2])
     x0, x1, y0, y1 = FLOOR

@@ -1422,14 +1422,26 @@ bool builds(const sShippedLevel& level, const sStation& station) {
     return station.always || (station.flag && level.data.*station.flag != 0) || (isEndless(level) && station.byUpgrade);
 }
 
+// "world_<N>" for a level of "packs/<N>/...".
+std::string worldOf(const sShippedLevel& level) {
+    const std::size_t from = std::strlen("packs/");
+    return "world_" + level.pack.substr(from, level.pack.find('/', from) - from);
+}
+
+// The folder of the object files of the level's world.
+std::string objectFolderOf(const sShippedLevel& level) { return "config/game/objects/" + worldOf(level) + "/"; }
+
+// The middle of a table's cell (where the waiter serves it), in location units.
+sVector2 cellCentreOf(const sTableRecord& table) {
+    return sVector2(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+}
+
 // The world ini and section the location reads for a level: "packs/<N>/0.pvk" index i is
 // "Level_<i + 1>" of world_<N>.ini, "packs/<N>/endless.pvk" is its "ENDLESS".
 std::pair<std::string, std::string> worldSectionOf(const sShippedLevel& level) {
-    const std::size_t from = std::strlen("packs/");
-    const std::string world = level.pack.substr(from, level.pack.find('/', from) - from);
     char section[16];
     std::snprintf(section, sizeof section, "Level_%02u", unsigned(level.index + 1));
-    return {"config/game/locations/world_" + world + ".ini", isEndless(level) ? "ENDLESS" : section};
+    return {"config/game/locations/" + worldOf(level) + ".ini", isEndless(level) ? "ENDLESS" : section};
 }
 
 bool standsFromStart(const sTableRecord& table) { return table.placement == 1; }
@@ -2591,9 +2603,8 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
     std::set<std::string> stationsSeen;
     std::set<std::tuple<std::string, u32, i32, i32>> tablesSeen;
     for (const sShippedLevel& level : readLevels()) {
-        const std::size_t from = std::strlen("packs/");
-        const std::string world = "world_" + level.pack.substr(from, level.pack.find('/', from) - from);
-        const std::string objects = "config/game/objects/" + world + "/";
+        const std::string world = worldOf(level);
+        const std::string objects = objectFolderOf(level);
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         ASSERT_TRUE(tables) << describe(level);
         sVector2 tableShift;
@@ -2606,7 +2617,7 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
             sVector2 cloudAt;
             read(*tables, section, "hover_rect", hover);
             read(*tables, section, "offset_cloud", cloudAt);
-            const sVector2 at(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sVector2 at = cellCentreOf(table);
             const sLayoutBox box = polygonBox(*tables, section, "click_area")
                                        .joined({hover.left, hover.top, hover.right, hover.bottom})
                                        .joined(cloudEitherSide.moved(cloudAt))
@@ -2738,9 +2749,7 @@ TEST_F(ContentTest, NoTwoTablesOfALevelOverlapWithTheirChairs) {
     u32 pairs = 0;
     for (const sShippedLevel& level : readLevels()) {
         SCOPED_TRACE(describe(level));
-        const std::size_t from = std::strlen("packs/");
-        const std::string objects =
-            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        const std::string objects = objectFolderOf(level);
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
         ASSERT_TRUE(tables && chairs) << objects;
@@ -2748,7 +2757,7 @@ TEST_F(ContentTest, NoTwoTablesOfALevelOverlapWithTheirChairs) {
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
             if (table.placement > 1) continue;
-            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sVector2 cell = cellCentreOf(table);
             placed.emplace_back(t, tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell));
         }
         for (std::size_t a = 0; a < placed.size(); ++a)
@@ -2787,16 +2796,14 @@ TEST_F(ContentTest, EveryObjectsPictureLiesInsideTheRoom) {
         }
     }
     for (const sShippedLevel& level : readLevels()) {
-        const std::size_t from = std::strlen("packs/");
-        const std::string objects =
-            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        const std::string objects = objectFolderOf(level);
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
         ASSERT_TRUE(tables && chairs) << objects;
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
             if (table.placement > 1) continue;
-            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sVector2 cell = cellCentreOf(table);
             const sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell);
             EXPECT_TRUE(box.inside(room)) << describe(level) << " table " << t + 1 << " " << box << " in " << room;
         }
@@ -2874,9 +2881,7 @@ TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
     };
     for (const sShippedLevel& level : readLevels()) {
         SCOPED_TRACE(describe(level));
-        const std::size_t from = std::strlen("packs/");
-        const std::string objects =
-            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        const std::string objects = objectFolderOf(level);
         std::vector<std::pair<std::string, sLayoutBox>> stations;
         for (const sStation& station : kStations) {
             if (!builds(level, station)) continue;
@@ -2896,7 +2901,7 @@ TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
             const std::string size = "TABLE_" + std::to_string(table.seats);
-            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sVector2 cell = cellCentreOf(table);
             const sLayoutBox thought = cloud.moved(cell + shift + vector(*tables, size.c_str(), "offset_cloud"));
             for (const auto& station : stations)
                 EXPECT_FALSE(thought.overlaps(station.second))
@@ -2913,15 +2918,13 @@ TEST_F(ContentTest, TheWaitingLineStandsClearOfEveryTable) {
     ASSERT_FALSE(slots.empty());
     const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
     for (const sShippedLevel& level : readLevels()) {
-        const std::size_t from = std::strlen("packs/");
-        const std::string objects =
-            "config/game/objects/world_" + level.pack.substr(from, level.pack.find('/', from) - from) + "/";
+        const std::string objects = objectFolderOf(level);
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
         ASSERT_TRUE(tables && chairs) << objects;
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
-            const sVector2 cell(f32(table.controlX) * kCellPixels + 20.0f, f32(table.controlY) * kCellPixels + 20.0f);
+            const sVector2 cell = cellCentreOf(table);
             const sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell);
             for (const auto& slot : slots)
                 EXPECT_FALSE(box.overlaps(slot.second)) << describe(level) << " table " << t + 1 << " " << box

@@ -41,6 +41,16 @@ const int kPlayerMaxFrames = 600;
 
 class ScriptedPlayerTest : public locationscene::LocationTest {
 protected:
+    // The move seats group at table number table (from 1), or waits for table 0.
+    void expectSeating(const sMove& move, cPeople* group, i32 table) {
+        if (table == 0) {
+            EXPECT_EQ(int(move.kind), int(eMoveKind::WAIT)) << scriptedplayer::describe(move);
+            return;
+        }
+        ASSERT_EQ(int(move.kind), int(eMoveKind::SEAT_GROUP)) << scriptedplayer::describe(move);
+        EXPECT_EQ(move.group, group);
+        EXPECT_EQ(move.target, tables[table - 1]);
+    }
     void SetUp() override {
         LocationTest::SetUp();
         if (HasFatalFailure()) return;
@@ -150,13 +160,7 @@ TEST_F(ScriptedPlayerTest, AGroupGoesWhereItMatchesMostColoursThenWhereFewestCha
         resetFloor();
         c.setUp();
         const sMove move = scriptedplayer::nextMove(*location);
-        if (c.table == 0) {
-            EXPECT_EQ(int(move.kind), int(eMoveKind::WAIT)) << scriptedplayer::describe(move);
-            continue;
-        }
-        ASSERT_EQ(int(move.kind), int(eMoveKind::SEAT_GROUP)) << scriptedplayer::describe(move);
-        EXPECT_EQ(move.group, reds);
-        EXPECT_EQ(move.target, tables[c.table - 1]);
+        expectSeating(move, reds, c.table);
     }
 }
 
@@ -189,13 +193,7 @@ TEST_F(ScriptedPlayerTest, CasualHabitsWaitForTheWaiterAndTakeTheFirstTableThatF
         if (c.waiterBusy) waiter->getQueue().push(*location->getOrder());
         tables[0]->setLocked(c.firstLocked);
         const sMove move = scriptedplayer::nextMove(*location, eStyle::CAREFUL, {c.oneJob, c.firstFree});
-        if (c.table == 0) {
-            EXPECT_EQ(int(move.kind), int(eMoveKind::WAIT)) << scriptedplayer::describe(move);
-            continue;
-        }
-        ASSERT_EQ(int(move.kind), int(eMoveKind::SEAT_GROUP)) << scriptedplayer::describe(move);
-        EXPECT_EQ(move.group, reds);
-        EXPECT_EQ(move.target, tables[c.table - 1]);
+        expectSeating(move, reds, c.table);
     }
 }
 
