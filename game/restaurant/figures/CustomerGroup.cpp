@@ -578,26 +578,27 @@ void cPeople::update() {
     m_bonusWindow = m_bonusWindow > 0.0f ? m_bonusWindow - step : 0.0f;
     stepSnackTimers(step);
 
+    if (m_seated)
+        placeSeated();
+    else if (!m_dragged)
+        placeInLine();
+    else
+        placeAtPointer();
+    placeMoodBar();
+}
+
+void cPeople::placeAtPointer() {
     iLevelContext* context = getLevelContext();
     UI::cControl* location = context ? context->getLocationControl() : nullptr;
-    if (m_dragged) {
+    if (location) {
         sMatrix3 inverse;
-        if (location) {
-            location->getWorldMatrix().inverse(inverse);
-            m_dragPoint = getMousePosition() * inverse;
-        } else {
-            m_dragPoint = getMousePosition();
-        }
-    }
-    if (m_seated) {
-        placeSeated();
-    } else if (!m_dragged) {
-        placeInLine();
+        location->getWorldMatrix().inverse(inverse);
+        m_dragPoint = getMousePosition() * inverse;
     } else {
-        cTable* table = context ? context->getHoveredTable() : nullptr;
-        if (!(table && acceptsTable(table) && placeOnPreview(table))) placeDragged();
+        m_dragPoint = getMousePosition();
     }
-    placeMoodBar();
+    cTable* table = context ? context->getHoveredTable() : nullptr;
+    if (!(table && acceptsTable(table) && placeOnPreview(table))) placeDragged();
 }
 
 void cPeople::updateDepth() {

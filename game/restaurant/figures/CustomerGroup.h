@@ -62,6 +62,12 @@ public:
     void endDrag();
     // Where tables are tested while the group is dragged, relative to the cursor.
     sVector2 getDragOffset() const;
+    // While dragged: follows the cursor, shown on the chairs of the location's hovered table when
+    // it may sit there, else free under the cursor. The frame's update runs it; a drop runs it
+    // again where the button rose.
+    void placeAtPointer();
+    // A free table with enough chairs, for a VIP its reserved one; never while leaving.
+    bool acceptsTable(const cTable* table) const override;
 
     // In line: STAND_WAIT to STAND_HELLO.
     static bool isStandingState(ePeopleState state) { return i32(state) <= i32(ePeopleState::STAND_HELLO); }
@@ -145,7 +151,6 @@ private:
     bool placeOnPreview(cTable* table);
     void placeSeated();
     void placeMoodBar();
-    bool acceptsTable(const cTable* table) const;
     bool isFemale() const;
     bool moodTimerPaused() const;
     void onAppearEnd(cCurveController* controller);

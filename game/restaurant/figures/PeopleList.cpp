@@ -347,6 +347,10 @@ void cPeopleList::onRelease() {
 
 void cPeopleList::drop(cPeople* group) {
     iLevelContext* context = getLevelContext();
+    // The button handlers run before the frame's update: a release that comes with the last move
+    // is decided where the button rose, not where the last frame left the table and the chairs.
+    if (context) context->updateHover();
+    group->placeAtPointer();
     cTable* table = context ? context->getHoveredTable() : nullptr;
     if (group->getState() == ePeopleState::SIT_WAIT && !group->isSeated() && group->getGrabbedMember() >= 0 && table) {
         bool refused = false;

@@ -37,6 +37,9 @@ public:
     virtual iSeatedGroup* getDraggedGroup() const { return nullptr; }
     virtual void setDraggedGroup(cPeople* group) { (void)group; }
     virtual cTable* getHoveredTable() const { return nullptr; }
+    // Works out again what lies under the pointer: the hovered table (at the dragged group's drop
+    // point), its lit chairs and the hovered object.
+    virtual void updateHover() {}
     virtual cPeople* getDroppedGroup() const { return nullptr; }
     virtual void setDroppedGroup(cPeople* group) { (void)group; }
     // The tutorial holds the level's time: arrivals and the customers' patience stop.

@@ -82,7 +82,7 @@ public:
     // is open; the common sound volume otherwise.
     static f32 engineVolumeFactor(bool windowOpen);
 
-    cGMCloud* getCloud() const { return m_cloud; }
+    cGMCloud* getCloud() const override { return m_cloud; }
     cGMProgress* getMoodBar() const { return m_moodBar; }
     UI::cPicture* getTablet() const { return m_tablet; }
     UI::cPicture* getActiveTablet() const { return m_activeTablet; }

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "restaurant/level/LevelContext.h"
 #include "restaurant/objects/AnimationSet.h"
+#include "restaurant/objects/ThoughtCloud.h"
 #include "ui/CurveController.h"
 #include "ui/DebugText.h"
 #include "ui/Picture.h"
@@ -105,6 +106,14 @@ bool iGMObject::isMouseOver() {
     sMatrix3 inverse;
     getWorldMatrix().inverse(inverse);
     return pointInPolygon(getMousePosition() * inverse - m_clickAreaOffset, m_clickArea);
+}
+
+bool iGMObject::cloudHitTest(const sVector2& point) {
+    cGMCloud* cloud = getCloud();
+    if (!cloud || !isVisible() || !isEnabled() || m_locked) return false;
+    sMatrix3 inverse;
+    getLocalMatrix().inverse(inverse);
+    return cloud->hitTest(point * inverse);
 }
 
 void iGMObject::setVisualState(eVisualState state) {

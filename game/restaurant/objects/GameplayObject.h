@@ -14,6 +14,7 @@
 
 class cAnimationSet;
 class cCurveController;
+class cGMCloud;
 class iIni;
 namespace UI {
 class cPicture;
@@ -87,6 +88,12 @@ public:
     i32 getVisualState() const { return m_visualState; }
     // The cursor against the click polygon alone, whatever the flags.
     bool isMouseOver();
+    // The thought cloud the object shows over its customer; null for an object without one.
+    virtual cGMCloud* getCloud() const { return nullptr; }
+    // Whether the point (in the parent's coordinates) lies on the object's thought cloud as it
+    // is drawn; false while the object is hidden, disabled or locked. A cloud stands over the
+    // objects around it, so the clicks on it go to its owner.
+    bool cloudHitTest(const sVector2& point);
     // Each runs its blink once, on the game timer; ignored while a blink runs.
     void startNewObjectBlink();
     void startBlink();

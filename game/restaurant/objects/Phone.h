@@ -52,7 +52,7 @@ public:
     void holdRinging(bool on) { m_ringingHeld = on; }
     bool isRingingHeld() const { return m_ringingHeld; }
 
-    cGMCloud* getCloud() const { return m_cloud; }
+    cGMCloud* getCloud() const override { return m_cloud; }
     cGMProgress* getProgressBar() const { return m_progress; }
 
 private:

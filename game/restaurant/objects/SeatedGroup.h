@@ -6,6 +6,8 @@
 #include "progress/EnumNames.h"
 #include "restaurant/objects/GameplayObject.h"
 
+class cTable;
+
 class iSeatedGroup : public iGMObject {
 public:
     using iGMObject::iGMObject;
@@ -16,6 +18,8 @@ public:
     // Clamped to 0..9; nothing else happens.
     virtual void setMood(i32 mood) = 0;
     virtual i32 getMemberCount() const = 0;
+    // Whether the group, dragged over the table, may sit at it.
+    virtual bool acceptsTable(const cTable* table) const = 0;
     virtual i32 getReservedTableNumber() const = 0;
     virtual bool hasSnackOrder() const = 0;
     virtual void setSnackOrder(bool on) = 0;

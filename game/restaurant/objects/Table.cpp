@@ -183,11 +183,7 @@ bool cTable::hitTest(const sVector2& point) {
     if (local.x >= m_hoverRect[0] && local.x <= m_hoverRect[2] && local.y >= m_hoverRect[1] &&
         local.y <= m_hoverRect[3])
         return true;
-    return m_cloud->hitTest(local);
-}
-
-bool cTable::cloudHitTest(const sVector2& point) {
-    return isVisible() && isEnabled() && !isLocked() && m_cloud->hitTest(point - getPosition());
+    return cloudHitTest(point);
 }
 
 bool cTable::setTaskState(i32 code) {
@@ -294,27 +290,26 @@ bool cTable::isSecondSideTaken() const {
     return false;
 }
 
-void cTable::updateHoveredChair() {
+void cTable::updateHoveredChair(const sVector2& point) {
     iLevelContext* context = getLevelContext();
     const iSeatedGroup* dragged = context ? context->getDraggedGroup() : nullptr;
     m_hoveredChair = -1;
     const i32 n = getChairCount();
-    if (!dragged || dragged->getMemberCount() > n || n == 0) return;
-    sMatrix3 inverse;
-    getWorldMatrix().inverse(inverse);
-    const sVector2 mouse = getMousePosition() * inverse;
+    // No chair lights where a release would send the group back to the line.
+    if (!dragged || n == 0 || isLocked() || !dragged->acceptsTable(this)) return;
+    const sVector2 local = point - getPosition();
     const f32 x0 = m_hoverRect[0], y0 = m_hoverRect[1], x1 = m_hoverRect[2], y1 = m_hoverRect[3];
-    if (mouse.x < x0 || mouse.x > x1 || mouse.y < y0 || mouse.y > y1) return;
+    if (local.x < x0 || local.x > x1 || local.y < y0 || local.y > y1) return;
     const i32 rows = n / 2;
     const f32 h = (y1 - y0) / f32(rows);
     i32 row = rows - 1;
     for (i32 r = 0; r < rows; ++r) {
-        if (y0 + f32(r) * h <= mouse.y && mouse.y <= y0 + f32(r + 1) * h) {
+        if (y0 + f32(r) * h <= local.y && local.y <= y0 + f32(r + 1) * h) {
             row = r;
             break;
         }
     }
-    m_hoveredChair = mouse.x <= (x0 + x1) * 0.5f ? n - row - 1 : row;
+    m_hoveredChair = local.x <= (x0 + x1) * 0.5f ? n - row - 1 : row;
 }
 
 void cTable::update() {

@@ -44,14 +44,14 @@ public:
     // The table shown, enabled and not locked; the point minus the table's position inside the
     // hover rectangle (edges included) or on the cloud.
     bool hitTest(const sVector2& point) override;
-    // Whether point (in the location) lies on the table's thought cloud as drawn.
-    bool cloudHitTest(const sVector2& point);
     // The waiter's arrival (code 7) moves the group on by the table's state; any other code is
     // stored (a group calling the waiter).
     bool setTaskState(i32 code) override;
 
-    // The chair under the cursor while a group that fits is dragged; -1 otherwise.
-    void updateHoveredChair();
+    // The chair under the drop point (in the location: the pointer plus the dragged group's
+    // offset, where the drop tests the tables) while a group is dragged that may sit here;
+    // -1 otherwise, and always on a locked table.
+    void updateHoveredChair(const sVector2& point);
     i32 getHoveredChair() const { return m_hoveredChair; }
     // Seats a customer of that colour on chair i; true on a colour combo. An index outside the
     // chairs changes nothing.
@@ -89,7 +89,7 @@ public:
     const sVector2& getChairOffset(i32 index) const { return m_chairOffsets[index]; }
     const sVector2& getPlateOffset(i32 index) const { return m_plateOffsets[index]; }
     const std::vector<UI::cPicture*>& getFoodPictures() const { return m_food; }
-    cGMCloud* getCloud() const { return m_cloud; }
+    cGMCloud* getCloud() const override { return m_cloud; }
     UI::cPicture* getTablet() const { return m_tablet; }
     UI::cPicture* getActiveTablet() const { return m_activeTablet; }
     UI::cPicture* getFence() const { return m_fence; }

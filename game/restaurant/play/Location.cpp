@@ -398,34 +398,36 @@ sVector2 cGMLocation::mouseInLocation() {
 }
 
 void cGMLocation::updateHover() {
+    const sVector2 mouse = mouseInLocation();
+    // A thought cloud is drawn over the objects around it: the pointer on it is on its owner. A
+    // dragged group is dropped on a table, never on a cloud.
+    iGMObject* cloudOwner = nullptr;
+    if (!m_draggedGroup)
+        for (iGMObject* object : m_objects)
+            if (object->cloudHitTest(mouse)) {
+                cloudOwner = object;
+                break;
+            }
+
     m_hoveredObject = nullptr;
     for (iGMObject* object : m_objects) {
         if (object->getKind() == eObjectKind::TABLE) continue;
-        const bool hovered = !m_hoveredObject && object->isMouseOver();
+        const bool hovered = cloudOwner ? object == cloudOwner : !m_hoveredObject && object->isMouseOver();
         if (hovered) m_hoveredObject = object;
         object->setHovered(hovered);
     }
-    if (!m_hoveredObject && m_kitchen && !m_kitchen->isBusy())
+    if (!m_hoveredObject && !cloudOwner && m_kitchen && !m_kitchen->isBusy())
         m_hoveredObject = m_kitchen->highlightPlateUnderMouse(true);
     else if (m_kitchen)
         m_kitchen->highlightPlateUnderMouse(false);
 
     m_hoveredTable = nullptr;
-    sVector2 point = mouseInLocation();
-    if (m_draggedGroup) {
-        point += m_draggedGroup->getDragOffset();
-    } else {
-        // A thought cloud is drawn over the tables and chairs around it: the pointer on it is on
-        // its own table. A dragged group is dropped on a table, never on a cloud.
-        for (cTable* table : m_tables)
-            if (table->cloudHitTest(point)) {
-                m_hoveredTable = table;
-                break;
-            }
-    }
+    if (cloudOwner && cloudOwner->getKind() == eObjectKind::TABLE) m_hoveredTable = static_cast<cTable*>(cloudOwner);
+    // The drop point: where the dragged group is tested against the tables.
+    const sVector2 point = m_draggedGroup ? mouse + m_draggedGroup->getDragOffset() : mouse;
     for (cTable* table : m_tables) {
-        table->updateHoveredChair();
-        if (!m_hoveredTable && table->hitTest(point)) m_hoveredTable = table;
+        table->updateHoveredChair(point);
+        if (!cloudOwner && !m_hoveredTable && table->hitTest(point)) m_hoveredTable = table;
     }
     for (cTable* table : m_tables) table->setHovered(table == m_hoveredTable);
 }

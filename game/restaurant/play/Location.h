@@ -89,7 +89,7 @@ public:
     // The player pressed the button with no panel open: the table, else the object, under the
     // mouse goes to the waiter.
     void onMouseClick();
-    void updateHover();
+    void updateHover() override;
     // No group seated or waiting, every table done with, the waiter's first hand empty and no
     // car at the drive-through.
     bool isIdle() const;

@@ -213,12 +213,52 @@ TEST_F(TableTest, HoveredChairByRowAndSide) {
     for (const sCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seats << " seats at " << c.mouse.x << "," << c.mouse.y);
         cTable* table = tables[c.seats];
-        if (!groups[c.members]) groups[c.members] = makeGroup(groupRecord(std::vector<eColor>(c.members, eColor::RED)));
+        if (!groups[c.members]) {
+            groups[c.members] = makeGroup(groupRecord(std::vector<eColor>(c.members, eColor::RED)));
+            groups[c.members]->setState(ePeopleState::STAND_WAIT, false);
+        }
         location->draggedGroup = groups[c.members];
-        input->mouse = table->getWorldPosition() + c.mouse;
-        table->updateHoveredChair();
+        table->updateHoveredChair(table->getPosition() + c.mouse);
         EXPECT_EQ(table->getHoveredChair(), c.chair);
     }
+    location->draggedGroup = nullptr;
+}
+
+// The chairs light only where a release seats the group: never on a table it may not sit at.
+TEST_F(TableTest, NoChairLightsOnATableTheGroupCannotSitAt) {
+    struct sCase {
+        const char* name;
+        bool locked;
+        i32 taskState;
+        bool otherGroup;
+        bool vip;
+        i32 chair;
+    };
+    const sCase cases[] = {
+        {"free", false, TASK_NONE, false, false, 0},
+        {"locked", true, TASK_NONE, false, false, -1},
+        {"plates to clear", false, TASK_CLEAR_TABLE, false, false, -1},
+        {"taken", false, TASK_NONE, true, false, -1},
+        {"a VIP's table elsewhere", false, TASK_NONE, false, true, -1},
+    };
+    cTable* table = makeTable(tableRecord(4, 8, 4));
+    cPeople* group = makeGroup(groupRecord({eColor::RED, eColor::RED}));
+    cPeople* vip = makeGroup(groupRecord({eColor::VIP, eColor::RED}));
+    cPeople* other = makeGroup(groupRecord({eColor::BLUE}));
+    for (cPeople* standing : {group, vip}) standing->setState(ePeopleState::STAND_WAIT, false);
+    other->setState(ePeopleState::SIT_ORDER_FOOD, false);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setLocked(c.locked);
+        table->iGMObject::setTaskState(c.taskState);
+        table->setGroup(c.otherGroup ? other : nullptr);
+        location->draggedGroup = c.vip ? vip : group;
+        table->updateHoveredChair(table->getPosition() + sVector2(10.0f, -20.0f));
+        EXPECT_EQ(table->getHoveredChair(), c.chair);
+        frame();
+        EXPECT_EQ(table->getChair(0)->isHovered(), c.chair != -1) << "the chairs light";
+    }
+    table->setGroup(nullptr);
     location->draggedGroup = nullptr;
 }
 

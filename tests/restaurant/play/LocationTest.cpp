@@ -12,6 +12,7 @@
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
+#include "restaurant/objects/Chair.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Items.h"
 #include "restaurant/objects/Kitchen.h"
@@ -207,6 +208,118 @@ TEST_F(LocationTest, AClickOnACloudGoesToItsTableOverTheTableUnderIt) {
     frame(16);
     location->onMouseClick();
     EXPECT_EQ(location->getHoveredTable(), under);
+}
+
+// The chairs light where a release seats the group: at the drop point (the pointer plus the
+// group's drag offset), which the release finds again where the button rose, also when that comes
+// with the last move, before any frame has seen the pointer there.
+TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
+    struct sCase {
+        const char* name;
+        i32 table;
+        bool dropOnMiddle;  // else the bare pointer on the table's middle
+        bool lock;
+        bool frameBeforeRelease;
+        bool seated;
+    };
+    const sCase cases[] = {
+        {"drop point on the middle", 0, true, false, true, true},
+        {"released with the last move", 1, true, false, false, true},
+        {"pointer on the middle, drop point below the table", 2, false, false, true, false},
+        {"locked table", 3, true, true, true, false},
+    };
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 20, 10), locationscene::table(1, 4, 30, 10),
+                    locationscene::table(1, 2, 20, 20), locationscene::table(1, 4, 30, 20)};
+    level.groups = {locationscene::group(2, 0), locationscene::group(2, 0), locationscene::group(2, 0),
+                    locationscene::group(2, 0)};
+    cGMLocation* location = makeLocation(level);
+    cPeopleList* line = location->getPeopleList();
+    // As the game loop runs a frame: the floor's hover, then the controls.
+    const auto playFrame = [&] {
+        location->updateClosingTime();
+        frame(16);
+    };
+    const auto standing = [&](i32 slot) {
+        const cPeople* group = line->getSlot(slot);
+        return group && group->getMember(1)->getState() != ePeopleState::SHOWING;
+    };
+    for (int i = 0; i < 600 && !(standing(0) && standing(3)); ++i) playFrame();
+    ASSERT_TRUE(standing(0) && standing(3));
+    const sMatrix3& toScreen = location->getWorldMatrix();
+
+    i32 slot = 0;
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cTable* table = location->getTables()[c.table];
+        table->setLocked(c.lock);
+        cPeople* group = line->getSlot(slot);
+        ASSERT_TRUE(group && !group->isDragged());
+        // Grabbed by the second customer, as a player takes the back of a group.
+        const cHuman& member = *group->getMember(1);
+        const sRect& rect = member.getCollisionRect();
+        input->mouse = (member.getPosition() + sVector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f)) *
+                       group->getWorldMatrix();
+        input->fire(CONTROL_LEFT_DOWN);
+        ASSERT_TRUE(group->isDragged());
+        playFrame();
+        const sVector2 offset = group->getDragOffset();
+        ASSERT_GT(offset.y, 20.0f) << "the group is held above the pointer";
+
+        const sVector2 pointer = c.dropOnMiddle ? table->getPosition() - offset : table->getPosition();
+        input->mouse = pointer * toScreen;
+        if (c.frameBeforeRelease) {
+            playFrame();
+            bool lit = false;
+            for (i32 i = 0; i < table->getChairCount(); ++i) lit = lit || table->getChair(i)->isHovered();
+            EXPECT_EQ(lit, c.seated) << "the chairs light where the release seats the group";
+        }
+        input->fire(CONTROL_LEFT_UP);
+        EXPECT_EQ(group->isSeated(), c.seated);
+        EXPECT_EQ(table->getGroup(), c.seated ? group : nullptr);
+        EXPECT_FALSE(group->isDragged());
+        table->setLocked(false);
+        if (!c.seated) ++slot;
+        playFrame();
+    }
+}
+
+// The drive-through's and the phone's clouds stand well above them, outside their click areas: a
+// click on such a cloud sends the waiter to its owner, as a table's does.
+TEST_F(LocationTest, AClickOnTheCloudOfAWaitingCarOrARingingPhoneSendsTheWaiter) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10)};
+    level.driveOpen = 1;
+    level.carTimes = {1};
+    level.hasPhone = 1;
+    level.phoneCalls = {{1, 2, 1}};
+    cGMLocation* location = makeLocation(level);
+    cDrive* drive = location->getDriveObject();
+    cPhone* phone = location->getPhone();
+    ASSERT_TRUE(drive && phone);
+    for (int i = 0; i < 200 && !(drive->getTaskState() == TASK_TAKE_ORDER && phone->getTaskState() == TASK_PHONE_RINGING);
+         ++i) {
+        location->updateClosingTime();
+        frame(100);
+    }
+    ASSERT_EQ(drive->getTaskState(), TASK_TAKE_ORDER) << "a car waits at the window";
+    ASSERT_EQ(phone->getTaskState(), TASK_PHONE_RINGING);
+
+    sMatrix3 toLocation;
+    location->getWorldMatrix().inverse(toLocation);
+    for (iGMObject* owner : {static_cast<iGMObject*>(drive), static_cast<iGMObject*>(phone)}) {
+        SCOPED_TRACE(owner == drive ? "drive-through" : "phone");
+        const cGMCloud* cloud = owner->getCloud();
+        ASSERT_TRUE(cloud->isVisible());
+        const sVector2 bubble = cloud->getCloudPicture()->getWorldPosition() * toLocation;
+        ASSERT_FALSE(owner->hitTest(bubble)) << "the cloud lies outside the object's own area";
+        ASSERT_TRUE(owner->cloudHitTest(bubble));
+        input->mouse = bubble * location->getWorldMatrix();
+        location->onMouseClick();
+        EXPECT_EQ(location->getHoveredObject(), owner);
+        EXPECT_TRUE(owner->isHovered());
+        EXPECT_TRUE(location->getWaiter()->getQueue().hasMarkerFor(*owner));
+    }
 }
 
 TEST_F(LocationTest, AClickGivesTheTableOverTheStationAndNothingWhileDisabled) {

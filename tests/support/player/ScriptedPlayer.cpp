@@ -299,7 +299,7 @@ bool clickPoint(iGMObject& object, sVector2& point) {
     return true;
 }
 
-// As a player clicks what is in sight: a point of the object that no other table's thought cloud
+// As a player clicks what is in sight: a point of the object that no other object's thought cloud
 // covers (a cloud takes the clicks on it); failing that, any point of it.
 bool clickPoint(cGMLocation& location, iGMObject& object, sVector2& point) {
     sMatrix3 toLocation;
@@ -307,8 +307,8 @@ bool clickPoint(cGMLocation& location, iGMObject& object, sVector2& point) {
     const sMatrix3 toScreen = object.getWorldMatrix();
     const auto open = [&](const sVector2& inside) {
         const sVector2 at = (inside + object.getClickAreaOffset()) * toScreen * toLocation;
-        for (cTable* table : location.getTables())
-            if (table != &object && table->cloudHitTest(at)) return false;
+        for (iGMObject* other : location.getObjects())
+            if (other != &object && other->cloudHitTest(at)) return false;
         return true;
     };
     sVector2 inside;
