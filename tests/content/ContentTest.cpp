@@ -3855,6 +3855,34 @@ TEST_F(ContentTest, TheTutorialLevelsAndTheEndlessStageHaveTheirLayout) {
                             [](const sTableRecord& table) { return table.placement == 0; }));
 }
 
+// The phoned-in pair arrives while a group still waits: it stands second in the line, and the
+// step's first arrow has its tip on one of the pair's two figures, not on the group before it.
+TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairSecondInLine) {
+    std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    // Every reserved group has the first man's look.
+    std::unique_ptr<cIni> vip = loadIni("config/game/characters/man_1.ini");
+    ASSERT_TRUE(tutorial && line && people && vip);
+    sVector2 tip, spacing, first, second;
+    sRect rect;
+    ASSERT_TRUE(LMH::fromString(
+        tutorial->getValue(LMH::String("L13_SEAT_VIP_CUSTOMERS_2"), LMH::String("arrow_1_position")), tip));
+    ASSERT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset")), spacing));
+    ASSERT_TRUE(LMH::fromString(vip->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect));
+    ASSERT_TRUE(LMH::fromString(line->getValue(LMH::String("GROUP_1"), LMH::String("position")), first));
+    ASSERT_TRUE(LMH::fromString(line->getValue(LMH::String("GROUP_2"), LMH::String("position")), second));
+    const sLayoutBox figure{rect.left, rect.top, rect.right, rect.bottom};
+    const sLayoutBox point{tip.x, tip.y, tip.x, tip.y};
+    const auto onGroup = [&](const sVector2& place, u32 members) {
+        for (u32 m = 0; m < members; ++m)
+            if (point.inside(figure.moved(place + spacing * f32(m)))) return true;
+        return false;
+    };
+    EXPECT_TRUE(onGroup(second, 2)) << "the arrow's tip " << tip.x << "," << tip.y;
+    EXPECT_FALSE(onGroup(first, LevelPackLayout::kMaxMembers)) << "the arrow's tip " << tip.x << "," << tip.y;
+}
+
 // The endless goal moves on by "GOAL_DELTA" goal_0, goal_1, ... (read until one is missing):
 // there is at least one, and each is a whole number above 0, or a goal would be reached every
 // frame.

@@ -104,9 +104,10 @@ f64 cPhone::dealGap() {
 }
 
 void cPhone::countDown(f32 step) {
-    if (m_waitingCall >= 0 && m_phoneState != PHONE_PICKED_UP) {
-        m_currentCall = m_waitingCall;
-        m_waitingCall = -1;
+    // One waiting call at a time, once the last has been answered or missed.
+    if (!m_waitingCalls.empty() && m_phoneState == PHONE_IDLE) {
+        m_currentCall = m_waitingCalls.front();
+        m_waitingCalls.pop_front();
         setPhoneState(PHONE_RINGING);
     }
     for (size_t i = 0; i < m_schedule.size(); ++i) {
@@ -116,9 +117,10 @@ void cPhone::countDown(f32 step) {
         // Reaching 0 exactly rings too: a call left at 0 would never ring.
         if (seconds <= 0.0) {
             seconds = 0.0;
-            // Ringing now would cut into the waiter's talk, which then never ends: the call waits.
-            if (m_phoneState == PHONE_PICKED_UP) {
-                m_waitingCall = i32(i);
+            // Ringing now would cut into the waiter's talk, which then never ends: the call waits,
+            // behind any that came before it, so each keeps its booking.
+            if (m_phoneState == PHONE_PICKED_UP || !m_waitingCalls.empty()) {
+                m_waitingCalls.push_back(i32(i));
                 continue;
             }
             m_currentCall = i32(i);

@@ -2,6 +2,7 @@
 // The phone: at scheduled moments it rings for a reservation. The waiter picks up and finishes
 // the call, and the waiting line confirms its first pending reservation; a call nobody answers
 // within the ring time drops it and costs cash, a VIP customer and a life.
+#include <deque>
 #include <vector>
 
 #include "core/Types.h"
@@ -42,8 +43,8 @@ public:
     const std::vector<f64>& getSchedule() const { return m_schedule; }
     // Index of the call that rings, -1 when none.
     i32 getCurrentCall() const { return m_currentCall; }
-    // The call that came during a talk and rings once it is over; -1 when none.
-    i32 getWaitingCall() const { return m_waitingCall; }
+    // The calls that came during a talk, oldest first; each rings once the phone is idle again.
+    const std::deque<i32>& getWaitingCalls() const { return m_waitingCalls; }
     f32 getElapsedRingTime() const { return m_elapsedRing; }
     f32 getRingTime() const { return m_ringTime; }
     i32 getLastRandomTable() const { return m_lastRandomTable; }
@@ -69,7 +70,7 @@ private:
     f32 m_elapsedRing = 0.0f;
     f32 m_ringSoundTimer = 0.0f;
     i32 m_currentCall = -1;
-    i32 m_waitingCall = -1;
+    std::deque<i32> m_waitingCalls;
     bool m_ringAnimation = false;
     i32 m_tableCount = 0;
     i32 m_lastRandomTable = 0;

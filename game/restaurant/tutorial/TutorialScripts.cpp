@@ -91,6 +91,11 @@ public:
     iTutorialWorld& w;
 };
 
+void endFirstLevel(cScript& s) {
+    s.w.setSingleTarget(false);
+    s.finish();
+}
+
 void level0(cScript& s) {
     iTutorialWorld& w = s.w;
     if (w.getTimeLeft() < 4.0f) w.activateLine();
@@ -255,6 +260,9 @@ void level0(cScript& s) {
             if (!w.hasKitchenFood()) return;
             s.lock(eTutorialObject::KITCHEN, false);
             s.lock(eTutorialObject::TRASH, true);
+            // From the two dishes on, clicks queue as in the rest of the game: a quick second
+            // click is not lost. The locks still keep the order of the lesson.
+            w.setSingleTarget(false);
             s.next();
             return;
         case step(S::L1_TAKE_BOTH_FOOD):
@@ -299,11 +307,12 @@ void level0(cScript& s) {
             if (!s.bothHandsHold(eItemType::DIRTY_PLATE)) return;
             s.lock(eTutorialObject::TRASH, false);
             s.next();
+            // Past closing time "keep serving" no longer fits, and its open hint would hold the
+            // day's end: the lesson ends here.
+            if (w.getTimeLeft() <= 0.0f) endFirstLevel(s);
             return;
         case step(S::L1_WELL_DONE):
-            if (!s.noHint()) return;
-            w.setSingleTarget(false);
-            s.finish();
+            if (s.noHint()) endFirstLevel(s);
             return;
         default:
             return;

@@ -491,7 +491,7 @@ TEST_F(WaiterTest, ACallThatComesDuringATalkIsAnsweredAfterItAndSoAreLaterCalls)
         const bool talking = phone->getPhoneState() == PHONE_PICKED_UP;
         frame(100);
         if (talking && phone->getPhoneState() != PHONE_PICKED_UP) ++talks;
-        waited = waited || phone->getWaitingCall() >= 0;
+        waited = waited || !phone->getWaitingCalls().empty();
         if (phone->getTaskState() == TASK_PHONE_RINGING && waiter->getQueue().isEmpty()) waiter->addTarget(*phone);
     }
     EXPECT_TRUE(waited) << "the second call came during the first talk";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <list>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ TEST_F(PhoneTest, ACallThatComesDuringATalkRingsWhenTheTalkEnds) {
     frames(6);
     EXPECT_EQ(phone->getSchedule()[1], 0.0) << "the second call has come";
     EXPECT_EQ(phone->getPhoneState(), PHONE_PICKED_UP) << "and waits";
-    EXPECT_EQ(phone->getWaitingCall(), 1);
+    EXPECT_EQ(phone->getWaitingCalls(), std::deque<i32>{1});
     EXPECT_EQ(phone->getTaskState(), TASK_PHONE_PICKED_UP);
     EXPECT_EQ(phone->getCloud()->getThought(), cGMCloud::kNoThought);
     EXPECT_FALSE(phone->getProgressBar()->isVisible());
@@ -203,7 +204,7 @@ TEST_F(PhoneTest, ACallThatComesDuringATalkRingsWhenTheTalkEnds) {
     ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
     expectTask(*phone, TASK_PHONE_RINGING, 0, 1);
     EXPECT_EQ(phone->getCurrentCall(), 1);
-    EXPECT_EQ(phone->getWaitingCall(), -1);
+    EXPECT_TRUE(phone->getWaitingCalls().empty());
     EXPECT_EQ(rings(), ringsBefore + 1);
     EXPECT_LE(phone->getElapsedRingTime(), 0.125f) << "its ring time starts now";
 
@@ -213,6 +214,49 @@ TEST_F(PhoneTest, ACallThatComesDuringATalkRingsWhenTheTalkEnds) {
     EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
     ASSERT_FALSE(line->getConfirmedReservations().empty());
     EXPECT_EQ(line->getConfirmedReservations().back(), booked[1]);
+    EXPECT_TRUE(line->getPendingReservations().empty());
+    frames(20);
+    EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE) << "each call rang once";
+    EXPECT_EQ(userData->lives, 3);
+    EXPECT_EQ(userData->vipLost, 0);
+}
+
+TEST_F(PhoneTest, CallsThatComeDuringOneTalkRingOneAfterTheOtherInTheirOrder) {
+    cPhone* phone = makePhone();
+    for (i32 table = 1; table <= 3; ++table) line->addReservation(2, table, false);
+    const std::vector<cPeople*> booked(line->getPendingReservations().begin(), line->getPendingReservations().end());
+    // The second and third calls both come while the first is being answered.
+    phone->addCall(0.125);
+    phone->addCall(0.375);
+    phone->addCall(0.625);
+    frame(kPhoneFrameMs);
+    ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
+    phone->setTaskState(TASK_PHONE_PICKED_UP);
+    frames(8);
+    ASSERT_EQ(phone->getSchedule()[2], 0.0) << "both calls have come";
+    ASSERT_EQ(phone->getPhoneState(), PHONE_PICKED_UP);
+    waiterArrives(*phone);
+    ASSERT_FALSE(line->getConfirmedReservations().empty());
+    EXPECT_EQ(line->getConfirmedReservations().back(), booked[0]);
+
+    // Each waiting call rings in turn, its own ring time, and is answered before the next rings.
+    for (i32 call = 1; call <= 2; ++call) {
+        const int ringsBefore = rings();
+        frame(kPhoneFrameMs);
+        ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING) << "call " << call;
+        EXPECT_EQ(phone->getCurrentCall(), call);
+        EXPECT_EQ(rings(), ringsBefore + 1) << "call " << call;
+        frames(4);
+        EXPECT_EQ(phone->getCurrentCall(), call) << "the next call waits while this one rings";
+        EXPECT_LT(phone->getElapsedRingTime(), phone->getRingTime());
+        phone->setTaskState(TASK_PHONE_PICKED_UP);
+        frames(3);
+        waiterArrives(*phone);
+        EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
+        // The line takes confirmed groups in as it has room: the newest is last.
+        ASSERT_FALSE(line->getConfirmedReservations().empty());
+        EXPECT_EQ(line->getConfirmedReservations().back(), booked[call]) << "call " << call;
+    }
     EXPECT_TRUE(line->getPendingReservations().empty());
     frames(20);
     EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE) << "each call rang once";

@@ -126,21 +126,22 @@ TEST_F(TutorialScriptsTest, FirstLevelTeachesEveryActWithTheClockHeldUntilTheDis
             {"second order", hands(kOrder, kOrder), 20, "order kitchen single"},
             {"combo read", closeHint, 21, "T1 T2 kitchen single"},
             {"orders handed in", hands(kNoItem, kNoItem), 22, "T1 T2 kitchen single"},
-            {"food ready", [](cFakeWorld& w) { w.kitchenFood = true; }, 23, "T1 T2 trash single"},
-            {"both dishes taken", hands(kFood, kFood), 24, "trash single"},
+            // From the two dishes on, the waiter queues clicks as in the rest of the game.
+            {"food ready", [](cFakeWorld& w) { w.kitchenFood = true; }, 23, "T1 T2 trash"},
+            {"both dishes taken", hands(kFood, kFood), 24, "trash"},
             {"one served", [](cFakeWorld& w) {
                  w.seat(1, kEat);
                  w.hands[1] = kNoItem;
-             }, 24, "T1 trash single"},
+             }, 24, "T1 trash"},
             {"both served", [](cFakeWorld& w) {
                  w.seat(2, kEat);
                  w.hands[0] = kNoItem;
-             }, 25, "T1 T2 trash single"},
-            {"one wants to pay", seat(1, kHello), 25, "T1 T2 trash single"},
-            {"both want to pay", seat(2, kHello), 26, "K1 K2 trash single"},
-            {"one paid", seat(1, kPaid), 26, "T1 K1 K2 trash single"},
-            {"both paid", seat(2, kPaid), 27, "trash single"},
-            {"both plates taken", hands(kDirty, kDirty), 28, "single"},
+             }, 25, "T1 T2 trash"},
+            {"one wants to pay", seat(1, kHello), 25, "T1 T2 trash"},
+            {"both want to pay", seat(2, kHello), 26, "K1 K2 trash"},
+            {"one paid", seat(1, kPaid), 26, "T1 K1 K2 trash"},
+            {"both paid", seat(2, kPaid), 27, "trash"},
+            {"both plates taken", hands(kDirty, kDirty), 28, ""},
             {"well done read", closeHint, 29, ""},
         },
         i32(eTutorialStep::L1_WELL_DONE));
@@ -149,6 +150,45 @@ TEST_F(TutorialScriptsTest, FirstLevelTeachesEveryActWithTheClockHeldUntilTheDis
     world->timeLeft = 3.5f;
     play();
     EXPECT_TRUE(world->lineActivated) << "the line runs again in the level's last seconds";
+}
+
+TEST_F(TutorialScriptsTest, FirstLevelsLastDishesAfterClosingTimeEndTheLessonWithoutItsLastHint) {
+    world->addTables(2);
+    world->addObjects({eTutorialObject::LINE, eTutorialObject::TRASH, eTutorialObject::ORDER, eTutorialObject::KITCHEN});
+    struct sCase {
+        f32 timeLeft;
+        i32 step;
+        const char* hint;
+    };
+    const sCase cases[] = {
+        {5.0f, i32(eTutorialStep::L1_WELL_DONE), "L1_WELL_DONE"},
+        {0.0f, i32(eTutorialStep::L1_WELL_DONE) + 1, ""},
+        {-0.5f, i32(eTutorialStep::L1_WELL_DONE) + 1, ""},
+    };
+    for (const sCase& c : cases) {
+        world->timeLeft = c.timeLeft;
+        world->hands[0] = world->hands[1] = kNoItem;
+        world->lineGroups = 1;
+        startLevel(0);
+        play();
+        ASSERT_TRUE(world->singleTarget);
+        manager->setStep(i32(eTutorialStep::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES));
+        world->setLocked(eTutorialObject::TRASH, true);
+        for (i32 i = 0; i < 4; ++i) play();
+        world->hands[0] = world->hands[1] = kDirty;
+        for (i32 i = 0; i < 4; ++i) play();
+        cGMTutorialHint::sweepClosed();
+        EXPECT_EQ(manager->getStep(), c.step) << c.timeLeft;
+        EXPECT_EQ(shownHint(), *c.hint ? tutorialfixture::textKey(c.hint) : "") << c.timeLeft;
+        EXPECT_EQ(manager->isFinished(), !*c.hint) << c.timeLeft;
+        if (!*c.hint) {
+            EXPECT_FALSE(world->singleTarget) << c.timeLeft;
+        }
+        EXPECT_FALSE(world->objects[eTutorialObject::TRASH]) << c.timeLeft;
+        cGMTutorialHint::closeAll();
+        for (i32 i = 0; i < 4; ++i) play();
+        cGMTutorialHint::sweepClosed();
+    }
 }
 
 TEST_F(TutorialScriptsTest, TheSecondGroupsOrderWithoutWaitingForOneStillReading) {
