@@ -4669,4 +4669,117 @@ TEST_F(ContentTest, EveryCutSceneTextStandsOnAnOpaqueBandAcrossTheScreen) {
     EXPECT_GE(checked, 2u * 9u) << "a title and a line of text in each of the nine stages";
 }
 
+// ---- What the floor draws over what ----
+
+// The closed sign lies wholly within the tutorial's hint note or wholly clear of it, wherever a
+// step puts the note, so it never peeks out from behind an open hint. Neither the sign nor the
+// career's note hides the car at the drive-through window (the endless mode's wider plate at the
+// bottom left leaves its note no room beside the car).
+TEST_F(ContentTest, TheClosedSignNeverPeeksOutFromBehindTheHintNoteAndNeitherHidesTheWaitingCar) {
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
+    ASSERT_TRUE(common && tutorial);
+    const auto pictureBox = [this](const cIni& ini, const char* section, const LMH::String& placeSection) {
+        sVector2 at, scale(1.0f, 1.0f);
+        EXPECT_TRUE(LMH::fromString(ini.getValue(placeSection, LMH::String("position")), at)) << section;
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String("scale")), scale);
+        const std::string picture = ini.getValue(LMH::String(section), LMH::String("picture")).toUtf8();
+        return boxAround(at, pictureSize(picture) * scale);
+    };
+    const sLayoutBox sign = pictureBox(*common, "PICTURE_CLOSED", LMH::String("PICTURE_CLOSED"));
+    const sLayoutBox careerHint = pictureBox(*tutorial, "HINT_PANEL", LMH::String("HINT_PANEL"));
+    u32 steps = 0;
+    for (i32 step = 0; step <= i32(eTutorialStep::ENDLESS_UPGRADE); ++step) {
+        const LMH::String& name = enumNames<eTutorialStep>().getName(eTutorialStep(step));
+        if (name.isEmpty() || !tutorial->hasSection(name)) continue;
+        ++steps;
+        const bool moved = tutorial->hasKey(name, LMH::String("position"));
+        const sLayoutBox hint = pictureBox(*tutorial, "HINT_PANEL", moved ? name : LMH::String("HINT_PANEL"));
+        EXPECT_TRUE(sign.inside(hint) || !sign.overlaps(hint))
+            << "the sign " << sign << " and the hint note " << hint << " of " << name.toUtf8();
+        if (step < i32(eTutorialStep::ENDLESS_WELCOME)) {
+            EXPECT_FALSE(moved) << name.toUtf8();
+        }
+    }
+    EXPECT_GT(steps, 40u);
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> drive = loadIni(std::string("config/game/objects/") + world + "/drive.ini");
+        ASSERT_TRUE(drive) << world;
+        sVector2 stand;
+        ASSERT_TRUE(LMH::fromString(drive->getValue(LMH::String("CAR_STAND"), LMH::String("position")), stand));
+        for (const char* look : {"CAR_HAPPY", "CAR_ANGRY"}) {
+            const std::string picture = drive->getValue(LMH::String(look), LMH::String("picture")).toUtf8();
+            const sLayoutBox car = boxAround(stand, pictureSize(picture));
+            EXPECT_FALSE(sign.overlaps(car)) << world << " " << look << " " << car << " under the sign " << sign;
+            EXPECT_FALSE(careerHint.overlaps(car))
+                << world << " " << look << " " << car << " under the hint note " << careerHint;
+        }
+    }
+}
+
+// The car waiting at the window stands over both passing tracks, so the street's cars pass behind
+// it, its colour mask over its face.
+TEST_F(ContentTest, TheCarAtTheWindowDrawsOverBothPassingTracks) {
+    for (const char* world : kObjectWorlds) {
+        SCOPED_TRACE(world);
+        std::unique_ptr<cIni> drive = loadIni(std::string("config/game/objects/") + world + "/drive.ini");
+        ASSERT_TRUE(drive);
+        const auto deepOf = [&](const char* section) {
+            f32 deep = 0.0f;
+            LMH::fromString(drive->getValue(LMH::String(section), LMH::String("deep")), deep);
+            return deep;
+        };
+        const f32 tracks = std::max(deepOf("CAR_1_START"), deepOf("CAR_2_START"));
+        for (const char* part : {"CAR_HAPPY", "CAR_ANGRY", "CAR_MASK"}) EXPECT_GT(deepOf(part), tracks) << part;
+        EXPECT_GE(deepOf("CAR_MASK"), deepOf("CAR_HAPPY"));
+        EXPECT_GE(deepOf("CAR_MASK"), deepOf("CAR_ANGRY"));
+    }
+}
+
+// A flying score (the gains and the "combo" texts) draws over everything on the floor: every
+// object's depth is its place's y (under the room's height) plus its height, its parts and the
+// waiter's target markers (2000) above that; and under the closed sign and the tutorial. Its dark
+// outline keeps a white score readable on the light tiles.
+TEST_F(ContentTest, FlyingScoresDrawOverTheFloorsFiguresAndReadOnAnyTile) {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
+    std::unique_ptr<cIni> fly = loadIni("config/game/effects/fx_fly_score.ini");
+    ASSERT_TRUE(config && common && tutorial && fly);
+    const auto number = [](const cIni& ini, const char* section, const char* key) {
+        f32 value = 0.0f;
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value);
+        return value;
+    };
+    sVector2 shown;
+    ASSERT_TRUE(LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown));
+    const f32 roomHeight = number(*config, "Graphics", "base_height") / shown.y;
+    const f32 roomWidth = number(*config, "Graphics", "base_width") / shown.x;
+    f32 tallest = 0.0f;
+    for (const char* world : kObjectWorlds)
+        for (const sObjectFile& object : kObjectFiles) {
+            std::unique_ptr<cIni> ini = loadIni(std::string("config/game/objects/") + world + "/" + object.file);
+            ASSERT_TRUE(ini) << world << "/" << object.file;
+            std::vector<LMH::String> sections;
+            ini->getSectionNames(sections);
+            for (const LMH::String& section : sections)
+                tallest = std::max(tallest, number(*ini, section.toUtf8().c_str(), "height"));
+        }
+    // The markers' 2000 and a margin for the parts an object draws over itself.
+    const f32 floorTop = roomHeight + 0.001f * roomWidth + tallest + 2000.0f + 100.0f;
+    const f32 deep = number(*fly, "COMMON", "deep");
+    EXPECT_GT(deep, floorTop);
+    EXPECT_LT(deep, number(*common, "PICTURE_CLOSED", "deep"));
+    EXPECT_LT(deep, number(*tutorial, "HINT_PANEL", "deep"));
+
+    ASSERT_TRUE(fly->hasSection(LMH::String("OUTLINE")));
+    EXPECT_GT(number(*fly, "OUTLINE", "width"), 0.0f);
+    EXPECT_LT(number(*fly, "OUTLINE", "deep"), number(*fly, "TEXT", "deep"));
+    EXPECT_EQ(fly->getValue(LMH::String("OUTLINE"), LMH::String("font")), fly->getValue(LMH::String("TEXT"), LMH::String("font")));
+    sColor rim;
+    ASSERT_TRUE(LMH::fromString(fly->getValue(LMH::String("OUTLINE"), LMH::String("color")), rim));
+    EXPECT_LT(0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b, 0.3f) << "a dark rim";
+    EXPECT_EQ(rim.a, 1.0f);
+}
+
 }  // namespace

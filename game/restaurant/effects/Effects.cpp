@@ -108,6 +108,21 @@ void cFXFlyScore::init() {
     m_text = new UI::cText(this);
     m_text->init();
     const iIni& ini = UI::requireIni(LMH::String(kIni));
+    const LMH::String outline("OUTLINE");
+    if (ini.hasSection(outline)) {
+        // Four copies behind the text, shifted diagonally: an outline on any floor.
+        f32 width = 0.0f;
+        LMH::fromString(ini.getValue(outline, "width"), width);
+        for (const sVector2& side : {sVector2(-1.0f, -1.0f), sVector2(1.0f, -1.0f), sVector2(-1.0f, 1.0f),
+                                     sVector2(1.0f, 1.0f)}) {
+            UI::cText* copy = new UI::cText(this);
+            copy->init();
+            copy->load(ini, outline);
+            copy->setPosition(copy->getPosition() + side * width);
+            copy->setText(m_shownText);
+            m_outline.push_back(copy);
+        }
+    }
     load(ini, LMH::String());
     m_text->setText(m_shownText);
     m_text->setColor(m_textColor);

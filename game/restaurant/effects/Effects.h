@@ -4,6 +4,8 @@
 // fading copies of the waiter's body. Each is created under the location or the game loop,
 // animates itself and releases itself when done; nobody keeps a pointer to one. Flying scores,
 // messages and motion-blur copies count as long as they live, so the level waits for them.
+#include <vector>
+
 #include "core/Color.h"
 #include "core/Event.h"
 #include "core/String.h"
@@ -66,7 +68,8 @@ public:
     cFXFlyScore(UI::cControl* parent, const LMH::String& text, const sVector2& position, const sColor& color,
                 f32 delay);
 
-    // Counts as alive; the text from "TEXT", the curve from "EFFECT"; hidden until shown.
+    // Counts as alive; the text from "TEXT", its outline from "OUTLINE", the curve from "EFFECT";
+    // hidden until shown.
     void init() override;
     // The control keys from "COMMON" and the text from "TEXT" (the section is not used).
     void load(const iIni& ini, const LMH::String& section) override;
@@ -74,6 +77,8 @@ public:
     void release() override;
 
     UI::cText* getText() const { return m_text; }
+    // The copies drawn around the text, so it reads on light and dark floors alike.
+    const std::vector<UI::cText*>& getOutline() const { return m_outline; }
     cCurveController* getCurve() const { return m_curve; }
     f32 getDelay() const { return m_delay; }
 
@@ -81,6 +86,7 @@ private:
     void onCurveFinished(cCurveController* controller);
 
     UI::cText* m_text = nullptr;
+    std::vector<UI::cText*> m_outline;
     cCurveController* m_curve = nullptr;
     LMH::String m_shownText;
     f32 m_delay;

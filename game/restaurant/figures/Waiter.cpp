@@ -243,6 +243,16 @@ void cWaiter::addTarget(iGMObject& object) {
     if (kind == eObjectKind::TABLE && (!m_snackReserved[0] || !m_snackReserved[1])) reserveSnack(object);
 }
 
+void cWaiter::dropTargets() {
+    const bool walking = isWalking();
+    m_queue->clear();
+    m_target = nullptr;
+    m_path.clear();
+    m_pathIndex = 0;
+    m_pendingSnackVisits = 0;
+    if (walking) setAnimationMode(false);
+}
+
 void cWaiter::reserveSnack(iGMObject& object) {
     cTable& table = static_cast<cTable&>(object);
     auto wish = [&table]() {

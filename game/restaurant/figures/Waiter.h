@@ -43,6 +43,8 @@ public:
 
     // A clicked object joins the queue, unless the click rules refuse it.
     void addTarget(iGMObject& object);
+    // The day is over: every pending target is dropped with its marker, and he stops where he is.
+    void dropTargets();
     // Marks the tables (and the drive-through) the carried food and the queued plates are for.
     void highlightTables();
 

@@ -56,6 +56,11 @@ void cGMWaypointQueue::remove(cGMWaypoint* marker) {
     if (target) layOut(*target);
 }
 
+void cGMWaypointQueue::clear() {
+    for (cGMWaypoint* marker : m_markers) UI::releaseControl(marker);
+    m_markers.clear();
+}
+
 void cGMWaypointQueue::markersOf(const iGMObject& object, std::vector<cGMWaypoint*>& markers) const {
     markers.clear();
     for (cGMWaypoint* marker : m_markers)

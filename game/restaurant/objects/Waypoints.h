@@ -46,6 +46,8 @@ public:
     // Releases a queued marker and lays out the rest of its object's; a marker not in the queue
     // changes nothing.
     void remove(cGMWaypoint* marker);
+    // Releases every queued marker.
+    void clear();
     // The object's markers in queue order into the list (emptied first), so that a per-frame
     // caller can keep one list.
     void markersOf(const iGMObject& object, std::vector<cGMWaypoint*>& markers) const;

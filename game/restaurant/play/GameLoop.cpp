@@ -219,9 +219,11 @@ void cGameLoop::enterState(eGameLoopState state) {
         if (timer) timer->setPaused(false);
         break;
     case eGameLoopState::RESULT:
+        clearFloorTargets();
         enterCareerResult();
         break;
     case eGameLoopState::GAME_OVER:
+        clearFloorTargets();
         enterEndlessResult();
         break;
     case eGameLoopState::RATING:

@@ -220,6 +220,8 @@ private:
     bool isEndless() const;
     void setBrightness(f32 value);
     void hideStatusPanel();
+    // The day is over: the waiter's pending targets go with their markers.
+    void clearFloorTargets();
     void playStep();
     void enterCareerResult();
     void enterEndlessResult();

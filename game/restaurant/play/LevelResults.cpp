@@ -9,6 +9,7 @@
 #include "progress/UserData.h"
 #include "restaurant/effects/Effects.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
 #include "restaurant/play/GameLoop.h"
 #include "ui/Cursor.h"
 #include "ui/UISettings.h"
@@ -232,8 +233,13 @@ void cGameLoop::previousLevel() {
     setResult(gameloop::kResultPlayLevel);
 }
 
+void cGameLoop::clearFloorTargets() {
+    if (cWaiter* waiter = m_location ? m_location->getWaiter() : nullptr) waiter->dropTargets();
+}
+
 void cGameLoop::hideForCheat() {
     hideStatusPanel();
+    clearFloorTargets();
     m_previousState = m_state;
     m_state = eGameLoopState::RESULT;
 }

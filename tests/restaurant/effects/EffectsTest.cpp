@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -191,6 +193,38 @@ TEST_F(EffectsTest, AFlyingScoreWaitsHiddenAndStillForItsDelayOfGameTime) {
         step(4);
         EXPECT_TRUE(childrenOf<cFXFlyScore>(*location).empty());
     }
+}
+
+TEST_F(EffectsTest, AFlyingScoreDrawsItsOutlineOfFourCopiesUnderItsText) {
+    resources->addIni(cFXFlyScore::kIni, std::string(kFlyScoreIni) +
+                                             "[OUTLINE]\nalign_hor = center\ncolor = 0.1,0.1,0.1,1\ndeep = -0.5\n"
+                                             "width = 3\n");
+    cFXFlyScore* score = makeFlyScore(0.0f);
+    step();
+    ASSERT_TRUE(score->isVisible());
+    const std::vector<UI::cText*>& outline = score->getOutline();
+    ASSERT_EQ(outline.size(), 4u);
+    std::vector<std::pair<f32, f32>> offsets;
+    for (UI::cText* copy : outline) {
+        EXPECT_EQ(copy->getText().toUtf8(), "+25");
+        EXPECT_TRUE(copy->isVisible());
+        EXPECT_FLOAT_EQ(copy->getColor().r, 0.1f);
+        EXPECT_LT(copy->getAbsoluteDeep(), score->getText()->getAbsoluteDeep());
+        const sVector2 off = copy->getPosition() - score->getText()->getPosition();
+        offsets.emplace_back(off.x, off.y);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    const std::vector<std::pair<f32, f32>> corners = {{-3.0f, -3.0f}, {-3.0f, 3.0f}, {3.0f, -3.0f}, {3.0f, 3.0f}};
+    EXPECT_EQ(offsets, corners);
+    // The scoring's colour stays the text's own.
+    EXPECT_FLOAT_EQ(score->getText()->getColor().g, 0.5f);
+    step(4);
+    EXPECT_TRUE(childrenOf<cFXFlyScore>(*location).empty());
+}
+
+TEST_F(EffectsTest, AFlyingScoreWithoutAnOutlineSectionHasNone) {
+    EXPECT_TRUE(makeFlyScore(0.0f)->getOutline().empty());
+    step(5);
 }
 
 // ---- coins ----

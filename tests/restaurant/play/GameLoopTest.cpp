@@ -9,7 +9,10 @@
 
 #include "restaurant/GameLoopScene.h"
 #include "restaurant/figures/PeopleList.h"
+#include "restaurant/figures/Waiter.h"
 #include "restaurant/objects/Drive.h"
+#include "restaurant/objects/Stations.h"
+#include "restaurant/objects/Waypoints.h"
 #include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/play/GameLoop.h"
 
@@ -137,6 +140,42 @@ TEST_F(GameLoopHosted, RunsFromTheOpeningFadeToAFailedLevelPlayedAgain) {
     EXPECT_EQ(userData->level, 1);
     EXPECT_EQ(userData->lives, 0);
     EXPECT_TRUE(shell.windows->isEmpty());
+}
+
+// Targets clicked as the day ends are still pending when the result comes: their markers go
+// with the day, not stay on the floor behind the result panel.
+TEST_F(GameLoopHosted, TheDaysEndTakesThePendingMarkersOffTheFloor) {
+    makeLoop();
+    ASSERT_TRUE(runToState(eGameLoopState::INTRO));
+    ASSERT_TRUE(frameUntil([&] { return loop->getStartPanel()->isIdle(); }));
+    loop->getStartPanel()->getControls().getButton(LMH::String("BUTTON"))->fireClick();
+    ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
+    cGMLocation& location = *loop->getLocation();
+    cWaiter& waiter = *location.getWaiter();
+    cTrash& trash = *location.getTrash();
+    const auto markersOnTrash = [&trash] {
+        int count = 0;
+        for (UI::cControl* child : trash.getChildren())
+            if (dynamic_cast<cGMWaypoint*>(child) && !child->isReleased()) ++count;
+        return count;
+    };
+
+    userData->timeLeft = 0.0f;
+    Timer* timer = loop->getTimer();
+    timer->setSpeed(20.0f);
+    ASSERT_TRUE(frameUntil([&] { return location.isIdle(); }, 3000));
+    timer->setSpeed(1.0f);
+    for (int i = 0; i < 49; ++i) frame(20);
+    ASSERT_EQ(loop->getState(), eGameLoopState::PLAYING);
+    waiter.addTarget(trash);
+    waiter.addTarget(trash);
+    ASSERT_EQ(markersOnTrash(), 2);
+
+    ASSERT_TRUE(runToState(eGameLoopState::RESULT, 3));
+    EXPECT_TRUE(waiter.getQueue().isEmpty());
+    EXPECT_EQ(waiter.getCurrentTarget(), nullptr);
+    EXPECT_FALSE(waiter.isWalking());
+    EXPECT_EQ(markersOnTrash(), 0);
 }
 
 TEST_F(GameLoopHosted, SoundsPausedByEscapeResumeHoweverThePausePanelCloses) {
