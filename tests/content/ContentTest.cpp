@@ -1162,6 +1162,7 @@ const sNumberRule kNumberRules[] = {
 const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
                                         "fly_score_color",
                                         "game_confirm_restart", "game_confirm_menu",
+                                        "game_confirm_restart_endless", "game_confirm_menu_endless",
                                         // The status panel's tutorial questions.
                                         "game_confirm_skip_tutorial", "game_confirm_show_tutorial",
                                         // The waiter's combo texts.
