@@ -16,7 +16,8 @@ BUTTONS = {
     "normal": ("#6aa84f", "#3d6b2a"),
     "hover": ("#82c264", "#3d6b2a"),
     "pressed": ("#4f8a37", "#2c4f1e"),
-    "disabled": ("#a9b3a2", "#737a6e"),
+    # Dark enough that the caption's light grey stays readable on it, as on the common buttons.
+    "disabled": ("#7f8879", "#4f554b"),
 }
 
 HINT_WIDTH, HINT_HEIGHT = 460, 140

@@ -145,6 +145,8 @@ public:
     // iMenuShell.
     cWindowManager& getWindowManager() override { return *m_windowManager; }
     ConfirmPanel& getConfirmPanel() override { return *m_confirmPanel; }
+    // The unreadable save is still to be told.
+    bool hasMessageDue() const override { return m_damagedSaveDue && m_messagePanel && m_windowManager; }
     // iOptionsHost.
     bool isLevelRunning() override;
     void askInLevel(const LMH::String& question, AnswerListener* answer) override;

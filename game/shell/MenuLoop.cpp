@@ -78,7 +78,11 @@ void cMenuLoop::init() {
     if (!hasPlayer()) {
         m_startScreen = new cPlayerSetupStartScreen(this, *this);
         m_startScreen->init();
-        m_windows->showWindow(m_startScreen);
+        if (m_shell.hasMessageDue()) {
+            m_startScreenHeld = true;
+        } else {
+            m_windows->showWindow(m_startScreen);
+        }
         m_stage->deactivate();
     } else {
         m_windows->showWindow(m_mainScreen);
@@ -199,6 +203,10 @@ void cMenuLoop::onShellEmptied() {
     m_mainScreen->activate();
     // Without a player the stage waits for the first-run screen, as after the fade-in.
     if (hasPlayer()) m_stage->activate();
+    if (m_startScreenHeld) {
+        m_startScreenHeld = false;
+        m_windows->showWindow(m_startScreen);
+    }
 }
 
 // ---- iProfileMenu ----

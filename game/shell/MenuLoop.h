@@ -109,6 +109,8 @@ private:
     cMainScreen* m_mainScreen = nullptr;
     cPlayerSetupScreen* m_playerScreen = nullptr;
     cPlayerSetupStartScreen* m_startScreen = nullptr;
+    // The first-run screen waits for the general loop's message to close.
+    bool m_startScreenHeld = false;
     cGamePanel* m_levelScreen = nullptr;
     cMenuStage* m_stage = nullptr;
     cGamePanel* m_trophyScreen = nullptr;

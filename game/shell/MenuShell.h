@@ -11,4 +11,7 @@ public:
     virtual void showQuitConfirm() = 0;
     // The shared yes/no dialog, opened on getWindowManager().
     virtual ConfirmPanel& getConfirmPanel() = 0;
+    // A message the player reads on the menu before anything else (an unreadable save): the
+    // first-run screen waits until it has closed, so that one panel shows at a time.
+    virtual bool hasMessageDue() const { return false; }
 };

@@ -1162,6 +1162,7 @@ const sNumberRule kNumberRules[] = {
 const char* const kRequiredStrings[] = {"window_title", "confirm_yes", "confirm_no", "message_ok", "loading",
                                         "fly_score_color",
                                         "game_confirm_restart", "game_confirm_menu",
+                                        "game_confirm_restart_endless", "game_confirm_menu_endless",
                                         // The status panel's tutorial questions.
                                         "game_confirm_skip_tutorial", "game_confirm_show_tutorial",
                                         // The waiter's combo texts.
@@ -4780,6 +4781,59 @@ TEST_F(ContentTest, FlyingScoresDrawOverTheFloorsFiguresAndReadOnAnyTile) {
     ASSERT_TRUE(LMH::fromString(fly->getValue(LMH::String("OUTLINE"), LMH::String("color")), rim));
     EXPECT_LT(0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b, 0.3f) << "a dark rim";
     EXPECT_EQ(rim.a, 1.0f);
+
+// ---- Panels: captions ----
+
+// A picture's mean luminance, weighted by alpha, over a box of pixels (clipped to the picture).
+f32 meanLuminance(const std::string& name, i32 left, i32 top, i32 right, i32 bottom) {
+    PngReader reader{LMH::String(name.c_str())};
+    const bool grey = reader.getFormat() != TF_RGBA_8;
+    const sPoint size = reader.getSize();
+    std::vector<u8> row(reader.getRowBytes());
+    f64 sum = 0.0, weight = 0.0;
+    for (i32 y = 0; y < size.y; ++y) {
+        reader.readRow(row.data());
+        if (y < top || y > bottom) continue;
+        for (i32 x = std::max(left, 0); x <= std::min(right, size.x - 1); ++x) {
+            if (grey) {
+                sum += row[std::size_t(x)] / 255.0;
+                weight += 1.0;
+                continue;
+            }
+            const u8* pixel = &row[std::size_t(x) * 4];
+            const f64 alpha = pixel[3] / 255.0;
+            sum += alpha * (0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2]) / 255.0;
+            weight += alpha;
+        }
+    }
+    return weight > 0.0 ? f32(sum / weight) : 0.0f;
+}
+
+// Every picture button with a caption keeps it readable when disabled: the caption's disabled
+// colour stands apart from the disabled picture under it (the button is centred on its picture).
+TEST_F(ContentTest, EveryDisabledButtonsCaptionStandsOutFromItsPicture) {
+    auto valueOr = [](const cIni& ini, const LMH::String& section, const char* key, const char* general) {
+        const LMH::String& own = ini.getValue(section, LMH::String(key));
+        return own.isEmpty() ? ini.getValue(section, LMH::String(general)) : own;
+    };
+    u32 checked = 0;
+    forEachIniSection([&](const std::string& name, const cIni& ini, const LMH::String& section) {
+        const LMH::String& picture = ini.getValue(section, LMH::String("texture_disabled"));
+        if (picture.isEmpty() || ini.getValue(section, LMH::String("text")).isEmpty()) return;
+        SCOPED_TRACE(name + " [" + section.toUtf8() + "] over " + picture.toUtf8());
+        sColor caption(1.0f, 1.0f, 1.0f, 1.0f);
+        LMH::fromString(valueOr(ini, section, "text_color_disabled", "text_color"), caption);
+        sVector2 offset;
+        LMH::fromString(valueOr(ini, section, "text_offset_disabled", "text_offset"), offset);
+        const sVector2 size = pictureSize(picture.toUtf8());
+        // The middle of a line of caption: a few letters wide, a few pixels high.
+        const i32 x = i32(size.x * 0.5f + offset.x), y = i32(size.y * 0.5f + offset.y);
+        const f32 under = meanLuminance(picture.toUtf8(), x - 16, y - 3, x + 16, y + 3);
+        const f32 text = 0.299f * caption.r + 0.587f * caption.g + 0.114f * caption.b;
+        EXPECT_GE(std::abs(text - under), 0.15f) << "caption " << text << " on " << under;
+        ++checked;
+    });
+    EXPECT_GE(checked, 10u);
 }
 
 }  // namespace

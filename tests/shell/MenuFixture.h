@@ -39,6 +39,7 @@ public:
     cWindowManager& getWindowManager() override { return *windows; }
     void showOptions() override { ++options; }
     void showQuitConfirm() override { ++quits; }
+    bool hasMessageDue() const override { return messageDue; }
     ConfirmPanel& getConfirmPanel() override {
         if (!confirm) {
             confirm = new ConfirmPanel(windows->getParent());
@@ -51,6 +52,7 @@ public:
     ConfirmPanel* confirm = nullptr;
     int options = 0;
     int quits = 0;
+    bool messageDue = false;
 };
 
 class MenuTest : public uifixture::UiTest {

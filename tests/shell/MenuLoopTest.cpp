@@ -120,6 +120,30 @@ TEST_F(MenuLoopTest, TheShellsModalWindowsHoldTheMainScreenAndStage) {
     EXPECT_TRUE(loop->getStage()->isActive());
 }
 
+// A message the general loop has to tell first (an unreadable save) shows alone: the first-run
+// screen comes once the shell's stack is empty again.
+TEST_F(MenuLoopTest, TheStartScreenWaitsForTheShellsMessage) {
+    shell->messageDue = true;
+    cMenuLoop* loop = make();
+    frame(100);
+    ASSERT_NE(loop->getStartScreen(), nullptr);
+    EXPECT_TRUE(loop->getWindowManager().isEmpty());
+    EXPECT_FALSE(loop->getStartScreen()->isVisible());
+
+    ConfirmPanel& message = shell->getConfirmPanel();
+    shell->windows->showWindow(&message);
+    frame(100);
+    EXPECT_FALSE(loop->getStartScreen()->isVisible()) << "two panels at once";
+    message.hide(false);
+    frame(100);
+    frame(100);
+    ASSERT_TRUE(shell->windows->isEmpty());
+    EXPECT_EQ(loop->getWindowManager().getTopWindow(), loop->getStartScreen());
+    frame(100);
+    EXPECT_TRUE(loop->getStartScreen()->isVisible());
+    EXPECT_FALSE(loop->getMainScreen()->isVisible());
+}
+
 // Leaving the menu keeps the player's progress whether or not a level follows; rebuilding the
 // menu needs no fade.
 TEST_F(MenuLoopTest, LeavingSavesTheUserDataAndThePreferences) {

@@ -175,10 +175,13 @@ void cGMEscPanel::releaseTime() {
 }
 
 void cGMEscPanel::onClick(UI::iButton* button) {
+    // The endless run is a shift, not a day: its questions say so.
+    const cUserData* user = cUserData::getInstance();
+    const bool endless = user && user->mode == eGameMode::ENDLESS;
     if (button == m_restart) {
-        ask("game_confirm_restart", &cGMEscPanel::onRestartAnswer);
+        ask(endless ? "game_confirm_restart_endless" : "game_confirm_restart", &cGMEscPanel::onRestartAnswer);
     } else if (button == m_menu) {
-        ask("game_confirm_menu", &cGMEscPanel::onMenuAnswer);
+        ask(endless ? "game_confirm_menu_endless" : "game_confirm_menu", &cGMEscPanel::onMenuAnswer);
     } else if (button == m_options) {
         m_host.showOptions();
     } else {

@@ -1,6 +1,8 @@
 // The level panels and the upgrade panel built from the shipped layouts: pictures stand in at
 // their shipped sizes, the string table is the shipped one, every font is the fixed test font (but
 // where a test lays texts out in the shipped one) and the panels open without their curves.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "ui/Button.h"
 #include "ui/CloudButton.h"
 #include "ui/Picture.h"
+#include "ui/PictureButton.h"
 #include "ui/Text.h"
 
 namespace {
@@ -177,6 +180,60 @@ TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
             }
         }
     EXPECT_GE(hinted, 18) << "each new station and each new restaurant has its hints";
+}
+
+// A picture's drawn box: its quad is centred on the world matrix's origin.
+sRect drawnBox(UI::cPicture& picture) {
+    const sMatrix3& world = picture.getWorldMatrix();
+    const sRect& rect = picture.getTextureRect();
+    const f32 halfWidth = (rect.right - rect.left) * std::abs(world.m0) * 0.5f;
+    const f32 halfHeight = (rect.bottom - rect.top) * std::abs(world.m4) * 0.5f;
+    return sRect(world.m6 - halfWidth, world.m7 - halfHeight, world.m6 + halfWidth, world.m7 + halfHeight);
+}
+
+// Every offer's name in the shipped font, at every level: centred under its picture and inside its
+// card, so it never runs into the next card.
+TEST_F(LevelPanelsShippedTest, EveryUpgradeNameIsCentredUnderItsPictureInsideItsCard) {
+    textfakes::cFakeFontMetrics shipped("fonts/main.lnf");
+    readShippedFont("fonts/main.lnf", shipped);
+    static_cast<textfakes::cFontResources*>(resources.get())->metrics["fonts/main.lnf"] = &shipped;
+    fonts->add("main", "fonts/main.lnf", "fonts/main.png", 19, "fonts/main.lnf", "fonts/main.png", 19);
+    sNoHost host;
+    cGMUpgradePanel* panel = makePanel<cGMUpgradePanel>(static_cast<iUpgradeHost*>(&host));
+    panel->show(false);
+    frame();
+    for (i32 offer = 0; offer < kUpgradeOffers; ++offer)
+        for (i32 upgrade = 0; upgrade < kUpgradeCount; ++upgrade)
+            for (i32 level = 0; level < 3; ++level) {
+                userData->upgradeLevels[upgrade] = level;
+                cUpgradeButton* button = panel->getOffer(offer);
+                button->setUpgrade(eUpgrade(upgrade));
+                frame();
+                UI::cButton* card = static_cast<UI::cButton*>(button->getButton());
+                UI::cText* name = card->getTextControl();
+                SCOPED_TRACE("offer " + std::to_string(offer + 1) + ": " + name->getText().toUtf8());
+                ASSERT_FALSE(name->getText().isEmpty());
+                bool drawn = false;
+                sRect box;
+                for (UI::cControl* child : name->getChildren()) {
+                    UI::cPicture* glyph = static_cast<UI::cPicture*>(child);
+                    if (!glyph->isVisible()) continue;
+                    const sRect glyphBox = drawnBox(*glyph);
+                    box = drawn ? sRect(std::min(box.left, glyphBox.left), std::min(box.top, glyphBox.top),
+                                        std::max(box.right, glyphBox.right), std::max(box.bottom, glyphBox.bottom))
+                                : glyphBox;
+                    drawn = true;
+                }
+                ASSERT_TRUE(drawn);
+                const sRect cardBox = drawnBox(*card->getPicture());
+                const sRect iconBox = drawnBox(*button->getIcon());
+                const f32 margin = 6.0f;
+                EXPECT_GE(box.left, cardBox.left + margin);
+                EXPECT_LE(box.right, cardBox.right - margin);
+                EXPECT_LE(box.bottom, cardBox.bottom - margin);
+                EXPECT_GE(box.top, iconBox.bottom) << "the name under its picture";
+                EXPECT_NEAR((box.left + box.right) * 0.5f, (iconBox.left + iconBox.right) * 0.5f, 2.0f);
+            }
 }
 
 }  // namespace

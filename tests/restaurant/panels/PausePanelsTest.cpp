@@ -86,6 +86,8 @@ protected:
                           std::string("[COMMON]\n") + kPausePanelKeys + "[TEXT]\nposition = 5, 6\n" + button("BUTTON", 0));
         strings.add("game_confirm_restart", "Start the day again?");
         strings.add("game_confirm_menu", "Leave for the menu?");
+        strings.add("game_confirm_restart_endless", "Start the shift again?");
+        strings.add("game_confirm_menu_endless", "Leave the shift?");
 
         manager = new cWindowManager(root());
         manager->init();
@@ -298,14 +300,20 @@ TEST_F(PausePanelsTest, RestartAndMenuAnsweredYesReachTheLoop) {
     struct sCase {
         const char* name;
         bool menu;
+        eGameMode mode;
+        const char* question;
         const char* expected;
     };
+    // The endless run asks in its own words.
     const sCase cases[] = {
-        {"restart", false, "quit"},
-        {"menu", true, "stats exit menu"},
+        {"restart", false, eGameMode::CAREER, "Start the day again?", "quit"},
+        {"menu", true, eGameMode::CAREER, "Leave for the menu?", "stats exit menu"},
+        {"endless restart", false, eGameMode::ENDLESS, "Start the shift again?", "quit"},
+        {"endless menu", true, eGameMode::ENDLESS, "Leave the shift?", "stats exit menu"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
+        userData->mode = c.mode;
         userData->cash = 450;
         userData->lives = 0;
         userData->endlessLevel = 4;
@@ -313,8 +321,7 @@ TEST_F(PausePanelsTest, RestartAndMenuAnsweredYesReachTheLoop) {
         openPause();
         (c.menu ? esc->getMenuButton() : esc->getRestartButton())->fireClick();
         settle(true);
-        EXPECT_EQ(confirm->getText()->getText(),
-                  LMH::String(c.menu ? "Leave for the menu?" : "Start the day again?"));
+        EXPECT_EQ(confirm->getText()->getText(), LMH::String(c.question));
         confirm->getYesButton()->fireClick();
         EXPECT_EQ(joined(loop->calls), c.expected);
         if (c.menu) {

@@ -52,6 +52,17 @@ std::string savesDiskFolder(std::string shown) {
     return folder;
 }
 
+// The text's last laid-out line, as UTF-8.
+std::string savesLastLine(UI::cText& text) {
+    text.getTextSize();
+    const std::vector<UI::sTextItem>& items = text.getItems();
+    const u32 last = text.getLines().empty() ? 0 : u32(text.getLines().size() - 1);
+    LMH::String line;
+    for (const UI::sTextItem& item : items)
+        if (item.lineIndex == last && item.kind == 0 && item.code != 10 && item.code != 13) line += LMH::Unit(item.code);
+    return line.toUtf8();
+}
+
 // What every start in a scratch home must leave: no documents or desktop folder made, and a log
 // that names what draws (OpenGL) and no part of another system.
 void expectStartLeftNoFoldersAndPlainLog(const std::string& userFolder) {
@@ -66,9 +77,9 @@ void expectStartLeftNoFoldersAndPlainLog(const std::string& userFolder) {
     EXPECT_EQ(log.find("Direct"), std::string::npos) << log;
 }
 
-// Neither copy of the save can be read: the first-run screen comes with one message telling the
-// player, over it, where the damaged save is kept; once closed it doesn't come back, and the kept
-// copy is where it said.
+// Neither copy of the save can be read: one message tells the player where the damaged save is
+// kept, alone on the menu, with the folder on one line after the word before it; once closed the
+// first-run screen comes and the message doesn't come back, and the kept copy is where it said.
 TEST(GameSaves, AnUnreadableSaveIsToldOnceOnTheFirstScreen) {
     if (!savesHaveDisplay()) GTEST_SKIP() << "needs an X display";
     cInProcessGame game({});
@@ -85,22 +96,30 @@ TEST(GameSaves, AnUnreadableSaveIsToldOnceOnTheFirstScreen) {
         ASSERT_TRUE(game.stepUntil(told, kSavesScreenFrames)) << "the player was never told";
         ASSERT_TRUE(shellloops::isRunning(LOOP_MENU));
         cMenuLoop& menu = *cMenuLoop::getInstance();
-        ASSERT_NE(menu.getStartScreen(), nullptr) << "the first-run screen is not under the message";
-        EXPECT_TRUE(menu.getStartScreen()->isVisible());
+        ASSERT_NE(menu.getStartScreen(), nullptr);
+        EXPECT_FALSE(menu.getStartScreen()->isVisible()) << "the first-run screen shows with the message";
         EXPECT_FALSE(menu.isActive()) << "the screen under the message takes input";
         EXPECT_EQ(iPrefs::getInstance()->getUserCount(), 0u);
 
         const std::string text = message.getText()->getText().toUtf8();
         EXPECT_NE(text.find("saved players could not be read"), std::string::npos) << text;
-        const std::string kept = std::string("kept as ") + kDamagedSaveName + " in\n";
+        // "in" holds to the folder with a no-break space.
+        const std::string kept = std::string("kept as ") + kDamagedSaveName + "\nin\xc2\xa0";
         const std::size_t at = text.find(kept);
         ASSERT_NE(at, std::string::npos) << text;
         shownFolder = savesDiskFolder(text.substr(at + kept.size()));
         EXPECT_EQ(shownFolder, userFolder);
+        // As laid out: the last line is "in" and the whole folder, each "//" drawn as one '/'.
+        std::string drawnFolder = text.substr(at + kept.size());
+        for (std::size_t slash = drawnFolder.find("//"); slash != std::string::npos; slash = drawnFolder.find("//", slash + 1))
+            drawnFolder.erase(slash, 1);
+        EXPECT_EQ(savesLastLine(*message.getText()), "in\xc2\xa0" + drawnFolder) << text;
 
         message.getButton()->fireClick();
         ASSERT_TRUE(game.stepUntil([&] { return !message.isVisible() && menu.isActive(); }, kSavesScreenFrames))
             << "the message never closed";
+        ASSERT_TRUE(game.stepUntil([&] { return menu.getStartScreen()->isVisible(); }, kSavesScreenFrames))
+            << "the first-run screen never came";
         EXPECT_EQ(general.getCursorDepth(), 0u);
         // Once: the rest of the run goes on without it.
         for (int frame = 0; frame < 30; ++frame) ASSERT_TRUE(game.step());
