@@ -4781,6 +4781,7 @@ TEST_F(ContentTest, FlyingScoresDrawOverTheFloorsFiguresAndReadOnAnyTile) {
     ASSERT_TRUE(LMH::fromString(fly->getValue(LMH::String("OUTLINE"), LMH::String("color")), rim));
     EXPECT_LT(0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b, 0.3f) << "a dark rim";
     EXPECT_EQ(rim.a, 1.0f);
+}
 
 // ---- Panels: captions ----
 
