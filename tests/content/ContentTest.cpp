@@ -1490,6 +1490,10 @@ struct sLayoutBox {
     bool overlaps(const sLayoutBox& other) const {
         return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
     }
+    // Overlapping by more than a shared edge.
+    bool overlapsInside(const sLayoutBox& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
     bool inside(const sLayoutBox& other) const {
         return left >= other.left && right <= other.right && top >= other.top && bottom <= other.bottom;
     }
@@ -1512,6 +1516,13 @@ sLayoutBox boxOfPolygon(const cPolygon& polygon) {
 sLayoutBox boxAround(const sVector2& centre, const sVector2& size) {
     return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.x + size.x * 0.5f, centre.y + size.y * 0.5f};
 }
+
+// What a table of a level shows, in location units: its picture with its chairs and the customers
+// seated on them, its group's thought cloud (on either side) and its group's mood bar.
+struct sTableLayout {
+    std::string name;
+    sLayoutBox table, cloud, bar;
+};
 
 class ContentTest : public fsfixture::FileSystemTest {
 protected:
@@ -1565,6 +1576,13 @@ protected:
     std::vector<std::pair<std::string, sLayoutBox>> statusCornerPlates(const sVector2& screenSize) const;
     std::vector<std::pair<std::string, sLayoutBox>> stationPictures(const cIni& station) const;
     std::vector<std::pair<std::string, sLayoutBox>> lineSlots() const;
+    sLayoutBox customerFigure() const;
+    std::vector<std::pair<std::string, sLayoutBox>> lineGroups() const;
+    std::vector<std::pair<std::string, sLayoutBox>> lineMoodBars() const;
+    std::vector<std::pair<std::string, sLayoutBox>> statusPlatesInLocation() const;
+    sLayoutBox cloudArea(bool eitherSide) const;
+    sLayoutBox moodBarAround(const sVector2& centre) const;
+    std::vector<sTableLayout> tableLayouts(const sShippedLevel& level) const;
 
     sVector2 pictureSize(const std::string& name) const {
         const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
@@ -2525,14 +2543,8 @@ std::vector<std::pair<std::string, sLayoutBox>> ContentTest::stationPictures(con
     return pictures;
 }
 
-// The waiting line in location units: each slot with its fullest group, members side by side to
-// its right, and their mood above them.
-std::vector<std::pair<std::string, sLayoutBox>> ContentTest::lineSlots() const {
-    std::vector<std::pair<std::string, sLayoutBox>> slots;
-    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
-    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
-    EXPECT_TRUE(line && people);
-    if (!line || !people) return slots;
+// One customer standing on her point, in location units: the union of every look's collision_rect.
+sLayoutBox ContentTest::customerFigure() const {
     sLayoutBox figure{0.0f, 0.0f, 0.0f, 0.0f};
     for (const std::string& name : withExtension(".ini")) {
         if (!startsWith(name, "config/game/characters/")) continue;
@@ -2542,20 +2554,92 @@ std::vector<std::pair<std::string, sLayoutBox>> ContentTest::lineSlots() const {
             figure = figure.joined({rect.left, rect.top, rect.right, rect.bottom});
     }
     EXPECT_LT(figure.top, 0.0f) << "the customers' collision_rect";
-    sVector2 spacing, mood;
+    return figure;
+}
+
+// The waiting line's fullest groups in location units, one a slot: members side by side to the
+// right of the slot's point.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::lineGroups() const {
+    std::vector<std::pair<std::string, sLayoutBox>> groups;
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    EXPECT_TRUE(line && people);
+    if (!line || !people) return groups;
+    const sLayoutBox figure = customerFigure();
+    sVector2 spacing;
     u32 count = 0;
     EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset")), spacing));
-    EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset_mood_of_human")), mood));
     EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), count));
-    const sLayoutBox group = figure.joined(figure.moved(spacing * f32(LevelPackLayout::kMaxMembers - 1)))
-                                 .joined({mood.x, mood.y, mood.x, mood.y});
+    const sLayoutBox group = figure.joined(figure.moved(spacing * f32(LevelPackLayout::kMaxMembers - 1)));
     for (u32 n = 1; n <= count; ++n) {
         const std::string slot = "GROUP_" + std::to_string(n);
         sVector2 at;
         EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String(slot.c_str()), LMH::String("position")), at)) << slot;
-        slots.emplace_back("the line's " + slot, group.moved(at));
+        groups.emplace_back("the line's " + slot, group.moved(at));
     }
+    return groups;
+}
+
+// A mood bar centred on a point, a frame of the people file's MOOD sheet big.
+sLayoutBox ContentTest::moodBarAround(const sVector2& centre) const {
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    sVector2 frame;
+    EXPECT_TRUE(people && LMH::fromString(people->getValue(LMH::String("MOOD"), LMH::String("anim_frame_size")), frame));
+    return boxAround(centre, frame);
+}
+
+// The mood bar of each slot's group, in location units.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::lineMoodBars() const {
+    std::vector<std::pair<std::string, sLayoutBox>> bars;
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    if (!line || !people) return bars;
+    sVector2 mood;
+    EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset_mood_of_human")), mood));
+    u32 count = 0;
+    LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), count);
+    for (u32 n = 1; n <= count; ++n) {
+        const std::string slot = "GROUP_" + std::to_string(n);
+        sVector2 at;
+        LMH::fromString(line->getValue(LMH::String(slot.c_str()), LMH::String("position")), at);
+        bars.emplace_back("the mood bar of the line's " + slot, moodBarAround(at + mood));
+    }
+    return bars;
+}
+
+// The waiting line in location units: each slot with its fullest group and its mood bar.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::lineSlots() const {
+    std::vector<std::pair<std::string, sLayoutBox>> slots = lineGroups();
+    const std::vector<std::pair<std::string, sLayoutBox>> bars = lineMoodBars();
+    for (std::size_t n = 0; n < slots.size() && n < bars.size(); ++n)
+        slots[n].second = slots[n].second.joined(bars[n].second);
     return slots;
+}
+
+// The status panels' corner plates in the location's units.
+std::vector<std::pair<std::string, sLayoutBox>> ContentTest::statusPlatesInLocation() const {
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    EXPECT_TRUE(config && common);
+    if (!config || !common) return {};
+    sVector2 screenSize, shown;
+    EXPECT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screenSize.x));
+    EXPECT_TRUE(LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screenSize.y));
+    EXPECT_TRUE(LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown));
+    if (!(shown.x > 0.0f && shown.y > 0.0f)) return {};
+    std::vector<std::pair<std::string, sLayoutBox>> plates = statusCornerPlates(screenSize);
+    for (auto& plate : plates) plate.second = plate.second.scaled(sVector2(1.0f / shown.x, 1.0f / shown.y));
+    return plates;
+}
+
+// A thought cloud's click area around its point, turned to the left as well when eitherSide is set
+// (a table turns its cloud over its empty right-hand chairs).
+sLayoutBox ContentTest::cloudArea(bool eitherSide) const {
+    std::unique_ptr<cIni> clouds = loadIni("config/game/clouds.ini");
+    cPolygon polygon;
+    EXPECT_TRUE(clouds && LMH::fromString(clouds->getValue(LMH::String("COMMON"), LMH::String("click_area")), polygon));
+    const sLayoutBox box = boxOfPolygon(polygon);
+    return eitherSide ? box.joined(box.mirrored()) : box;
 }
 
 // The two closed signs hide nothing the player still has to reach: the location's sign (in the
@@ -2931,6 +3015,286 @@ TEST_F(ContentTest, TheWaitingLineStandsClearOfEveryTable) {
                                                         << " and " << slot.first << " " << slot.second;
         }
     }
+}
+
+// Every table of a level (the endless mode's waiting table too), with its seated customers, its
+// thought cloud and its group's mood bar.
+std::vector<sTableLayout> ContentTest::tableLayouts(const sShippedLevel& level) const {
+    std::vector<sTableLayout> layouts;
+    const std::string objects = objectFolderOf(level);
+    std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+    std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    std::unique_ptr<cIni> look = loadIni("config/game/characters/girl_1.ini");
+    EXPECT_TRUE(tables && chairs && people && look) << objects;
+    if (!tables || !chairs || !people || !look) return layouts;
+    const auto vector = [](const cIni& ini, const std::string& section, const std::string& key) {
+        sVector2 value;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String(key.c_str())), value))
+            << "[" << section << "] " << key;
+        return value;
+    };
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+    const sLayoutBox figure = customerFigure();
+    const sVector2 onChair = vector(*look, "OFFSET", "offset_of_chair");
+    const sVector2 shift = vector(*tables, "COMMON", "offset_table");
+    const sLayoutBox cloud = cloudArea(true);
+    for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+        const sTableRecord& table = level.data.tables[t];
+        if (table.placement > 1) continue;
+        const std::string size = "TABLE_" + std::to_string(table.seats);
+        const sVector2 at = cellCentreOf(table) + shift;
+        sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cellCentreOf(table));
+        for (u32 n = 1; n <= table.seats / 2; ++n) {
+            const sVector2 seat = vector(*tables, size, "offset_chair" + std::to_string(n)) + onChair;
+            box = box.joined(figure.moved(at + seat)).joined(figure.moved(at + sVector2(-seat.x, seat.y)));
+        }
+        const sVector2 bar = vector(*people, "OFFSET", "offset_mood_of_table" + std::to_string(table.seats));
+        layouts.push_back({"table " + std::to_string(t + 1) + " of " + std::to_string(table.seats), box,
+                           cloud.moved(at + vector(*tables, size, "offset_cloud")), moodBarAround(at + bar)});
+    }
+    return layouts;
+}
+
+// The two boxes lie at most this far apart, in location units (12 pixels on the screen): a cloud or
+// a bar so near its owner is read as its owner's.
+const f32 kNearOwner = 24.0f;
+
+bool nearBy(const sLayoutBox& box, const sLayoutBox& owner) {
+    return box.overlaps({owner.left - kNearOwner, owner.top - kNearOwner, owner.right + kNearOwner,
+                         owner.bottom + kNearOwner});
+}
+
+// A table's thought cloud (turned either way) and its group's mood bar stand by that table and
+// clear of every other table of the level, its seated customers, cloud and bar, so two tables that
+// want something show it each over its own; the cloud never covers its own table's bar.
+TEST_F(ContentTest, EveryTablesCloudAndMoodBarStandByItsOwnTable) {
+    u32 tables = 0;
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        const std::vector<sTableLayout> layouts = tableLayouts(level);
+        for (const sTableLayout& own : layouts) {
+            ++tables;
+            EXPECT_TRUE(nearBy(own.cloud, own.table)) << own.name << ": its cloud " << own.cloud << " by " << own.table;
+            EXPECT_TRUE(own.bar.inside(own.table)) << own.name << ": its mood bar " << own.bar << " on " << own.table;
+            EXPECT_FALSE(own.cloud.overlaps(own.bar)) << own.name << ": its cloud " << own.cloud << " over its bar "
+                                                      << own.bar;
+            for (const sTableLayout& other : layouts) {
+                if (&other == &own) continue;
+                for (const auto& part : {std::make_pair("cloud", own.cloud), std::make_pair("mood bar", own.bar)}) {
+                    EXPECT_FALSE(part.second.overlaps(other.table)) << own.name << "'s " << part.first << " "
+                                                                    << part.second << " over " << other.name << " "
+                                                                    << other.table;
+                    EXPECT_FALSE(part.second.overlaps(other.cloud)) << own.name << "'s " << part.first << " "
+                                                                    << part.second << " over " << other.name
+                                                                    << "'s cloud " << other.cloud;
+                    EXPECT_FALSE(part.second.overlaps(other.bar)) << own.name << "'s " << part.first << " "
+                                                                  << part.second << " over " << other.name
+                                                                  << "'s mood bar " << other.bar;
+                }
+            }
+        }
+    }
+    EXPECT_GT(tables, 0u);
+}
+
+// The drive-through's and the phone's clouds and bars stand by their window (or the car at it) and
+// their phone, clear of every table of the levels that build them, its seated customers, cloud and
+// bar, and of each other.
+TEST_F(ContentTest, TheDriveThroughsAndThePhonesCloudsStandByThemClearOfTheTables) {
+    const sLayoutBox cloud = cloudArea(false);
+    const auto vector = [](const cIni& ini, const char* section, const char* key) {
+        sVector2 value;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
+            << "[" << section << "] " << key;
+        return value;
+    };
+    u32 checked = 0;
+    for (const sShippedLevel& level : readLevels()) {
+        SCOPED_TRACE(describe(level));
+        const std::string objects = objectFolderOf(level);
+        std::unique_ptr<cIni> drive = loadIni(objects + "drive.ini");
+        std::unique_ptr<cIni> phone = loadIni(objects + "phone.ini");
+        ASSERT_TRUE(drive && phone) << objects;
+        struct sShown {
+            std::string owner, name;
+            sLayoutBox box;
+            std::vector<sLayoutBox> owners;
+        };
+        std::vector<sShown> shown;
+        {
+            const sVector2 at = vector(*drive, "COMMON", "position");
+            std::vector<sLayoutBox> owners;
+            for (const auto& picture : stationPictures(*drive)) owners.push_back(picture.second);
+            const std::string car = drive->getValue(LMH::String("CAR_HAPPY"), LMH::String("picture")).toUtf8();
+            owners.push_back(boxAround(vector(*drive, "CAR_STAND", "position"), pictureSize(car)));
+            const sVector2 frame = vector(*drive, "MOOD", "anim_frame_size");
+            shown.push_back({"drive", "the drive-through's cloud", cloud.moved(at + vector(*drive, "CLOUD", "position")), owners});
+            shown.push_back({"drive", "the drive-through's mood bar", boxAround(at + vector(*drive, "MOOD", "position"), frame),
+                             owners});
+        }
+        if (level.data.hasPhone) {
+            const sVector2 at = vector(*phone, "COMMON", "position");
+            std::vector<sLayoutBox> owners;
+            for (const auto& picture : stationPictures(*phone)) owners.push_back(picture.second);
+            sVector2 bar;
+            LMH::fromString(phone->getValue(LMH::String("COMMON"), LMH::String("offset")), bar);
+            shown.push_back({"phone", "the phone's cloud", cloud.moved(at + vector(*phone, "CLOUD", "position")), owners});
+            shown.push_back({"phone", "the phone's ring bar",
+                             boxAround(at + bar, vector(*phone, "PROGRESS_BAR", "anim_frame_size")), owners});
+        }
+        const std::vector<sTableLayout> layouts = tableLayouts(level);
+        for (const sShown& part : shown) {
+            ++checked;
+            bool near = false;
+            for (const sLayoutBox& owner : part.owners) near = near || nearBy(part.box, owner);
+            EXPECT_TRUE(near) << part.name << " " << part.box << " stands by its owner";
+            for (const sTableLayout& table : layouts)
+                for (const sLayoutBox& box : {table.table, table.cloud, table.bar})
+                    EXPECT_FALSE(part.box.overlaps(box))
+                        << part.name << " " << part.box << " over " << table.name << " " << box;
+            for (const sShown& other : shown) {
+                if (other.owner != part.owner) {
+                    EXPECT_FALSE(part.box.overlaps(other.box)) << part.name << " " << part.box << " over " << other.name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+// The waiting line's slots stand a customer's height apart: no group stands over the one behind
+// it, no one of the line covers a group's mood bar, and every slot with its fullest group and its
+// bar lies clear of every station and upgrade of every world (the podium with the singing waiter in
+// front of it, the speakers included), so nobody waits on the stage.
+TEST_F(ContentTest, TheWaitingLinesGroupsStandApartAndClearOfTheStations) {
+    const std::vector<std::pair<std::string, sLayoutBox>> groups = lineGroups();
+    const std::vector<std::pair<std::string, sLayoutBox>> bars = lineMoodBars();
+    std::vector<std::pair<std::string, sLayoutBox>> slots = groups;
+    slots.insert(slots.end(), bars.begin(), bars.end());
+    ASSERT_GE(groups.size(), 2u);
+    for (std::size_t a = 0; a < groups.size(); ++a) {
+        for (std::size_t b = a + 1; b < groups.size(); ++b)
+            EXPECT_FALSE(groups[a].second.overlapsInside(groups[b].second))
+                << groups[a].first << " " << groups[a].second << " and " << groups[b].first << " " << groups[b].second;
+        for (std::size_t b = 0; b < bars.size(); ++b)
+            EXPECT_FALSE(groups[a].second.overlaps(bars[b].second))
+                << groups[a].first << " " << groups[a].second << " covers " << bars[b].first << " " << bars[b].second;
+    }
+
+    const sLayoutBox figure = customerFigure();
+    std::vector<std::pair<std::string, sLayoutBox>> placed;
+    for (const char* world : kObjectWorlds) {
+        const std::string objects = std::string("config/game/objects/") + world + "/";
+        for (const sStation& station : kStations) {
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            sVector2 at, shift, waypoint;
+            LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("position")), at);
+            LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("click_area_offset")), shift);
+            for (const auto& picture : stationPictures(*ini))
+                placed.emplace_back(objects + station.file + " " + picture.first, picture.second);
+            cPolygon area;
+            if (LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("click_area")), area))
+                placed.emplace_back(objects + station.file + " click_area", boxOfPolygon(area).moved(at + shift));
+            // The waiter sings on the podium's waypoint, as tall as a customer.
+            if (std::string(station.file) == "podium.ini" &&
+                LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("waypoint_offset")), waypoint))
+                placed.emplace_back(objects + "the singing waiter", figure.moved(at + waypoint));
+            std::vector<LMH::String> sections;
+            ini->getSectionNames(sections);
+            for (const LMH::String& section : sections) {
+                if (!startsWith(section.toUtf8(), "SPEAKER_")) continue;
+                sVector2 offset;
+                LMH::fromString(ini->getValue(section, LMH::String("position")), offset);
+                const std::string picture = ini->getValue(section, LMH::String("picture")).toUtf8();
+                placed.emplace_back(objects + station.file + " " + section.toUtf8(),
+                                    boxAround(at + offset, pictureSize(picture)));
+            }
+        }
+    }
+    for (const auto& slot : slots)
+        for (const auto& thing : placed)
+            EXPECT_FALSE(slot.second.overlaps(thing.second))
+                << slot.first << " " << slot.second << " and " << thing.first << " " << thing.second;
+}
+
+// Nothing a level places lies under a corner plate of the status panels: no tutorial arrow (its
+// picture as it points, bobbing included), no speaker of any MOOD level, and the drive-through's
+// cars stop only at their stand, which is clear of the plates, or wait off the screen.
+TEST_F(ContentTest, NoArrowSpeakerOrWaitingCarLiesUnderAStatusPlate) {
+    const std::vector<std::pair<std::string, sLayoutBox>> plates = statusPlatesInLocation();
+    ASSERT_GE(plates.size(), 4u);
+    std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
+    ASSERT_TRUE(tutorial);
+    sVector2 scale(1.0f, 1.0f), offset;
+    LMH::fromString(tutorial->getValue(LMH::String("COMMON"), LMH::String("scale")), scale);
+    LMH::fromString(tutorial->getValue(LMH::String("PICTURE_ARROW"), LMH::String("position")), offset);
+    const std::string arrowPicture = tutorial->getValue(LMH::String("PICTURE_ARROW"), LMH::String("picture")).toUtf8();
+    // Pointing down, in the panel's own units; the bob lifts it along its length.
+    const sLayoutBox down = boxAround(offset, pictureSize(arrowPicture));
+    const f32 bob = 12.0f;
+    const sLayoutBox body = down.joined(down.moved(sVector2(0.0f, -bob))).scaled(scale);
+    const auto pointing = [&](const std::string& direction) {
+        if (direction == "UP") return sLayoutBox{body.left, -body.bottom, body.right, -body.top};
+        if (direction == "LEFT") return sLayoutBox{-body.bottom, body.left, -body.top, body.right};
+        if (direction == "RIGHT") return sLayoutBox{body.top, body.left, body.bottom, body.right};
+        return body;
+    };
+    std::vector<std::pair<std::string, sLayoutBox>> placed;
+    std::vector<LMH::String> sections;
+    tutorial->getSectionNames(sections);
+    for (const LMH::String& section : sections)
+        for (int n = 1; tutorial->hasKey(section, LMH::String(("arrow_" + std::to_string(n) + "_position").c_str())); ++n) {
+            const std::string prefix = "arrow_" + std::to_string(n);
+            sVector2 tip;
+            LMH::fromString(tutorial->getValue(section, LMH::String((prefix + "_position").c_str())), tip);
+            const std::string direction = tutorial->getValue(section, LMH::String((prefix + "_direction").c_str())).toUtf8();
+            placed.emplace_back(section.toUtf8() + " " + prefix, pointing(direction).moved(tip));
+        }
+    ASSERT_GT(placed.size(), 10u);
+
+    std::unique_ptr<cIni> config = loadIni("config/config.ini");
+    std::unique_ptr<cIni> common = loadIni(cGMLocation::kCommonIni);
+    ASSERT_TRUE(config && common);
+    sVector2 screenSize, shown;
+    LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_width")), screenSize.x);
+    LMH::fromString(config->getValue(LMH::String("Graphics"), LMH::String("base_height")), screenSize.y);
+    LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown);
+    const sLayoutBox room{0.0f, 0.0f, screenSize.x / shown.x, screenSize.y / shown.y};
+    for (const char* world : kObjectWorlds) {
+        const std::string objects = std::string("config/game/objects/") + world + "/";
+        std::unique_ptr<cIni> kitchen = loadIni(objects + "kitchen.ini");
+        std::unique_ptr<cIni> drive = loadIni(objects + "drive.ini");
+        ASSERT_TRUE(kitchen && drive) << objects;
+        sVector2 at;
+        LMH::fromString(kitchen->getValue(LMH::String("COMMON"), LMH::String("position")), at);
+        std::vector<LMH::String> kitchenSections;
+        kitchen->getSectionNames(kitchenSections);
+        u32 speakers = 0;
+        for (const LMH::String& section : kitchenSections) {
+            if (!startsWith(section.toUtf8(), "SPEAKER_")) continue;
+            ++speakers;
+            sVector2 speaker;
+            LMH::fromString(kitchen->getValue(section, LMH::String("position")), speaker);
+            const std::string picture = kitchen->getValue(section, LMH::String("picture")).toUtf8();
+            placed.emplace_back(objects + "kitchen.ini " + section.toUtf8(), boxAround(at + speaker, pictureSize(picture)));
+        }
+        EXPECT_GT(speakers, 0u) << objects;
+        const sVector2 car = pictureSize(drive->getValue(LMH::String("CAR_HAPPY"), LMH::String("picture")).toUtf8());
+        sVector2 stand;
+        LMH::fromString(drive->getValue(LMH::String("CAR_STAND"), LMH::String("position")), stand);
+        placed.emplace_back(objects + "drive.ini the car at its stand", boxAround(stand, car));
+        for (const char* start : {"CAR_1_START", "CAR_2_START"}) {
+            sVector2 from;
+            LMH::fromString(drive->getValue(LMH::String(start), LMH::String("position")), from);
+            EXPECT_FALSE(boxAround(from, car).overlaps(room)) << objects << "drive.ini " << start << " waits off the screen";
+        }
+    }
+    for (const auto& thing : placed)
+        for (const auto& plate : plates)
+            EXPECT_FALSE(thing.second.overlaps(plate.second))
+                << thing.first << " " << thing.second << " lies under " << plate.first << " " << plate.second;
 }
 
 // The tables are drawn at the figures' scale: on the 1024 x 768 screen a table of four with its
