@@ -1,0 +1,313 @@
+// The shipped balance: goals, the balance and career tables, the game's numbers, the upgrades and
+// the trophies' needs.
+
+#include "content/ContentTest.h"
+
+namespace contenttest {
+
+// The level select's three pages of twenty: each world's career pack holds twenty levels whose
+// goals rise from one level to the next and lie below their expert goals; every table
+// stands with its cell on the floor.
+TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
+    std::map<std::string, std::vector<const sShippedLevel*>> careers;
+    const std::vector<sShippedLevel> levels = readLevels();
+    for (const sShippedLevel& level : levels) {
+        SCOPED_TRACE(describe(level));
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+            const sTableRecord& table = level.data.tables[t];
+            ASSERT_TRUE(insideGrid(i32(table.controlX), i32(table.controlY))) << "table " << t + 1;
+            EXPECT_NE(level.data.walkGrid[cellOf(i32(table.controlX), i32(table.controlY))], 0)
+                << "the cell of table " << t + 1 << " is floor";
+        }
+        if (!isEndless(level)) careers[level.pack].push_back(&level);
+    }
+    for (const char* pack : {"packs/1/0.pvk", "packs/2/0.pvk", "packs/3/0.pvk"}) {
+        SCOPED_TRACE(pack);
+        const std::vector<const sShippedLevel*>& career = careers[pack];
+        EXPECT_EQ(career.size(), std::size_t(cUserData::kLevelsPerRestaurant));
+        u32 previous = 0;
+        for (const sShippedLevel* level : career) {
+            EXPECT_GT(level->data.goal, previous) << describe(*level);
+            EXPECT_LT(level->data.goal, level->data.expertGoal) << describe(*level);
+            previous = level->data.goal;
+        }
+    }
+}
+
+// The committed balance table (scripts/balance.sh) is of the shipped levels: their goals, at least
+// twelve seeds, every level passed by the casual player in every seed with its goal at most 90 %
+// of that player's lowest score, each expert goal reached by the expert in at least half of the
+// seeds, and both goals rising through each world.
+TEST_F(ContentTest, TheBalanceTableIsOfTheShippedLevelsAndShowsEachPassed) {
+    std::map<std::string, const sShippedLevel*> byLevel;
+    const std::vector<sShippedLevel> levels = readLevels();
+    for (const sShippedLevel& level : levels)
+        if (!isEndless(level)) byLevel[level.pack + "#" + std::to_string(level.index)] = &level;
+    std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/levels/balance.tsv");
+    ASSERT_TRUE(table) << "no content/levels/balance.tsv";
+    std::string line;
+    std::getline(table, line);
+    EXPECT_EQ(line, "world\tlevel\tgoal\texpert_goal\tseeds\tcasual_min\tcasual_max\tcasual_passed\t"
+                    "expert_min\texpert_max\texpert_reached");
+    u32 rows = 0, allSeeds = 0, lastWorld = 0, lastGoal = 0, lastExpertGoal = 0;
+    while (std::getline(table, line)) {
+        SCOPED_TRACE(line);
+        std::istringstream fields(line);
+        u32 world = 0, level = 0, goal = 0, expertGoal = 0, seeds = 0, casualLow = 0, casualHigh = 0, passed = 0,
+            expertLow = 0, expertHigh = 0, reached = 0;
+        ASSERT_TRUE(fields >> world >> level >> goal >> expertGoal >> seeds >> casualLow >> casualHigh >> passed >>
+                    expertLow >> expertHigh >> reached);
+        const auto shipped = byLevel.find("packs/" + std::to_string(world) + "/0.pvk#" + std::to_string(level - 1));
+        ASSERT_NE(shipped, byLevel.end());
+        EXPECT_EQ(goal, shipped->second->data.goal);
+        EXPECT_EQ(expertGoal, shipped->second->data.expertGoal);
+        if (!allSeeds) allSeeds = seeds;
+        EXPECT_GE(seeds, 12u) << "seeds";
+        EXPECT_EQ(seeds, allSeeds) << "the same seeds for every level";
+        EXPECT_EQ(passed, seeds) << "passed by the casual player in every seed";
+        EXPECT_LE(u64(goal) * 10, u64(casualLow) * 9) << "goal within 90 % of the casual lowest score";
+        EXPECT_GE(u64(reached) * 2, u64(seeds)) << "expert goal reached by the expert in half of the seeds";
+        EXPECT_LE(casualLow, casualHigh);
+        EXPECT_LE(expertLow, expertHigh);
+        if (world == lastWorld) {
+            EXPECT_GT(goal, lastGoal) << "goals rise through a world";
+            EXPECT_GT(expertGoal, lastExpertGoal) << "expert goals rise through a world";
+        }
+        lastWorld = world;
+        lastGoal = goal;
+        lastExpertGoal = expertGoal;
+        ++rows;
+    }
+    EXPECT_EQ(rows, u32(cUserData::kLevels));
+}
+
+TEST_F(ContentTest, GameNumbersAreNumbersInTheirRanges) {
+    for (const sNumberRule& rule : kNumberRules) {
+        for (const std::string& document : ruleDocuments(rule.document)) {
+            std::unique_ptr<cIni> ini = loadIni(document);
+            ASSERT_TRUE(ini) << document;
+            for (const LMH::String& section : ruleSections(rule.section)) {
+                const std::string text = ini->getValue(section, LMH::String(rule.key)).toUtf8();
+                SCOPED_TRACE(document + " [" + section.toUtf8() + "] " + rule.key + " = " + text);
+                f64 number = 0.0;
+                if (!parseNumber(text, number)) {
+                    ADD_FAILURE() << "not a number";
+                    continue;
+                }
+                if (rule.whole) {
+                    EXPECT_EQ(number, std::floor(number)) << "a whole number";
+                }
+                EXPECT_GE(number, rule.low);
+                EXPECT_LE(number, rule.high);
+            }
+        }
+    }
+}
+
+// One section per upgrade and no other, and enough upgrades open from the start that the first
+// offer fills its three buttons.
+TEST_F(ContentTest, UpgradesHaveTheirSectionsAndTheFirstOfferIsFull) {
+    std::unique_ptr<cIni> ini = loadIni(kUpgradesIni);
+    ASSERT_TRUE(ini);
+    std::vector<LMH::String> listed;
+    ini->getSectionNames(listed);
+    std::set<std::string> shipped;
+    for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+    std::set<std::string> expected;
+    int openFromStart = 0;
+    for (const LMH::String& section : ruleSections("*")) {
+        expected.insert(section.toUtf8());
+        if (ini->getValue(section, LMH::String("unlock_level")) == LMH::String("0")) ++openFromStart;
+    }
+    EXPECT_EQ(shipped, expected);
+    EXPECT_GE(openFromStart, 3);
+}
+
+// The waiter's song and its raise of the line's mood stay within the song at every PODIUM level
+// (the endless mode cuts a step off both per level past the first, up to level 3).
+TEST_F(ContentTest, ThePodiumsRaiseComesWithinItsSongAtEveryLevel) {
+    std::unique_ptr<cIni> upgrades = loadIni("config/game/upgrades.ini");
+    ASSERT_TRUE(upgrades);
+    f32 step = -1.0f;
+    EXPECT_TRUE(LMH::fromString(upgrades->getValue(LMH::String("PODIUM"), LMH::String("upgrade_value")), step));
+    for (const char* world : kObjectWorlds) {
+        std::unique_ptr<cIni> podium = loadIni(std::string("config/game/objects/") + world + "/podium.ini");
+        ASSERT_TRUE(podium) << world;
+        f32 song = 0.0f;
+        f32 raise = 0.0f;
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("bear_song")), song));
+        EXPECT_TRUE(LMH::fromString(podium->getValue(LMH::String("COMMON"), LMH::String("generic_time")), raise));
+        for (int level = 1; level <= 3; ++level) {
+            const f32 cut = f32(level - 1) * step;
+            EXPECT_GT(raise - cut, 0.0f) << world << ": the raise at PODIUM level " << level;
+            EXPECT_LT(raise - cut, song - cut) << world << ": the song at PODIUM level " << level;
+        }
+    }
+}
+
+// The groups' timings by look (and VIP's), their file gives the group no picture of its own, the
+// line has a place and a time factor per slot, and the endless table deals sizes 1..6 and
+// positive intervals.
+TEST_F(ContentTest, TheSeatingNumbersAreInTheirRanges) {
+    std::unique_ptr<cIni> people = loadIni(cHuman::kPeopleIni);
+    ASSERT_TRUE(people);
+    for (i32 state = 0; state <= i32(eVisualState::ACTIVE); ++state)
+        EXPECT_FALSE(people->hasSection(enumNames<eVisualState>().getName(eVisualState(state))));
+    std::vector<std::string> timings;
+    for (i32 look = 0; look <= i32(eHumanLook::MAN_2); ++look)
+        timings.push_back(enumNames<eHumanLook>().getName(eHumanLook(look)).toUtf8());
+    timings.push_back("VIP");
+    for (const std::string& section : timings) {
+        for (const char* key : {"dec_mood_stand", "dec_mood_sit", "order_food", "eat_food", "order_snack"})
+            seatingNumber(*people, section, key, 0.5, 600.0);
+        for (const char* key : {"inc_mood_order", "inc_mood_snack", "inc_mood_food", "inc_mood_pay"})
+            seatingNumber(*people, section, key, 0.0, 60.0);
+    }
+    for (const char* key : {"order_snack_delay", "eat_snack_delay"}) {
+        sVector2 range(-1.0f, -1.0f);
+        EXPECT_TRUE(LMH::fromString(people->getValue(LMH::String("VIP"), LMH::String(key)), range)) << key;
+        EXPECT_GE(range.x, 0.0f) << key;
+        EXPECT_GE(range.y, range.x) << key;
+    }
+
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    ASSERT_TRUE(line);
+    const int slots = int(seatingNumber(*line, "COMMON", "queue_max_size", 1.0, 8.0));
+    for (int slot = 1; slot <= slots; ++slot) {
+        const std::string section = "GROUP_" + std::to_string(slot);
+        sVector2 position;
+        EXPECT_TRUE(LMH::fromString(line->getValue(LMH::String(section.c_str()), LMH::String("position")), position))
+            << section;
+        seatingNumber(*line, section, "time_koef", 0.5, 3.0);
+    }
+
+    std::unique_ptr<cIni> endless = loadIni("config/game/endless_2.ini");
+    ASSERT_TRUE(endless);
+    for (int i = 0; i < 16; ++i) {
+        const f64 size = seatingNumber(*endless, "PEOPLE_LINE", "n" + std::to_string(i), 1.0, 6.0);
+        EXPECT_EQ(size, std::floor(size)) << "n" << i;
+        EXPECT_GT(seatingNumber(*endless, "PEOPLE_LINE", "t" + std::to_string(i), 0.0, 120.0), 0.0) << "t" << i;
+        // The gaps between two reservation calls.
+        EXPECT_GT(seatingNumber(*endless, "PHONE", "t" + std::to_string(i), 0.0, 300.0), 0.0) << "PHONE t" << i;
+        // Car times: a car at once would meet the level's opening.
+        EXPECT_GT(seatingNumber(*endless, "DRIVE", "t" + std::to_string(i), 0.0, 300.0), 0.0) << "drive t" << i;
+    }
+}
+
+// Both trophy files hold a section for each trophy and no other, and the manager reads a need
+// for every trophy from the shipped settings, one that progress can reach.
+TEST_F(ContentTest, EveryTrophyHasItsSectionsAndAReachableNeed) {
+    std::set<std::string> trophies;
+    for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy)
+        trophies.insert(enumNames<eTrophy>().getName(eTrophy(trophy)).toLower().toUtf8());
+    for (const char* name : {"config/trophy/trophy_settings.ini", "config/trophy/trophy_visuals.ini"}) {
+        std::unique_ptr<cIni> ini = loadIni(name);
+        ASSERT_TRUE(ini) << name;
+        std::vector<LMH::String> listed;
+        ini->getSectionNames(listed);
+        std::set<std::string> shipped;
+        for (const LMH::String& section : listed) shipped.insert(section.toUtf8());
+        shipped.erase("COMMON");  // the keys every trophy shares
+        EXPECT_EQ(shipped, trophies) << name;
+    }
+
+    cResourceManager manager{sResourceFactories()};
+    manager.load(LMH::String("config"));
+    {
+        const cTrophyManager trophyManager;
+        // The most each count can reach: levels, expert medals and the trophies TRUE_RESTAURATEUR
+        // counts; cash and customer counts have no bound.
+        const u32 levels = u32(cUserData::kLevelsPerRestaurant), allLevels = u32(cUserData::kLevels);
+        const std::map<eTrophy, u32> most = {
+            {eTrophy::GREAT_OPENING, 1}, {eTrophy::FIRST_CUSTOMER, 1}, {eTrophy::SWEET_SUCCESS, 1},
+            {eTrophy::FIRST_RESTAURANT, levels}, {eTrophy::SECOND_RESTAURANT, levels},
+            {eTrophy::THIRD_RESTAURANT, levels}, {eTrophy::FIRST_RESTAURANT_EXPERT, levels},
+            {eTrophy::SECOND_RESTAURANT_EXPERT, levels}, {eTrophy::THIRD_RESTAURANT_EXPERT, levels},
+            {eTrophy::GAME_COMPLETE, allLevels}, {eTrophy::GAME_COMPLETE_EXPERT, allLevels},
+            {eTrophy::TRUE_RESTAURATEUR, 14}};
+        for (u32 trophy = 0; trophy < cTrophyManager::kTrophies; ++trophy) {
+            const std::string name = enumNames<eTrophy>().getName(eTrophy(trophy)).toUtf8();
+            const u32 need = trophyManager.entries[trophy].need;
+            EXPECT_NE(need, cTrophyManager::kNoNeed) << name;
+            EXPECT_GT(need, 0u) << name << ": a need of 0 earns at the first call";
+            const auto bound = most.find(eTrophy(trophy));
+            if (bound != most.end()) {
+                EXPECT_LE(need, bound->second) << name;
+            }
+        }
+    }
+    manager.unload(LMH::String("config"));
+}
+
+// The customer counts stay within what one pass through the career brings (its groups, phone
+// calls and cars), and the steps of one count rise.
+TEST_F(ContentTest, TheTrophyStepsRiseAndTheCustomerNeedFitsTheCareer) {
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_NE(settings, nullptr);
+    u32 customers = 0;
+    for (const sShippedLevel& level : readLevels())
+        if (endsWith(level.pack, "/0.pvk"))
+            customers += u32(level.data.groups.size() + level.data.phoneCalls.size() + level.data.carTimes.size());
+    for (const auto& steps : {std::vector<const char*>{"garcon", "waiter", "restaurateur"},
+                              std::vector<const char*>{"endless_1", "endless_2", "endless_3"}})
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            EXPECT_LT(trophyNeed(*settings, steps[i - 1]), trophyNeed(*settings, steps[i])) << steps[i];
+    EXPECT_LE(trophyNeed(*settings, "restaurateur"), customers);
+}
+
+// A locked trophy's text that names a count names its need.
+TEST_F(ContentTest, EveryLockedTrophyTextNamesItsNeed) {
+    std::unique_ptr<cIni> settings = loadIni("config/trophy/trophy_settings.ini");
+    ASSERT_NE(settings, nullptr);
+    const cStringManager::Table strings = loadStringTables();
+    for (u32 i = 0; i < cTrophyManager::kTrophies; ++i) {
+        const std::string trophy = enumNames<eTrophy>().getName(eTrophy(i)).toLower().toUtf8();
+        const auto text = strings.find(settings->getValue(LMH::String(trophy.c_str()), LMH::String("text_locked")));
+        ASSERT_NE(text, strings.end()) << trophy;
+        // The first number outside the "%1%" placeholder.
+        const std::string words = replaceAll(text->second.toUtf8(), "%1%", "");
+        const std::size_t digit = words.find_first_of("0123456789");
+        if (digit == std::string::npos) continue;
+        EXPECT_EQ(std::stoul(words.substr(digit)), trophyNeed(*settings, trophy.c_str())) << trophy << ": " << words;
+    }
+}
+
+// The committed career run (scripts/career.sh) passes every level, unlocks every world and earns
+// every trophy.
+TEST_F(ContentTest, TheCareerRunEarnsEveryTrophyPlayCanEarn) {
+    std::ifstream log(std::string(PV_SOURCE_DIR) + "/content/levels/career.log");
+    ASSERT_TRUE(log) << "no content/levels/career.log";
+    std::set<std::string> passed;
+    std::string line, notEarned, worlds;
+    std::getline(log, line);
+    while (std::getline(log, line)) {
+        const std::string worldsKey = "# worlds unlocked: ", trophiesKey = "# trophies not earned: ";
+        if (startsWith(line, worldsKey)) worlds = line.substr(worldsKey.size());
+        if (startsWith(line, trophiesKey)) notEarned = line.substr(trophiesKey.size());
+        std::istringstream fields(line);
+        i32 world = 0, level = 0, goal = 0, expertGoal = 0, score = 0, won = 0;
+        if (fields >> world >> level >> goal >> expertGoal >> score >> won && won)
+            passed.insert(std::to_string(world) + "/" + std::to_string(level));
+    }
+    EXPECT_EQ(passed.size(), u32(cUserData::kLevels));
+    EXPECT_EQ(worlds, "3 of 3");
+    EXPECT_EQ(notEarned, "none");
+}
+
+// The endless goal moves on by "GOAL_DELTA" goal_0, goal_1, ... (read until one is missing):
+// there is at least one, and each is a whole number above 0, or a goal would be reached every
+// frame.
+TEST_F(ContentTest, TheEndlessGoalMovesOnByPositiveSteps) {
+    std::unique_ptr<cIni> ini = loadIni("config/game/endless_2.ini");
+    ASSERT_TRUE(ini);
+    const LMH::String section("GOAL_DELTA");
+    EXPECT_TRUE(ini->hasKey(section, LMH::String("goal_0")));
+    for (int i = 0; ini->hasKey(section, LMH::String(("goal_" + std::to_string(i)).c_str())); ++i) {
+        const std::string text = ini->getValue(section, LMH::String(("goal_" + std::to_string(i)).c_str())).toUtf8();
+        f64 delta = 0.0;
+        EXPECT_TRUE(parseNumber(text, delta) && delta == std::floor(delta) && delta > 0.0)
+            << "goal_" << i << " = " << text;
+    }
+}
+
+}  // namespace contenttest
