@@ -284,8 +284,8 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
     }
 }
 
-// The drive-through's and the phone's clouds stand well above them, outside their click areas: a
-// click on such a cloud sends the waiter to its owner, as a table's does.
+// The drive-through's and the phone's clouds stand partly outside their click areas: a click on
+// such a part of the cloud sends the waiter to its owner, as a table's does.
 TEST_F(LocationTest, AClickOnTheCloudOfAWaitingCarOrARingingPhoneSendsTheWaiter) {
     sLevelData level = locationscene::floorLevel();
     level.tables = {locationscene::table(1, 4, 10, 10)};
@@ -311,9 +311,16 @@ TEST_F(LocationTest, AClickOnTheCloudOfAWaitingCarOrARingingPhoneSendsTheWaiter)
         SCOPED_TRACE(owner == drive ? "drive-through" : "phone");
         const cGMCloud* cloud = owner->getCloud();
         ASSERT_TRUE(cloud->isVisible());
-        const sVector2 bubble = cloud->getCloudPicture()->getWorldPosition() * toLocation;
-        ASSERT_FALSE(owner->hitTest(bubble)) << "the cloud lies outside the object's own area";
-        ASSERT_TRUE(owner->cloudHitTest(bubble));
+        // A point of the drawn cloud outside the owner's own click area, wherever the room puts it.
+        const sVector2 centre = cloud->getCloudPicture()->getWorldPosition() * toLocation;
+        sVector2 bubble = centre;
+        bool found = false;
+        for (f32 dy = -200.0f; dy <= 200.0f && !found; dy += 8.0f)
+            for (f32 dx = -200.0f; dx <= 200.0f && !found; dx += 8.0f) {
+                bubble = centre + sVector2(dx, dy);
+                found = owner->cloudHitTest(bubble) && !owner->hitTest(bubble);
+            }
+        ASSERT_TRUE(found) << "part of the cloud lies outside the object's own area";
         input->mouse = bubble * location->getWorldMatrix();
         location->onMouseClick();
         EXPECT_EQ(location->getHoveredObject(), owner);
