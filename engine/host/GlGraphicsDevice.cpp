@@ -380,7 +380,7 @@ public:
         return true;
     }
 
-    DeviceStatus testCooperativeLevel() override {
+    DeviceStatus contextStatus() override {
         if (m_status == DeviceStatus::Lost) {
             if (m_lostAnswers > 0) {
                 --m_lostAnswers;
@@ -393,7 +393,7 @@ public:
 
     bool reset(const PresentParams& params) override {
         if (!m_created) return false;
-        if (m_defaultPoolObjects > 0 || m_failNextReset) {
+        if (m_rebuiltObjects > 0 || m_failNextReset) {
             m_failNextReset = false;
             m_status = DeviceStatus::NotReset;
             return false;
@@ -608,19 +608,19 @@ public:
     std::unique_ptr<DeviceVertexBuffer> createVertexBuffer(std::uint32_t vertexCapacity) override {
         GLuint name = makeBuffer(static_cast<GLsizeiptr>(vertexCapacity) * sizeof(SpriteVertex));
         if (!name) return nullptr;
-        ++m_defaultPoolObjects;
+        ++m_rebuiltObjects;
         return std::unique_ptr<DeviceVertexBuffer>(new GlVertexBuffer(*this, name, vertexCapacity));
     }
 
     std::unique_ptr<DeviceIndexBuffer> createIndexBuffer(std::uint32_t indexCapacity) override {
         GLuint name = makeBuffer(static_cast<GLsizeiptr>(indexCapacity) * sizeof(std::uint16_t));
         if (!name) return nullptr;
-        ++m_defaultPoolObjects;
+        ++m_rebuiltObjects;
         return std::unique_ptr<DeviceIndexBuffer>(new GlIndexBuffer(*this, name, indexCapacity));
     }
 
     std::unique_ptr<DeviceStateBlock> createStateBlock() override {
-        ++m_defaultPoolObjects;
+        ++m_rebuiltObjects;
         return std::unique_ptr<DeviceStateBlock>(new GlStateBlock(*this));
     }
 
@@ -724,7 +724,7 @@ public:
     void failNextReset() override { m_failNextReset = true; }
 
     // ---- for the device objects ----
-    void releaseDefaultPoolObject() { --m_defaultPoolObjects; }
+    void releaseRebuiltObject() { --m_rebuiltObjects; }
 
     void forget(GlTexture* texture) {
         if (m_texture == texture) {
@@ -945,7 +945,7 @@ private:
     DeviceStatus m_status = DeviceStatus::Ok;
     int m_lostAnswers = 0;
     bool m_failNextReset = false;
-    int m_defaultPoolObjects = 0;
+    int m_rebuiltObjects = 0;
 
     // Shadows of the states; OpenGL hears only of changes.
     Matrix4 m_world, m_view, m_projection;
@@ -1031,7 +1031,7 @@ void GlTexture::defineStorage(const std::uint8_t* pixels) {
 GlVertexBuffer::~GlVertexBuffer() {
     m_device.forget(this);
     glDeleteBuffers(1, &m_name);
-    m_device.releaseDefaultPoolObject();
+    m_device.releaseRebuiltObject();
 }
 
 void GlVertexBuffer::unlock(std::uint32_t usedVertices) {
@@ -1044,7 +1044,7 @@ void GlVertexBuffer::unlock(std::uint32_t usedVertices) {
 GlIndexBuffer::~GlIndexBuffer() {
     m_device.forget(this);
     glDeleteBuffers(1, &m_name);
-    m_device.releaseDefaultPoolObject();
+    m_device.releaseRebuiltObject();
 }
 
 void GlIndexBuffer::unlock() {
@@ -1052,7 +1052,7 @@ void GlIndexBuffer::unlock() {
     m_device.uploadBuffer(m_name, bytes, m_shadow.data(), bytes);
 }
 
-GlStateBlock::~GlStateBlock() { m_device.releaseDefaultPoolObject(); }
+GlStateBlock::~GlStateBlock() { m_device.releaseRebuiltObject(); }
 
 void GlStateBlock::apply() {
     m_device.setColorOp(m_states.colorOp);

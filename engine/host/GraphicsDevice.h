@@ -10,9 +10,9 @@
 // the left edge of the back buffer); a device whose pixel centres lie at +0.5 adds the half
 // pixel itself.
 //
-// Device loss: a device can be told to lose itself (simulateLoss). present then answers Lost,
-// testCooperativeLevel answers Lost and then NotReset, and reset succeeds only once every
-// default-pool object (vertex and index buffers, state blocks) has been destroyed. Textures
+// A lost context: a device can be told to lose its context (simulateLoss). present then answers
+// Lost, contextStatus answers Lost and then NotReset, and reset succeeds only once every object
+// rebuilt after a reset (vertex and index buffers, state blocks) has been destroyed. Textures
 // survive a reset. Every object must be destroyed before its device. Main thread only.
 #include <cstdint>
 #include <memory>
@@ -119,7 +119,7 @@ private:
     DeviceFormat m_format;
 };
 
-// A dynamic, write-only vertex buffer of sprite vertices (default pool).
+// A dynamic, write-only vertex buffer of sprite vertices (rebuilt after a reset).
 class DeviceVertexBuffer {
 public:
     virtual ~DeviceVertexBuffer() {}
@@ -136,7 +136,7 @@ private:
     std::uint32_t m_capacity;
 };
 
-// 16-bit indices (default pool).
+// 16-bit indices (rebuilt after a reset).
 class DeviceIndexBuffer {
 public:
     virtual ~DeviceIndexBuffer() {}
@@ -151,9 +151,9 @@ private:
     std::uint32_t m_capacity;
 };
 
-// The standard render states, recorded once and applied at will (default pool): alpha test
-// "greater than 0", additive blend operation, point size 3, stage 0 alpha = texture x vertex
-// alpha with its colour operation Disable, wrap addressing in u and v.
+// The standard render states, recorded once and applied at will (rebuilt after a reset): alpha
+// test "greater than 0", additive blend operation, point size 3, stage 0 alpha = texture x
+// vertex alpha with its colour operation Disable, wrap addressing in u and v.
 class DeviceStateBlock {
 public:
     virtual ~DeviceStateBlock() {}
@@ -186,8 +186,9 @@ public:
     // Binds the device to the window with these parameters (sizes and places the window).
     // False when it can't be made; call once.
     virtual bool createDevice(const PresentParams& params) = 0;
-    virtual DeviceStatus testCooperativeLevel() = 0;
-    // False while a default-pool object lives, or when the new parameters can't be applied;
+    // Whether the context can be drawn with (Ok), is lost (Lost) or may be reset (NotReset).
+    virtual DeviceStatus contextStatus() = 0;
+    // False while an object rebuilt after a reset lives, or when the new parameters can't be applied;
     // the device then stays not reset.
     virtual bool reset(const PresentParams& params) = 0;
     // Shows the back buffer. A real loss of the device (a driver reset, which takes the textures

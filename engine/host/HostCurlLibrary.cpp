@@ -56,6 +56,11 @@ CURLcode curl_easy_pause(CURL* curl, int bitmask) {
     return real ? real(curl, bitmask) : CURLE_FAILED_INIT;
 }
 
+// libcurl's own declarations end their named arguments with an enum, which a compiler may promote
+// when it is passed through "...": it is an int on every ABI libcurl is built for.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvarargs"
+
 // The one argument after the option is of the type the option's number range stands for.
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
     PV_CURL_REAL(curl_easy_setopt);
@@ -87,6 +92,8 @@ CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
     va_end(arguments);
     return result;
 }
+
+#pragma GCC diagnostic pop
 
 const char* curl_easy_strerror(CURLcode code) {
     PV_CURL_REAL(curl_easy_strerror);

@@ -60,7 +60,8 @@ struct Transfer {
     bool sentSending = false;
     bool sentReceiving = false;
     bool openedSocket = false;
-    bool overCap = false;
+    // Why a cap cut the transfer off; empty while none has.
+    std::string overCap;
     bool timedOut = false;
     // Held back at the pump's body budget; taken up again at the next pump.
     bool paused = false;
@@ -130,7 +131,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         }
     }
     if (transfer.rawHeaders.size() + bytes > kHeaderBlockCap) {
-        transfer.overCap = true;
+        transfer.overCap = "header block over " + std::to_string(kHeaderBlockCap) + " bytes";
         return 0;
     }
     transfer.rawHeaders.append(data, bytes);
@@ -143,7 +144,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     const std::size_t bytes = size * count;
     markMoved(transfer);
     if (transfer.body.size() + bytes > transfer.maxBody) {
-        transfer.overCap = true;
+        transfer.overCap = "reply over " + std::to_string(transfer.maxBody) + " bytes";
         return 0;
     }
     if (transfer.tookThisPump && impl.bodyTakenThisPump + bytes > kHttpBodyBytesPerPump) {
@@ -445,14 +446,14 @@ void HttpClient::pump(const EventFn& onEvent) {
         HttpEvent event;
         event.id = done->id;
         curl_easy_getinfo(done->easy, CURLINFO_RESPONSE_CODE, &event.status);
-        if (result == CURLE_OK && !done->overCap) {
+        if (result == CURLE_OK && done->overCap.empty()) {
             event.type = HttpEventType::complete;
             event.headers = std::move(done->rawHeaders);
             event.body = std::move(done->body);
         } else {
             event.type = HttpEventType::failed;
-            if (done->overCap) {
-                event.error = "reply too large";
+            if (!done->overCap.empty()) {
+                event.error = done->overCap;
             } else if (done->timedOut) {
                 event.error = "no data for " + std::to_string(done->idleMs) + " ms";
             } else {

@@ -213,9 +213,9 @@ bool RecordingGraphicsDevice::createDevice(const PresentParams& params) {
     return true;
 }
 
-DeviceStatus RecordingGraphicsDevice::testCooperativeLevel() {
-    record(CallKind::TestCooperativeLevel);
-    event("testCooperativeLevel");
+DeviceStatus RecordingGraphicsDevice::contextStatus() {
+    record(CallKind::ContextStatus);
+    event("contextStatus");
     if (m_status == DeviceStatus::Lost) {
         if (m_lostAnswersLeft > 0) {
             --m_lostAnswersLeft;
@@ -230,7 +230,7 @@ bool RecordingGraphicsDevice::reset(const PresentParams& params) {
     record(CallKind::Reset);
     bool failOnce = m_failNextReset;
     m_failNextReset = false;
-    if (failOnce || liveDefaultPoolObjects() > 0) {
+    if (failOnce || liveRebuiltObjects() > 0) {
         event("resetFailed");
         m_lossPending = false;
         m_status = DeviceStatus::NotReset;

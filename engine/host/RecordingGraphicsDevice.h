@@ -103,7 +103,7 @@ class RecordingGraphicsDevice : public GraphicsDevice {
 public:
     enum class CallKind : std::uint8_t {
         CreateDevice,
-        TestCooperativeLevel,
+        ContextStatus,
         Reset,
         Present,
         BeginScene,
@@ -218,7 +218,7 @@ public:
     void failTextureCreation(std::uint32_t count = 1) { m_failTextures = count; }
     void failBufferCreation(std::uint32_t count = 1) { m_failBuffers = count; }
     void failDeviceCreation(bool fail = true) { m_failDevice = fail; }
-    // After a loss, how many testCooperativeLevel calls answer Lost before NotReset.
+    // After a loss, how many contextStatus calls answer Lost before NotReset.
     void setLostAnswers(std::uint32_t count) { m_lostAnswers = count; }
     void setBackBufferCopy(const BackBufferCopy& copy);
     void failBackBufferCopy(bool fail = true) { m_failBackBufferCopy = fail; }
@@ -260,7 +260,7 @@ public:
     std::uint32_t liveVertexBuffers() const { return m_liveVertexBuffers; }
     std::uint32_t liveIndexBuffers() const { return m_liveIndexBuffers; }
     std::uint32_t liveStateBlocks() const { return m_liveStateBlocks; }
-    std::uint32_t liveDefaultPoolObjects() const {
+    std::uint32_t liveRebuiltObjects() const {
         return m_liveVertexBuffers + m_liveIndexBuffers + m_liveStateBlocks;
     }
 
@@ -272,8 +272,8 @@ public:
     void getWindowFrameSize(std::uint32_t& width, std::uint32_t& height) override;
 
     bool createDevice(const PresentParams& params) override;
-    DeviceStatus testCooperativeLevel() override;
-    // Fails while a default-pool object lives; failNextReset makes the next call fail whatever
+    DeviceStatus contextStatus() override;
+    // Fails while an object rebuilt after a reset lives; failNextReset makes the next call fail whatever
     // else holds. A failure leaves the device NotReset.
     bool reset(const PresentParams& params) override;
     // Lost from the first present after simulateLoss until a successful reset.

@@ -553,10 +553,10 @@ sPoint cGraphics::logicalToBackBuffer(const sPoint& point) const {
 void cGraphics::beginFrame() {
     if (m_frameBegun) return;
     if (m_resetRequested) reset();
-    // A reset still owed (one that failed part-way) is not answered by the cooperative level: the
-    // device may be fine while the sprite buffers are missing.
+    // A reset still owed (one that failed part-way) is not answered by the context's status: the
+    // context may be fine while the sprite buffers are missing.
     if (!m_deviceReady && !m_resetRequested) {
-        const Host::DeviceStatus status = m_device->testCooperativeLevel();
+        const Host::DeviceStatus status = m_device->contextStatus();
         if (status == Host::DeviceStatus::NotReset)
             reset();
         else if (status == Host::DeviceStatus::Ok)

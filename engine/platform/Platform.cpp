@@ -105,9 +105,10 @@ void iPlatform::takePostedSteps() {
 
 // ---- cPlatform: start-up and shut-down ----
 
-cPlatform::cPlatform(const LMH::String& commandLine, u16 iconId, const sGameHooks& hooks,
+// The icon id names a resource of a program file; the window's icon comes from a file here.
+cPlatform::cPlatform(const LMH::String& commandLine, u16 /*iconId*/, const sGameHooks& hooks,
                      const sPlatformServices& services)
-    : m_hooks(hooks), m_services(services), m_iconId(iconId) {
+    : m_hooks(hooks), m_services(services) {
     // The loop always has a clock and a sleep.
     if (!m_services.clock) m_services.clock = []() -> u32 { return hostClockMs(); };
     if (!m_services.sleep) m_services.sleep = [](u32 milliseconds) { hostSleepMs(milliseconds); };

@@ -210,7 +210,6 @@ private:
     u8 m_backgroundThrottling = 1;
     u8 m_hurry = 0;
     u32 m_periods[PERIOD_COUNT] = {150, 0, 0, 0};
-    u16 m_iconId = 0;
     iPlatformWindow* m_window = nullptr;
 
     Host::EventPump m_pump;

@@ -38,6 +38,9 @@ public:
 
     // loaded / total, or 1 with a total of 0.
     void setProgress(u32 loaded, u32 total) override;
+    // The panel's animated forms stay reachable beside the loading screen's own.
+    using cGamePanel::hide;
+    using cGamePanel::show;
     // The fade fully bright (when there is one), the panel opened without sound, progress 0.
     void show() override;
     // Closed without sound.

@@ -45,6 +45,9 @@ bool parseAdItemIni(const iIni& ini, const LMH::String& section, AdItem& item);
 
 // Entries of a reply that are looked at; the rest are ignored.
 constexpr std::size_t kMaxReplyAds = 256;
+// Bytes of a reply that are taken at all, fetched or cached: room for the bound's ads at 1 KiB each.
+// A longer reply is refused unread; parsing it would cost a frame, and every start once cached.
+constexpr std::size_t kMaxReplyBytes = 256u << 10;
 
 // The service's reply: true when it is JSON with an object root and an "ads" array; ads gets the
 // valid entries of its first kMaxReplyAds in order. A reply that is not is logged as a WARNING on

@@ -143,21 +143,21 @@ void Manager::expandUrl() {
 
 void Manager::loadCachedInitReply() {
     std::string bytes;
-    if (!online::readWhole(LMH::String(kCachedReply), bytes)) return;
+    const online::eWholeRead read = online::readWhole(LMH::String(kCachedReply), bytes, kMaxReplyBytes);
+    if (read == online::eWholeRead::MISSING) return;
     std::size_t usable = 0;
     // A reply without an ad to show would only cost every start its reading.
-    if (!onInitReply(bytes.data(), bytes.size(), usable) || usable == 0) {
+    if (read == online::eWholeRead::TOO_LARGE || !onInitReply(bytes.data(), bytes.size(), usable) || usable == 0) {
         if (iFileManager* files = iFileManager::getInstance()) files->remove(LMH::String(kCachedReply));
     }
 }
 
 void Manager::sendInitRequest() {
     if (m_initUrl.isEmpty() || m_productId.isEmpty()) return;
-    m_initRequest = send(m_initUrl);
+    m_initRequest = send(online::createHttpRequest(m_initUrl, kMaxReplyBytes));
 }
 
-online::HttpRequest* Manager::send(const LMH::String& address) {
-    online::HttpRequest* request = online::createHttpRequest(address);
+online::HttpRequest* Manager::send(online::HttpRequest* request) {
     m_requests.insert(request);
     request->addListener(makeDelegate(this, &Manager::onRequestEvent));
     request->setHeader(LMH::String("Accept"), LMH::String("*/*"));
@@ -271,7 +271,7 @@ void Manager::requestAd(u32 id, bool show) {
     if (id == 0 || m_adUrl.isEmpty()) return;
     LMH::String address = m_adUrl.replaceAll(LMH::String("%adid%"), LMH::toString(unsigned(id)));
     if (show) address += LMH::String("&show");
-    send(address);
+    send(online::createHttpRequest(address));
 }
 
 void Manager::openAdLink(const LMH::String& link, u32 id) {

@@ -59,8 +59,8 @@ private:
     void expandUrl();
     void loadCachedInitReply();
     void sendInitRequest();
-    // The request, listened to and sent; null when it could not be sent.
-    online::HttpRequest* send(const LMH::String& address);
+    // The new request, listened to and sent; null when it could not be sent.
+    online::HttpRequest* send(online::HttpRequest* request);
     void onRequestEvent(online::HttpRequest* request);
     void saveInitReply(const cMemoryBlock& bytes);
     // False, lists unchanged, for a reply that is not an object with an "ads" array; usable gets

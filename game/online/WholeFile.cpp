@@ -8,18 +8,19 @@
 
 namespace online {
 
-bool readWhole(const LMH::String& name, std::string& bytes) {
+eWholeRead readWhole(const LMH::String& name, std::string& bytes, std::size_t maxBytes) {
     iFileManager* files = iFileManager::getInstance();
-    if (!files || !files->exists(name)) return false;
+    if (!files || !files->exists(name)) return eWholeRead::MISSING;
     try {
         std::unique_ptr<iFile> file = files->openFileWithRetries(name, 0);
-        if (!file) return false;
+        if (!file) return eWholeRead::MISSING;
+        if (file->getSize() > maxBytes) return eWholeRead::TOO_LARGE;
         std::string read(file->getSize(), '\0');
         read.resize(read.empty() ? 0 : file->read(&read[0], u32(read.size())));
         bytes.swap(read);
-        return true;
+        return eWholeRead::READ;
     } catch (const Debug::Exception&) {
-        return false;
+        return eWholeRead::MISSING;
     }
 }
 

@@ -427,8 +427,8 @@ TEST_F(MarketingManagerTest, OnlyAReplyWithAUsableAdIsKept) {
         bool kept;
         std::vector<std::string> ready;
     };
-    const std::string junk = junkReply(1900000);
-    ASSERT_LT(junk.size(), Host::kHttpReplyCap);
+    const std::string junk = junkReply(130000);
+    ASSERT_LT(junk.size(), Marketing::kMaxReplyBytes);
     const sCase cases[] = {
         {"junk, fresh", junk, true, false, {"7"}},
         {"junk, cached", junk, false, false, {"7"}},
@@ -454,6 +454,53 @@ TEST_F(MarketingManagerTest, OnlyAReplyWithAUsableAdIsKept) {
             EXPECT_EQ(readUserFile(kCachedReply), c.reply);
         }
         EXPECT_LE(testsupport::loggedLines().size(), 10u);
+        manager.reset();
+    }
+}
+
+// A reply is taken up to its byte cap, fetched or cached: a longer one is refused with one warning
+// that names the cap, and a cached one is removed without being read.
+TEST_F(MarketingManagerTest, AReplyOverTheByteCapIsRefusedUnread) {
+    const std::string ads = reply(ad("normal", "z/ad_ui/sample_ad.png", "71"));
+    // Blanks after the JSON text make a reply of any length that reads the same.
+    const auto ofSize = [&](std::size_t size) { return ads + std::string(size - ads.size(), ' '); };
+    struct sCase {
+        const char* name;
+        std::size_t size;
+        bool fresh;  // from the service; else the cached reply found at start
+        bool taken;
+    };
+    const sCase cases[] = {
+        {"fresh, at the cap", Marketing::kMaxReplyBytes, true, true},
+        {"fresh, a byte over", Marketing::kMaxReplyBytes + 1, true, false},
+        {"cached, at the cap", Marketing::kMaxReplyBytes, false, true},
+        {"cached, a byte over", Marketing::kMaxReplyBytes + 1, false, false},
+    };
+    putAsset("z/banner/ad.ini", kLocalAds);
+    int served = 0;
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        configure(c.fresh ? servedFile("capped" + std::to_string(++served), ofSize(c.size)) : "");
+        start();
+        if (!c.fresh) writeUserFile(kCachedReply, ofSize(c.size));
+        testsupport::ScopedLogHook log(&testsupport::captureLine);
+        open();
+        ASSERT_TRUE(settleRequests());
+        EXPECT_EQ(readyIds(), c.taken ? std::vector<std::string>{"71"} : std::vector<std::string>{"7"});
+        EXPECT_EQ(iFileManager::getInstance()->exists(LMH::String(kCachedReply)), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(readUserFile(kCachedReply), ofSize(c.size)) << "the raw bytes";
+        }
+        std::vector<std::string> warnings;
+        for (const testsupport::LoggedLine& line : testsupport::loggedLines())
+            if (line.level == LEVEL_WARNING) warnings.push_back(line.text);
+        if (c.fresh && !c.taken) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(std::to_string(Marketing::kMaxReplyBytes) + " bytes"), std::string::npos)
+                << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
         manager.reset();
     }
 }

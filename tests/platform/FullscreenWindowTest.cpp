@@ -378,7 +378,7 @@ protected:
     // A click where the button shows on screen reaches the button.
     void expectClickReachesTheButton() {
         if (!m_focused) {
-            ASSERT_EQ(graphicsfixture::xdotool({"windowfocus", "--sync", m_windowId}), 0)
+            ASSERT_EQ(graphicsfixture::xdotool(m_display, {"windowfocus", "--sync", m_windowId}), 0)
                 << "xdotool is needed (scripts/deps.sh installs it)";
             ASSERT_TRUE(runUntil([&] { return m_focused; })) << "the window never got the focus";
         }
@@ -389,8 +389,8 @@ protected:
         const sPoint target = mapping.toPixel(sVector2((button.left + button.right) / 2, (button.top + button.bottom) / 2));
         // Not xdotool's --sync: it waits for a move that never comes when the pointer is there already.
         if (m_pointer != target) {
-            ASSERT_EQ(graphicsfixture::xdotool(
-                          {"mousemove", "--window", m_windowId, std::to_string(target.x), std::to_string(target.y)}),
+            ASSERT_EQ(graphicsfixture::xdotool(m_display, {"mousemove", "--window", m_windowId,
+                                                           std::to_string(target.x), std::to_string(target.y)}),
                       0);
             ASSERT_TRUE(runUntil([&] { return m_pointer == target; })) << "the pointer's move never arrived";
         }
@@ -398,7 +398,7 @@ protected:
         presses.input = m_input.get();
         m_input->addButtonHandler(CONTROL_LEFT_DOWN,
                                   new MethodDelegate0<sButtonPresses, void>(&presses, &sButtonPresses::onLeftDown));
-        ASSERT_EQ(graphicsfixture::xdotool({"click", "1"}), 0);
+        ASSERT_EQ(graphicsfixture::xdotool(m_display, {"click", "1"}), 0);
         const bool clicked = runUntil([&] { return presses.downs > 0; });
         m_input->clearButtonHandlers(CONTROL_LEFT_DOWN);
         ASSERT_TRUE(clicked) << "the click never arrived";

@@ -30,7 +30,8 @@ constexpr int kWidth = 40;
 constexpr int kHeight = 30;
 constexpr std::uint32_t kBackground = 0xFF303030;
 
-// Direct3D's left-handed off-centre orthographic projection over 0..w, h..0, z -1000..1000.
+// A left-handed off-centre orthographic projection over 0..w, h..0, z -1000..1000: window pixels,
+// y down.
 Host::Matrix4 pixelProjection(float w, float h) {
     Host::Matrix4 p;
     p.m[0] = 2.0f / w;
@@ -261,8 +262,8 @@ TEST_F(GlGraphicsDevice, OneToOneSpriteReadsBackTexelForTexel) {
     EXPECT_EQ(hexPixel(pixelAt(copy, 0, kHeight - 1)), hexPixel(kBackground)) << "bottom row read as the last row";
 }
 
-// Each texture format reaches OpenGL with its channels where Direct3D keeps them; the alpha
-// test drops only alpha 0.
+// Each texture format reaches OpenGL with its channels where the format's own word keeps them
+// (A8R8G8B8: 0xAARRGGBB); the alpha test drops only alpha 0.
 TEST_F(GlGraphicsDevice, TextureFormatsKeepTheirChannelsAndAlpha) {
     struct Case {
         DeviceFormat format;
@@ -527,7 +528,7 @@ TEST_F(GlGraphicsDevice, FragmentsTheAlphaTestDropsLeaveNoTraceInAnyBlendMode) {
     device->setAlphaBlendEnable(false);
 }
 
-// Debug points (3 pixels wide) and lines come straight from memory, colours in D3D order.
+// Debug points (3 pixels wide) and lines come straight from memory, colours as 0xAARRGGBB words.
 TEST_F(GlGraphicsDevice, ColorVerticesDrawPointsAndLines) {
     beginPixelFrame();
     device->setTexture(nullptr);
@@ -552,24 +553,24 @@ TEST_F(GlGraphicsDevice, ColorVerticesDrawPointsAndLines) {
 // ---- loss and reset ----
 
 TEST_F(GlGraphicsDevice, SimulatedLossAnswersLostThenNotReset) {
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::Ok);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::Ok);
     EXPECT_EQ(device->present(), DeviceStatus::Ok);
     device->simulateLoss();
     EXPECT_EQ(device->present(), DeviceStatus::Lost);
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::Lost);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::Lost);
     DeviceStatus status = DeviceStatus::Lost;
-    for (int i = 0; i < 10 && status == DeviceStatus::Lost; ++i) status = device->testCooperativeLevel();
+    for (int i = 0; i < 10 && status == DeviceStatus::Lost; ++i) status = device->contextStatus();
     EXPECT_EQ(status, DeviceStatus::NotReset);
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::NotReset);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::NotReset);
     EXPECT_EQ(device->present(), DeviceStatus::Lost) << "nothing is shown until the reset";
 
     EXPECT_TRUE(device->reset(windowed()));
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::Ok);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::Ok);
     EXPECT_EQ(device->present(), DeviceStatus::Ok);
 }
 
-// A reset is refused while any default-pool object lives, and the device stays not reset.
-TEST_F(GlGraphicsDevice, ResetRefusedWhileADefaultPoolObjectLives) {
+// A reset is refused while any object rebuilt after a reset lives, and the device stays not reset.
+TEST_F(GlGraphicsDevice, ResetRefusedWhileARebuiltObjectLives) {
     makeTexture();  // managed: no obstacle
     const char* const kinds[] = {"vertex buffer", "index buffer", "state block"};
     for (const char* kind : kinds) {
@@ -584,18 +585,18 @@ TEST_F(GlGraphicsDevice, ResetRefusedWhileADefaultPoolObjectLives) {
         device->simulateLoss();
         EXPECT_EQ(device->present(), DeviceStatus::Lost);
         EXPECT_FALSE(device->reset(windowed()));
-        EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::NotReset);
+        EXPECT_EQ(device->contextStatus(), DeviceStatus::NotReset);
         EXPECT_EQ(device->present(), DeviceStatus::Lost);
         vb.reset();
         ib.reset();
         block.reset();
         EXPECT_TRUE(device->reset(windowed()));
-        EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::Ok);
+        EXPECT_EQ(device->contextStatus(), DeviceStatus::Ok);
     }
     // An Ok device is refused too (a mode change with a forgotten buffer).
     std::unique_ptr<Host::DeviceVertexBuffer> vb = device->createVertexBuffer(4);
     EXPECT_FALSE(device->reset(windowed()));
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::NotReset);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::NotReset);
     vb.reset();
     EXPECT_TRUE(device->reset(windowed()));
 }
@@ -603,9 +604,9 @@ TEST_F(GlGraphicsDevice, ResetRefusedWhileADefaultPoolObjectLives) {
 TEST_F(GlGraphicsDevice, FailNextResetFailsOnce) {
     device->failNextReset();
     EXPECT_FALSE(device->reset(windowed()));
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::NotReset);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::NotReset);
     EXPECT_TRUE(device->reset(windowed()));
-    EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::Ok);
+    EXPECT_EQ(device->contextStatus(), DeviceStatus::Ok);
     EXPECT_TRUE(device->reset(windowed()));
 }
 
@@ -620,7 +621,7 @@ TEST_F(GlGraphicsDevice, ModeTogglesSurviveResetsAndKeepTextures) {
         releaseBuffers();
         block.reset();
         ASSERT_TRUE(device->reset(params));
-        EXPECT_EQ(device->testCooperativeLevel(), DeviceStatus::Ok);
+        EXPECT_EQ(device->contextStatus(), DeviceStatus::Ok);
         makeBuffers();
         block = device->createStateBlock();
         block->apply();

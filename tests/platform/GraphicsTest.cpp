@@ -559,7 +559,7 @@ TEST_F(GraphicsTest, AResetThatFailsPartWayIsTriedAgainAtTheNextFrameBegin) {
     }
 }
 
-TEST_F(GraphicsTest, ALeakedDefaultPoolObjectMakesTheResetFail) {
+TEST_F(GraphicsTest, ALeakedRebuiltObjectMakesTheResetFail) {
     create();
     std::unique_ptr<Host::DeviceVertexBuffer> leaked = device->createVertexBuffer(4);
     graphics->requestReset();

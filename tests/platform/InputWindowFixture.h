@@ -37,6 +37,7 @@ protected:
         SDL_VERSION(&info.version);
         ASSERT_TRUE(SDL_GetWindowWMInfo(m_window.native(), &info)) << SDL_GetError();
         m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
+        m_windowDisplay = info.info.x11.display;
 
         Host::EventPump* pump = &m_pump;
         m_input.reset(new cInput(m_deactivate, [pump] {
@@ -62,6 +63,14 @@ protected:
         }
     }
 
+    // xdotool's input, in the window's events by the next pump.
+    int xdotool(const std::vector<std::string>& arguments) {
+        return graphicsfixture::xdotool(m_windowDisplay, arguments);
+    }
+    // Once an xdotool started on its own has ended: its input in the window's events by the next
+    // pump.
+    void awaitServer() { XSync(m_windowDisplay, False); }
+
     // Gives the window the keyboard focus and waits for it to arrive, running step each round.
     template <class Step>
     void focusWindow(const Step& step) {
@@ -74,6 +83,8 @@ protected:
     bool m_videoStarted = false;
     Host::Window m_window;
     std::string m_windowId;
+    // SDL's connection to the X server, which the window's events come through.
+    Display* m_windowDisplay = nullptr;
     Host::EventPump m_pump;
     cEvent m_deactivate;
     std::unique_ptr<cInput> m_input;

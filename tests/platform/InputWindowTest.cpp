@@ -10,8 +10,6 @@
 
 namespace {
 
-using graphicsfixture::xdotool;
-
 struct Recorder {
     std::vector<u32> codes;
     std::vector<int> chars;

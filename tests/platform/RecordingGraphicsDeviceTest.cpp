@@ -73,7 +73,7 @@ TEST(RecordingGraphicsDeviceTest, LossAndResetFollowTheTable) {
                     EXPECT_EQ(int(device.present()), step.answer);
                     break;
                 case Step::Test:
-                    EXPECT_EQ(int(device.testCooperativeLevel()), step.answer);
+                    EXPECT_EQ(int(device.contextStatus()), step.answer);
                     break;
                 case Step::Reset:
                     EXPECT_EQ(device.reset(paramsOf(1024, 768)), step.answer == 1);
@@ -83,7 +83,7 @@ TEST(RecordingGraphicsDeviceTest, LossAndResetFollowTheTable) {
     }
 }
 
-TEST(RecordingGraphicsDeviceTest, ResetWaitsForEveryDefaultPoolObjectButNotForTextures) {
+TEST(RecordingGraphicsDeviceTest, ResetWaitsForEveryRebuiltObjectButNotForTextures) {
     RecordingGraphicsDevice device;
     device.setLogging(true);
     ASSERT_TRUE(device.createDevice(paramsOf(800, 600)));
@@ -94,9 +94,9 @@ TEST(RecordingGraphicsDeviceTest, ResetWaitsForEveryDefaultPoolObjectButNotForTe
     auto indices = device.createIndexBuffer(24);
     auto states = device.createStateBlock();
     ASSERT_TRUE(texture && vertices && indices && states);
-    EXPECT_EQ(device.liveDefaultPoolObjects(), 3u);
+    EXPECT_EQ(device.liveRebuiltObjects(), 3u);
 
-    // Each default-pool object alone still blocks the reset.
+    // Each object rebuilt after a reset alone still blocks the reset.
     EXPECT_FALSE(device.reset(paramsOf(1024, 768)));
     vertices.reset();
     EXPECT_FALSE(device.reset(paramsOf(1024, 768)));
@@ -177,7 +177,7 @@ TEST(RecordingGraphicsDeviceTest, RefusedAndFailedCreations) {
     EXPECT_FALSE(device.createVertexBuffer(8));
     EXPECT_FALSE(device.createIndexBuffer(8));
     EXPECT_TRUE(device.createVertexBuffer(8));
-    EXPECT_EQ(device.liveDefaultPoolObjects(), 0u);
+    EXPECT_EQ(device.liveRebuiltObjects(), 0u);
 
     BackBufferCopy copy;
     EXPECT_FALSE(device.copyBackBuffer(copy));

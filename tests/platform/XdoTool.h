@@ -7,6 +7,7 @@
 #include <vector>
 
 extern char** environ;
+struct _XDisplay;
 
 namespace graphicsfixture {
 
@@ -23,5 +24,12 @@ inline int xdotool(const std::vector<std::string>& arguments) {
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The same for input to a window, then a round trip on the window's own X connection: xdotool
+// ends only once the X server has taken its input, and once the server has answered on that
+// connection it has handed it every event the input made. The window's next look at its events
+// finds them, however busy the machine is: a test waits for what the input does, never for it to
+// arrive. A null display: xdotool alone.
+int xdotool(_XDisplay* windowDisplay, const std::vector<std::string>& arguments);
 
 }  // namespace graphicsfixture

@@ -2,7 +2,6 @@
 // event pump, the input service and the update pass, and reaches the click listeners once.
 #include <gtest/gtest.h>
 
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 
 namespace {
 
-using graphicsfixture::xdotool;
 using uifixture::kPatience;
 
 struct sCounter {

@@ -35,7 +35,6 @@
 
 namespace {
 
-using graphicsfixture::xdotool;
 using uifixture::cShippedFiles;
 using uifixture::kPatience;
 

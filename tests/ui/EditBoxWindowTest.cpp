@@ -107,7 +107,7 @@ TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
     focusWindow();
     if (HasFatalFailure()) return;
 
-    // Each step runs until xdotool has ended and the box shows the expected result.
+    // Frames run while xdotool types, then until the box shows the expected result.
     struct sStep {
         std::vector<std::string> arguments;
         const char* text;
@@ -122,17 +122,12 @@ TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
         const pid_t pid = startXdotoolUtf8(step.arguments);
         ASSERT_GT(pid, 0);
         int status = -1;
-        bool ended = false;
-        const LMH::String expected = LMH::String::fromUtf8(step.text);
-        for (int i = 0; i < kPatience && !(ended && box->getText() == expected); ++i) {
-            frame();
-            if (!ended) ended = hasEnded(pid, status);
-        }
-        if (!ended) {
-            waitpid(pid, nullptr, 0);
-            FAIL() << "xdotool did not end";
-        }
+        // As long as xdotool takes, whatever the machine's speed.
+        while (!hasEnded(pid, status)) frame();
         ASSERT_EQ(status, 0);
+        awaitServer();
+        const LMH::String expected = LMH::String::fromUtf8(step.text);
+        for (int i = 0; i < kPatience && box->getText() != expected; ++i) frame();
         ASSERT_EQ(box->getText().toUtf8(), step.text);
     }
     for (int i = 0; i < kPatience && accepts.count == 0; ++i) frame();

@@ -25,7 +25,6 @@
 
 namespace {
 
-using graphicsfixture::xdotool;
 using uifixture::kPatience;
 
 class cRow : public UI::cListBox::iItem {

@@ -129,8 +129,6 @@ private:
     bool m_colorMatchRequired = false;
     bool m_keepDirtyPlates = false;
     i32 m_comboCount = 0;
-    eThought m_thought = eThought::THINK_PHONE;
-    bool m_hasThought = false;
 
     UI::cPicture* m_tablet = nullptr;
     UI::cPicture* m_activeTablet = nullptr;

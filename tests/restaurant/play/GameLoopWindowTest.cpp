@@ -81,7 +81,7 @@ protected:
         Fade* fade = new Fade(m_root);
         fade->init();
         fade->show();
-        pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId);
+        pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId, m_windowDisplay);
     }
     void TearDown() override {
         pointer.reset();

@@ -66,7 +66,7 @@ protected:
         gameTimer = time.getTimer(LMH::String("game"));
         gameTimer->setSpeed(kLocationGameScale);
         m_input->addButtonHandler(CONTROL_LEFT_DOWN, makeDelegate(this, &LocationWindow::onLeftDown));
-        pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId);
+        pointer = std::make_unique<scriptedplayer::cXdoPointer>(m_windowId, m_windowDisplay);
         driver = std::make_unique<scriptedplayer::cMoveDriver>(*pointer, *m_input);
     }
     void TearDown() override {

@@ -126,7 +126,9 @@ bool showsDialog(const cCapture& shot, cGamePanel& panel, const sImage& back) {
 class cClicker {
 public:
     explicit cClicker(cInProcessGame& game)
-        : m_pointer(game.getWindowId()), m_driver(m_pointer, *iInput::getInstance()), m_game(game) {}
+        : m_pointer(game.getWindowId(), game.getWindowDisplay()),
+          m_driver(m_pointer, *iInput::getInstance()),
+          m_game(game) {}
 
     // Clicks the button once it takes a click, then runs frames until the click is done and done
     // holds; the click goes again when it came before the button took it.
@@ -423,7 +425,7 @@ TEST(GameEndToEnd, CareerFromTheMenuThroughTheFirstLevelAndBackToTheMenu) {
 
         // The player presses the start panel's button and plays to the result.
         cGMLocation& location = *loop->getLocation();
-        scriptedplayer::cXdoPointer pointer(game.getWindowId());
+        scriptedplayer::cXdoPointer pointer(game.getWindowId(), game.getWindowDisplay());
         scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
         auto play = [&](const std::function<bool()>& until) { return playUntil(game, player, until); };
         ASSERT_TRUE(play([&] { return loop->getState() == eGameLoopState::RESULT; }))
@@ -492,7 +494,7 @@ void winLevel(cInProcessGame& game, const char* section, i32 restaurant, f32 sca
                                      kScreenFrames)
                      .isEmpty())
         << "the start panel isn't on screen " << game.getError();
-    scriptedplayer::cXdoPointer pointer(game.getWindowId());
+    scriptedplayer::cXdoPointer pointer(game.getWindowId(), game.getWindowDisplay());
     scriptedplayer::cAutoPlayer player(pointer, *iInput::getInstance());
     ASSERT_GT(user.levelTime, 0.0f);
     // Twice the level's time in frames, and the panels'.

@@ -84,6 +84,7 @@ bool cInProcessGame::run(const std::function<void()>& body) {
             fail("the game's window is no X11 window");
         } else {
             m_windowId = std::to_string(static_cast<unsigned long>(info.info.x11.window));
+            m_windowDisplay = info.info.x11.display;
             // The keys go to the focused window; --sync waits on the X server only.
             const std::string failure = gameprogram::runXdotool({"windowfocus", "--sync", m_windowId});
             if (failure.empty())
@@ -92,6 +93,7 @@ bool cInProcessGame::run(const std::function<void()>& body) {
                 fail(failure);
         }
         m_platform = nullptr;
+        m_windowDisplay = nullptr;
     };
     UI::installPlatformServices(services);
     online::installHttpSession(services);

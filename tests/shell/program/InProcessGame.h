@@ -62,6 +62,8 @@ public:
     gameprogram::cCapture stepUntilShown(const std::function<bool(const gameprogram::cCapture&)>& shows, int frames);
     // The window's X id, for xdotool (never --sync on what this thread must answer itself).
     const std::string& getWindowId() const { return m_windowId; }
+    // The game's own connection to the X server, which its window's events come through.
+    Display* getWindowDisplay() const { return m_windowDisplay; }
 
     // ---- the player's progress, as the save file holds it ----
     // Before run: the current player's progress, a fresh record as fill leaves it, saved by the
@@ -80,6 +82,7 @@ private:
     cPlatform* m_platform = nullptr;
     Display* m_display = nullptr;
     std::string m_windowId;
+    Display* m_windowDisplay = nullptr;
     std::string m_assets;  // the copy of the assets; empty: the source tree's
     u32 m_now = 1000;
     u32 m_frameStep = 25;

@@ -58,12 +58,18 @@ cInputFeed::~cInputFeed() = default;
 
 bool cXdoPointer::moveTo(const sVector2& at) {
     const sPoint pixel = windowPixel(at);
-    return graphicsfixture::xdotool(
-               {"mousemove", "--window", m_windowId, std::to_string(pixel.x), std::to_string(pixel.y)}) == 0;
+    // A move to where the pointer is already (an earlier test left it there) makes no event: it
+    // goes a pixel aside first.
+    for (const i32 x : {pixel.x + 1, pixel.x}) {
+        if (graphicsfixture::xdotool(m_windowDisplay, {"mousemove", "--window", m_windowId, std::to_string(x),
+                                                       std::to_string(pixel.y)}) != 0)
+            return false;
+    }
+    return true;
 }
 
-bool cXdoPointer::press() { return graphicsfixture::xdotool({"mousedown", "1"}) == 0; }
+bool cXdoPointer::press() { return graphicsfixture::xdotool(m_windowDisplay, {"mousedown", "1"}) == 0; }
 
-bool cXdoPointer::release() { return graphicsfixture::xdotool({"mouseup", "1"}) == 0; }
+bool cXdoPointer::release() { return graphicsfixture::xdotool(m_windowDisplay, {"mouseup", "1"}) == 0; }
 
 }  // namespace scriptedplayer

@@ -12,6 +12,7 @@
 #include "host/HostEvents.h"
 
 class cInput;
+struct _XDisplay;
 
 namespace scriptedplayer {
 
@@ -59,10 +60,12 @@ private:
     std::unique_ptr<cInput> m_input;
 };
 
-// xdotool's pointer in the window of that X id.
+// xdotool's pointer in the window of that X id, whose events come through that connection to the
+// X server (SDL's): each input is in the window's events by the next frame.
 class cXdoPointer : public iPointer {
 public:
-    explicit cXdoPointer(const std::string& windowId) : m_windowId(windowId) {}
+    cXdoPointer(const std::string& windowId, _XDisplay* windowDisplay)
+        : m_windowId(windowId), m_windowDisplay(windowDisplay) {}
 
     bool moveTo(const sVector2& at) override;
     bool press() override;
@@ -70,6 +73,7 @@ public:
 
 private:
     std::string m_windowId;
+    _XDisplay* m_windowDisplay;
 };
 
 }  // namespace scriptedplayer
