@@ -59,13 +59,10 @@ cInputFeed::~cInputFeed() = default;
 bool cXdoPointer::moveTo(const sVector2& at) {
     const sPoint pixel = windowPixel(at);
     // A move to where the pointer is already (an earlier test left it there) makes no event: it
-    // goes a pixel aside first.
-    for (const i32 x : {pixel.x + 1, pixel.x}) {
-        if (graphicsfixture::xdotool(m_windowDisplay, {"mousemove", "--window", m_windowId, std::to_string(x),
-                                                       std::to_string(pixel.y)}) != 0)
-            return false;
-    }
-    return true;
+    // goes a pixel aside first, in the same run of xdotool.
+    const std::string x = std::to_string(pixel.x), aside = std::to_string(pixel.x + 1), y = std::to_string(pixel.y);
+    return graphicsfixture::xdotool(m_windowDisplay, {"mousemove", "--window", m_windowId, aside, y,  //
+                                                      "mousemove", "--window", m_windowId, x, y}) == 0;
 }
 
 bool cXdoPointer::press() { return graphicsfixture::xdotool(m_windowDisplay, {"mousedown", "1"}) == 0; }
