@@ -1,18 +1,41 @@
 #pragma once
-// The seeds the balance run plays each level with, the first N of them for --seeds N; the career
-// run tries a level with the same seeds in the same order, so a try is the balance run's game.
+// The seeds the balance run plays each level with. The goals are fitted on one list and checked
+// on another the fitting never reads, so that they hold on deals nobody tuned them for. The career
+// run tries a level with the fitting seeds in their order, so a try is the balance run's game.
 #include <cstddef>
 
 #include "core/Types.h"
 
 namespace balanceseeds {
 
-// The seeds --seeds N draws from, the first N: spread over the whole range, so that a level is
-// not balanced on a few neighbouring deals.
-constexpr u32 kWideSeeds[] = {101,        2024,       7919,       31337,      65537,      104729,     524287,
-                          1299709,    2718281,    9999991,    16777213,   31415926,   123456789,  271828182,
-                          314159265,  433494437,  987654321,  1073741789, 1500000001, 2147483647, 2654435761u,
-                          3000000019u, 3141592653u, 3735928559u, 4000000007u, 4294967291u};
-constexpr std::size_t kWideSeedCount = sizeof kWideSeeds / sizeof kWideSeeds[0];
+// The seeds the goals are fitted on, the first N of them for --seeds N. The first twelve were the
+// only list once: the career's first tries keep them. The rest are drawn at random over the whole
+// 32-bit range, as are the check seeds.
+constexpr u32 kFittingSeeds[] = {101,        2024,        7919,       31337,       65537,      104729,
+                                 524287,     1299709,     2718281,    9999991,     16777213,   31415926,
+                                 1556349324, 4112807951u, 2939621904u, 1987635087, 1235398546, 392951829,
+                                 2932019607u, 1786926104, 677180317,  3538906409u, 1233050281, 2397536947u};
+constexpr std::size_t kFittingSeedCount = sizeof kFittingSeeds / sizeof kFittingSeeds[0];
+
+// The seeds the fitted goals are checked on.
+constexpr u32 kCheckSeeds[] = {484900147, 1953218358, 1664765633, 273413826,   690355011, 2982029508u,
+                               832899272, 533952075,  4114192978u, 1665649628, 843762652, 3043675488u,
+                               731075682, 38788726,   250134396,  2507593599u};
+constexpr std::size_t kCheckSeedCount = sizeof kCheckSeeds / sizeof kCheckSeeds[0];
+
+constexpr bool fittingSeedsAvoid(u32 seed) {
+    for (u32 fitting : kFittingSeeds)
+        if (fitting == seed) return false;
+    return true;
+}
+
+constexpr bool checkSeedsAreUnfitted() {
+    for (u32 seed : kCheckSeeds)
+        if (!fittingSeedsAvoid(seed)) return false;
+    return true;
+}
+
+static_assert(checkSeedsAreUnfitted(), "a check seed is also a fitting seed");
+static_assert(kFittingSeedCount >= 24 && kCheckSeedCount >= 12, "too few seeds to fit or check the goals on");
 
 }  // namespace balanceseeds

@@ -60,12 +60,14 @@ const long kLevelFrames = 100000;
 const long kScreenFrames = 20000;
 const i32 kMostAttempts = 3;
 // Tries of a level, the first one included, for a player after its expert medal: the expert
-// reaches each expert goal in at least half of the balance run's seeds, not in every one.
-// With the balance run's seeds, one of them reaches it.
-const i32 kMostExpertAttempts = 12;
+// reaches each expert goal in at least half of the fitting seeds, not in every one. With all the
+// fitting seeds, one of them reaches it.
+const i32 kMostExpertAttempts = i32(balanceseeds::kFittingSeedCount);
 
-// Try k of a level plays the balance run's k-th seed.
-u32 seedOfAttempt(i32 attempt) { return balanceseeds::kWideSeeds[std::size_t(attempt - 1) % balanceseeds::kWideSeedCount]; }
+// Try k of a level plays the balance run's k-th fitting seed.
+u32 seedOfAttempt(i32 attempt) {
+    return balanceseeds::kFittingSeeds[std::size_t(attempt - 1) % balanceseeds::kFittingSeedCount];
+}
 
 // A window nobody sees: the platform needs one to exist, the recording device draws without it.
 class cHeadlessWindow : public iPlatformWindow {

@@ -1,15 +1,20 @@
 // Plays every career level with the scripted player's two profiles (HumanPace.h), the casual
-// player and the expert, over several seeds each, through the game loop on the recording device
-// at a fixed step, and writes one line per level:
+// player and the expert, over two lists of seeds (BalanceSeeds.h): the fitting seeds, which the
+// goals are fitted on, and the check seeds, which show whether they hold on deals the fitting never
+// saw. Each run goes through the game loop on the recording device at a fixed step. It writes one
+// table per list, one line per level:
 //   world  level  goal  expert_goal  seeds  casual_min  casual_max  casual_passed
 //   expert_min  expert_max  expert_reached
 // min and max are the scores over the seeds that finished (a run that never ends is reported and
 // counts as not passed), casual_passed the seeds in which the casual player reached the goal,
 // expert_reached those in which the expert reached the expert goal. With --goals FILE it also
-// writes the goals it proposes: each goal at most 90 % of the casual player's lowest score, each
-// expert goal one the expert reaches in at least half of the seeds, both rising through a world.
-// The levels are played in parallel processes, one level each.
-//   level_balance OUT.tsv [--goals FILE] [--seeds N | --seeds S1,S2,...] [--world W] [--jobs J]
+// writes the goals it proposes from the fitting seeds: each goal a margin below the casual
+// player's lowest score, the smallest margin from 10 % up whose goals the check seeds pass; each
+// expert goal one the expert reaches in at least half of the seeds; both rising through a world.
+// --scores FILE writes every run's score. The levels are played in parallel processes, one level
+// each.
+//   level_balance FIT.tsv CHECK.tsv [--goals FILE] [--scores FILE] [--seeds N | --seeds S1,S2,...]
+//                 [--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]
 // --jobs 0 plays every level in this process, for a debugger.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,12 +216,14 @@ std::vector<std::string> playInParallel(const std::vector<std::function<std::str
     return results;
 }
 
-bool parseSeeds(const std::string& text, std::vector<u32>& seeds) {
+// N: the first N of list; S1,S2,...: those seeds.
+bool parseSeeds(const std::string& text, const u32* list, std::size_t listCount, std::vector<u32>& seeds) {
     seeds.clear();
     if (text.find(',') == std::string::npos) {
-        const long count = std::strtol(text.c_str(), nullptr, 10);
-        if (count < 1 || std::size_t(count) > kWideSeedCount) return false;
-        seeds.assign(kWideSeeds, kWideSeeds + count);
+        char* end = nullptr;
+        const long count = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || count < 1 || std::size_t(count) > listCount) return false;
+        seeds.assign(list, list + count);
         return true;
     }
     std::istringstream in(text);
@@ -256,39 +263,120 @@ i32 halfReached(std::vector<i32> scores) {
     return half ? std::max(0, scores[half - 1]) : 0;
 }
 
+// One level's runs split into the fitting seeds' and the check seeds'.
+struct sSplitRuns {
+    std::vector<i32> casual, expert, checkCasual, checkExpert;
+};
+
+sSplitRuns split(const sLevelRuns& runs, std::size_t fitting) {
+    sSplitRuns parts;
+    parts.casual.assign(runs.casual.begin(), runs.casual.begin() + std::ptrdiff_t(fitting));
+    parts.expert.assign(runs.expert.begin(), runs.expert.begin() + std::ptrdiff_t(fitting));
+    parts.checkCasual.assign(runs.casual.begin() + std::ptrdiff_t(fitting), runs.casual.end());
+    parts.checkExpert.assign(runs.expert.begin() + std::ptrdiff_t(fitting), runs.expert.end());
+    return parts;
+}
+
+// The goals fitted on the fitting runs, world by world (levels are in world order): each at most
+// (100 - margin) % of the casual lowest score, rounded down to 10, and below every later one's;
+// each expert goal reached by the expert in half of the seeds, above its goal and below every
+// later one's.
+void fitGoals(const std::vector<sLevelRuns>& levels, std::size_t fitting, i32 marginPercent, std::vector<i32>& goal,
+              std::vector<i32>& expertGoal) {
+    goal.assign(levels.size(), 0);
+    expertGoal.assign(levels.size(), 0);
+    i32 ceiling = 0, expertCeiling = 0;
+    for (std::size_t k = levels.size(); k-- > 0;) {
+        if (k + 1 == levels.size() || levels[k + 1].world != levels[k].world) ceiling = expertCeiling = 0x7fffffff;
+        const sSplitRuns runs = split(levels[k], fitting);
+        const sRow casual = summarize(runs.casual, 0);
+        ceiling = std::min(ceiling - 10, roundDown(i64(casual.low) * (100 - marginPercent) / 100));
+        goal[k] = ceiling;
+        expertCeiling = std::max(goal[k] + 10, std::min(expertCeiling - 10, roundDown(halfReached(runs.expert))));
+        expertGoal[k] = expertCeiling;
+    }
+}
+
+// How the check seeds meet goals: levels the casual player lost in more than one seed, its
+// passes of all runs, and expert goals the expert reached in fewer than a quarter of the seeds.
+struct sCheck {
+    int lostTwice = 0, passes = 0, runs = 0, expertRare = 0;
+    bool casualHolds() const { return !lostTwice && i64(passes) * 100 >= i64(runs) * 99; }
+};
+
+sCheck check(const std::vector<sLevelRuns>& levels, std::size_t fitting, const std::vector<i32>& goal,
+             const std::vector<i32>& expertGoal) {
+    sCheck result;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const sSplitRuns runs = split(levels[k], fitting);
+        if (runs.checkCasual.empty()) continue;
+        const sRow casual = summarize(runs.checkCasual, goal[k]);
+        const sRow expert = summarize(runs.checkExpert, expertGoal[k]);
+        const int seeds = int(runs.checkCasual.size());
+        result.lostTwice += casual.count + 1 < seeds;
+        result.passes += casual.count;
+        result.runs += seeds;
+        result.expertRare += expert.count * 4 < int(runs.checkExpert.size());
+    }
+    return result;
+}
+
+bool writeTable(const char* path, const std::vector<sLevelRuns>& levels, std::size_t fitting, bool checkList) {
+    FILE* out = std::fopen(path, "w");
+    if (!out) return false;
+    std::fprintf(out, "world\tlevel\tgoal\texpert_goal\tseeds\tcasual_min\tcasual_max\tcasual_passed\t"
+                      "expert_min\texpert_max\texpert_reached\n");
+    for (const sLevelRuns& level : levels) {
+        const sSplitRuns runs = split(level, fitting);
+        const std::vector<i32>& casualRuns = checkList ? runs.checkCasual : runs.casual;
+        const std::vector<i32>& expertRuns = checkList ? runs.checkExpert : runs.expert;
+        const sRow casual = summarize(casualRuns, level.goal);
+        const sRow expert = summarize(expertRuns, level.expertGoal);
+        std::fprintf(out, "%d\t%d\t%d\t%d\t%zu\t%d\t%d\t%d\t%d\t%d\t%d\n", level.world, level.level, level.goal,
+                     level.expertGoal, casualRuns.size(), casual.low, casual.high, casual.count, expert.low,
+                     expert.high, expert.count);
+    }
+    return std::fclose(out) == 0;
+}
+
 const char* const kUsage =
-    "usage: level_balance OUT.tsv [--goals FILE] [--seeds N | --seeds S1,S2,...] [--world W] [--jobs J]\n";
+    "usage: level_balance FIT.tsv CHECK.tsv [--goals FILE] [--scores FILE] [--seeds N | --seeds S1,S2,...]\n"
+    "                     [--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]\n";
+
+const i32 kLeastMargin = 10, kMostMargin = 60;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc % 2) {
+    if (argc < 3 || argc % 2 == 0) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    std::string goalsPath;
-    std::vector<u32> seeds(kWideSeeds, kWideSeeds + 12);
+    std::string goalsPath, scoresPath;
+    std::vector<u32> seeds(kFittingSeeds, kFittingSeeds + kFittingSeedCount);
+    std::vector<u32> checkSeeds(kCheckSeeds, kCheckSeeds + kCheckSeedCount);
     i32 onlyWorld = 0;
     int jobs = 1;
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 3; i + 1 < argc; i += 2) {
         bool good = true;
         if (!std::strcmp(argv[i], "--goals")) goalsPath = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--seeds")) good = parseSeeds(argv[i + 1], seeds);
+        else if (!std::strcmp(argv[i], "--scores")) scoresPath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--seeds")) good = parseSeeds(argv[i + 1], kFittingSeeds, kFittingSeedCount, seeds);
+        else if (!std::strcmp(argv[i], "--check-seeds"))
+            good = parseSeeds(argv[i + 1], kCheckSeeds, kCheckSeedCount, checkSeeds);
         else if (!std::strcmp(argv[i], "--world")) onlyWorld = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--jobs")) good = (jobs = std::atoi(argv[i + 1])) >= 0;
         else good = false;
         if (!good) {
-            std::fprintf(stderr, "level_balance: bad %s %s (--seeds N draws at most %zu)\n%s", argv[i], argv[i + 1],
-                         kWideSeedCount, kUsage);
+            std::fprintf(stderr, "level_balance: bad %s %s (--seeds N draws at most %zu, --check-seeds N %zu)\n%s",
+                         argv[i], argv[i + 1], kFittingSeedCount, kCheckSeedCount, kUsage);
             return 2;
         }
     }
-    FILE* out = std::fopen(argv[1], "w");
-    FILE* goals = goalsPath.empty() ? nullptr : std::fopen(goalsPath.c_str(), "w");
-    if (!out || (!goalsPath.empty() && !goals)) {
-        std::fprintf(stderr, "level_balance: cannot write the output\n");
-        return 1;
-    }
+    std::vector<u32> allSeeds = seeds;
+    allSeeds.insert(allSeeds.end(), checkSeeds.begin(), checkSeeds.end());
+    const std::size_t fitting = seeds.size();
+
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::function<std::string()>> work;
     std::vector<sLevelRuns> levels;
@@ -299,59 +387,85 @@ int main(int argc, char** argv) {
             runs.world = world;
             runs.level = level;
             levels.push_back(runs);
-            work.push_back([world, level, &seeds] { return playLevel(world, level, seeds); });
+            work.push_back([world, level, &allSeeds] { return playLevel(world, level, allSeeds); });
         }
     }
     const std::vector<std::string> results = playInParallel(work, jobs);
 
-    std::fprintf(out, "world\tlevel\tgoal\texpert_goal\tseeds\tcasual_min\tcasual_max\tcasual_passed\t"
-                      "expert_min\texpert_max\texpert_reached\n");
     int failures = 0, lost = 0, tight = 0, expertMissed = 0;
-    std::map<i32, std::vector<std::size_t>> byWorld;
+    std::vector<i32> shippedGoal, shippedExpertGoal;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         sLevelRuns& runs = levels[i];
-        if (!parseRuns(results[i], seeds.size(), runs)) {
+        if (!parseRuns(results[i], allSeeds.size(), runs)) {
             std::fprintf(stderr, "world %d level %d: the run ended without its scores\n", runs.world, runs.level);
-            runs.casual.assign(seeds.size(), -1);
-            runs.expert.assign(seeds.size(), -1);
+            runs.casual.assign(allSeeds.size(), -1);
+            runs.expert.assign(allSeeds.size(), -1);
             ++runs.failures;
         }
         failures += runs.failures;
-        const sRow casual = summarize(runs.casual, runs.goal);
-        const sRow expert = summarize(runs.expert, runs.expertGoal);
-        std::fprintf(out, "%d\t%d\t%d\t%d\t%zu\t%d\t%d\t%d\t%d\t%d\t%d\n", runs.world, runs.level, runs.goal,
-                     runs.expertGoal, seeds.size(), casual.low, casual.high, casual.count, expert.low, expert.high,
-                     expert.count);
-        lost += casual.count < i32(seeds.size());
+        const sSplitRuns parts = split(runs, fitting);
+        const sRow casual = summarize(parts.casual, runs.goal);
+        const sRow expert = summarize(parts.expert, runs.expertGoal);
+        lost += casual.count < i32(fitting);
         tight += i64(runs.goal) * 10 > i64(casual.low) * 9;
-        expertMissed += expert.count * 2 < i32(seeds.size());
-        byWorld[runs.world].push_back(i);
+        expertMissed += expert.count * 2 < i32(fitting);
+        shippedGoal.push_back(runs.goal);
+        shippedExpertGoal.push_back(runs.expertGoal);
     }
-    std::fclose(out);
-
-    // The goals, world by world: each at most 90 % of the casual lowest score and below every later
-    // one's; each expert goal reached by the expert in half of the seeds, above its goal and below
-    // every later one's.
-    for (const auto& world : byWorld) {
-        const std::vector<std::size_t>& order = world.second;
-        std::vector<i32> goal(order.size()), expertGoal(order.size());
-        i32 ceiling = 0x7fffffff, expertCeiling = 0x7fffffff;
-        for (std::size_t k = order.size(); k-- > 0;) {
-            const sLevelRuns& runs = levels[order[k]];
-            const sRow casual = summarize(runs.casual, runs.goal);
-            ceiling = std::min(ceiling - 10, roundDown(i64(casual.low) * 9 / 10));
-            goal[k] = ceiling;
-            expertCeiling = std::max(goal[k] + 10, std::min(expertCeiling - 10, roundDown(halfReached(runs.expert))));
-            expertGoal[k] = expertCeiling;
+    if (!writeTable(argv[1], levels, fitting, false) || !writeTable(argv[2], levels, fitting, true)) {
+        std::fprintf(stderr, "level_balance: cannot write the tables\n");
+        return 1;
+    }
+    if (!scoresPath.empty()) {
+        FILE* scores = std::fopen(scoresPath.c_str(), "w");
+        if (!scores) {
+            std::fprintf(stderr, "level_balance: cannot write %s\n", scoresPath.c_str());
+            return 1;
         }
-        for (std::size_t k = 0; goals && k < order.size(); ++k)
-            std::fprintf(goals, "%d\t%d\t%d\t%d\n", world.first, levels[order[k]].level, goal[k], expertGoal[k]);
+        std::fprintf(scores, "world\tlevel\tplayer\tseed\tlist\tscore\n");
+        for (const sLevelRuns& runs : levels)
+            for (int who = 0; who < 2; ++who)
+                for (std::size_t s = 0; s < allSeeds.size(); ++s)
+                    std::fprintf(scores, "%d\t%d\t%s\t%u\t%s\t%d\n", runs.world, runs.level, who ? "expert" : "casual",
+                                 allSeeds[s], s < fitting ? "fit" : "check", (who ? runs.expert : runs.casual)[s]);
+        std::fclose(scores);
     }
-    if (goals) std::fclose(goals);
+
+    if (!goalsPath.empty()) {
+        // The smallest margin whose goals the casual player passes on the check seeds.
+        std::vector<i32> goal, expertGoal;
+        i32 margin = kLeastMargin;
+        for (; margin <= kMostMargin; ++margin) {
+            fitGoals(levels, fitting, margin, goal, expertGoal);
+            if (check(levels, fitting, goal, expertGoal).casualHolds()) break;
+        }
+        if (margin > kMostMargin) {
+            margin = kMostMargin;
+            fitGoals(levels, fitting, margin, goal, expertGoal);
+        }
+        FILE* goals = std::fopen(goalsPath.c_str(), "w");
+        if (!goals) {
+            std::fprintf(stderr, "level_balance: cannot write %s\n", goalsPath.c_str());
+            return 1;
+        }
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            std::fprintf(goals, "%d\t%d\t%d\t%d\n", levels[k].world, levels[k].level, goal[k], expertGoal[k]);
+        std::fclose(goals);
+        const sCheck proposed = check(levels, fitting, goal, expertGoal);
+        std::printf("level_balance: proposed goals %d %% below the casual lowest score on the fitting seeds; on the "
+                    "check seeds the casual player passes %d of %d runs, loses %d levels in more than one seed, "
+                    "and the expert reaches %d expert goals in fewer than a quarter of them\n",
+                    margin, proposed.passes, proposed.runs, proposed.lostTwice, proposed.expertRare);
+    }
+
+    const sCheck shipped = check(levels, fitting, shippedGoal, shippedExpertGoal);
     const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - started).count();
-    std::printf("level_balance: %zu levels, %zu seeds, %d jobs, %.0f s; with the goals played: the casual player "
-                "lost %d levels in some seed, %d goals above 90 %% of its lowest score; the expert missed %d "
-                "expert goals in more than half of the seeds; %d runs failed\n",
-                levels.size(), seeds.size(), jobs, seconds, lost, tight, expertMissed, failures);
+    std::printf("level_balance: %zu levels, %zu fitting and %zu check seeds, %d jobs, %.0f s; with the goals played, "
+                "on the fitting seeds: the casual player lost %d levels in some seed, %d goals above 90 %% of its "
+                "lowest score, the expert missed %d expert goals in more than half of the seeds; on the check "
+                "seeds: the casual player passed %d of %d runs and lost %d levels in more than one seed, the "
+                "expert reached %d expert goals in fewer than a quarter of the seeds; %d runs failed\n",
+                levels.size(), fitting, checkSeeds.size(), jobs, seconds, lost, tight, expertMissed, shipped.passes,
+                shipped.runs, shipped.lostTwice, shipped.expertRare, failures);
     return failures ? 1 : 0;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Plays every career level with the casual player and the expert over several seeds (Release
-# build, the levels in parallel processes) and writes content/levels/balance.tsv; with --goals it
-# also writes the goals it proposes to content/levels/goals.tsv, which content/levels/generate.py
-# gives the drafted levels.
-#   balance.sh [--goals] [--seeds N | --seeds S1,S2,...] [--world W] [--jobs J]
-# --seeds N takes the first N of a fixed list of seeds spread over the whole range (12 by
-# default); a list is taken as given. --jobs is the number of processes (3 by default).
+# Plays every career level with the casual player and the expert over the fitting seeds and the
+# check seeds (bench/BalanceSeeds.h; Release build, the levels in parallel processes) and writes
+# content/levels/balance.tsv (fitting) and balance-check.tsv (check); with --goals it also writes
+# the goals it fits to content/levels/goals.tsv, which content/levels/generate.py gives the
+# drafted levels. --scores FILE keeps every run's score.
+#   balance.sh [--goals] [--scores FILE] [--seeds N | --seeds S1,S2,...]
+#              [--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]
+# --seeds N takes the first N fitting seeds (all by default), --check-seeds N the first N check
+# seeds; a list is taken as given. --jobs is the number of processes (3 by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 args=()
@@ -13,11 +15,12 @@ jobs=3
 while [ $# -gt 0 ]; do
   case "$1" in
     --goals) args+=(--goals "$ROOT/content/levels/goals.tsv"); shift ;;
-    --seeds|--world) [ $# -ge 2 ] || { echo "balance.sh: $1 needs a value" >&2; exit 2; }
+    --seeds|--check-seeds|--world|--scores) [ $# -ge 2 ] || { echo "balance.sh: $1 needs a value" >&2; exit 2; }
       args+=("$1" "$2"); shift 2 ;;
     --jobs) [ $# -ge 2 ] || { echo "balance.sh: --jobs needs a value" >&2; exit 2; }
       jobs="$2"; shift 2 ;;
-    *) echo "usage: balance.sh [--goals] [--seeds N | --seeds S1,S2,...] [--world W] [--jobs J]" >&2; exit 2 ;;
+    *) echo "usage: balance.sh [--goals] [--scores FILE] [--seeds N | --seeds S1,S2,...]" \
+            "[--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]" >&2; exit 2 ;;
   esac
 done
 BUILD="$ROOT/build/balance"
@@ -25,4 +28,5 @@ cmake -S "$ROOT" -B "$BUILD" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=Release -DPV_T
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 cmake --build "$BUILD" --target level_balance
 export PV_NO_CRASH_DIALOG=1
-"$BUILD/bench/level_balance" "$ROOT/content/levels/balance.tsv" "${args[@]}" --jobs "$jobs"
+"$BUILD/bench/level_balance" "$ROOT/content/levels/balance.tsv" "$ROOT/content/levels/balance-check.tsv" \
+  "${args[@]}" --jobs "$jobs"

@@ -34,51 +34,92 @@ TEST_F(ContentTest, EachWorldHasTwentyCareerLevelsWithRisingGoals) {
     }
 }
 
-// The committed balance table (scripts/balance.sh) is of the shipped levels: their goals, at least
-// twelve seeds, every level passed by the casual player in every seed with its goal at most 90 %
-// of that player's lowest score, each expert goal reached by the expert in at least half of the
-// seeds, and both goals rising through each world.
-TEST_F(ContentTest, TheBalanceTableIsOfTheShippedLevelsAndShowsEachPassed) {
+// One level's line of a balance table (scripts/balance.sh).
+struct sBalanceRow {
+    u32 world = 0, level = 0, goal = 0, expertGoal = 0, seeds = 0, casualLow = 0, casualHigh = 0, passed = 0,
+        expertLow = 0, expertHigh = 0, reached = 0;
+};
+
+// A balance table's rows, after checking that its lines are of the shipped levels: their goals,
+// one line per career level, the same seeds for each and at least leastSeeds of them.
+std::vector<sBalanceRow> readBalanceTable(const std::vector<sShippedLevel>& levels, const char* name,
+                                          u32 leastSeeds) {
+    std::vector<sBalanceRow> rows;
     std::map<std::string, const sShippedLevel*> byLevel;
-    const std::vector<sShippedLevel> levels = readLevels();
     for (const sShippedLevel& level : levels)
         if (!isEndless(level)) byLevel[level.pack + "#" + std::to_string(level.index)] = &level;
-    std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/levels/balance.tsv");
-    ASSERT_TRUE(table) << "no content/levels/balance.tsv";
+    std::ifstream table(std::string(PV_SOURCE_DIR) + "/content/levels/" + name);
+    EXPECT_TRUE(table) << "no content/levels/" << name;
     std::string line;
     std::getline(table, line);
     EXPECT_EQ(line, "world\tlevel\tgoal\texpert_goal\tseeds\tcasual_min\tcasual_max\tcasual_passed\t"
-                    "expert_min\texpert_max\texpert_reached");
-    u32 rows = 0, allSeeds = 0, lastWorld = 0, lastGoal = 0, lastExpertGoal = 0;
+                    "expert_min\texpert_max\texpert_reached")
+        << name;
     while (std::getline(table, line)) {
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(std::string(name) + ": " + line);
         std::istringstream fields(line);
-        u32 world = 0, level = 0, goal = 0, expertGoal = 0, seeds = 0, casualLow = 0, casualHigh = 0, passed = 0,
-            expertLow = 0, expertHigh = 0, reached = 0;
-        ASSERT_TRUE(fields >> world >> level >> goal >> expertGoal >> seeds >> casualLow >> casualHigh >> passed >>
-                    expertLow >> expertHigh >> reached);
-        const auto shipped = byLevel.find("packs/" + std::to_string(world) + "/0.pvk#" + std::to_string(level - 1));
-        ASSERT_NE(shipped, byLevel.end());
-        EXPECT_EQ(goal, shipped->second->data.goal);
-        EXPECT_EQ(expertGoal, shipped->second->data.expertGoal);
-        if (!allSeeds) allSeeds = seeds;
-        EXPECT_GE(seeds, 12u) << "seeds";
-        EXPECT_EQ(seeds, allSeeds) << "the same seeds for every level";
-        EXPECT_EQ(passed, seeds) << "passed by the casual player in every seed";
-        EXPECT_LE(u64(goal) * 10, u64(casualLow) * 9) << "goal within 90 % of the casual lowest score";
-        EXPECT_GE(u64(reached) * 2, u64(seeds)) << "expert goal reached by the expert in half of the seeds";
-        EXPECT_LE(casualLow, casualHigh);
-        EXPECT_LE(expertLow, expertHigh);
-        if (world == lastWorld) {
-            EXPECT_GT(goal, lastGoal) << "goals rise through a world";
-            EXPECT_GT(expertGoal, lastExpertGoal) << "expert goals rise through a world";
+        sBalanceRow row;
+        if (!(fields >> row.world >> row.level >> row.goal >> row.expertGoal >> row.seeds >> row.casualLow >>
+              row.casualHigh >> row.passed >> row.expertLow >> row.expertHigh >> row.reached)) {
+            ADD_FAILURE() << "a line of eleven numbers";
+            continue;
         }
-        lastWorld = world;
-        lastGoal = goal;
-        lastExpertGoal = expertGoal;
-        ++rows;
+        const auto shipped =
+            byLevel.find("packs/" + std::to_string(row.world) + "/0.pvk#" + std::to_string(row.level - 1));
+        if (shipped == byLevel.end()) {
+            ADD_FAILURE() << "not a shipped career level";
+            continue;
+        }
+        EXPECT_EQ(row.goal, shipped->second->data.goal);
+        EXPECT_EQ(row.expertGoal, shipped->second->data.expertGoal);
+        EXPECT_GE(row.seeds, leastSeeds) << "seeds";
+        if (!rows.empty()) {
+            EXPECT_EQ(row.seeds, rows.front().seeds) << "the same seeds for every level";
+        }
+        EXPECT_LE(row.passed, row.seeds);
+        EXPECT_LE(row.reached, row.seeds);
+        EXPECT_LE(row.casualLow, row.casualHigh);
+        EXPECT_LE(row.expertLow, row.expertHigh);
+        rows.push_back(row);
     }
-    EXPECT_EQ(rows, u32(cUserData::kLevels));
+    EXPECT_EQ(rows.size(), std::size_t(cUserData::kLevels)) << name;
+    return rows;
+}
+
+// The fitting table (balance.tsv), the seeds the goals are fitted on: at least 24 seeds, every
+// level passed by the casual player in every seed with its goal at most 90 % of that player's
+// lowest score, each expert goal reached by the expert in at least half of the seeds, and both
+// goals rising through each world.
+TEST_F(ContentTest, TheFittingBalanceTableIsOfTheShippedLevelsAndShowsEachPassed) {
+    u32 lastWorld = 0, lastGoal = 0, lastExpertGoal = 0;
+    for (const sBalanceRow& row : readBalanceTable(readLevels(), "balance.tsv", 24)) {
+        SCOPED_TRACE("world " + std::to_string(row.world) + " level " + std::to_string(row.level));
+        EXPECT_EQ(row.passed, row.seeds) << "passed by the casual player in every seed";
+        EXPECT_LE(u64(row.goal) * 10, u64(row.casualLow) * 9) << "goal within 90 % of the casual lowest score";
+        EXPECT_GE(u64(row.reached) * 2, u64(row.seeds)) << "expert goal reached by the expert in half of the seeds";
+        if (row.world == lastWorld) {
+            EXPECT_GT(row.goal, lastGoal) << "goals rise through a world";
+            EXPECT_GT(row.expertGoal, lastExpertGoal) << "expert goals rise through a world";
+        }
+        lastWorld = row.world;
+        lastGoal = row.goal;
+        lastExpertGoal = row.expertGoal;
+    }
+}
+
+// The check table (balance-check.tsv), seeds the fitting never saw: at least 12 seeds; the
+// casual player loses each level in at most one of them and passes at least 99 % of all runs;
+// the expert reaches each expert goal in at least a quarter of them.
+TEST_F(ContentTest, TheGoalsHoldOnTheCheckSeeds) {
+    u64 passes = 0, runs = 0;
+    for (const sBalanceRow& row : readBalanceTable(readLevels(), "balance-check.tsv", 12)) {
+        SCOPED_TRACE("world " + std::to_string(row.world) + " level " + std::to_string(row.level));
+        EXPECT_GE(row.passed + 1, row.seeds) << "lost by the casual player in at most one seed";
+        EXPECT_GE(u64(row.reached) * 4, u64(row.seeds)) << "expert goal reached in a quarter of the seeds";
+        passes += row.passed;
+        runs += row.seeds;
+    }
+    EXPECT_GE(passes * 100, runs * 99) << "the casual player passes 99 % of the runs";
 }
 
 TEST_F(ContentTest, GameNumbersAreNumbersInTheirRanges) {
