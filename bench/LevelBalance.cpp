@@ -14,7 +14,7 @@
 // --scores FILE writes every run's score. The levels are played in parallel processes, one level
 // each.
 //   level_balance FIT.tsv CHECK.tsv [--goals FILE] [--scores FILE] [--seeds N | --seeds S1,S2,...]
-//                 [--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]
+//                 [--check-seeds N | --check-seeds S1,S2,...] [--world W [--level L]] [--jobs J]
 // --jobs 0 plays every level in this process, for a debugger.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -341,7 +341,7 @@ bool writeTable(const char* path, const std::vector<sLevelRuns>& levels, std::si
 
 const char* const kUsage =
     "usage: level_balance FIT.tsv CHECK.tsv [--goals FILE] [--scores FILE] [--seeds N | --seeds S1,S2,...]\n"
-    "                     [--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]\n";
+    "                     [--check-seeds N | --check-seeds S1,S2,...] [--world W [--level L]] [--jobs J]\n";
 
 const i32 kLeastMargin = 10, kMostMargin = 60;
 
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
     std::string goalsPath, scoresPath;
     std::vector<u32> seeds(kFittingSeeds, kFittingSeeds + kFittingSeedCount);
     std::vector<u32> checkSeeds(kCheckSeeds, kCheckSeeds + kCheckSeedCount);
-    i32 onlyWorld = 0;
+    i32 onlyWorld = 0, onlyLevel = 0;
     int jobs = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
         bool good = true;
@@ -365,6 +365,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--check-seeds"))
             good = parseSeeds(argv[i + 1], kCheckSeeds, kCheckSeedCount, checkSeeds);
         else if (!std::strcmp(argv[i], "--world")) onlyWorld = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--level")) onlyLevel = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--jobs")) good = (jobs = std::atoi(argv[i + 1])) >= 0;
         else good = false;
         if (!good) {
@@ -383,6 +384,7 @@ int main(int argc, char** argv) {
     for (i32 world = 1; world <= 3; ++world) {
         if (onlyWorld && world != onlyWorld) continue;
         for (i32 level = 1; level <= levelCount(world); ++level) {
+            if (onlyLevel && level != onlyLevel) continue;
             sLevelRuns runs;
             runs.world = world;
             runs.level = level;

@@ -5,7 +5,7 @@
 # the goals it fits to content/levels/goals.tsv, which content/levels/generate.py gives the
 # drafted levels. --scores FILE keeps every run's score.
 #   balance.sh [--goals] [--scores FILE] [--seeds N | --seeds S1,S2,...]
-#              [--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]
+#              [--check-seeds N | --check-seeds S1,S2,...] [--world W [--level L]] [--jobs J]
 # --seeds N takes the first N fitting seeds (all by default), --check-seeds N the first N check
 # seeds; a list is taken as given. --jobs is the number of processes (3 by default).
 set -euo pipefail
@@ -15,12 +15,12 @@ jobs=3
 while [ $# -gt 0 ]; do
   case "$1" in
     --goals) args+=(--goals "$ROOT/content/levels/goals.tsv"); shift ;;
-    --seeds|--check-seeds|--world|--scores) [ $# -ge 2 ] || { echo "balance.sh: $1 needs a value" >&2; exit 2; }
+    --seeds|--check-seeds|--world|--level|--scores) [ $# -ge 2 ] || { echo "balance.sh: $1 needs a value" >&2; exit 2; }
       args+=("$1" "$2"); shift 2 ;;
     --jobs) [ $# -ge 2 ] || { echo "balance.sh: --jobs needs a value" >&2; exit 2; }
       jobs="$2"; shift 2 ;;
     *) echo "usage: balance.sh [--goals] [--scores FILE] [--seeds N | --seeds S1,S2,...]" \
-            "[--check-seeds N | --check-seeds S1,S2,...] [--world W] [--jobs J]" >&2; exit 2 ;;
+            "[--check-seeds N | --check-seeds S1,S2,...] [--world W [--level L]] [--jobs J]" >&2; exit 2 ;;
   esac
 done
 BUILD="$ROOT/build/balance"

@@ -3,9 +3,11 @@
 levels 1-20, as content/levels/world_<n>/level_NN.txt, and their sections at the end of
 content/locations/world_<n>.ini; the walk grids of the levels written by hand (world 1 levels
 1-5, the endless level) are drawn again from their tables and stations. The drafts come from one
-fixed seed, so a run rewrites the same files; goals.tsv (world, level, goal, expert goal) overrides the drafted goals once the balance
-tool has measured them, and times.tsv (world, level, seconds) the drafted level times where the
-balance tool found a time that keeps the lowest scores rising through a world.
+fixed seed, so a run rewrites the same files; goals.tsv (world, level, goal, expert goal)
+overrides the drafted goals once the balance tool has measured them, times.tsv (world, level,
+seconds) the drafted level times where the balance tool found a time that keeps the lowest scores
+rising through a world, and draws.tsv (world, level, draw) gives a level whose lowest score could
+not rise at any time another draw of its groups, calls and cars (its tables stay).
     generate.py            write the files
     generate.py --check    exit 1 when a file differs from what the generator writes
 """
@@ -163,7 +165,7 @@ def level_time(world, number, times):
     return times.get((world, number), (180 + 20 * (number - 1),))[0]
 
 
-def draft(world, number, goals, times):
+def draft(world, number, goals, times, draws):
     # Each level its own draw, so a change of one level's time leaves the others as they were.
     rng = random.Random(SEED * 1000 + 100 * world + number)
     # 0 at world 1's first level, 1 at world 3's last.
@@ -196,6 +198,10 @@ def draft(world, number, goals, times):
             chairs = " chairs=" + ",".join(str(c) for c in picks for _ in (0, 1))
         out.append("table seats=%d cell=%d,%d%s" % (seats, x, y, chairs))
     out.append("")
+    draw = draws.get((world, number), (0,))[0]
+    if draw:
+        # Its groups, calls and cars drawn afresh; the tables stay.
+        rng = random.Random((SEED * 1000 + 100 * world + number) * 100 + draw)
 
     groups = []
     at = 0.0
@@ -263,11 +269,12 @@ def main():
     check = sys.argv[1:] == ["--check"]
     goals = load_table("goals.tsv")
     times = load_table("times.tsv")
+    draws = load_table("draws.tsv")
     files = {}
     for world in (1, 2, 3):
         sections = []
         for number in range(1, LEVELS + 1):
-            text, section = draft(world, number, goals, times)
+            text, section = draft(world, number, goals, times, draws)
             if number <= HAND_WRITTEN.get(world, 0):
                 path = os.path.join(HERE, "world_%d" % world, "level_%02d.txt" % number)
                 files[path] = redraw_grid(open(path, encoding="utf-8").read(), False)
