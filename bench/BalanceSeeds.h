@@ -23,15 +23,10 @@ constexpr u32 kCheckSeeds[] = {484900147, 1953218358, 1664765633, 273413826,   6
                                731075682, 38788726,   250134396,  2507593599u};
 constexpr std::size_t kCheckSeedCount = sizeof kCheckSeeds / sizeof kCheckSeeds[0];
 
-constexpr bool fittingSeedsAvoid(u32 seed) {
-    for (u32 fitting : kFittingSeeds)
-        if (fitting == seed) return false;
-    return true;
-}
-
 constexpr bool checkSeedsAreUnfitted() {
     for (u32 seed : kCheckSeeds)
-        if (!fittingSeedsAvoid(seed)) return false;
+        for (u32 fitting : kFittingSeeds)
+            if (fitting == seed) return false;
     return true;
 }
 

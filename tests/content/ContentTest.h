@@ -1835,26 +1835,28 @@ inline sLayoutBox ContentTest::cloudArea(bool eitherSide) const {
     return eitherSide ? box.joined(box.mirrored()) : box;
 }
 
+// A vector key of an ini; one missing or not a vector fails the test.
+inline sVector2 iniVector(const cIni& ini, const std::string& section, const std::string& key) {
+    sVector2 value;
+    EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String(key.c_str())), value))
+        << "[" << section << "] " << key;
+    return value;
+}
+
 // A table of a level stands over its cell: its picture centred on the cell's middle plus
 // "offset_table", each chair's picture on its seat ("offset_chair<N>", mirrored for the right
 // half) lifted by the chair's own offset. The box holds them all, in location units.
 inline sLayoutBox tableWithChairsBox(const cIni& tables, const cIni& chairs, u32 seats,
                               const std::function<sVector2(const std::string&)>& sizeOf) {
-    const auto vector = [](const cIni& ini, const std::string& section, const char* key) {
-        sVector2 value;
-        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String(key)), value))
-            << "[" << section << "] " << key;
-        return value;
-    };
     const std::string section = "TABLE_" + std::to_string(seats);
-    const sVector2 centre = vector(tables, "COMMON", "offset_table");
+    const sVector2 centre = iniVector(tables, "COMMON", "offset_table");
     const std::string picture = tables.getValue(LMH::String(section.c_str()), LMH::String("picture")).toUtf8();
     sLayoutBox box = boxAround(sVector2(0.0f, 0.0f), sizeOf(picture));
     const std::string chair = chairs.getValue(LMH::String("CHAIR_NO_COLOR"), LMH::String("picture")).toUtf8();
-    const sVector2 lift = vector(chairs, "CHAIR_BASE", "offset");
+    const sVector2 lift = iniVector(chairs, "CHAIR_BASE", "offset");
     for (u32 n = 1; n <= seats / 2; ++n) {
         const std::string key = "offset_chair" + std::to_string(n);
-        const sVector2 seat = vector(tables, section, key.c_str());
+        const sVector2 seat = iniVector(tables, section, key);
         const sLayoutBox left = boxAround(seat + lift, sizeOf(chair));
         box = box.joined(left).joined(left.mirrored());
     }
@@ -1872,16 +1874,10 @@ inline std::vector<sTableLayout> ContentTest::tableLayouts(const sShippedLevel& 
     std::unique_ptr<cIni> look = loadIni("config/game/characters/girl_1.ini");
     EXPECT_TRUE(tables && chairs && people && look) << objects;
     if (!tables || !chairs || !people || !look) return layouts;
-    const auto vector = [](const cIni& ini, const std::string& section, const std::string& key) {
-        sVector2 value;
-        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String(key.c_str())), value))
-            << "[" << section << "] " << key;
-        return value;
-    };
     const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
     const sLayoutBox figure = customerFigure();
-    const sVector2 onChair = vector(*look, "OFFSET", "offset_of_chair");
-    const sVector2 shift = vector(*tables, "COMMON", "offset_table");
+    const sVector2 onChair = iniVector(*look, "OFFSET", "offset_of_chair");
+    const sVector2 shift = iniVector(*tables, "COMMON", "offset_table");
     const sLayoutBox cloud = cloudArea(true);
     for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
         const sTableRecord& table = level.data.tables[t];
@@ -1890,12 +1886,12 @@ inline std::vector<sTableLayout> ContentTest::tableLayouts(const sShippedLevel& 
         const sVector2 at = cellCentreOf(table) + shift;
         sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cellCentreOf(table));
         for (u32 n = 1; n <= table.seats / 2; ++n) {
-            const sVector2 seat = vector(*tables, size, "offset_chair" + std::to_string(n)) + onChair;
+            const sVector2 seat = iniVector(*tables, size, "offset_chair" + std::to_string(n)) + onChair;
             box = box.joined(figure.moved(at + seat)).joined(figure.moved(at + sVector2(-seat.x, seat.y)));
         }
-        const sVector2 bar = vector(*people, "OFFSET", "offset_mood_of_table" + std::to_string(table.seats));
+        const sVector2 bar = iniVector(*people, "OFFSET", "offset_mood_of_table" + std::to_string(table.seats));
         layouts.push_back({"table " + std::to_string(t + 1) + " of " + std::to_string(table.seats), box,
-                           cloud.moved(at + vector(*tables, size, "offset_cloud")), moodBarAround(at + bar)});
+                           cloud.moved(at + iniVector(*tables, size, "offset_cloud")), moodBarAround(at + bar)});
     }
     return layouts;
 }

@@ -441,12 +441,6 @@ TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
     cPolygon cloudArea;
     ASSERT_TRUE(LMH::fromString(clouds->getValue(LMH::String("COMMON"), LMH::String("click_area")), cloudArea));
     const sLayoutBox cloud = boxOfPolygon(cloudArea).joined(boxOfPolygon(cloudArea).mirrored());
-    const auto vector = [](const cIni& ini, const char* section, const char* key) {
-        sVector2 value;
-        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
-            << "[" << section << "] " << key;
-        return value;
-    };
     const auto area = [](const cIni& ini, const char* section) {
         cPolygon polygon;
         EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String("click_area")), polygon))
@@ -463,22 +457,23 @@ TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
             if (!builds(level, station)) continue;
             std::unique_ptr<cIni> ini = loadIni(objects + station.file);
             ASSERT_TRUE(ini) << objects << station.file;
-            const sVector2 at = vector(*ini, "COMMON", "position");
+            const sVector2 at = iniVector(*ini, "COMMON", "position");
             stations.emplace_back(station.file, area(*ini, "COMMON").moved(at));
             if (ini->hasSection(LMH::String("PLATE_COMMON")))
                 for (int i = 1; i <= cKitchen::kPlateCount; ++i) {
                     const std::string plate = "PLATE_" + std::to_string(i);
-                    stations.emplace_back(plate, area(*ini, "PLATE_COMMON").moved(at + vector(*ini, plate.c_str(), "position")));
+                    stations.emplace_back(plate,
+                                          area(*ini, "PLATE_COMMON").moved(at + iniVector(*ini, plate, "position")));
                 }
         }
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         ASSERT_TRUE(tables) << objects;
-        const sVector2 shift = vector(*tables, "COMMON", "offset_table");
+        const sVector2 shift = iniVector(*tables, "COMMON", "offset_table");
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
             const std::string size = "TABLE_" + std::to_string(table.seats);
             const sVector2 cell = cellCentreOf(table);
-            const sLayoutBox thought = cloud.moved(cell + shift + vector(*tables, size.c_str(), "offset_cloud"));
+            const sLayoutBox thought = cloud.moved(cell + shift + iniVector(*tables, size, "offset_cloud"));
             for (const auto& station : stations)
                 EXPECT_FALSE(thought.overlaps(station.second))
                     << "the cloud of table " << t + 1 << " " << thought << " lies over " << station.first << " "
@@ -547,12 +542,6 @@ TEST_F(ContentTest, EveryTablesCloudAndMoodBarStandByItsOwnTable) {
 // bar, and of each other.
 TEST_F(ContentTest, TheDriveThroughsAndThePhonesCloudsStandByThemClearOfTheTables) {
     const sLayoutBox cloud = cloudArea(false);
-    const auto vector = [](const cIni& ini, const char* section, const char* key) {
-        sVector2 value;
-        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value))
-            << "[" << section << "] " << key;
-        return value;
-    };
     u32 checked = 0;
     for (const sShippedLevel& level : readLevels()) {
         SCOPED_TRACE(describe(level));
@@ -567,25 +556,27 @@ TEST_F(ContentTest, TheDriveThroughsAndThePhonesCloudsStandByThemClearOfTheTable
         };
         std::vector<sShown> shown;
         {
-            const sVector2 at = vector(*drive, "COMMON", "position");
+            const sVector2 at = iniVector(*drive, "COMMON", "position");
             std::vector<sLayoutBox> owners;
             for (const auto& picture : stationPictures(*drive)) owners.push_back(picture.second);
             const std::string car = drive->getValue(LMH::String("CAR_HAPPY"), LMH::String("picture")).toUtf8();
-            owners.push_back(boxAround(vector(*drive, "CAR_STAND", "position"), pictureSize(car)));
-            const sVector2 frame = vector(*drive, "MOOD", "anim_frame_size");
-            shown.push_back({"drive", "the drive-through's cloud", cloud.moved(at + vector(*drive, "CLOUD", "position")), owners});
-            shown.push_back({"drive", "the drive-through's mood bar", boxAround(at + vector(*drive, "MOOD", "position"), frame),
-                             owners});
+            owners.push_back(boxAround(iniVector(*drive, "CAR_STAND", "position"), pictureSize(car)));
+            const sVector2 frame = iniVector(*drive, "MOOD", "anim_frame_size");
+            shown.push_back({"drive", "the drive-through's cloud",
+                             cloud.moved(at + iniVector(*drive, "CLOUD", "position")), owners});
+            shown.push_back({"drive", "the drive-through's mood bar",
+                             boxAround(at + iniVector(*drive, "MOOD", "position"), frame), owners});
         }
         if (level.data.hasPhone) {
-            const sVector2 at = vector(*phone, "COMMON", "position");
+            const sVector2 at = iniVector(*phone, "COMMON", "position");
             std::vector<sLayoutBox> owners;
             for (const auto& picture : stationPictures(*phone)) owners.push_back(picture.second);
             sVector2 bar;
             LMH::fromString(phone->getValue(LMH::String("COMMON"), LMH::String("offset")), bar);
-            shown.push_back({"phone", "the phone's cloud", cloud.moved(at + vector(*phone, "CLOUD", "position")), owners});
+            shown.push_back(
+                {"phone", "the phone's cloud", cloud.moved(at + iniVector(*phone, "CLOUD", "position")), owners});
             shown.push_back({"phone", "the phone's ring bar",
-                             boxAround(at + bar, vector(*phone, "PROGRESS_BAR", "anim_frame_size")), owners});
+                             boxAround(at + bar, iniVector(*phone, "PROGRESS_BAR", "anim_frame_size")), owners});
         }
         const std::vector<sTableLayout> layouts = tableLayouts(level);
         for (const sShown& part : shown) {
