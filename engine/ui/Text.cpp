@@ -92,6 +92,7 @@ cControl* cText::clone(cControl* parent) {
         copy->m_parseTags = m_parseTags;
         copy->m_justify = m_justify;
         copy->m_textWidth = m_textWidth;
+        copy->m_fitWidth = m_fitWidth;
         copy->m_filteringType = m_filteringType;
         copy->setFont(m_fontName);
         copy->m_deferLayout = false;
@@ -121,6 +122,7 @@ void cText::load(const iIni& ini, const LMH::String& section) {
         LMH::fromString(ini.getValue(section, LMH::String("parse_tags")), m_parseTags);
         m_alignHorizontal = readTextAlignment(ini.getValue(section, LMH::String("align_hor")), true, m_alignHorizontal);
         m_alignVertical = readTextAlignment(ini.getValue(section, LMH::String("align_ver")), false, m_alignVertical);
+        LMH::fromString(ini.getValue(section, LMH::String("fit_width")), m_fitWidth);
     } catch (...) {
         m_deferLayout = false;
         throw;
@@ -208,6 +210,12 @@ void cText::setLineSpacing(i32 spacing) {
 void cText::setTextWidth(f32 width) {
     if (width == m_textWidth) return;
     m_textWidth = width;
+    changed();
+}
+
+void cText::setFitWidth(f32 width) {
+    if (width == m_fitWidth) return;
+    m_fitWidth = width;
     changed();
 }
 
@@ -397,6 +405,65 @@ void cText::parseText() {
     }
 }
 
+// ---- fitting ----
+
+f32 cText::measureItems(std::vector<sTextItem>::const_iterator begin,
+                        std::vector<sTextItem>::const_iterator end) const {
+    f32 penX = 0.0f;
+    u32 previous = 0;
+    for (auto item = begin; item != end; ++item) {
+        if (item->kind == 1) {
+            penX += f32(textureSize(item->pictureName).x);
+            previous = 0;
+            continue;
+        }
+        if (item->code == 13 || item->code == 10) continue;
+        penX += getAdvance(item->fontStyle, item->code);
+        if (previous != 0) {
+            penX += m_metrics[item->fontStyle]->getKerning(i32(previous), i32(item->code)) *
+                    f32(m_textureSizes[item->fontStyle].x);
+        }
+        previous = item->code;
+    }
+    return penX;
+}
+
+void cText::fitLines() {
+    // The font's own ellipsis when it has one, else three full stops.
+    const bool ellipsisGlyph = hasGlyph(0x2026);
+    std::vector<sTextItem> fitted;
+    fitted.reserve(m_items.size() + 3);
+    auto lineBegin = m_items.cbegin();
+    while (lineBegin != m_items.cend()) {
+        auto lineEnd = lineBegin;
+        while (lineEnd != m_items.cend() && !(lineEnd->kind == 0 && lineEnd->code == 10)) ++lineEnd;
+        if (measureItems(lineBegin, lineEnd) > m_fitWidth) {
+            // The longest start of the line that still holds the ellipsis; a start that ends in
+            // blanks drops them, so the ellipsis follows the last letter.
+            std::vector<sTextItem> cut;
+            for (auto keep = lineEnd; keep != lineBegin;) {
+                --keep;
+                auto last = keep;
+                while (last != lineBegin && (last - 1)->kind == 0 && isBlank(LMH::Unit((last - 1)->code))) --last;
+                cut.assign(lineBegin, last);
+                sTextItem dot = last != lineBegin ? *(last - 1) : *lineBegin;
+                dot.kind = 0;
+                dot.pictureName = LMH::String();
+                dot.code = ellipsisGlyph ? 0x2026u : u32('.');
+                cut.insert(cut.end(), ellipsisGlyph ? 1 : 3, dot);
+                if (measureItems(cut.cbegin(), cut.cend()) <= m_fitWidth) break;
+            }
+            fitted.insert(fitted.end(), cut.begin(), cut.end());
+        } else {
+            fitted.insert(fitted.end(), lineBegin, lineEnd);
+        }
+        if (lineEnd == m_items.cend()) break;
+        fitted.push_back(*lineEnd);
+        lineBegin = lineEnd + 1;
+    }
+    m_items.swap(fitted);
+}
+
 // ---- layout ----
 
 bool cText::hasFont() const { return m_metrics[FONT_REGULAR] && !m_textureNames[FONT_REGULAR].isEmpty(); }
@@ -410,6 +477,7 @@ void cText::layout() {
     ++m_layoutCount;
     // Always from the text: a layout turns break spaces into line breaks in the items.
     parseText();
+    if (m_fitWidth > 0.0f) fitLines();
 
     const f32 smallerHeight = f32(std::min(m_lineHeights[FONT_REGULAR], m_lineHeights[FONT_BOLD]));
     const i32 regularHeight = i32(m_lineHeights[FONT_REGULAR]);

@@ -1,7 +1,8 @@
 #pragma once
 // The control that shows text: a string-table text or one set directly, drawn with a bitmap font
 // in two styles (regular and bold), wrapped to a width, aligned around the control's position,
-// optionally justified, with inline tags for bold, colour, line breaks and pictures. Every glyph
+// optionally justified, with inline tags for bold, colour, line breaks and pictures; a line may
+// be held to a width by cutting it short with an ellipsis (names players type). Every glyph
 // is a child picture from a pool that only grows, so the ordinary draw pass draws the text and a
 // changing text (a running score) allocates nothing once the pool is large enough.
 #include <vector>
@@ -55,12 +56,12 @@ public:
     ~cText() override;
 
     // A copy under the parent: control state, the source text (a string-table key stays a key),
-    // alignments, spacing, font, tag parsing, justify and width.
+    // alignments, spacing, font, tag parsing, justify, width and fit width.
     cControl* clone(cControl* parent) override;
     u32 getTypeId() const override { return CONTROL_TYPE_TEXT; }
     bool isType(u32 id) const override { return id == CONTROL_TYPE_TEXT || id == CONTROL_TYPE_CONTROL; }
     // The control keys, then "string", "font", "line_spacing", "justify", "text_width",
-    // "filtering_type", "parse_tags", "align_hor", "align_ver"; lays out and rebuilds.
+    // "filtering_type", "parse_tags", "align_hor", "align_ver", "fit_width"; lays out and rebuilds.
     void load(const iIni& ini, const LMH::String& section) override;
     // Rebuilds the glyph pictures when a change is pending, then updates the children.
     void update() override;
@@ -77,6 +78,9 @@ public:
     void setLineSpacing(i32 spacing);
     void setTextWidth(f32 width);
     void setJustify(bool on);
+    // 0: lines as wide as their text. Otherwise a line wider than this is cut at the last
+    // character that leaves room for an ellipsis, which ends it; the shown text stays whole.
+    void setFitWidth(f32 width);
     // Off: '<', '>' and "/n" show as typed (names players type are shown this way).
     void setParseTags(bool on);
     // 0 none, 1 automatic filtering of the glyph pictures, 2 their draw flag use_filtering.
@@ -96,6 +100,7 @@ public:
     u32 getVerticalAlignment() const { return m_alignVertical; }
     i32 getLineSpacing() const { return m_lineSpacing; }
     f32 getTextWidth() const { return m_textWidth; }
+    f32 getFitWidth() const { return m_fitWidth; }
     bool isJustify() const { return m_justify; }
     bool isParseTags() const { return m_parseTags; }
     i32 getFilteringType() const { return m_filteringType; }
@@ -113,6 +118,10 @@ public:
 private:
     void loadFonts();
     void parseText();
+    // Cuts every line of the items wider than the fit width, and ends it with an ellipsis.
+    void fitLines();
+    // The pen's advance over the items from begin to end as one line, kerning included.
+    f32 measureItems(std::vector<sTextItem>::const_iterator begin, std::vector<sTextItem>::const_iterator end) const;
     void layout();
     void rebuildGlyphs();
     // Relative to the control's position.
@@ -141,6 +150,7 @@ private:
     u32 m_alignVertical = TEXT_ALIGN_TOP;
     bool m_justify = false;
     f32 m_textWidth = 0.0f;
+    f32 m_fitWidth = 0.0f;
     f32 m_layoutWidth = 0.0f;
     f32 m_layoutHeight = 0.0f;
     i32 m_lineSpacing = 0;

@@ -339,6 +339,63 @@ TEST_F(TextTest, LinesAreAlignedAndOnlyWrappedLinesStretch) {
     }
 }
 
+// ---- fitting to a width ----
+
+struct sFitCase {
+    const char* text;
+    f32 fit;
+    const char* items;
+    f32 width;  // of the widest line
+};
+
+// A line wider than the fit width ends in an ellipsis after as much of it as leaves room for the
+// ellipsis, kerning counted; the ellipsis takes the style of the letter before it.
+TEST_F(TextTest, ALineWiderThanItsFitWidthIsCutWithAnEllipsis) {
+    const sFitCase cases[] = {
+        {"abcdef", 60.0f, "abcdef", 60.0f},  // exactly as wide: kept whole
+        {"abcdefg", 60.0f, "abc...", 60.0f},
+        {"ab defgh", 60.0f, "ab...", 50.0f},  // no blank before the ellipsis
+        {"WWWW", 50.0f, "W...", 50.0f},
+        {"AVAVAV", 50.0f, "AV...", 48.0f},  // 54 wide with its kerning; "AVA..." would be 58
+        {"abcdefg/nab", 60.0f, "abc...|ab", 60.0f},
+        {"<b>abcdef</b>", 60.0f, "a'b'.'.'.'", 60.0f},
+        {"abc", 20.0f, "...", 30.0f},  // nothing of it fits: the ellipsis alone
+    };
+    resources->addIni("fit.ini",
+                      "[name]\nfont=main\nfit_width=60\nalign_hor=CENTER\n"
+                      "[20]\nfit_width=20\n[50]\nfit_width=50\n[60]\nfit_width=60\n[whole]\nfit_width=0\n");
+    for (const sFitCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        UI::cText* text = static_cast<UI::cText*>(UI::createText(root()));
+        text->load(*resources->getIni("fit.ini"), "name");
+        text->load(*resources->getIni("fit.ini"), std::to_string(int(c.fit)).c_str());
+        text->setText(String::fromUtf8(c.text));
+        EXPECT_EQ(describe(text->getItems()), c.items);
+        EXPECT_FLOAT_EQ(text->getTextSize().x, c.width);
+        EXPECT_EQ(text->getText(), String::fromUtf8(c.text)) << "the shown text stays whole";
+        UI::releaseControl(text);
+    }
+
+    // Drawn: the kept letters and the three dots, centred on the cut width.
+    UI::cText* drawn = static_cast<UI::cText*>(UI::createText(root()));
+    drawn->load(*resources->getIni("fit.ini"), "name");
+    drawn->show();
+    drawn->enable();
+    drawn->activate();
+    drawn->setPosition(sVector2(kX, kY));
+    drawn->setText("abcdefghij");
+    const std::vector<sVector2> corners = glyphCorners();
+    ASSERT_EQ(corners.size(), 6u);
+    EXPECT_FLOAT_EQ(corners.front().x, -30.0f);
+    EXPECT_FLOAT_EQ(corners.back().x, 20.0f);
+
+    // A copy keeps the width; no fit width leaves the line whole.
+    UI::cText* copy = static_cast<UI::cText*>(drawn->clone(root()));
+    EXPECT_EQ(describe(copy->getItems()), "abc...");
+    copy->load(*resources->getIni("fit.ini"), "whole");
+    EXPECT_EQ(describe(copy->getItems()), "abcdefghij");
+}
+
 // ---- the glyph pool ----
 
 TEST_F(TextTest, AnUnchangedTextIsNeitherParsedNorLaidOutNorRebuilt) {
