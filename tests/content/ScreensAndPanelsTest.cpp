@@ -2,6 +2,10 @@
 // the trophy room and the cut-scenes lay out what they name.
 
 #include "content/ContentTest.h"
+#include "ui/EditBox.h"
+#include "ui/Text.h"
+#include "ui/TextFakes.h"
+#include "ui/UiFixture.h"
 
 namespace contenttest {
 
@@ -892,6 +896,167 @@ TEST_F(ContentTest, EveryDisabledButtonsCaptionStandsOutFromItsPicture) {
         ++checked;
     });
     EXPECT_GE(checked, 10u);
+}
+
+// ---- Player names ----
+
+// The run of pixels along the picture's row y that look like the pixel at x: [left, right).
+std::pair<i32, i32> fieldAround(const std::string& name, i32 x, i32 y) {
+    PngReader reader{LMH::String(name.c_str())};
+    EXPECT_EQ(reader.getFormat(), TF_RGBA_8) << name;
+    const sPoint size = reader.getSize();
+    EXPECT_TRUE(x >= 0 && x < size.x && y >= 0 && y < size.y) << name << " at " << x << "," << y;
+    std::vector<u8> row(reader.getRowBytes());
+    for (i32 r = 0; r <= y && r < size.y; ++r) reader.readRow(row.data());
+    const auto like = [&](i32 other) {
+        for (std::size_t c = 0; c < 4; ++c)
+            if (std::abs(i32(row[std::size_t(other) * 4 + c]) - i32(row[std::size_t(x) * 4 + c])) > 24) return false;
+        return true;
+    };
+    i32 left = x, right = x + 1;
+    while (left > 0 && like(left - 1)) --left;
+    while (right < size.x && like(right)) ++right;
+    return {left, right};
+}
+
+// A place that shows the player's name: a text of a menu document, over the picture of another
+// section (the text's sibling, or its parent standing at the text's origin).
+struct sNamePlace {
+    const char* document;
+    const char* text;
+    const char* field;
+    bool fieldIsParent;
+};
+const sNamePlace kNamePlaces[] = {
+    {"config/menu/screen_main.ini", "TEXT_PLAYER_NAME", "PICTURE_NAME_PLATE", false},
+    {"config/menu/screen_player_setup.ini", "TEXT_PLAYER", "PIC_SELECT_PLAYER", false},
+    {"config/menu/screen_player_setup.ini", "TEXT_DELETE_NAME", "PANEL_DELETE", true},
+};
+// The boxes players type names in.
+const std::pair<const char*, const char*> kNameBoxes[] = {
+    {"config/menu/screen_player_setup.ini", "EDITBOX_NEW"},
+    {"config/menu/screen_player_setup_start.ini", "EDITBOX"},
+};
+
+// The longest name a name box takes, typed of the widest character it lets in, laid out in the
+// shipped fonts where the name is shown, stays inside the field under it on one line.
+TEST_F(ContentTest, TheLongestNameStaysInsideEveryFieldThatShowsIt) {
+    std::unique_ptr<cIni> fontList = loadIni("config/fonts.ini");
+    ASSERT_TRUE(fontList);
+    uifixture::cFakeInput input;
+    std::unique_ptr<uifixture::cFakeResources> slot;
+    textfakes::cFontResources* resources = textfakes::replaceWithFontResources(slot);
+    const cFontManager fonts(*fontList);
+    textfakes::cFakeStrings strings;
+    strings.table = loadStringTables();
+    std::vector<std::unique_ptr<cFontMetrics>> metrics;
+    const auto ship = [&](const std::string& picture) {
+        const sVector2 size = pictureSize(picture);
+        resources->addTexture(picture, i32(size.x), i32(size.y));
+    };
+    // The pictures and fonts of a section, as the resource groups would hold them.
+    const auto shipSection = [&](const cIni& ini, const char* section) {
+        for (const char* key : {"picture", "picture_normal", "picture_active"}) {
+            const std::string picture = ini.getValue(LMH::String(section), LMH::String(key)).toUtf8();
+            if (!picture.empty()) ship(picture);
+        }
+        const LMH::String font = ini.getValue(LMH::String(section), LMH::String("font"));
+        if (font.isEmpty()) return;
+        const auto fontValue = [&](const std::string& key) {
+            return fontList->getValue(font, LMH::String(key.c_str())).toUtf8();
+        };
+        for (const char* style : {"regular", "bold"}) {
+            const std::string file = fontValue(std::string("font_") + style);
+            ASSERT_TRUE(exists(file)) << "font = " << font.toUtf8();
+            if (resources->metrics.count(file)) continue;
+            metrics.emplace_back(new cFontMetrics(LMH::String(file.c_str())));
+            resources->metrics[file] = metrics.back().get();
+            ship(fontValue(std::string("texture_") + style));
+        }
+    };
+
+    // The controls go with their tree, before the services they use.
+    const auto release = [](UI::cControl* tree) {
+        UI::releaseControl(tree);
+        UI::flushPendingReleases();
+    };
+    std::unique_ptr<UI::cControl, decltype(release)> root(new UI::cControl(nullptr), release);
+    root->show();
+    root->enable();
+    root->activate();
+
+    // The longest name of all boxes.
+    LMH::String longest;
+    f32 longestWidth = 0.0f;
+    for (const auto& box : kNameBoxes) {
+        SCOPED_TRACE(std::string(box.first) + " [" + box.second + "]");
+        std::unique_ptr<cIni> ini = loadIni(box.first);
+        ASSERT_TRUE(ini && ini->hasSection(LMH::String(box.second)));
+        shipSection(*ini, box.second);
+        UI::cEditBox* edit = new UI::cEditBox(root.get());
+        edit->init();
+        edit->show();
+        edit->enable();
+        edit->activate();
+        edit->load(*ini, LMH::String(box.second));
+        edit->setFocus();
+        // The widest character the box lets in.
+        UI::cText* measure = edit->getMeasureText();
+        u32 widest = 0;
+        f32 widestAdvance = 0.0f;
+        for (u32 c = 33; c < 0x10000u; ++c) {
+            if (!edit->isCharAllowed(c) || !measure->hasGlyph(c)) continue;
+            measure->setText(LMH::String() + LMH::Unit(c));
+            if (measure->getTextSize().x > widestAdvance) {
+                widestAdvance = measure->getTextSize().x;
+                widest = c;
+            }
+        }
+        ASSERT_NE(widest, 0u) << "the box takes a letter";
+        for (u32 typed = 0; typed < 1000; ++typed) {
+            const u32 before = edit->getText().length();
+            input.typeChar(int(widest));
+            if (edit->getText().length() == before) break;
+        }
+        const f32 width = edit->getMainText()->getTextSize().x;
+        EXPECT_GT(edit->getText().length(), 5u);
+        if (width > longestWidth) {
+            longestWidth = width;
+            longest = edit->getText();
+        }
+    }
+    ASSERT_FALSE(longest.isEmpty());
+
+    for (const sNamePlace& place : kNamePlaces) {
+        SCOPED_TRACE(std::string(place.document) + " [" + place.text + "] over [" + place.field + "] with \"" +
+                     longest.toUtf8() + "\"");
+        std::unique_ptr<cIni> ini = loadIni(place.document);
+        ASSERT_TRUE(ini && ini->hasSection(LMH::String(place.text)) && ini->hasSection(LMH::String(place.field)));
+        shipSection(*ini, place.text);
+        // Shown as the screens show it: the text's own words, if any, hold the name in "#NAME#".
+        UI::cText* text = new UI::cText(root.get());
+        text->init();
+        text->load(*ini, LMH::String(place.text));
+        const LMH::String words = text->getText();
+        text->setParseTags(false);
+        text->setText(words.isEmpty() ? longest : words.replaceAll(LMH::String("#NAME#"), longest));
+        ASSERT_EQ(text->getLines().size(), 1u);
+        const f32 width = text->getTextSize().x;
+
+        const LMH::String field(place.field);
+        const std::string picture = ini->getValue(field, LMH::String("picture")).toUtf8();
+        ASSERT_FALSE(picture.empty());
+        sVector2 at = iniVector(*ini, place.text, "position");
+        if (!place.fieldIsParent) at -= iniVector(*ini, place.field, "position");
+        const sVector2 size = pictureSize(picture);
+        const i32 x = i32(std::floor(at.x + size.x * 0.5f)), y = i32(std::floor(at.y + size.y * 0.5f));
+        const std::pair<i32, i32> run = fieldAround(picture, x, y);
+        f32 left = f32(x);
+        if (text->getHorizontalAlignment() == UI::TEXT_ALIGN_CENTER) left -= width * 0.5f;
+        else if (text->getHorizontalAlignment() == UI::TEXT_ALIGN_RIGHT) left -= width;
+        EXPECT_GE(left, f32(run.first)) << "the field runs from " << run.first << " to " << run.second;
+        EXPECT_LE(left + width, f32(run.second)) << "the field runs from " << run.first << " to " << run.second;
+    }
 }
 
 }  // namespace contenttest
