@@ -16,6 +16,7 @@
 #include "shell/CheatManager.h"
 #include "shell/ShellHelpers.h"
 #include "ui/Button.h"
+#include "ui/CloudButton.h"
 #include "ui/ControlFactory.h"
 #include "ui/ControlMap.h"
 #include "ui/PanelResourceHolder.h"
@@ -127,7 +128,11 @@ void cTrophy::refresh() {
     const LMH::String text = UI::formatLocalizedText(earned ? m_earnedKey : m_lockedKey, doneCount(m_id));
     m_popupText = formatMessage(getText(earned ? m_earnedTemplate : m_lockedTemplate), title, text);
     m_popup->setText(m_popupText);
-    m_popup->place(m_textOffset);
+    // Above the icon the cloud's bottom edge stands at the offset; below it (a positive y), its top
+    // edge, so a top-row icon's cloud hangs under it and leaves the room's title free.
+    sVector2 place = m_textOffset;
+    if (place.y > 0.0f) place.y += m_popup->getBackground()->getSize().y;
+    m_popup->place(place);
 }
 
 // A hidden icon shares its place with the one shown there: it answers neither hover nor click.

@@ -65,7 +65,8 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // The earned or locked picture and texts, and the popup at its place by the icon.
+    // The earned or locked picture and texts, and the popup at its place by the icon: its cloud
+    // above the text offset, or below it when the offset points down.
     void refresh();
 
     eTrophy getId() const { return m_id; }

@@ -1142,6 +1142,26 @@ TEST_F(ContentTest, TheCarAtTheWindowDrawsOverBothPassingTracks) {
     }
 }
 
+// A text drawn over the floor reads on the light tiles as on the dark ones: its outline section
+// is in its font, under it, a fair way off it and dark.
+static void expectDarkRim(const cIni& ini, const char* text, const char* outline) {
+    SCOPED_TRACE(std::string(text) + " and " + outline);
+    const auto number = [&](const char* section, const char* key) {
+        f32 value = 0.0f;
+        LMH::fromString(ini.getValue(LMH::String(section), LMH::String(key)), value);
+        return value;
+    };
+    ASSERT_TRUE(ini.hasSection(LMH::String(outline)));
+    EXPECT_GT(number(outline, "width"), 0.0f);
+    EXPECT_LT(number(outline, "deep"), number(text, "deep"));
+    EXPECT_EQ(ini.getValue(LMH::String(outline), LMH::String("font")),
+              ini.getValue(LMH::String(text), LMH::String("font")));
+    sColor rim;
+    ASSERT_TRUE(LMH::fromString(ini.getValue(LMH::String(outline), LMH::String("color")), rim));
+    EXPECT_LT(0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b, 0.3f) << "a dark rim";
+    EXPECT_EQ(rim.a, 1.0f);
+}
+
 // A flying score (the gains and the "combo" texts) draws over everything on the floor: every
 // object's depth is its place's y (under the room's height) plus its height, its parts and the
 // waiter's target markers (2000) above that; and under the closed sign and the tutorial. Its dark
@@ -1178,14 +1198,15 @@ TEST_F(ContentTest, FlyingScoresDrawOverTheFloorsFiguresAndReadOnAnyTile) {
     EXPECT_LT(deep, number(*common, "PICTURE_CLOSED", "deep"));
     EXPECT_LT(deep, number(*tutorial, "HINT_PANEL", "deep"));
 
-    ASSERT_TRUE(fly->hasSection(LMH::String("OUTLINE")));
-    EXPECT_GT(number(*fly, "OUTLINE", "width"), 0.0f);
-    EXPECT_LT(number(*fly, "OUTLINE", "deep"), number(*fly, "TEXT", "deep"));
-    EXPECT_EQ(fly->getValue(LMH::String("OUTLINE"), LMH::String("font")), fly->getValue(LMH::String("TEXT"), LMH::String("font")));
-    sColor rim;
-    ASSERT_TRUE(LMH::fromString(fly->getValue(LMH::String("OUTLINE"), LMH::String("color")), rim));
-    EXPECT_LT(0.299f * rim.r + 0.587f * rim.g + 0.114f * rim.b, 0.3f) << "a dark rim";
-    EXPECT_EQ(rim.a, 1.0f);
+    expectDarkRim(*fly, "TEXT", "OUTLINE");
+}
+
+// An earned trophy's title stands on the floor under its picture ("First Customer" on the cream
+// tiles of the first restaurant): it has the flying scores' dark rim.
+TEST_F(ContentTest, ATrophysTitleReadsOnAnyTile) {
+    std::unique_ptr<cIni> trophy = loadIni("config/game/effects/fx_trophy.ini");
+    ASSERT_TRUE(trophy);
+    expectDarkRim(*trophy, "TEXT_TITLE", "TEXT_TITLE_OUTLINE");
 }
 
 }  // namespace contenttest

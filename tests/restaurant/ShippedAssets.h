@@ -1,15 +1,25 @@
 #pragma once
 // The shipped assets/ for tests over the fake resources: documents read as they are (or without
-// their fonts, since no font is loaded), pictures stood in at their shipped sizes, and curve
-// sets sampled into the fake's curves.
+// their fonts, since no font is loaded), pictures stood in at their shipped sizes, curve sets
+// sampled into the fake's curves, fonts' advances read from their metrics, and the boxes that
+// pictures and texts cover on the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Rect.h"
 #include "media/CurveSet.h"
+#include "ui/Picture.h"
 #include "ui/ShippedFiles.h"
+#include "ui/Text.h"
+#include "ui/TextFakes.h"
 #include "ui/UiFakes.h"
 
 namespace shippedassets {
@@ -73,6 +83,52 @@ inline void addSampledCurves(uifixture::cFakeResources& resources, const char* s
         }
         resources.addCurve(setName, name.toUtf8(), points);
     }
+}
+
+// The shipped font's symbols and advances from its ".lnf" (kernings left out: they only narrow
+// a line), so a text wraps as it will on screen.
+inline void readShippedFont(const std::string& name, textfakes::cFakeFontMetrics& font) {
+    const std::string bytes = readShipped(name);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const unsigned char*>(bytes.data()) + offset; };
+    auto u16At = [&](std::size_t offset) { return u32(at(offset)[0]) | u32(at(offset)[1]) << 8; };
+    auto f32At = [&](std::size_t offset) {
+        f32 value;
+        std::memcpy(&value, at(offset), 4);
+        return value;
+    };
+    ASSERT_GE(bytes.size(), 6u) << name;
+    const u32 count = u16At(4);
+    ASSERT_GE(bytes.size(), 6 + count * 22u) << name;
+    for (u32 i = 0; i < count; ++i) {
+        const std::size_t record = 6 + i * 22;
+        sFontSymbol& symbol = font.symbols[i32(u16At(record))];
+        symbol.rect = sRect(f32At(record + 2), f32At(record + 6), f32At(record + 10), f32At(record + 14));
+        symbol.advance = f32At(record + 18);
+    }
+}
+
+// A picture's drawn box: its quad is centred on the world matrix's origin.
+inline sRect drawnBox(UI::cPicture& picture) {
+    const sMatrix3& world = picture.getWorldMatrix();
+    const sRect& rect = picture.getTextureRect();
+    const f32 halfWidth = (rect.right - rect.left) * std::abs(world.m0) * 0.5f;
+    const f32 halfHeight = (rect.bottom - rect.top) * std::abs(world.m4) * 0.5f;
+    return sRect(world.m6 - halfWidth, world.m7 - halfHeight, world.m6 + halfWidth, world.m7 + halfHeight);
+}
+
+// The box around a text's shown glyphs; false when none is shown.
+inline bool drawnTextBox(UI::cText& text, sRect& box) {
+    bool drawn = false;
+    for (UI::cControl* child : text.getChildren()) {
+        UI::cPicture* glyph = static_cast<UI::cPicture*>(child);
+        if (!glyph->isVisible()) continue;
+        const sRect glyphBox = drawnBox(*glyph);
+        box = drawn ? sRect(std::min(box.left, glyphBox.left), std::min(box.top, glyphBox.top),
+                            std::max(box.right, glyphBox.right), std::max(box.bottom, glyphBox.bottom))
+                    : glyphBox;
+        drawn = true;
+    }
+    return drawn;
 }
 
 }  // namespace shippedassets

@@ -59,6 +59,8 @@ class MenuTest : public uifixture::UiTest {
 protected:
     void SetUp() override {
         uifixture::UiTest::SetUp();
+        // None of the shipped fonts unless a test lays its texts out in them.
+        fontResources = textfakes::replaceWithFontResources(resources);
         UI::unregisterBuiltinControls();
         UI::registerBuiltinControls();
         UI::registerPanelKitControls();
@@ -114,6 +116,7 @@ protected:
         frame(100);
     }
 
+    textfakes::cFontResources* fontResources = nullptr;
     std::unique_ptr<fuzzsupport::cMemoryFileManager> files;
     std::unique_ptr<cCountingPrefs> prefs;
     std::unique_ptr<cUserData> userData;

@@ -1,12 +1,14 @@
 // The trophy room over its shipped layout, pictures and strings: when an icon's popup opens and
-// closes, one popup at a time, the expert icons, the texts, the achievement service's optional
-// files, and the way back to the main screen.
+// closes, one popup at a time, where it stands, the expert icons, the texts, the achievement
+// service's optional files, and the way back to the main screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../ui/TextFakes.h"
@@ -17,6 +19,9 @@
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "shell/TrophyRoom.h"
+#include "ui/CloudButton.h"
+#include "ui/Picture.h"
+#include "ui/PictureButton.h"
 #include "ui/Text.h"
 
 namespace {
@@ -241,6 +246,72 @@ TEST_F(TrophyRoomTest, IconsShowTheirStateAndCountWhenTheRoomOpens) {
     EXPECT_EQ(screen->getIcon(eTrophy::WAITER)->getPopupText().toUtf8(), "Waiter: You served 550 customers.");
     EXPECT_EQ(screen->getIcon(eTrophy::WAITER)->getTextureName().toUtf8(), "trophy/icons/waiter.png");
     EXPECT_EQ(trophies->entries[u32(eTrophy::TRUE_RESTAURATEUR)].done, 2u);
+}
+
+// Every icon's popup, earned and locked, laid out in the shipped fonts: its cloud stays on the
+// screen and covers none of the room's texts (its title, the scores and their titles) and not the
+// back button. The top shelf stands just under the title.
+TEST_F(TrophyRoomTest, NoPopupCoversTheRoomsTextsOrItsButton) {
+    textfakes::cFakeFontMetrics main("fonts/main.lnf"), small("fonts/small.lnf");
+    shippedassets::readShippedFont("fonts/main.lnf", main);
+    shippedassets::readShippedFont("fonts/small.lnf", small);
+    fontResources->metrics["fonts/main.lnf"] = &main;
+    fontResources->metrics["fonts/small.lnf"] = &small;
+    shippedassets::addShippedTextures(*resources, "fonts");
+    // Heights as config/fonts.ini gives them.
+    textfakes::cFakeFontManager fonts;
+    fonts.add("main", "fonts/main.lnf", "fonts/main.png", 19, "fonts/main.lnf", "fonts/main.png", 19);
+    fonts.add("small", "fonts/small.lnf", "fonts/small.png", 13, "fonts/small.lnf", "fonts/small.png", 13);
+    // The room's layout with its fonts; a popup opens in the first frame over its icon.
+    resources->addIni(kRoom, shippedWith(kRoom, kDelayLine, "show_delay = 0\n"));
+
+    const auto overlaps = [](const sRect& a, const sRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const auto describe = [](const sRect& r) {
+        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+               std::to_string(r.bottom) + ")";
+    };
+    cTrophyScreen* screen = open();
+    for (const bool earned : {false, true}) {
+        SCOPED_TRACE(earned ? "earned" : "locked");
+        for (cTrophyManager::sEntry& entry : trophies->entries) {
+            entry.earned = earned;
+            entry.done = 750;
+        }
+        reopen(screen);
+        std::vector<std::pair<std::string, sRect>> kept;
+        for (UI::cControl* child : screen->getChildren())
+            if (UI::cText* text = dynamic_cast<UI::cText*>(child)) {
+                sRect box;
+                ASSERT_TRUE(shippedassets::drawnTextBox(*text, box)) << text->getSourceText().toUtf8();
+                kept.emplace_back(text->getText().toUtf8(), box);
+            }
+        ASSERT_GE(kept.size(), 5u) << "the title, two scores and their titles";
+        kept.emplace_back("the back button",
+                          shippedassets::drawnBox(*static_cast<UI::cButton*>(screen->getBackButton())->getPicture()));
+        for (cTrophy* icon : screen->getIcons()) {
+            if (!icon->isVisible()) continue;
+            SCOPED_TRACE(enumNames<eTrophy>().getName(icon->getId()).toUtf8());
+            pointAt(icon);
+            frame(16);
+            ASSERT_TRUE(icon->getPopup()->isVisible());
+            UI::cCloudButton* cloud = icon->getPopup()->getBackground();
+            sRect box = shippedassets::drawnBox(*cloud->getPiece(0));
+            for (u32 piece = 1; piece < UI::CLOUD_PIECE_COUNT; ++piece) {
+                const sRect part = shippedassets::drawnBox(*cloud->getPiece(piece));
+                box = sRect(std::min(box.left, part.left), std::min(box.top, part.top), std::max(box.right, part.right),
+                            std::max(box.bottom, part.bottom));
+            }
+            EXPECT_GE(box.left, 0.0f);
+            EXPECT_GE(box.top, 0.0f);
+            EXPECT_LE(box.right, 1024.0f);
+            EXPECT_LE(box.bottom, 768.0f);
+            for (const auto& other : kept)
+                EXPECT_FALSE(overlaps(box, other.second))
+                    << "the popup " << describe(box) << " over \"" << other.first << "\" " << describe(other.second);
+        }
+    }
 }
 
 // A debug switch: earning goes the trophy manager's way and is announced; unearning only clears

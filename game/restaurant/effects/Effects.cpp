@@ -48,6 +48,27 @@ sVector2 screenCentre() {
     return sVector2(f32(size.x) * 0.5f, f32(size.y) * 0.5f);
 }
 
+// Four copies behind the text, shifted diagonally by the section's "width", in the section's
+// font and dark colour: a rim that keeps a light text readable on the light tiles as on the dark
+// ones. The copies are the text's siblings, so they move, scale and fade with it. None without the
+// section.
+std::vector<UI::cText*> addOutline(UI::cText& text, const iIni& ini, const LMH::String& section) {
+    std::vector<UI::cText*> copies;
+    if (!ini.hasSection(section)) return copies;
+    f32 width = 0.0f;
+    LMH::fromString(ini.getValue(section, "width"), width);
+    for (const sVector2& side : {sVector2(-1.0f, -1.0f), sVector2(1.0f, -1.0f), sVector2(-1.0f, 1.0f),
+                                 sVector2(1.0f, 1.0f)}) {
+        UI::cText* copy = new UI::cText(text.getParent());
+        copy->init();
+        copy->load(ini, section);
+        copy->setPosition(text.getPosition() + side * width);
+        copy->setText(text.getText());
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
 }  // namespace
 
 bool isMessageEffectAlive() { return !messages().empty(); }
@@ -108,24 +129,10 @@ void cFXFlyScore::init() {
     m_text = new UI::cText(this);
     m_text->init();
     const iIni& ini = UI::requireIni(LMH::String(kIni));
-    const LMH::String outline("OUTLINE");
-    if (ini.hasSection(outline)) {
-        // Four copies behind the text, shifted diagonally: an outline on any floor.
-        f32 width = 0.0f;
-        LMH::fromString(ini.getValue(outline, "width"), width);
-        for (const sVector2& side : {sVector2(-1.0f, -1.0f), sVector2(1.0f, -1.0f), sVector2(-1.0f, 1.0f),
-                                     sVector2(1.0f, 1.0f)}) {
-            UI::cText* copy = new UI::cText(this);
-            copy->init();
-            copy->load(ini, outline);
-            copy->setPosition(copy->getPosition() + side * width);
-            copy->setText(m_shownText);
-            m_outline.push_back(copy);
-        }
-    }
     load(ini, LMH::String());
     m_text->setText(m_shownText);
     m_text->setColor(m_textColor);
+    m_outline = addOutline(*m_text, ini, LMH::String("OUTLINE"));
     m_curve = createCurveController(this, kFlyScoreCurveFlags);
     m_curve->setCurve(ini.getValue("EFFECT", "curve"), ini.getValue("EFFECT", "folder"));
     m_curve->finishedEvent.subscribe(makeDelegate(this, &cFXFlyScore::onCurveFinished));
@@ -230,6 +237,8 @@ void cFXTrophy::init() {
     if (!picture.isEmpty()) m_picture->setTextureName(picture);
     const LMH::String& title = UI::requireIni(LMH::String(kSettingsIni)).getValue(name, "text_title");
     if (!title.isEmpty()) m_title->setLocalizedText(title);
+    // The title stands on the floor, over light and dark tiles alike.
+    addOutline(*m_title, ini, LMH::String("TEXT_TITLE_OUTLINE"));
 
     if (!m_appearSound.isEmpty()) UI::getSoundHook()(m_appearSound);
     Debug::logLine("game", LEVEL_NOTICE, LMH::String("CREATING TROPHY"));

@@ -292,6 +292,49 @@ TEST_F(EffectsTest, ATrophyShowsItsOwnPictureAndTitleOrKeepsTheCommonOnes) {
     }
 }
 
+// The title stands on the floor under the picture: with an outline section it gets the flying
+// scores' rim, four darker copies under it that belong to the picture, so they scale and fade
+// with it.
+TEST_F(EffectsTest, ATrophysTitleDrawsAnOutlineOfFourCopiesUnderItWhenItHasOne) {
+    const struct {
+        const char* name;
+        const char* outline;
+        std::size_t copies;
+    } cases[] = {
+        {"outlined", "[TEXT_TITLE_OUTLINE]\ncolor = 0.1,0.1,0.1,1\ndeep = -0.5\nwidth = 2\n", 4},
+        {"without the section", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resources->addIni(cFXTrophy::kIni, std::string(kTrophyIni) + c.outline);
+        cFXTrophy* trophy = new cFXTrophy(location, eTrophy::GREAT_OPENING);
+        trophy->init();
+        step();
+        UI::cText* title = trophy->getTitle();
+        ASSERT_FALSE(title->getText().isEmpty());
+        std::vector<std::pair<f32, f32>> offsets;
+        for (UI::cControl* child : trophy->getPicture()->getChildren()) {
+            UI::cText* copy = dynamic_cast<UI::cText*>(child);
+            if (!copy || copy == title) continue;
+            EXPECT_EQ(copy->getText(), title->getText());
+            EXPECT_TRUE(copy->isVisible());
+            EXPECT_FLOAT_EQ(copy->getColor().r, 0.1f);
+            EXPECT_LT(copy->getAbsoluteDeep(), title->getAbsoluteDeep());
+            const sVector2 off = copy->getPosition() - title->getPosition();
+            offsets.emplace_back(off.x, off.y);
+        }
+        ASSERT_EQ(offsets.size(), c.copies);
+        if (c.copies) {
+            std::sort(offsets.begin(), offsets.end());
+            const std::vector<std::pair<f32, f32>> corners = {
+                {-2.0f, -2.0f}, {-2.0f, 2.0f}, {2.0f, -2.0f}, {2.0f, 2.0f}};
+            EXPECT_EQ(offsets, corners);
+        }
+        UI::releaseControl(trophy);
+        step();
+    }
+}
+
 TEST_F(EffectsTest, ATrophyFiresItsFinishedEventOnceAndFollowsTheScreenCentre) {
     cFXTrophy* trophy = new cFXTrophy(location, eTrophy::GREAT_OPENING);
     trophy->init();

@@ -1,9 +1,6 @@
 // The level panels and the upgrade panel built from the shipped layouts: pictures stand in at
 // their shipped sizes, the string table is the shipped one, every font is the fixed test font (but
 // where a test lays texts out in the shipped one) and the panels open without their curves.
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,27 +75,7 @@ protected:
     std::unique_ptr<cTrophyManager> trophies;
 };
 
-// The shipped font's symbols and advances from its ".lnf" (kernings left out: they only narrow
-// a line), so a text wraps as it will on screen.
-void readShippedFont(const std::string& name, textfakes::cFakeFontMetrics& font) {
-    const std::string bytes = readFileBytes(kSource + "assets/" + name);
-    auto at = [&](std::size_t offset) { return reinterpret_cast<const unsigned char*>(bytes.data()) + offset; };
-    auto u16At = [&](std::size_t offset) { return u32(at(offset)[0]) | u32(at(offset)[1]) << 8; };
-    auto f32At = [&](std::size_t offset) {
-        f32 value;
-        std::memcpy(&value, at(offset), 4);
-        return value;
-    };
-    ASSERT_GE(bytes.size(), 6u) << name;
-    const u32 count = u16At(4);
-    ASSERT_GE(bytes.size(), 6 + count * 22u) << name;
-    for (u32 i = 0; i < count; ++i) {
-        const std::size_t record = 6 + i * 22;
-        sFontSymbol& symbol = font.symbols[i32(u16At(record))];
-        symbol.rect = sRect(f32At(record + 2), f32At(record + 6), f32At(record + 10), f32At(record + 14));
-        symbol.advance = f32At(record + 18);
-    }
-}
+using shippedassets::readShippedFont;
 
 struct sNoHost : iUpgradeHost, iLevelEndHost {
     void applyUpgrade(eUpgrade) override {}
@@ -182,14 +159,7 @@ TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
     EXPECT_GE(hinted, 18) << "each new station and each new restaurant has its hints";
 }
 
-// A picture's drawn box: its quad is centred on the world matrix's origin.
-sRect drawnBox(UI::cPicture& picture) {
-    const sMatrix3& world = picture.getWorldMatrix();
-    const sRect& rect = picture.getTextureRect();
-    const f32 halfWidth = (rect.right - rect.left) * std::abs(world.m0) * 0.5f;
-    const f32 halfHeight = (rect.bottom - rect.top) * std::abs(world.m4) * 0.5f;
-    return sRect(world.m6 - halfWidth, world.m7 - halfHeight, world.m6 + halfWidth, world.m7 + halfHeight);
-}
+using shippedassets::drawnBox;
 
 // Every offer's name in the shipped font, at every level: centred under its picture and inside its
 // card, so it never runs into the next card.
@@ -213,18 +183,8 @@ TEST_F(LevelPanelsShippedTest, EveryUpgradeNameIsCentredUnderItsPictureInsideIts
                 UI::cText* name = card->getTextControl();
                 SCOPED_TRACE("offer " + std::to_string(offer + 1) + ": " + name->getText().toUtf8());
                 ASSERT_FALSE(name->getText().isEmpty());
-                bool drawn = false;
                 sRect box;
-                for (UI::cControl* child : name->getChildren()) {
-                    UI::cPicture* glyph = static_cast<UI::cPicture*>(child);
-                    if (!glyph->isVisible()) continue;
-                    const sRect glyphBox = drawnBox(*glyph);
-                    box = drawn ? sRect(std::min(box.left, glyphBox.left), std::min(box.top, glyphBox.top),
-                                        std::max(box.right, glyphBox.right), std::max(box.bottom, glyphBox.bottom))
-                                : glyphBox;
-                    drawn = true;
-                }
-                ASSERT_TRUE(drawn);
+                ASSERT_TRUE(shippedassets::drawnTextBox(*name, box));
                 const sRect cardBox = drawnBox(*card->getPicture());
                 const sRect iconBox = drawnBox(*button->getIcon());
                 const f32 margin = 6.0f;
