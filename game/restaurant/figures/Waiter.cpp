@@ -233,6 +233,29 @@ bool cWaiter::performAction(i32 code) {
 
 // ---- targets ----
 
+i32 cWaiter::countHandsToHold(i32 type) const {
+    i32 held = 0;
+    i32 free = 0;
+    for (const cGMItem* hand : m_hands) {
+        if (hand->getTaskState() == type) ++held;
+        if (hand->getTaskState() == kNoItem) ++free;
+    }
+    i32 coming = 0;
+    const u32 count = m_queue->getCount();
+    for (u32 i = 0; i < count; ++i) {
+        const iGMObject* object = m_queue->getMarker(i)->getTarget();
+        // A pick-up's task state is the item's type; clicked twice, an object still gives one.
+        if (!object || object->getTaskState() != type) continue;
+        if (type == TASK_CLEAR_TABLE && object->getKind() == eObjectKind::TABLE &&
+            static_cast<const cTable*>(object)->keepDirtyPlates())
+            continue;
+        bool earlier = false;
+        for (u32 j = 0; j < i && !earlier; ++j) earlier = m_queue->getMarker(j)->getTarget() == object;
+        if (!earlier) ++coming;
+    }
+    return held + std::min(free, coming);
+}
+
 void cWaiter::addTarget(iGMObject& object) {
     if (object.isLocked()) return;
     if (m_singleTarget && !m_queue->isEmpty()) return;

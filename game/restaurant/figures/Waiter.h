@@ -57,6 +57,9 @@ public:
 
     // Hand 0 or 1.
     cGMItem& getHand(i32 hand) const { return *m_hands[hand]; }
+    // Hands holding the item type once the queued targets are carried out: what he holds, and a
+    // free hand for each queued object that hands him one.
+    i32 countHandsToHold(i32 type) const;
     bool isSnackReserved(i32 hand) const { return m_snackReserved[hand]; }
     bool isHandStale(i32 hand) const { return m_stale[hand]; }
     i32 getPendingSnackVisits() const { return m_pendingSnackVisits; }

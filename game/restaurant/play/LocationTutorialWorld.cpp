@@ -102,6 +102,11 @@ i32 cLocationTutorialWorld::getHandItem(i32 hand) const {
     return waiter ? waiter->getHand(hand).getTaskState() : kNoItem;
 }
 
+i32 cLocationTutorialWorld::getHandsToHold(i32 item) const {
+    const cWaiter* waiter = m_location->getWaiter();
+    return waiter ? waiter->countHandsToHold(item) : 0;
+}
+
 bool cLocationTutorialWorld::isWaiterEntertaining() const { return m_location->isWaiterEntertaining(); }
 
 void cLocationTutorialWorld::setSingleTarget(bool on) {

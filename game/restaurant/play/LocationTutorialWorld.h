@@ -36,6 +36,7 @@ public:
     bool isGroupDragged() const override;
     i32 getDragTargetTable() const override;
     i32 getHandItem(i32 hand) const override;
+    i32 getHandsToHold(i32 item) const override;
     bool isWaiterEntertaining() const override;
     void setSingleTarget(bool on) override;
     void setNoRepeatTarget(bool on) override;

@@ -46,6 +46,21 @@ public:
     void lockAllTables(bool on) {
         for (i32 t = 0; t < tables(); ++t) w.setTableLocked(t, on);
     }
+    // Every table that is not free is locked; true when there is one.
+    bool lockTakenTables() {
+        bool taken = false;
+        for (i32 t = 0; t < tables(); ++t) {
+            if (w.isTableFree(t)) continue;
+            w.setTableLocked(t, true);
+            taken = true;
+        }
+        return taken;
+    }
+    // The level has the table and it is free.
+    bool tableFree(i32 number) const {
+        const i32 t = tableIndex(number);
+        return t >= 0 && w.isTableFree(t);
+    }
     bool inState(i32 t, ePeopleState state) const { return w.hasGroup(t) && w.getGroupState(t) == state; }
     bool anyGroupIn(ePeopleState state) const {
         for (i32 t = 0; t < tables(); ++t)
@@ -123,23 +138,21 @@ void level0(cScript& s) {
             s.lockTable(2, false);
             return;
         case step(S::L1_CUSTOMERS_DRAG):
-            if (w.isGroupDragged()) s.next();
-            return;
-        case step(S::L1_CUSTOMERS_SIT): {
-            bool seated = false;
-            for (i32 t = 0; t < s.tables(); ++t) {
-                if (w.isTableFree(t)) continue;
-                w.setTableLocked(t, true);
-                seated = true;
+            // A group grabbed and dropped within one frame is never seen dragged: it is seen seated.
+            if (s.lockTakenTables()) {
+                s.go(S::L1_CUSTOMERS_WAIT_FOR_MENU);
+            } else if (w.isGroupDragged()) {
+                s.next();
             }
-            if (seated) {
+            return;
+        case step(S::L1_CUSTOMERS_SIT):
+            if (s.lockTakenTables()) {
                 s.next();
             } else if (!w.isGroupDragged()) {
                 // Dropped back in the line: drag again.
                 s.go(S::L1_CUSTOMERS_DRAG);
             }
             return;
-        }
         case step(S::L1_CUSTOMERS_WAIT_FOR_MENU):
             for (i32 t = 0; t < s.tables(); ++t) {
                 if (!s.inState(t, ePeopleState::SIT_HELLO)) continue;
@@ -266,9 +279,11 @@ void level0(cScript& s) {
             s.next();
             return;
         case step(S::L1_TAKE_BOTH_FOOD):
-            if (!s.bothHandsHold(eItemType::FOOD)) return;
+            // The tables open once both dishes are clicked, so that a table clicked right after
+            // them is queued; the step goes on once both are in hand.
+            if (w.getHandsToHold(i32(eItemType::FOOD)) < 2) return;
             s.lockAllTables(false);
-            s.next();
+            if (s.bothHandsHold(eItemType::FOOD)) s.next();
             return;
         case step(S::L1_SERVE_BOTH_FOOD):
             for (i32 t = 0; t < s.tables(); ++t)
@@ -304,8 +319,10 @@ void level0(cScript& s) {
             s.next();
             return;
         case step(S::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES):
-            if (!s.bothHandsHold(eItemType::DIRTY_PLATE)) return;
+            // The same for the bin once both tables' dishes are clicked.
+            if (w.getHandsToHold(i32(eItemType::DIRTY_PLATE)) < 2) return;
             s.lock(eTutorialObject::TRASH, false);
+            if (!s.bothHandsHold(eItemType::DIRTY_PLATE)) return;
             s.next();
             // Past closing time "keep serving" no longer fits, and its open hint would hold the
             // day's end: the lesson ends here.
@@ -342,18 +359,17 @@ void level2(cScript& s) {
             s.next();
             return;
         case step(S::L3_DRAG_BLUE_CUSTOMERS_1):
-            if (w.isGroupDragged() && w.getDragTargetTable() == 1) s.next();
-            return;
-        case step(S::L3_WILL_GET_100_POINTS): {
-            if (w.isGroupDragged()) return;
-            const i32 t = s.tableIndex(1);
-            if (t >= 0 && w.isTableFree(t)) {
-                s.go(S::L3_DRAG_BLUE_CUSTOMERS_1);
-            } else {
+            // Seated within one frame, the group was never seen over the table.
+            if (!s.tableFree(1)) {
+                s.go(S::L3_COLOR_COMBO_1);
+            } else if (w.isGroupDragged() && w.getDragTargetTable() == 1) {
                 s.next();
             }
             return;
-        }
+        case step(S::L3_WILL_GET_100_POINTS):
+            if (w.isGroupDragged()) return;
+            s.go(s.tableFree(1) ? S::L3_DRAG_BLUE_CUSTOMERS_1 : S::L3_COLOR_COMBO_1);
+            return;
         case step(S::L3_COLOR_COMBO_1):
             if (!s.noHint()) return;
             s.lockTable(2, false);
@@ -361,14 +377,16 @@ void level2(cScript& s) {
             s.next();
             return;
         case step(S::L3_DRAG_BLUE_CUSTOMERS_2):
-            if (w.isGroupDragged() && w.getDragTargetTable() == 2) s.next();
+            if (!s.tableFree(2)) {
+                s.go(S::L3_COLOR_COMBO_2);
+            } else if (w.isGroupDragged() && w.getDragTargetTable() == 2) {
+                s.next();
+            }
             return;
-        case step(S::L3_WILL_GET_200_POINTS): {
+        case step(S::L3_WILL_GET_200_POINTS):
             if (w.isGroupDragged()) return;
-            const i32 t = s.tableIndex(2);
-            s.go(t >= 0 && w.isTableFree(t) ? S::L3_DRAG_BLUE_CUSTOMERS_2 : S::L3_COLOR_COMBO_2);
+            s.go(s.tableFree(2) ? S::L3_DRAG_BLUE_CUSTOMERS_2 : S::L3_COLOR_COMBO_2);
             return;
-        }
         case step(S::L3_COLOR_COMBO_2):
             if (s.noHint()) s.next();
             return;

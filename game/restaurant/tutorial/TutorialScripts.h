@@ -57,6 +57,8 @@ public:
 
     // The waiter: hand 0 or 1 holds an eItemType value, or kNoItem.
     virtual i32 getHandItem(i32 hand) const = 0;
+    // Hands that hold the item once the waiter's queued targets are carried out.
+    virtual i32 getHandsToHold(i32 item) const = 0;
     virtual bool isWaiterEntertaining() const = 0;
     virtual void setSingleTarget(bool on) = 0;
     virtual void setNoRepeatTarget(bool on) = 0;

@@ -280,6 +280,41 @@ TEST_F(WaiterTableTest, ClickRules) {
     EXPECT_TRUE(waiter->getQueue().isEmpty()) << "a locked object is ignored";
 }
 
+TEST_F(WaiterTableTest, CountsTheHandsThatHoldAnItemOnceTheQueueIsCarriedOut) {
+    cProp* dishes[3] = {makeProp(eObjectKind::PLATE, TASK_FOOD_READY, 1), makeProp(eObjectKind::PLATE, TASK_FOOD_READY, 2),
+                        makeProp(eObjectKind::PLATE, TASK_FOOD_READY, 3)};
+    cProp* taken = makeProp(eObjectKind::PLATE, TASK_NONE, 1);
+    struct sCase {
+        const char* name;
+        i32 hand0, hand1;
+        std::vector<iGMObject*> clicks;
+        bool keepPlates;
+        i32 type;
+        i32 expected;
+    };
+    const std::vector<sCase> cases = {
+        {"empty hands, nothing queued", E, E, {}, false, FOOD, 0},
+        {"one dish held, one queued", FOOD, E, {dishes[0]}, false, FOOD, 2},
+        {"two dishes queued", E, E, {dishes[0], dishes[1]}, false, FOOD, 2},
+        {"three dishes queued for two hands", E, E, {dishes[0], dishes[1], dishes[2]}, false, FOOD, 2},
+        {"an order keeps a hand", ORDER, E, {dishes[0], dishes[1]}, false, FOOD, 1},
+        {"a plate already emptied", E, E, {taken}, false, FOOD, 0},
+        {"a table's dishes clicked twice", E, E, {table, table}, false, DIRTY, 1},
+        {"a table keeping its dishes", E, E, {table}, true, DIRTY, 0},
+        {"dishes wanted, dirty plates held", DIRTY, E, {dishes[0]}, false, DIRTY, 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold(0, c.hand0);
+        hold(1, c.hand1);
+        ask(TASK_CLEAR_TABLE);
+        table->setKeepDirtyPlates(c.keepPlates);
+        for (iGMObject* object : c.clicks) waiter->addTarget(*object);
+        EXPECT_EQ(waiter->countHandsToHold(c.type), c.expected);
+        for (cGMWaypoint* marker : waiter->getQueue().getMarkers()) waiter->getQueue().remove(marker);
+    }
+}
+
 TEST_F(WaiterTableTest, ASnackVisitReservesAHandForATableThatWantsOne) {
     cSnackStation* snacks = makeObject<cSnackStation>("snack.ini", "[COMMON]\n");
     cPeople* group = seat(5);

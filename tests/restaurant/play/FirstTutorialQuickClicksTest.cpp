@@ -1,19 +1,25 @@
-// The first level's tutorial through the game loop, its lesson for two tables played as a quick
-// player plays it: two clicks a moment apart, each pair carried out in order. The scripted
-// player plays up to the two dishes; the test clicks from there. When the last dishes are
-// carried after closing time the lesson ends without its last note, and the day ends.
+// The first lessons' tutorials through the game loop, played as a quick player plays them. The
+// lesson for two tables: two clicks a moment apart, each pair carried out in order, and clicks
+// queued ahead of what the waiter holds (both dishes, then both tables; both tables, then the
+// bin). The scripted player plays up to the two dishes; the test clicks from there. When the last
+// dishes are carried after closing time the lesson ends without its last note, and the day ends.
+// The seating lessons: a group grabbed, carried and dropped with no frame in between.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MoveDriver.h"
 #include "ScriptedPlayer.h"
 #include "core/Random.h"
 #include "restaurant/GameLoopScene.h"
+#include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/Plate.h"
 #include "restaurant/objects/SeatedGroup.h"
+#include "restaurant/objects/Stations.h"
 #include "restaurant/objects/Table.h"
 #include "restaurant/objects/Waypoints.h"
 #include "restaurant/play/GameLoop.h"
@@ -35,15 +41,8 @@ const u32 kFastFrameMs = 16;
 const u32 kClickFrameMs = 20;
 const int kFrameLimit = 20000;
 
-struct sQuickCase {
-    const char* name;
-    f32 gap;          // seconds between one click's release and the next click's press
-    i32 firstTable;   // the table number clicked first of each pair
-    bool closedFirst; // the clock runs out before the last dishes are carried
-};
-
-class FirstTutorialQuickClicks : public gameloopscene::GameLoopFeedScene,
-                                 public ::testing::WithParamInterface<sQuickCase> {
+// A tutorial level in the game loop, with the scripted player and a hand of the test's own.
+class QuickTutorialPlay : public gameloopscene::GameLoopFeedScene {
 protected:
     void SetUp() override {
         GameLoopFeedScene::SetUp();
@@ -55,28 +54,16 @@ protected:
     i32 step() const { return loop->getTutorialManager()->getStep(); }
     cGMLocation& location() const { return *loop->getLocation(); }
     cWaiter& waiter() const { return *location().getWaiter(); }
-    bool handsHold(eItemType type) const {
-        return waiter().getHand(0).getTaskState() == i32(type) && waiter().getHand(1).getTaskState() == i32(type);
+    bool handsHold(i32 item) const {
+        return waiter().getHand(0).getTaskState() == item && waiter().getHand(1).getTaskState() == item;
     }
+    bool handsHold(eItemType type) const { return handsHold(i32(type)); }
     cTable& table(i32 number) const { return *location().findTableByNumber(number); }
     ePeopleState groupState(i32 number) const {
         const iSeatedGroup* group = table(number).getGroup();
         return group ? group->getState() : ePeopleState::DELETED;
     }
-    i32 readyPlates() const {
-        i32 count = 0;
-        for (i32 i = 0; i < cKitchen::kPlateCount; ++i)
-            count += location().getKitchen()->getPlate(i)->getTaskState() == i32(eItemType::FOOD);
-        return count;
-    }
-    cPlate* readyPlate(i32 nth) const {
-        for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
-            cPlate* plate = location().getKitchen()->getPlate(i);
-            if (plate->getTaskState() == i32(eItemType::FOOD) && nth-- == 0) return plate;
-        }
-        return nullptr;
-    }
-    // The last-step note of the lesson is, or was, on screen.
+    // The last-step note of the first lesson is, or was, on screen.
     void noteHints() {
         for (cGMTutorialHint* hint : cGMTutorialHint::getLiveHints())
             if (hint->getText()->getSourceText().toUtf8() == "tutorial_l1_well_done") wellDoneShown = true;
@@ -131,32 +118,96 @@ protected:
         ASSERT_EQ(hand.getMissedMoves(), 0) << hand.getLastMiss();
         for (f32 waited = 0.0f; waited < gapAfter; waited += f32(kClickFrameMs) / 1000.0f) frame(kClickFrameMs);
     }
-    // Both tables, one right after the other.
-    void clickBothTables(cMoveDriver& hand, const char* what) {
-        const sQuickCase& c = GetParam();
-        click(hand, table(c.firstTable), c.gap, std::string(what) + " at the first table");
-        click(hand, table(3 - c.firstTable), 0.0f, std::string(what) + " at the second table");
-    }
 
     bool inResult() const { return loop->getState() == eGameLoopState::RESULT; }
 
     bool wellDoneShown = false;
 };
 
+struct sQuickCase {
+    const char* name;
+    f32 gap;          // seconds between one click's release and the next click's press
+    i32 firstTable;   // the table number clicked first of each pair
+    bool closedFirst; // the clock runs out before the last dishes are carried
+};
+
+class FirstTutorialQuickClicks : public QuickTutorialPlay, public ::testing::WithParamInterface<sQuickCase> {
+protected:
+    i32 readyPlates() const {
+        i32 count = 0;
+        for (i32 i = 0; i < cKitchen::kPlateCount; ++i)
+            count += location().getKitchen()->getPlate(i)->getTaskState() == i32(eItemType::FOOD);
+        return count;
+    }
+    cPlate* readyPlate(i32 nth) const {
+        for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
+            cPlate* plate = location().getKitchen()->getPlate(i);
+            if (plate->getTaskState() == i32(eItemType::FOOD) && nth-- == 0) return plate;
+        }
+        return nullptr;
+    }
+    // The first table of the pair, then the other; gapAfter follows the second.
+    void clickBothTables(cMoveDriver& hand, const char* what, f32 gapAfter = 0.0f) {
+        const sQuickCase& c = GetParam();
+        click(hand, table(c.firstTable), c.gap, std::string(what) + " at the first table");
+        click(hand, table(3 - c.firstTable), gapAfter, std::string(what) + " at the second table");
+    }
+    // Both dishes clicked, the second gapAfter before whatever comes next.
+    void clickBothDishes(cMoveDriver& hand, f32 gapAfter) {
+        cPlate* first = readyPlate(0);
+        cPlate* second = readyPlate(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        click(hand, *first, GetParam().gap, "the first dish");
+        click(hand, *second, gapAfter, "the second dish");
+    }
+
+    // The level started and played up to the lesson's two dishes, both on the counter.
+    void playToBothDishes(cAutoPlayer& player) {
+        makeLoop();
+        ASSERT_TRUE(startPlaying());
+        ASSERT_TRUE(loop->getTutorialManager()->isActive());
+        ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L1_TAKE_BOTH_FOOD) && !player.getDriver().isBusy(); },
+                              "the lesson's two dishes"));
+        ASSERT_TRUE(waitUntil([&] { return readyPlates() == 2; }, "both dishes on the counter"));
+        ASSERT_TRUE(waiter().getQueue().isEmpty());
+    }
+    // Both groups fed: their bills taken, then both tables' dishes left for the waiter.
+    void collectBothBills(cMoveDriver& hand) {
+        ASSERT_TRUE(waitUntil([&] { return step() == i32(S::L1_COLLECT_BOTH_MONEY); }, "both groups asking for the bill"));
+        if (GetParam().closedFirst) userData->timeLeft = 0.0f;
+        clickBothTables(hand, "a bill taken");
+        ASSERT_TRUE(waitForWaiter("both bills taken"));
+        ASSERT_TRUE(waitUntil([&] { return step() != i32(S::L1_COLLECT_BOTH_MONEY); }, "both groups paid"));
+        ASSERT_EQ(step(), i32(S::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return table(1).getTaskState() == TASK_CLEAR_TABLE && table(2).getTaskState() == TASK_CLEAR_TABLE &&
+                       !table(1).isLocked() && !table(2).isLocked();
+            },
+            "both tables' dishes left"));
+    }
+    // Past the dirty dishes: the last note while open, the lesson's end after closing; then the
+    // day plays out.
+    void finishTheDay(cAutoPlayer& player) {
+        const cTutorialManager& tutorial = *loop->getTutorialManager();
+        if (GetParam().closedFirst) {
+            EXPECT_TRUE(tutorial.isFinished()) << "the lesson ends with its last dishes after closing";
+        } else {
+            EXPECT_EQ(step(), i32(S::L1_WELL_DONE));
+        }
+        ASSERT_TRUE(playUntil(player, [&] { return inResult(); }, "the day's end"));
+        EXPECT_TRUE(tutorial.isFinished());
+        EXPECT_EQ(wellDoneShown, !GetParam().closedFirst) << "\"keep serving\" only while the restaurant is open";
+    }
+};
+
 TEST_P(FirstTutorialQuickClicks, EachPairOfClicksIsCarriedOutInOrder) {
-    const sQuickCase& c = GetParam();
-    makeLoop();
-    ASSERT_TRUE(startPlaying());
-    ASSERT_TRUE(loop->getTutorialManager()->isActive());
     cAutoPlayer player(feed, feed.getInput());
-    ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L1_TAKE_BOTH_FOOD) && !player.getDriver().isBusy(); },
-                          "the lesson's two dishes"));
-    ASSERT_TRUE(waitUntil([&] { return readyPlates() == 2; }, "both dishes on the counter"));
-    ASSERT_TRUE(waiter().getQueue().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(playToBothDishes(player));
 
     cMoveDriver hand(feed, feed.getInput());
-    click(hand, *readyPlate(0), c.gap, "the first dish");
-    click(hand, *readyPlate(1), 0.0f, "the second dish");
+    ASSERT_NO_FATAL_FAILURE(clickBothDishes(hand, 0.0f));
     ASSERT_TRUE(waitForWaiter("both dishes fetched"));
     ASSERT_EQ(step(), i32(S::L1_SERVE_BOTH_FOOD)) << "both dishes are carried";
     EXPECT_TRUE(handsHold(eItemType::FOOD));
@@ -167,38 +218,122 @@ TEST_P(FirstTutorialQuickClicks, EachPairOfClicksIsCarriedOutInOrder) {
     EXPECT_EQ(groupState(2), ePeopleState::SIT_EAT);
     EXPECT_EQ(step(), i32(S::L1_BONUS_POINTS_FOR_ACTION));
 
-    ASSERT_TRUE(waitUntil([&] { return step() == i32(S::L1_COLLECT_BOTH_MONEY); }, "both groups asking for the bill"));
-    if (c.closedFirst) userData->timeLeft = 0.0f;
-    clickBothTables(hand, "a bill taken");
-    ASSERT_TRUE(waitForWaiter("both bills taken"));
-    ASSERT_TRUE(waitUntil([&] { return step() != i32(S::L1_COLLECT_BOTH_MONEY); }, "both groups paid"));
-    ASSERT_EQ(step(), i32(S::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES));
-
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return table(1).getTaskState() == TASK_CLEAR_TABLE && table(2).getTaskState() == TASK_CLEAR_TABLE &&
-                   !table(1).isLocked() && !table(2).isLocked();
-        },
-        "both tables' dishes left"));
+    ASSERT_NO_FATAL_FAILURE(collectBothBills(hand));
     clickBothTables(hand, "the dishes taken");
     ASSERT_TRUE(waitForWaiter("both tables cleared"));
     EXPECT_TRUE(handsHold(eItemType::DIRTY_PLATE));
-    const cTutorialManager& tutorial = *loop->getTutorialManager();
-    if (c.closedFirst) {
-        EXPECT_TRUE(tutorial.isFinished()) << "the lesson ends with its last dishes after closing";
-    } else {
-        EXPECT_EQ(step(), i32(S::L1_WELL_DONE));
-    }
+    finishTheDay(player);
+}
 
-    ASSERT_TRUE(playUntil(player, [&] { return inResult(); }, "the day's end"));
-    EXPECT_TRUE(tutorial.isFinished());
-    EXPECT_EQ(wellDoneShown, !c.closedFirst) << "\"keep serving\" only while the restaurant is open";
+// The clicks of a "both" step come before the hands are full: the second dish's click already
+// opens the tables, and the second table's the bin.
+TEST_P(FirstTutorialQuickClicks, ClicksQueuedAheadOfTheHandsAreCarriedOut) {
+    cAutoPlayer player(feed, feed.getInput());
+    ASSERT_NO_FATAL_FAILURE(playToBothDishes(player));
+
+    cMoveDriver hand(feed, feed.getInput());
+    ASSERT_NO_FATAL_FAILURE(clickBothDishes(hand, GetParam().gap));
+    clickBothTables(hand, "a dish served");
+    ASSERT_TRUE(waitForWaiter("both dishes fetched and served"));
+    EXPECT_EQ(groupState(1), ePeopleState::SIT_EAT);
+    EXPECT_EQ(groupState(2), ePeopleState::SIT_EAT);
+    EXPECT_TRUE(handsHold(kNoItem));
+    EXPECT_EQ(step(), i32(S::L1_BONUS_POINTS_FOR_ACTION));
+
+    ASSERT_NO_FATAL_FAILURE(collectBothBills(hand));
+    clickBothTables(hand, "the dishes taken", GetParam().gap);
+    click(hand, *location().getTrash(), 0.0f, "the dishes thrown away");
+    ASSERT_TRUE(waitForWaiter("both tables cleared and the dishes thrown away"));
+    EXPECT_TRUE(handsHold(kNoItem));
+    finishTheDay(player);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Level1, FirstTutorialQuickClicks,
     ::testing::Values(sQuickCase{"TenthOfASecondTableOneFirst", 0.1f, 1, false},
+                      sQuickCase{"TenthOfASecondTableTwoFirstAfterClosing", 0.1f, 2, true},
+                      sQuickCase{"QuarterOfASecondTableOneFirstAfterClosing", 0.25f, 1, true},
+                      sQuickCase{"QuarterOfASecondTableTwoFirst", 0.25f, 2, false},
                       sQuickCase{"HalfASecondTableTwoFirstAfterClosing", 0.5f, 2, true}),
     [](const ::testing::TestParamInfo<sQuickCase>& info) { return std::string(info.param.name); });
+
+// A drag step of a seating lesson: the table the group is dropped on, and the step the lesson
+// goes on to once it sits there.
+struct sDragStep {
+    S drag;
+    i32 table;
+    S next;
+};
+
+struct sDragCase {
+    const char* name;
+    i32 level;
+    std::vector<sDragStep> steps;
+    // The lesson has gone on once this step is reached.
+    S reached;
+};
+
+class TutorialDragInOneFrame : public QuickTutorialPlay, public ::testing::WithParamInterface<sDragCase> {
+protected:
+    cPeople* groupInLine() const {
+        const cPeopleList& line = *location().getPeopleList();
+        for (u32 i = 0; cPeople* group = line.getSlot(i); ++i)
+            if (scriptedplayer::isWaitingInLine(*group)) return group;
+        return nullptr;
+    }
+    // Press, move and release reach the game before a single update pass: the press's handlers
+    // run first (so the grab and its drop point are known), then the move's and the release's;
+    // only then does the frame's update run.
+    void dragInOneFrame(cPeople& group, cTable& target) {
+        loop->getTimer()->setSpeed(1.0f);
+        feed.moveTo(scriptedplayer::grabPoint(group));
+        frame(kClickFrameMs);
+        feed.press();
+        feed.getInput().update();
+        ASSERT_TRUE(group.isDragged()) << "the press grabs the group";
+        sVector2 drop;
+        ASSERT_TRUE(scriptedplayer::dropPoint(location(), group, target, drop));
+        feed.moveTo(drop);
+        feed.release();
+        frame(kClickFrameMs);
+        ASSERT_EQ(target.getGroup(), &group) << "the group sits at table " << target.getNumber();
+    }
+};
+
+TEST_P(TutorialDragInOneFrame, TheSeatedGroupTakesTheLessonOn) {
+    const sDragCase& c = GetParam();
+    userData->level = c.level;
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    const cTutorialManager& tutorial = *loop->getTutorialManager();
+    cAutoPlayer player(feed, feed.getInput());
+    for (const sDragStep& s : c.steps) {
+        const std::string at = enumNames<eTutorialStep>().getName(s.drag).toUtf8();
+        ASSERT_TRUE(playUntil(player,
+                              [&] {
+                                  return step() == i32(s.drag) && !tutorial.isStepChanged() &&
+                                         !player.getDriver().isBusy() && groupInLine();
+                              },
+                              at.c_str()));
+        ASSERT_NO_FATAL_FAILURE(dragInOneFrame(*groupInLine(), table(s.table))) << at;
+        ASSERT_TRUE(waitUntil([&] { return step() != i32(s.drag); }, at.c_str()));
+        EXPECT_EQ(step(), i32(s.next)) << at;
+    }
+    ASSERT_TRUE(playUntil(player, [&] { return step() >= i32(c.reached) || tutorial.isFinished(); },
+                          "the lesson going on"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seating, TutorialDragInOneFrame,
+    ::testing::Values(
+        // The group sits before "drag them to this table" was needed: the wait for the menu.
+        sDragCase{"FirstLevel", 0, {{S::L1_CUSTOMERS_DRAG, 2, S::L1_CUSTOMERS_WAIT_FOR_MENU}}, S::L1_WAIT_FOR_FOOD},
+        // Each blue group sits before "let go here" was needed: its combo note.
+        sDragCase{"ThirdLevel",
+                  2,
+                  {{S::L3_DRAG_BLUE_CUSTOMERS_1, 1, S::L3_COLOR_COMBO_1}, {S::L3_DRAG_BLUE_CUSTOMERS_2, 2, S::L3_COLOR_COMBO_2}},
+                  S::L3_NOW_TRY_ON_YOUR_OWN}),
+    [](const ::testing::TestParamInfo<sDragCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // scripts read and set, a game loop that only keeps the freeze, a tutorial file with a plain
 // section for every step, and frames in which the manager runs before the control tree, as the
 // game loop runs it.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -67,6 +68,10 @@ public:
     bool isGroupDragged() const override { return dragged; }
     i32 getDragTargetTable() const override { return dragged ? dragOver : 0; }
     i32 getHandItem(i32 hand) const override { return hands[hand]; }
+    i32 getHandsToHold(i32 item) const override {
+        const i32 held = (hands[0] == item) + (hands[1] == item);
+        return item == queuedItem ? std::min(2, held + queuedPickups) : held;
+    }
     bool isWaiterEntertaining() const override { return entertaining; }
     void setSingleTarget(bool on) override { singleTarget = on; }
     void setNoRepeatTarget(bool on) override { noRepeatTarget = on; }
@@ -133,6 +138,9 @@ public:
     bool dragged = false;
     i32 dragOver = 0;
     i32 hands[2] = {kNoItem, kNoItem};
+    // Pick-ups of that item the waiter has queued.
+    i32 queuedItem = kNoItem;
+    i32 queuedPickups = 0;
     bool entertaining = false;
     bool singleTarget = false;
     bool noRepeatTarget = false;

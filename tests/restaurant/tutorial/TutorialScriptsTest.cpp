@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "TutorialFixture.h"
 #include "ui/Text.h"
@@ -185,6 +187,107 @@ TEST_F(TutorialScriptsTest, FirstLevelsLastDishesAfterClosingTimeEndTheLessonWit
             EXPECT_FALSE(world->singleTarget) << c.timeLeft;
         }
         EXPECT_FALSE(world->objects[eTutorialObject::TRASH]) << c.timeLeft;
+        cGMTutorialHint::closeAll();
+        for (i32 i = 0; i < 4; ++i) play();
+        cGMTutorialHint::sweepClosed();
+    }
+}
+
+// The "both" steps open the next object once the waiter's hands and queued pick-ups will hold
+// both items, so that a click right after them is taken; they still go on by the hands.
+TEST_F(TutorialScriptsTest, FirstLevelOpensTheTablesAndTheBinForPickUpsAlreadyQueued) {
+    world->addTables(2);
+    world->addObjects({eTutorialObject::LINE, eTutorialObject::TRASH, eTutorialObject::ORDER, eTutorialObject::KITCHEN});
+    struct sRowCase {
+        const char* what;
+        i32 hand0, hand1;
+        i32 queued;
+        i32 step;
+        bool tablesLocked, trashLocked;
+    };
+    struct sLesson {
+        eTutorialStep from;
+        i32 item;
+        std::vector<sRowCase> rows;
+    };
+    const sLesson lessons[] = {
+        {eTutorialStep::L1_TAKE_BOTH_FOOD,
+         kFood,
+         {
+             {"one dish clicked", kNoItem, kNoItem, 1, 23, true, true},
+             {"both dishes clicked", kNoItem, kNoItem, 2, 23, false, true},
+             {"one dish in hand", kFood, kNoItem, 1, 23, false, true},
+             {"both dishes in hand", kFood, kFood, 0, 24, false, true},
+         }},
+        {eTutorialStep::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES,
+         kDirty,
+         {
+             {"one table's dishes clicked", kNoItem, kNoItem, 1, 27, false, true},
+             {"both tables' dishes clicked", kNoItem, kNoItem, 2, 27, false, false},
+             {"one table's dishes in hand", kDirty, kNoItem, 1, 27, false, false},
+             {"both tables' dishes in hand", kDirty, kDirty, 0, 28, false, false},
+         }},
+    };
+    for (const sLesson& lesson : lessons) {
+        world->hands[0] = world->hands[1] = kNoItem;
+        world->queuedItem = lesson.item;
+        world->queuedPickups = 0;
+        world->lineGroups = 1;
+        startLevel(0);
+        play();
+        manager->setStep(i32(lesson.from));
+        world->table(1).locked = world->table(2).locked = lesson.item == kFood;
+        world->setLocked(eTutorialObject::TRASH, true);
+        for (const sRowCase& row : lesson.rows) {
+            world->hands[0] = row.hand0;
+            world->hands[1] = row.hand1;
+            world->queuedPickups = row.queued;
+            for (i32 i = 0; i < 4; ++i) play();
+            EXPECT_EQ(manager->getStep(), row.step) << row.what;
+            EXPECT_EQ(world->table(1).locked, row.tablesLocked) << row.what;
+            EXPECT_EQ(world->table(2).locked, row.tablesLocked) << row.what;
+            EXPECT_EQ(world->objects[eTutorialObject::TRASH], row.trashLocked) << row.what;
+        }
+        cGMTutorialHint::closeAll();
+        for (i32 i = 0; i < 4; ++i) play();
+        cGMTutorialHint::sweepClosed();
+    }
+}
+
+// A group grabbed and dropped within one frame is never seen dragged: the seating steps go on
+// by the table it sits at, the one the step names.
+TEST_F(TutorialScriptsTest, SeatingStepsGoOnByTheGroupSeatedWithoutADragSeen) {
+    world->addObjects({eTutorialObject::LINE, eTutorialObject::TRASH, eTutorialObject::ORDER, eTutorialObject::KITCHEN});
+    struct sCase {
+        i32 level;
+        eTutorialStep from;
+        i32 table;
+        eTutorialStep to;
+    };
+    const sCase cases[] = {
+        {0, eTutorialStep::L1_CUSTOMERS_DRAG, 2, eTutorialStep::L1_CUSTOMERS_WAIT_FOR_MENU},
+        {2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_1, 1, eTutorialStep::L3_COLOR_COMBO_1},
+        {2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_1, 2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_1},
+        {2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_2, 2, eTutorialStep::L3_COLOR_COMBO_2},
+    };
+    for (const sCase& c : cases) {
+        const std::string what = enumNames<eTutorialStep>().getName(c.from).toUtf8() + " at table " +
+                                 std::to_string(c.table);
+        world->tables.clear();
+        world->addTables(2);
+        world->lineGroups = 1;
+        startLevel(c.level);
+        play();
+        manager->setStep(i32(c.from));
+        for (i32 i = 0; i < 4; ++i) play();
+        world->seat(c.table, kWait);
+        for (i32 i = 0; i < 4; ++i) play();
+        cGMTutorialHint::sweepClosed();
+        EXPECT_EQ(manager->getStep(), i32(c.to)) << what;
+        EXPECT_EQ(shownHint(), tutorialfixture::textKey(enumNames<eTutorialStep>().getName(c.to).toUtf8())) << what;
+        if (c.level == 0) {
+            EXPECT_TRUE(world->table(c.table).locked) << what << ": the table waits for the menu";
+        }
         cGMTutorialHint::closeAll();
         for (i32 i = 0; i < 4; ++i) play();
         cGMTutorialHint::sweepClosed();

@@ -29,6 +29,8 @@ bool cRecordPointer::moveTo(const sVector2& at) {
     record.x = pixel.x;
     record.y = pixel.y;
     m_pending.push_back(record);
+    m_at = pixel;
+    m_moved = true;
     return true;
 }
 
@@ -37,6 +39,12 @@ bool cRecordPointer::button(bool down) {
     record.kind = Host::InputKind::Button;
     record.code = kLeftButton;
     record.value = down ? 1 : 0;
+    // As the window's button events do, it says where the pointer is.
+    if (m_moved) {
+        record.x = m_at.x;
+        record.y = m_at.y;
+        record.positioned = true;
+    }
     m_pending.push_back(record);
     return true;
 }

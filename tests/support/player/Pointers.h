@@ -44,6 +44,9 @@ private:
     bool button(bool down);
 
     std::vector<Host::InputRecord> m_pending;
+    // The window pixel of the last move.
+    sPoint m_at;
+    bool m_moved = false;
 };
 
 // The input service on devices that take their records from this feed; it is the iInput
