@@ -218,10 +218,10 @@ private:
         const f64 seconds = std::chrono::duration<f64>(std::chrono::steady_clock::now() - m_started).count();
         const cTrophyManager& trophies = *cTrophyManager::getInstance();
         // Customers served and the happy payments' count (with its gains and losses) so far.
-        std::printf("world %d level %2d seed %d, %s: %s, score %d of %d (expert %d); served %u, happy %u (+%u -%u); "
-                    "%.1f s\n",
-                    m_line.world, m_line.level, m_attempt, m_expertPlays ? "expert" : "casual",
-                    passed ? "passed" : "FAILED", m_line.score, m_line.goal,
+        std::printf("world %d level %2d try %d (seed %u), %s: %s, score %d of %d (expert %d); served %u, happy %u "
+                    "(+%u -%u); %.1f s\n",
+                    m_line.world, m_line.level, m_attempt, seedOfAttempt(m_attempt),
+                    m_expertPlays ? "expert" : "casual", passed ? "passed" : "FAILED", m_line.score, m_line.goal,
                     m_line.expertGoal, trophies.entries[u32(eTrophy::RESTAURATEUR)].done,
                     trophies.entries[u32(eTrophy::HAPPY_COIN)].done, m_happyGained, m_happyLost, seconds);
         std::fflush(stdout);

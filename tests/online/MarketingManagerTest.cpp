@@ -244,7 +244,7 @@ TEST_F(MarketingManagerTest, OnlyAFreshReplyThatParsesReplacesTheCachedOne) {
         writeUserFile(kCachedReply, good);
         open();
         EXPECT_EQ(readyIds(), std::vector<std::string>{"21"}) << "the cached reply before any answer";
-        ASSERT_TRUE(settleRequests());
+        EXPECT_TRUE(settleRequests());
         EXPECT_EQ(readyIds(), c.ready);
         EXPECT_EQ(readUserFile(kCachedReply), c.cached);
         EXPECT_FALSE(iFileManager::getInstance()->exists(LMH::String("user:mk-cache/__mk-init")));
@@ -447,7 +447,7 @@ TEST_F(MarketingManagerTest, OnlyAReplyWithAUsableAdIsKept) {
         if (!c.fresh) writeUserFile(kCachedReply, c.reply);
         testsupport::ScopedLogHook log(&testsupport::captureLine);
         open();
-        ASSERT_TRUE(settleRequests());
+        EXPECT_TRUE(settleRequests());
         EXPECT_EQ(readyIds(), c.ready);
         EXPECT_EQ(iFileManager::getInstance()->exists(LMH::String(kCachedReply)), c.kept);
         if (c.kept) {
@@ -485,7 +485,7 @@ TEST_F(MarketingManagerTest, AReplyOverTheByteCapIsRefusedUnread) {
         if (!c.fresh) writeUserFile(kCachedReply, ofSize(c.size));
         testsupport::ScopedLogHook log(&testsupport::captureLine);
         open();
-        ASSERT_TRUE(settleRequests());
+        EXPECT_TRUE(settleRequests());
         EXPECT_EQ(readyIds(), c.taken ? std::vector<std::string>{"71"} : std::vector<std::string>{"7"});
         EXPECT_EQ(iFileManager::getInstance()->exists(LMH::String(kCachedReply)), c.taken);
         if (c.taken) {
@@ -495,9 +495,11 @@ TEST_F(MarketingManagerTest, AReplyOverTheByteCapIsRefusedUnread) {
         for (const testsupport::LoggedLine& line : testsupport::loggedLines())
             if (line.level == LEVEL_WARNING) warnings.push_back(line.text);
         if (c.fresh && !c.taken) {
-            ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_NE(warnings[0].find(std::to_string(Marketing::kMaxReplyBytes) + " bytes"), std::string::npos)
-                << warnings[0];
+            EXPECT_EQ(warnings.size(), 1u);
+            if (!warnings.empty()) {
+                EXPECT_NE(warnings[0].find(std::to_string(Marketing::kMaxReplyBytes) + " bytes"), std::string::npos)
+                    << warnings[0];
+            }
         } else {
             EXPECT_TRUE(warnings.empty()) << warnings.front();
         }

@@ -71,6 +71,25 @@ protected:
     // pump.
     void awaitServer() { XSync(m_windowDisplay, False); }
 
+    // Moves the pointer to the window's pixel (x, y) and waits until the input service has seen it
+    // move there, running step each round, wherever the pointer was before. A move to where it is
+    // already (an earlier test left it there) makes no event, and a step aside and back within one
+    // frame moves it by nothing: the window sees it a pixel aside first.
+    template <class Step>
+    void movePointer(int x, int y, const Step& step) {
+        for (const int atX : {x + 1, x}) {
+            ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, std::to_string(atX), std::to_string(y)}), 0)
+                << "xdotool is needed (scripts/deps.sh installs it)";
+            const auto there = [&] {
+                const sVector2 at = m_input->getMousePosition();
+                return at.x == f32(atX) && at.y == f32(y);
+            };
+            for (int i = 0; i < kPatience && !there(); ++i) step();
+            ASSERT_TRUE(there()) << "pointer at " << m_input->getMousePosition().x << ", "
+                                 << m_input->getMousePosition().y << ", not " << atX << ", " << y;
+        }
+    }
+
     // Gives the window the keyboard focus and waits for it to arrive, running step each round.
     template <class Step>
     void focusWindow(const Step& step) {

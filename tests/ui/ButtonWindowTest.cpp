@@ -43,7 +43,8 @@ TEST_F(ButtonWindow, AClickOnTheButtonFiresItsClickEventOnce) {
     if (HasFatalFailure()) return;
 
     // The pointer comes to rest on the button first: a click acts on where the pointer was seen.
-    ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, "--sync", "170", "125"}), 0);
+    movePointer(170, 125);
+    if (HasFatalFailure()) return;
     for (int i = 0; i < kPatience && !button->isHovered(); ++i) frame();
     ASSERT_TRUE(button->isHovered()) << "pointer at " << m_input->getMousePosition().x << ", "
                                      << m_input->getMousePosition().y;

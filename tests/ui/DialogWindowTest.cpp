@@ -142,9 +142,8 @@ TEST_F(DialogWindow, AShippedConfirmDialogOpensIsAnsweredYesByAClickClosesAndIsP
     // The pointer comes to rest on yes first: a click acts on where the pointer was seen.
     UI::iButton* yes = dialog->getYesButton();
     const sVector2 at = yes->getWorldPosition();
-    ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, "--sync", std::to_string(int(at.x)),
-                       std::to_string(int(at.y))}),
-              0);
+    movePointer(int(at.x), int(at.y), [this] { step(); });
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(stepUntil([&] { return yes->isHovered(); }))
         << "pointer at " << m_input->getMousePosition().x << ", " << m_input->getMousePosition().y << ", yes at "
         << at.x << ", " << at.y;

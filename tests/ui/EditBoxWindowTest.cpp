@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -122,8 +123,18 @@ TEST_F(EditBoxWindow, ATypedNameReachesTheFocusedBoxAndEnterAcceptsItOnce) {
         const pid_t pid = startXdotoolUtf8(step.arguments);
         ASSERT_GT(pid, 0);
         int status = -1;
-        // As long as xdotool takes, whatever the machine's speed.
-        while (!hasEnded(pid, status)) frame();
+        // As long as xdotool takes, whatever the machine's speed, up to the rounds that bound a
+        // failing test (each waits for the window's next event); one that never ends is stopped.
+        bool ended = hasEnded(pid, status);
+        for (int i = 0; i < kPatience && !ended; ++i) {
+            frame();
+            ended = hasEnded(pid, status);
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            FAIL() << "xdotool never ended";
+        }
         ASSERT_EQ(status, 0);
         awaitServer();
         const LMH::String expected = LMH::String::fromUtf8(step.text);

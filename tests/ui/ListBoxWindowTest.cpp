@@ -67,9 +67,8 @@ TEST_F(ListBoxWindow, EachWheelClickScrollsOneStep) {
     focusWindow();
     if (HasFatalFailure()) return;
     // The wheel scrolls only over the container: the pointer is seen there first.
-    ASSERT_EQ(xdotool({"mousemove", "--window", m_windowId, "--sync", "100", "30"}), 0);
-    for (int i = 0; i < kPatience && m_input->getMousePosition().x != 100.0f; ++i) frame();
-    ASSERT_EQ(m_input->getMousePosition().x, 100.0f);
+    movePointer(100, 30);
+    if (HasFatalFailure()) return;
 
     // Button 4 turns the wheel away from the user (back toward the first row), 5 toward.
     const struct {

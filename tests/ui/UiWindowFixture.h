@@ -42,6 +42,12 @@ protected:
         UI::drawAll();
     }
 
+    // The pointer to the window's pixel (x, y), seen there by the frames.
+    using InputWindowTest::movePointer;
+    void movePointer(int x, int y) {
+        movePointer(x, y, [this] { frame(); });
+    }
+
     // Gives the window the keyboard focus, running frames until it arrives.
     void focusWindow() {
         InputWindowTest::focusWindow([this] { frame(); });

@@ -117,9 +117,10 @@ void cPhone::countDown(f32 step) {
         // Reaching 0 exactly rings too: a call left at 0 would never ring.
         if (seconds <= 0.0) {
             seconds = 0.0;
-            // Ringing now would cut into the waiter's talk, which then never ends: the call waits,
-            // behind any that came before it, so each keeps its booking.
-            if (m_phoneState == PHONE_PICKED_UP || !m_waitingCalls.empty()) {
+            // Ringing now would cut into the ringing call or the waiter's talk, whose booking would
+            // then be neither confirmed nor dropped: the call waits, behind any that came before
+            // it, so each keeps its booking.
+            if (m_phoneState != PHONE_IDLE || !m_waitingCalls.empty()) {
                 m_waitingCalls.push_back(i32(i));
                 continue;
             }

@@ -43,7 +43,8 @@ public:
     const std::vector<f64>& getSchedule() const { return m_schedule; }
     // Index of the call that rings, -1 when none.
     i32 getCurrentCall() const { return m_currentCall; }
-    // The calls that came during a talk, oldest first; each rings once the phone is idle again.
+    // The calls that came while another rang or during a talk, oldest first; each rings once the
+    // phone is idle again.
     const std::deque<i32>& getWaitingCalls() const { return m_waitingCalls; }
     f32 getElapsedRingTime() const { return m_elapsedRing; }
     f32 getRingTime() const { return m_ringTime; }

@@ -177,14 +177,16 @@ cChair* cTable::getChair(i32 index) const {
     return index >= 0 && index < getChairCount() ? m_chairs[index] : nullptr;
 }
 
-bool cTable::hitTest(const sVector2& point) {
-    if (!isVisible() || !isEnabled() || isLocked()) return false;
-    const sVector2 local = point - getPosition();
-    if (local.x >= m_hoverRect[0] && local.x <= m_hoverRect[2] && local.y >= m_hoverRect[1] &&
-        local.y <= m_hoverRect[3])
-        return true;
-    return cloudHitTest(point);
+bool cTable::inHoverRect(const sVector2& local) const {
+    return local.x >= m_hoverRect[0] && local.x <= m_hoverRect[2] && local.y >= m_hoverRect[1] &&
+           local.y <= m_hoverRect[3];
 }
+
+bool cTable::hitTestOwnArea(const sVector2& point) const {
+    return isVisible() && isEnabled() && !isLocked() && inHoverRect(point - getPosition());
+}
+
+bool cTable::hitTest(const sVector2& point) { return hitTestOwnArea(point) || cloudHitTest(point); }
 
 bool cTable::setTaskState(i32 code) {
     if (code != TASK_NONE) return iGMObject::setTaskState(code);
@@ -298,8 +300,8 @@ void cTable::updateHoveredChair(const sVector2& point) {
     // No chair lights where a release would send the group back to the line.
     if (!dragged || n == 0 || isLocked() || !dragged->acceptsTable(this)) return;
     const sVector2 local = point - getPosition();
+    if (!inHoverRect(local)) return;
     const f32 x0 = m_hoverRect[0], y0 = m_hoverRect[1], x1 = m_hoverRect[2], y1 = m_hoverRect[3];
-    if (local.x < x0 || local.x > x1 || local.y < y0 || local.y > y1) return;
     const i32 rows = n / 2;
     const f32 h = (y1 - y0) / f32(rows);
     i32 row = rows - 1;

@@ -44,6 +44,8 @@ public:
     // The table shown, enabled and not locked; the point minus the table's position inside the
     // hover rectangle (edges included) or on the cloud.
     bool hitTest(const sVector2& point) override;
+    // As hitTest without the cloud: where a dragged group is dropped.
+    bool hitTestOwnArea(const sVector2& point) const;
     // The waiter's arrival (code 7) moves the group on by the table's state; any other code is
     // stored (a group calling the waiter).
     bool setTaskState(i32 code) override;
@@ -111,6 +113,8 @@ private:
     void updateComboPanel();
     void updateCloud();
     void updateGroup();
+    // The point in the table's own coordinates inside the hover rectangle, edges included.
+    bool inHoverRect(const sVector2& local) const;
 
     i32 m_number;
     eTableSize m_size = eTableSize::TABLE_2;

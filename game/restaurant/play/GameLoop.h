@@ -227,6 +227,8 @@ private:
     void enterEndlessResult();
     void stepAfterResult();
     void hideForCheat();
+    // The day won with that cash: added to the total as a real win does, then the continue panel.
+    void winByCheat(i32 cash);
     void reloadConfiguration();
     void reportScore();
     void forgetRatePanel();

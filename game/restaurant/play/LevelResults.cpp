@@ -244,19 +244,22 @@ void cGameLoop::hideForCheat() {
     m_state = eGameLoopState::RESULT;
 }
 
-void cGameLoop::winCheat() {
-    if (isEndless()) return;
-    user().cash = user().goal;
+void cGameLoop::winByCheat(i32 cash) {
+    user().cash = cash;
+    user().totalScore += cash;
     showWindow(m_continuePanel);
     hideForCheat();
+}
+
+void cGameLoop::winCheat() {
+    if (isEndless()) return;
+    winByCheat(user().goal);
     recordLevelStatistics(LMH::String("win_cheat"));
 }
 
 void cGameLoop::winExpertCheat() {
     if (isEndless()) return;
-    user().cash = user().expertGoal;
-    showWindow(m_continuePanel);
-    hideForCheat();
+    winByCheat(user().expertGoal);
     updateResultTrophies();
     recordLevelStatistics(LMH::String("win_cheat"));
 }

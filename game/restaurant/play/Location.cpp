@@ -423,11 +423,13 @@ void cGMLocation::updateHover() {
 
     m_hoveredTable = nullptr;
     if (cloudOwner && cloudOwner->getKind() == eObjectKind::TABLE) m_hoveredTable = static_cast<cTable*>(cloudOwner);
-    // The drop point: where the dragged group is tested against the tables.
+    // The drop point: where the dragged group is tested against the tables' own areas, as their
+    // chairs light.
     const sVector2 point = m_draggedGroup ? mouse + m_draggedGroup->getDragOffset() : mouse;
     for (cTable* table : m_tables) {
         table->updateHoveredChair(point);
-        if (!cloudOwner && !m_hoveredTable && table->hitTest(point)) m_hoveredTable = table;
+        if (cloudOwner || m_hoveredTable) continue;
+        if (m_draggedGroup ? table->hitTestOwnArea(point) : table->hitTest(point)) m_hoveredTable = table;
     }
     for (cTable* table : m_tables) table->setHovered(table == m_hoveredTable);
 }

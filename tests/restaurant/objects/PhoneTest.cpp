@@ -264,6 +264,66 @@ TEST_F(PhoneTest, CallsThatComeDuringOneTalkRingOneAfterTheOtherInTheirOrder) {
     EXPECT_EQ(userData->vipLost, 0);
 }
 
+// A call that comes while another rings waits for it, as one during a talk does: the ringing
+// call rings on to its answer or its miss, and each booking is confirmed or dropped once.
+TEST_F(PhoneTest, ACallThatComesWhileAnotherRingsWaitsForIt) {
+    struct sCase {
+        const char* name;
+        bool answered;  // else missed
+    };
+    const sCase cases[] = {{"the first call answered", true}, {"the first call missed", false}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        userData->lives = 3;
+        userData->vipLost = 0;
+        // A new line for each case: there is one line at a time.
+        UI::releaseControl(line);
+        UI::flushPendingReleases();
+        line = new cPeopleList(location);
+        line->init();
+        cPhone* phone = makePhone();
+        line->addReservation(2, 1, false);
+        line->addReservation(3, 2, false);
+        const std::vector<cPeople*> booked(line->getPendingReservations().begin(),
+                                           line->getPendingReservations().end());
+        // The second call comes 0.375 s into the first one's 2 s of ringing.
+        phone->addCall(0.125);
+        phone->addCall(0.5);
+        frame(kPhoneFrameMs);
+        ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
+        frames(3);
+        EXPECT_EQ(phone->getSchedule()[1], 0.0) << "the second call has come";
+        EXPECT_EQ(phone->getCurrentCall(), 0) << "the first call rings on";
+        EXPECT_EQ(phone->getWaitingCalls(), std::deque<i32>{1});
+        EXPECT_EQ(phone->getElapsedRingTime(), 0.5f) << "its ring time runs on";
+
+        if (c.answered) {
+            phone->setTaskState(TASK_PHONE_PICKED_UP);
+            waiterArrives(*phone);
+            EXPECT_EQ(line->getConfirmedReservations(), std::list<cPeople*>{booked[0]});
+        } else {
+            frames(12);
+            EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE);
+            EXPECT_EQ(userData->lives, 2);
+            EXPECT_EQ(line->getPendingReservations(), std::list<cPeople*>{booked[1]}) << "the first booking dropped";
+        }
+        frame(kPhoneFrameMs);
+        ASSERT_EQ(phone->getPhoneState(), PHONE_RINGING);
+        EXPECT_EQ(phone->getCurrentCall(), 1);
+        EXPECT_TRUE(phone->getWaitingCalls().empty());
+        phone->setTaskState(TASK_PHONE_PICKED_UP);
+        waiterArrives(*phone);
+        ASSERT_FALSE(line->getConfirmedReservations().empty());
+        EXPECT_EQ(line->getConfirmedReservations().back(), booked[1]);
+        EXPECT_TRUE(line->getPendingReservations().empty());
+        frames(20);
+        EXPECT_EQ(phone->getPhoneState(), PHONE_IDLE) << "each call rang once";
+        EXPECT_EQ(userData->lives, c.answered ? 3 : 2);
+        UI::releaseControl(phone);
+        UI::flushPendingReleases();
+    }
+}
+
 TEST_F(PhoneTest, AHeldRingNeverTimesOutButKeepsRinging) {
     cPhone* phone = makePhone();
     line->addReservation(2, 1, false);

@@ -15,7 +15,9 @@
 #include "restaurant/effects/Effects.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/panels/EndlessStartPanel.h"
+#include "restaurant/panels/LevelPanels.h"
 #include "restaurant/play/GameLoop.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -200,6 +202,30 @@ TEST_F(LevelResultsHosted, AWonLevelAddsTheExpertRewardAndItsCashToTheScore) {
     EXPECT_TRUE(played("LEVEL_GOOD"));
     EXPECT_EQ(shell.windows->getTopWindow(), loop->getContinuePanel());
     EXPECT_TRUE(userData->expertLevels[0][1]);
+}
+
+// A day won through a debug command counts as a real win does: its cash is added to the total
+// that the continue panel shows.
+TEST_F(LevelResultsHosted, ACheatedWinAddsTheDaysCashToTheTotalOnThePanel) {
+    for (const bool expert : {false, true}) {
+        SCOPED_TRACE(expert ? "expert win" : "win");
+        makeLoop();
+        ASSERT_TRUE(startPlaying());
+        userData->totalScore = 50;
+        if (expert)
+            loop->winExpertCheat();
+        else
+            loop->winCheat();
+        const i32 cash = expert ? userData->expertGoal : userData->goal;
+        EXPECT_GT(cash, 0);
+        EXPECT_EQ(userData->cash, cash);
+        EXPECT_EQ(userData->totalScore, 50 + cash);
+        cGMContinuePanel* panel = loop->getContinuePanel();
+        EXPECT_EQ(shell.windows->getTopWindow(), panel);
+        EXPECT_EQ(panel->getControls().getText(LMH::String("TEXT_TOTAL_CASH"))->getText().toUtf8(),
+                  std::to_string(50 + cash));
+        releaseLoop();
+    }
 }
 
 // The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the

@@ -31,6 +31,27 @@ namespace {
 using levelfixture::playedSounds;
 using locationscene::LocationTest;
 
+// A point (in the location) of the owner's drawn cloud where off holds, wherever the room puts
+// the cloud.
+template <class Off>
+bool findCloudPoint(iGMObject& owner, const sMatrix3& toLocation, const Off& off, sVector2& point) {
+    const sVector2 centre = owner.getCloud()->getCloudPicture()->getWorldPosition() * toLocation;
+    for (f32 dy = -200.0f; dy <= 200.0f; dy += 8.0f)
+        for (f32 dx = -200.0f; dx <= 200.0f; dx += 8.0f) {
+            point = centre + sVector2(dx, dy);
+            if (owner.cloudHitTest(point) && off(point)) return true;
+        }
+    return false;
+}
+
+// The pointer on the middle of a member of the group (on the screen), where a press grabs it.
+sVector2 onMember(cPeople& group, i32 index) {
+    const cHuman& member = *group.getMember(index);
+    const sRect& rect = member.getCollisionRect();
+    return (member.getPosition() + sVector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f)) *
+           group.getWorldMatrix();
+}
+
 TEST(LocationChoice, TheLevelComesFromTheModeTheWorldAndTheStartLevelOption) {
     struct sCase {
         eGameMode mode;
@@ -256,10 +277,7 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
         cPeople* group = line->getSlot(slot);
         ASSERT_TRUE(group && !group->isDragged());
         // Grabbed by the second customer, as a player takes the back of a group.
-        const cHuman& member = *group->getMember(1);
-        const sRect& rect = member.getCollisionRect();
-        input->mouse = (member.getPosition() + sVector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f)) *
-                       group->getWorldMatrix();
+        input->mouse = onMember(*group, 1);
         input->fire(CONTROL_LEFT_DOWN);
         ASSERT_TRUE(group->isDragged());
         playFrame();
@@ -282,6 +300,62 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
         if (!c.seated) ++slot;
         playFrame();
     }
+}
+
+// A click on a cloud goes to its table, but a dragged group is dropped on the tables themselves:
+// over another table's cloud, the table under the drop point lights its chairs and takes the group.
+TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTable) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 4, 30, 10)};
+    level.groups = {locationscene::group(2, 0)};
+    cGMLocation* location = makeLocation(level);
+    cTable* thinking = location->getTables()[0];
+    cTable* under = location->getTables()[1];
+    cPeopleList* line = location->getPeopleList();
+    const auto playFrame = [&] {
+        location->updateClosingTime();
+        frame(16);
+    };
+    const auto standing = [&] {
+        const cPeople* group = line->getSlot(0);
+        return group && group->getMember(1)->getState() != ePeopleState::SHOWING;
+    };
+    for (int i = 0; i < 600 && !standing(); ++i) playFrame();
+    ASSERT_TRUE(standing());
+
+    cPeople* seated = new cPeople(location, locationscene::group(2, 0));
+    seated->init();
+    showGroup(*seated, *thinking);
+    seated->setState(ePeopleState::SIT_ORDER_FOOD, false);
+    thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    playFrame();
+    sMatrix3 toLocation;
+    location->getWorldMatrix().inverse(toLocation);
+    sVector2 bubble;
+    ASSERT_TRUE(findCloudPoint(*thinking, toLocation, [&](const sVector2& p) { return !thinking->hitTestOwnArea(p); },
+                               bubble))
+        << "part of the cloud lies off its own table";
+    under->setPosition(bubble);
+    playFrame();
+    ASSERT_TRUE(thinking->getCloud()->isVisible());
+    ASSERT_TRUE(thinking->hitTest(bubble)) << "on the cloud";
+    ASSERT_TRUE(under->hitTestOwnArea(bubble));
+
+    cPeople* group = line->getSlot(0);
+    input->mouse = onMember(*group, 1);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_TRUE(group->isDragged());
+    playFrame();
+    input->mouse = (bubble - group->getDragOffset()) * location->getWorldMatrix();
+    playFrame();
+    EXPECT_EQ(location->getHoveredTable(), under);
+    EXPECT_TRUE(under->isHovered());
+    EXPECT_FALSE(thinking->isHovered());
+    EXPECT_NE(under->getHoveredChair(), -1) << "the chairs light";
+    input->fire(CONTROL_LEFT_UP);
+    EXPECT_TRUE(group->isSeated());
+    EXPECT_EQ(under->getGroup(), group);
+    EXPECT_EQ(thinking->getGroup(), seated);
 }
 
 // The drive-through's and the phone's clouds stand partly outside their click areas: a click on
@@ -311,16 +385,9 @@ TEST_F(LocationTest, AClickOnTheCloudOfAWaitingCarOrARingingPhoneSendsTheWaiter)
         SCOPED_TRACE(owner == drive ? "drive-through" : "phone");
         const cGMCloud* cloud = owner->getCloud();
         ASSERT_TRUE(cloud->isVisible());
-        // A point of the drawn cloud outside the owner's own click area, wherever the room puts it.
-        const sVector2 centre = cloud->getCloudPicture()->getWorldPosition() * toLocation;
-        sVector2 bubble = centre;
-        bool found = false;
-        for (f32 dy = -200.0f; dy <= 200.0f && !found; dy += 8.0f)
-            for (f32 dx = -200.0f; dx <= 200.0f && !found; dx += 8.0f) {
-                bubble = centre + sVector2(dx, dy);
-                found = owner->cloudHitTest(bubble) && !owner->hitTest(bubble);
-            }
-        ASSERT_TRUE(found) << "part of the cloud lies outside the object's own area";
+        sVector2 bubble;
+        ASSERT_TRUE(findCloudPoint(*owner, toLocation, [&](const sVector2& p) { return !owner->hitTest(p); }, bubble))
+            << "part of the cloud lies outside the object's own area";
         input->mouse = bubble * location->getWorldMatrix();
         location->onMouseClick();
         EXPECT_EQ(location->getHoveredObject(), owner);
