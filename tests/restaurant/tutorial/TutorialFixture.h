@@ -66,6 +66,10 @@ public:
     void activateLine() override { lineActivated = true; }
     bool isGroupDragged() const override { return dragged; }
     i32 getDragTargetTable() const override { return dragged ? dragOver : 0; }
+    bool findVipGroupInLine(sVector2& place) const override {
+        if (vipInLine) place = vipPlace;
+        return vipInLine;
+    }
     i32 getHandItem(i32 hand) const override { return hands[hand]; }
     bool isWaiterEntertaining() const override { return entertaining; }
     void setSingleTarget(bool on) override { singleTarget = on; }
@@ -132,6 +136,8 @@ public:
     bool lineActivated = false;
     bool dragged = false;
     i32 dragOver = 0;
+    bool vipInLine = false;
+    sVector2 vipPlace;
     i32 hands[2] = {kNoItem, kNoItem};
     bool entertaining = false;
     bool singleTarget = false;
