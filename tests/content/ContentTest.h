@@ -52,6 +52,7 @@
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/play/GameLoop.h"
 #include "restaurant/play/Location.h"
+#include "restaurant/tutorial/TutorialScripts.h"
 #include "ui/Animation.h"
 
 namespace contenttest {
@@ -1522,6 +1523,13 @@ inline sLayoutBox boxAround(const sVector2& centre, const sVector2& size) {
 
 // What a table of a level shows, in location units: its picture with its chairs and the customers
 // seated on them, its group's thought cloud (on either side) and its group's mood bar.
+// One place a tutorial step's arrow may stand: its tip in location units and where it points.
+struct sArrowPlace {
+    std::string name;
+    sVector2 tip;
+    std::string direction;
+};
+
 struct sTableLayout {
     std::string name;
     sLayoutBox table, cloud, bar;
@@ -1584,6 +1592,8 @@ protected:
     std::vector<std::pair<std::string, sLayoutBox>> lineMoodBars() const;
     std::vector<std::pair<std::string, sLayoutBox>> statusPlatesInLocation() const;
     sLayoutBox cloudArea(bool eitherSide) const;
+    std::vector<sArrowPlace> tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const;
+    sLayoutBox tutorialArrowBody(const cIni& tutorial, const std::string& direction) const;
     sLayoutBox moodBarAround(const sVector2& centre) const;
     std::vector<sTableLayout> tableLayouts(const sShippedLevel& level) const;
 
@@ -1841,6 +1851,53 @@ inline sVector2 iniVector(const cIni& ini, const std::string& section, const std
     EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String(key.c_str())), value))
         << "[" << section << "] " << key;
     return value;
+}
+
+// The places of a step's arrows, numbered from 1 up to the first missing one: a fixed arrow's own,
+// and for one that follows the phoned-in group, its tip from the group's point at every slot of
+// the waiting line.
+inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const {
+    std::vector<sArrowPlace> places;
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    EXPECT_TRUE(line);
+    u32 slots = 0;
+    if (line) LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), slots);
+    for (int n = 1;; ++n) {
+        const std::string prefix = "arrow_" + std::to_string(n);
+        const auto value = [&](const char* key) { return tutorial.getValue(section, LMH::String((prefix + key).c_str())); };
+        if (!tutorial.hasKey(section, LMH::String((prefix + "_position").c_str()))) break;
+        sVector2 tip(-1.0f, -1.0f);
+        EXPECT_TRUE(LMH::fromString(value("_position"), tip)) << section.toUtf8() << " " << prefix;
+        const std::string name = section.toUtf8() + " " + prefix;
+        const std::string direction = value("_direction").toUtf8();
+        const LMH::String follows = value("_follows");
+        if (follows.isEmpty()) {
+            places.push_back({name, tip, direction});
+            continue;
+        }
+        EXPECT_EQ(follows.toUtf8(), kTutorialVipGroupTarget) << name << " follows what the game knows";
+        for (u32 slot = 1; slot <= slots; ++slot) {
+            const std::string group = "GROUP_" + std::to_string(slot);
+            places.push_back({name + " on the pair in " + group, iniVector(*line, group, "position") + tip, direction});
+        }
+    }
+    return places;
+}
+
+// The arrow's picture as it points that way, in location units around its tip: the panel's scale,
+// the picture drawn above the tip when it points down, lifted along its length as it bobs.
+inline sLayoutBox ContentTest::tutorialArrowBody(const cIni& tutorial, const std::string& direction) const {
+    sVector2 scale(1.0f, 1.0f), offset;
+    LMH::fromString(tutorial.getValue(LMH::String("COMMON"), LMH::String("scale")), scale);
+    LMH::fromString(tutorial.getValue(LMH::String("PICTURE_ARROW"), LMH::String("position")), offset);
+    const std::string picture = tutorial.getValue(LMH::String("PICTURE_ARROW"), LMH::String("picture")).toUtf8();
+    const sLayoutBox down = boxAround(offset, pictureSize(picture));
+    const f32 bob = 12.0f;
+    const sLayoutBox body = down.joined(down.moved(sVector2(0.0f, -bob))).scaled(scale);
+    if (direction == "UP") return {body.left, -body.bottom, body.right, -body.top};
+    if (direction == "LEFT") return {-body.bottom, body.left, -body.top, body.right};
+    if (direction == "RIGHT") return {body.top, body.left, body.bottom, body.right};
+    return body;
 }
 
 // A table of a level stands over its cell: its picture centred on the cell's middle plus

@@ -662,31 +662,12 @@ TEST_F(ContentTest, NoArrowSpeakerOrWaitingCarLiesUnderAStatusPlate) {
     ASSERT_GE(plates.size(), 4u);
     std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
     ASSERT_TRUE(tutorial);
-    sVector2 scale(1.0f, 1.0f), offset;
-    LMH::fromString(tutorial->getValue(LMH::String("COMMON"), LMH::String("scale")), scale);
-    LMH::fromString(tutorial->getValue(LMH::String("PICTURE_ARROW"), LMH::String("position")), offset);
-    const std::string arrowPicture = tutorial->getValue(LMH::String("PICTURE_ARROW"), LMH::String("picture")).toUtf8();
-    // Pointing down, in the panel's own units; the bob lifts it along its length.
-    const sLayoutBox down = boxAround(offset, pictureSize(arrowPicture));
-    const f32 bob = 12.0f;
-    const sLayoutBox body = down.joined(down.moved(sVector2(0.0f, -bob))).scaled(scale);
-    const auto pointing = [&](const std::string& direction) {
-        if (direction == "UP") return sLayoutBox{body.left, -body.bottom, body.right, -body.top};
-        if (direction == "LEFT") return sLayoutBox{-body.bottom, body.left, -body.top, body.right};
-        if (direction == "RIGHT") return sLayoutBox{body.top, body.left, body.bottom, body.right};
-        return body;
-    };
     std::vector<std::pair<std::string, sLayoutBox>> placed;
     std::vector<LMH::String> sections;
     tutorial->getSectionNames(sections);
     for (const LMH::String& section : sections)
-        for (int n = 1; tutorial->hasKey(section, LMH::String(("arrow_" + std::to_string(n) + "_position").c_str())); ++n) {
-            const std::string prefix = "arrow_" + std::to_string(n);
-            sVector2 tip;
-            LMH::fromString(tutorial->getValue(section, LMH::String((prefix + "_position").c_str())), tip);
-            const std::string direction = tutorial->getValue(section, LMH::String((prefix + "_direction").c_str())).toUtf8();
-            placed.emplace_back(section.toUtf8() + " " + prefix, pointing(direction).moved(tip));
-        }
+        for (const sArrowPlace& arrow : tutorialArrowPlaces(*tutorial, section))
+            placed.emplace_back(arrow.name, tutorialArrowBody(*tutorial, arrow.direction).moved(arrow.tip));
     ASSERT_GT(placed.size(), 10u);
 
     std::unique_ptr<cIni> config = loadIni("config/config.ini");
@@ -1033,32 +1014,107 @@ TEST_F(ContentTest, TheTutorialLevelsAndTheEndlessStageHaveTheirLayout) {
                             [](const sTableRecord& table) { return table.placement == 0; }));
 }
 
-// The phoned-in pair arrives while a group still waits: it stands second in the line, and the
-// step's first arrow has its tip on one of the pair's two figures, not on the group before it.
-TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairSecondInLine) {
+// The phoned-in pair stands wherever the line has room when the call ends, and walks up as the
+// groups before it are seated: the step's first arrow follows it, its tip on one of the pair's two
+// figures in every slot of the line, and on no group before or behind it.
+TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairWhereverItStandsInLine) {
     std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
     std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
     std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
     // Every reserved group has the first man's look.
     std::unique_ptr<cIni> vip = loadIni("config/game/characters/man_1.ini");
     ASSERT_TRUE(tutorial && line && people && vip);
-    sVector2 tip, spacing, first, second;
     sRect rect;
-    ASSERT_TRUE(LMH::fromString(
-        tutorial->getValue(LMH::String("L13_SEAT_VIP_CUSTOMERS_2"), LMH::String("arrow_1_position")), tip));
-    ASSERT_TRUE(LMH::fromString(people->getValue(LMH::String("OFFSET"), LMH::String("offset")), spacing));
+    u32 slots = 0;
     ASSERT_TRUE(LMH::fromString(vip->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect));
-    ASSERT_TRUE(LMH::fromString(line->getValue(LMH::String("GROUP_1"), LMH::String("position")), first));
-    ASSERT_TRUE(LMH::fromString(line->getValue(LMH::String("GROUP_2"), LMH::String("position")), second));
+    ASSERT_TRUE(LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), slots));
+    const sVector2 spacing = iniVector(*people, "OFFSET", "offset");
     const sLayoutBox figure{rect.left, rect.top, rect.right, rect.bottom};
-    const sLayoutBox point{tip.x, tip.y, tip.x, tip.y};
-    const auto onGroup = [&](const sVector2& place, u32 members) {
+    const auto slot = [&](u32 n) { return iniVector(*line, "GROUP_" + std::to_string(n), "position"); };
+    const auto onGroup = [&](const sVector2& tip, u32 n, u32 members) {
+        const sLayoutBox point{tip.x, tip.y, tip.x, tip.y};
         for (u32 m = 0; m < members; ++m)
-            if (point.inside(figure.moved(place + spacing * f32(m)))) return true;
+            if (point.inside(figure.moved(slot(n) + spacing * f32(m)))) return true;
         return false;
     };
-    EXPECT_TRUE(onGroup(second, 2)) << "the arrow's tip " << tip.x << "," << tip.y;
-    EXPECT_FALSE(onGroup(first, LevelPackLayout::kMaxMembers)) << "the arrow's tip " << tip.x << "," << tip.y;
+    std::vector<sArrowPlace> places = tutorialArrowPlaces(*tutorial, LMH::String("L13_SEAT_VIP_CUSTOMERS_2"));
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [](const sArrowPlace& place) { return !startsWith(place.name, "L13_SEAT_VIP_CUSTOMERS_2 arrow_1 "); }),
+                 places.end());
+    ASSERT_EQ(places.size(), slots) << "the first arrow follows the pair through the line";
+    for (u32 n = 1; n <= slots; ++n) {
+        const sVector2 tip = places[n - 1].tip;
+        EXPECT_TRUE(onGroup(tip, n, 2)) << places[n - 1].name << ": the tip " << tip.x << "," << tip.y;
+        for (u32 other : {n - 1, n + 1})
+            if (other >= 1 && other <= slots) {
+                EXPECT_FALSE(onGroup(tip, other, LevelPackLayout::kMaxMembers))
+                    << places[n - 1].name << ": the tip " << tip.x << "," << tip.y << " on the group in GROUP_" << other;
+            }
+    }
+}
+
+// A step's arrow at a station has its tip on what the step asks the player to click, and its
+// picture, bobbing included, leaves in sight what the step or the level's start panel has the
+// player watch: the dish on the counter's first plate (where the kitchen puts the first dish),
+// the phone below its ring bar, the podium with its items flown in and the snack station's jar
+// behind it. The tutorial plays in the first world only.
+TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIsAbout) {
+    const std::string objects = "config/game/objects/world_1/";
+    std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
+    std::unique_ptr<cIni> kitchen = loadIni(objects + "kitchen.ini");
+    std::unique_ptr<cIni> phone = loadIni(objects + "phone.ini");
+    std::unique_ptr<cIni> podium = loadIni(objects + "podium.ini");
+    std::unique_ptr<cIni> snack = loadIni(objects + "snack_station.ini");
+    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack);
+    // An object's click area on the floor: its polygon's box from its point.
+    const auto clickArea = [](const cIni& ini, const std::string& section, const sVector2& at) {
+        cPolygon polygon;
+        EXPECT_TRUE(LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String("click_area")), polygon))
+            << section;
+        sVector2 shift;
+        LMH::fromString(ini.getValue(LMH::String(section.c_str()), LMH::String("click_area_offset")), shift);
+        return boxOfPolygon(polygon).moved(at + shift);
+    };
+    const sVector2 kitchenAt = iniVector(*kitchen, "COMMON", "position");
+    const sVector2 phoneAt = iniVector(*phone, "COMMON", "position");
+    const sVector2 podiumAt = iniVector(*podium, "COMMON", "position");
+
+    std::vector<std::pair<std::string, sLayoutBox>> podiumKeepClear = stationPictures(*snack);
+    for (auto& look : podiumKeepClear) look.first = "the snack station " + look.first;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string item = "PICTURE_ITEM_" + std::to_string(k);
+        const std::string picture = podium->getValue(LMH::String(item.c_str()), LMH::String("picture")).toUtf8();
+        podiumKeepClear.emplace_back("the podium's " + item,
+                                     boxAround(podiumAt + iniVector(*podium, item, "position"), pictureSize(picture)));
+    }
+    const std::string bar = phone->getValue(LMH::String("PROGRESS_BAR"), LMH::String("picture")).toUtf8();
+    ASSERT_FALSE(bar.empty());
+    struct sCase {
+        const char* step;
+        std::string target;
+        sLayoutBox area;
+        std::vector<std::pair<std::string, sLayoutBox>> keepClear;
+    };
+    const sCase cases[] = {
+        {"L1_TAKE_FOOD", "the counter's first plate",
+         clickArea(*kitchen, "PLATE_COMMON", kitchenAt + iniVector(*kitchen, "PLATE_1", "position")), {}},
+        {"L13_PICK_UP_THE_PHONE", "the phone", clickArea(*phone, "COMMON", phoneAt),
+         {{"the phone's ring bar", boxAround(phoneAt + iniVector(*phone, "COMMON", "offset"),
+                                              iniVector(*phone, "PROGRESS_BAR", "anim_frame_size"))}}},
+        {"L14_RUN_AND_SING", "the podium", clickArea(*podium, "COMMON", podiumAt), podiumKeepClear},
+    };
+    for (const sCase& c : cases) {
+        const std::vector<sArrowPlace> arrows = tutorialArrowPlaces(*tutorial, LMH::String(c.step));
+        ASSERT_EQ(arrows.size(), 1u) << c.step;
+        const sArrowPlace& arrow = arrows.front();
+        const sLayoutBox tip{arrow.tip.x, arrow.tip.y, arrow.tip.x, arrow.tip.y};
+        EXPECT_TRUE(tip.inside(c.area)) << arrow.name << " at " << arrow.tip.x << "," << arrow.tip.y << " on "
+                                        << c.target << " " << c.area;
+        const sLayoutBox body = tutorialArrowBody(*tutorial, arrow.direction).moved(arrow.tip);
+        for (const auto& thing : c.keepClear)
+            EXPECT_FALSE(body.overlapsInside(thing.second))
+                << arrow.name << " " << body << " covers " << thing.first << " " << thing.second;
+    }
 }
 
 TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {

@@ -269,8 +269,8 @@ TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
 // Every step of every script a shipped level plays has its section in the tutorial file, with a
 // text of the string tables that fits the note in three lines; a step that waits for its hint to
 // go has a close button or a delay; the arrows are numbered from 1 without a gap (the game stops
-// at the first missing one), each tip two numbers inside the location's area and each direction
-// one the game knows. The hint's and the arrow's pictures lie in the level's interface group.
+// at the first missing one), each tip two numbers inside the location's area (a following arrow's
+// wherever its figure stands) and each direction one the game knows. The hint's and the arrow's pictures lie in the level's interface group.
 TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     std::unique_ptr<cIni> ini = loadIni("config/game/tutorial.ini");
     ASSERT_TRUE(ini);
@@ -348,23 +348,23 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
             int arrows = 0;
             while (ini->hasKey(section, LMH::String(("arrow_" + std::to_string(arrows + 1) + "_position").c_str())))
                 ++arrows;
-            for (int n = 1; n <= arrows + 3; ++n) {
+            for (int n = arrows + 1; n <= arrows + 3; ++n) {
                 const std::string prefix = "arrow_" + std::to_string(n);
-                if (n > arrows) {
-                    EXPECT_TRUE(value(prefix + "_position").empty() && value(prefix + "_direction").empty())
-                        << prefix << " comes after a missing arrow and is never shown";
-                    continue;
-                }
-                sVector2 tip(-1.0f, -1.0f);
-                EXPECT_TRUE(LMH::fromString(LMH::String(value(prefix + "_position").c_str()), tip) &&
-                            std::isfinite(tip.x) && std::isfinite(tip.y) && tip.x >= 0.0f && tip.x <= area.x &&
+                EXPECT_TRUE(value(prefix + "_position").empty() && value(prefix + "_direction").empty() &&
+                            value(prefix + "_follows").empty())
+                    << prefix << " comes after a missing arrow and is never shown";
+            }
+            // A following arrow at every place its figure may stand.
+            for (const sArrowPlace& arrow : tutorialArrowPlaces(*ini, section)) {
+                const sVector2& tip = arrow.tip;
+                EXPECT_TRUE(std::isfinite(tip.x) && std::isfinite(tip.y) && tip.x >= 0.0f && tip.x <= area.x &&
                             tip.y >= 0.0f && tip.y <= area.y)
-                    << prefix << "_position = " << value(prefix + "_position") << " (the location is " << area.x
-                    << " x " << area.y << ")";
-                const std::string direction = value(prefix + "_direction");
+                    << arrow.name << " at " << tip.x << "," << tip.y << " (the location is " << area.x << " x "
+                    << area.y << ")";
+                const std::string& direction = arrow.direction;
                 EXPECT_TRUE(direction.empty() || direction == "UP" || direction == "LEFT" || direction == "RIGHT" ||
                             direction == "DOWN")
-                    << prefix << "_direction = " << direction;
+                    << arrow.name << " direction = " << direction;
             }
         }
     }

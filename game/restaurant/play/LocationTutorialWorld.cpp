@@ -1,5 +1,6 @@
 #include "restaurant/play/LocationTutorialWorld.h"
 
+#include "core/Matrix3.h"
 #include "progress/UserData.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
@@ -91,6 +92,23 @@ void cLocationTutorialWorld::activateLine() {
 }
 
 bool cLocationTutorialWorld::isGroupDragged() const { return m_location->getDraggedGroup() != nullptr; }
+
+bool cLocationTutorialWorld::findVipGroupInLine(sVector2& place) const {
+    const cPeopleList* line = m_location->getPeopleList();
+    if (!line) return false;
+    for (u32 i = 0; i < line->getCapacity(); ++i) {
+        cPeople* group = line->getSlot(i);
+        if (!group || !group->isVip() || group->isSeated() || group->isDragged() ||
+            !cPeople::isStandingState(group->getState()))
+            continue;
+        // The line's groups may live under the line rather than the location.
+        sMatrix3 inverse;
+        m_location->getWorldMatrix().inverse(inverse);
+        place = group->getWorldPosition() * inverse;
+        return true;
+    }
+    return false;
+}
 
 i32 cLocationTutorialWorld::getDragTargetTable() const {
     const cTable* table = m_location->getDraggedGroup() ? m_location->getHoveredTable() : nullptr;

@@ -34,6 +34,7 @@ public:
     void callNextGroup() override;
     void activateLine() override;
     bool isGroupDragged() const override;
+    bool findVipGroupInLine(sVector2& place) const override;
     i32 getDragTargetTable() const override;
     i32 getHandItem(i32 hand) const override;
     i32 getHandsToHold(i32 item) const override;

@@ -152,9 +152,16 @@ void cGMTutorialArrow::createForStep(UI::cControl* parent, const LMH::String& se
         arrow->load(ini, LMH::String("PICTURE_ARROW"));
         sVector2 position;
         LMH::fromString(ini.getValue(section, positionKey), position);
-        arrow->setPosition(position);
-        arrow->setOffset(position);
         arrow->setAngle(directionAngle(ini.getValue(section, prefix + "_direction")));
+        arrow->m_follows = ini.getValue(section, prefix + "_follows");
+        if (!arrow->m_follows.isEmpty()) {
+            // Nowhere to point until its target's place is known.
+            arrow->m_tipFromTarget = position;
+            arrow->m_targetLost = true;
+            arrow->activate();
+            continue;
+        }
+        arrow->pointAt(position);
         if (arrow->m_appearDelay == 0.0f) {
             arrow->show(true);
         } else {
@@ -162,6 +169,22 @@ void cGMTutorialArrow::createForStep(UI::cControl* parent, const LMH::String& se
             arrow->activate();
         }
     }
+}
+
+void cGMTutorialArrow::followTarget(const LMH::String& target, const sVector2* place) {
+    const std::vector<cGMTutorialArrow*> arrows(sLiveArrows.begin(), sLiveArrows.end());
+    for (cGMTutorialArrow* arrow : arrows) {
+        if (arrow->m_follows.isEmpty() || arrow->m_follows != target || arrow->m_releaseWhenIdle) continue;
+        // Its update shows or hides it.
+        if (place) arrow->pointAt(*place + arrow->m_tipFromTarget);
+        arrow->m_targetLost = place == nullptr;
+    }
+}
+
+void cGMTutorialArrow::pointAt(const sVector2& tip) {
+    // The offset too: showing the panel aligns it again.
+    setPosition(tip);
+    setOffset(tip);
 }
 
 void cGMTutorialArrow::hideAll() {
@@ -208,8 +231,12 @@ void cGMTutorialArrow::update() {
     const f32 dt = getTimeDelta();
     if (m_appearDelay > 0.0f) {
         m_appearDelay -= dt;
-    } else if (!isVisible() && isIdle() && !m_releaseWhenIdle) {
-        show(true);
+    } else if (isIdle() && !m_releaseWhenIdle) {
+        if (!isVisible() && !m_targetLost) {
+            show(true);
+        } else if (isVisible() && m_targetLost) {
+            hide(false);
+        }
     }
     advanceAnimation(dt);
     cGamePanel::update();
@@ -217,5 +244,10 @@ void cGMTutorialArrow::update() {
 
 void cGMTutorialArrow::onDisappeared() {
     // A closed panel is no longer updated, so it can't wait for its own next update.
-    if (m_releaseWhenIdle) UI::releaseControl(this);
+    if (m_releaseWhenIdle) {
+        UI::releaseControl(this);
+    } else if (m_targetLost) {
+        // Still updated, to come back with its target or go with its step.
+        activate();
+    }
 }

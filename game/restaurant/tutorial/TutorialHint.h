@@ -75,8 +75,12 @@ public:
     ~cGMTutorialArrow() override;
 
     // One arrow per "arrow_<n>_position" key of the step's section, n = 1, 2, ... up to the
-    // first missing one.
+    // first missing one. An arrow with "arrow_<n>_follows" points at what it names: its position
+    // is its tip's place from that target's, and it waits hidden until followTarget places it.
     static void createForStep(UI::cControl* parent, const LMH::String& section);
+    // The arrows that follow the target point at it, standing at the place (in their parent's
+    // units); without a place they go out of sight until the target is back.
+    static void followTarget(const LMH::String& target, const sVector2* place);
     // Every living arrow closes and is released once its animation is over.
     static void hideAll();
     static const std::set<cGMTutorialArrow*>& getLiveArrows() { return sLiveArrows; }
@@ -94,11 +98,18 @@ public:
     bool isReleasedWhenIdle() const { return m_releaseWhenIdle; }
     cPictureFX* getArrowPicture() const { return m_arrow; }
     f32 getAppearDelay() const { return m_appearDelay; }
+    const LMH::String& getFollowedTarget() const { return m_follows; }
 
 private:
+    void pointAt(const sVector2& tip);
+
     static std::set<cGMTutorialArrow*> sLiveArrows;
 
     bool m_releaseWhenIdle = false;
     f32 m_appearDelay = 0.0f;
     cPictureFX* m_arrow = nullptr;
+    LMH::String m_follows;
+    sVector2 m_tipFromTarget;
+    // A following arrow whose target stands nowhere it can point at.
+    bool m_targetLost = false;
 };

@@ -8,6 +8,9 @@
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/tutorial/Tutorial.h"
+#include "restaurant/tutorial/TutorialHint.h"
+
+const char* const kTutorialVipGroupTarget = "VIP_GROUP";
 
 // ---- the scripts ----
 
@@ -509,6 +512,10 @@ void level12(cScript& s) {
             return;
         case step(S::L13_SEAT_VIP_CUSTOMERS_1):
         case step(S::L13_SEAT_VIP_CUSTOMERS_2): {
+            // The pair walks up the line as the groups ahead are seated.
+            sVector2 pair;
+            const bool standing = w.findVipGroupInLine(pair);
+            cGMTutorialArrow::followTarget(LMH::String(kTutorialVipGroupTarget), standing ? &pair : nullptr);
             // A level without table 2 has nothing to teach here.
             const i32 t = s.tableIndex(2);
             if (t >= 0 && w.isTableFree(t) && w.isTableReserved(t)) return;

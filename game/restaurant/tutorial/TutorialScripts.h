@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "core/Vector.h"
 #include "progress/EnumNames.h"
 
 class iGMObject;
@@ -52,6 +53,9 @@ public:
     virtual void callNextGroup() = 0;
     virtual void activateLine() = 0;
     virtual bool isGroupDragged() const = 0;
+    // Where the phoned-in group stands in the line, in the hint parent's units; false while it
+    // stands in none (not come yet, dragged, seated, leaving).
+    virtual bool findVipGroupInLine(sVector2& place) const = 0;
     // The number of the table under the dragged group; 0 for none.
     virtual i32 getDragTargetTable() const = 0;
 
@@ -80,6 +84,9 @@ public:
     // The tutorial has started: the groups made so far take the patience it gives them.
     virtual void decideTutorialPatience() = 0;
 };
+
+// What an arrow of the tutorial file may follow ("arrow_<n>_follows"): the phoned-in group.
+extern const char* const kTutorialVipGroupTarget;
 
 // The script of a career level index of the first world (0, 2, 4, 10, 12, 13); false for any
 // other index, which has none.

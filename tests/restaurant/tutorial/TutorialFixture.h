@@ -67,6 +67,10 @@ public:
     void activateLine() override { lineActivated = true; }
     bool isGroupDragged() const override { return dragged; }
     i32 getDragTargetTable() const override { return dragged ? dragOver : 0; }
+    bool findVipGroupInLine(sVector2& place) const override {
+        if (vipInLine) place = vipPlace;
+        return vipInLine;
+    }
     i32 getHandItem(i32 hand) const override { return hands[hand]; }
     i32 getHandsToHold(i32 item) const override {
         const i32 held = (hands[0] == item) + (hands[1] == item);
@@ -137,6 +141,8 @@ public:
     bool lineActivated = false;
     bool dragged = false;
     i32 dragOver = 0;
+    bool vipInLine = false;
+    sVector2 vipPlace;
     i32 hands[2] = {kNoItem, kNoItem};
     // Pick-ups of that item the waiter has queued.
     i32 queuedItem = kNoItem;

@@ -13,6 +13,7 @@
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/OrderTicket.h"
 #include "restaurant/objects/Phone.h"
+#include "restaurant/objects/Table.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/play/LocationTutorialWorld.h"
 #include "restaurant/tutorial/Tutorial.h"
@@ -184,6 +185,90 @@ TEST_F(LocationTest, TheTutorialHoldsTheLocationsOwnObjectsUntilItIsSkipped) {
     world.setGameSpeedFactor(0.0f);
     EXPECT_FLOAT_EQ(userData->gameSpeedFactor, 0.0f);
     EXPECT_FLOAT_EQ(location->getGameSpeed(), 0.0f);
+}
+
+// Day 13 over the shipped tutorial file: the call ends while two groups wait, so the booked pair
+// steps in third; it walks up as the groups ahead are seated, and the step's arrow keeps its tip
+// on the pair at every frame until the pair is seated, when it goes with its step.
+TEST_F(LocationTest, TheVipArrowPointsAtThePairWhereverItStandsInTheLine) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 2, 14, 10),
+                    locationscene::table(1, 4, 10, 20)};
+    level.groups = {locationscene::group(1, 0), locationscene::group(1, 0)};
+    level.hasPhone = 1;
+    const i32 day13 = 12;
+    setPack("packs/1/0.pvk", std::vector<sLevelData>(day13 + 1, level));
+    resources->addIni("config/game/locations/world_1.ini",
+                      std::string(locationscene::kWorldIni) + "[Level_13]\nbackground = LOOK\nbar = LOOK\n");
+    userData->restaurant = 0;
+    userData->level = day13;
+    cTutorialStartHost host;
+    cTutorialManager manager(host);
+    host.manager = &manager;
+    cGMLocation* location = makeLocation();
+    cPeopleList* line = location->getPeopleList();
+    manager.start();
+    ASSERT_TRUE(manager.isActive());
+    // The game loop's order: the tutorial, then the level.
+    const auto play = [&] {
+        manager.update();
+        frame();
+    };
+    for (int i = 0; i < 100 && line->getGroupCount() < 2; ++i) play();
+    ASSERT_EQ(line->getGroupCount(), 2);
+
+    line->addReservation(2, 2, false);
+    location->getPhone()->setPhoneState(PHONE_RINGING);
+    play();
+    ASSERT_EQ(manager.getStep(), i32(eTutorialStep::L13_PICK_UP_THE_PHONE));
+    // Answered: the booking holds and the pair comes.
+    location->getPhone()->setPhoneState(PHONE_IDLE);
+    line->confirmReservation();
+    for (int i = 0; i < 10 && manager.getStep() == i32(eTutorialStep::L13_PICK_UP_THE_PHONE); ++i) play();
+    ASSERT_EQ(manager.getStep(), i32(eTutorialStep::L13_SEAT_VIP_CUSTOMERS_2));
+    cPeople* pair = line->getSlot(2);
+    ASSERT_TRUE(pair && pair->isVip());
+
+    // A shown arrow's tip (its panel's point) on one of the pair's figures, as a click there would be.
+    const auto arrowOnPair = [&] {
+        sMatrix3 inverse;
+        pair->getWorldMatrix().inverse(inverse);
+        for (cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows()) {
+            if (!arrow->isVisible()) continue;
+            const sVector2 tip = arrow->getWorldPosition() * inverse;
+            for (i32 j = 0; j < pair->getMemberCount(); ++j)
+                if (pair->getMember(j)->hitTest(tip)) return true;
+        }
+        return false;
+    };
+    // The step's arrows show a moment after its hint.
+    for (int i = 0; i < 100 && cGMTutorialArrow::getLiveArrows().size() < 2; ++i) play();
+    for (int i = 0; i < 100 && !arrowOnPair(); ++i) play();
+
+    cTable* tables[] = {location->getTables()[0], location->getTables()[2]};
+    for (u32 ahead = 2;; --ahead) {
+        const std::string where = "the pair in place " + std::to_string(ahead + 1);
+        // Walking up, then standing in its place.
+        bool arrived = false;
+        for (int i = 0; i < 400 && !arrived; ++i) {
+            play();
+            ASSERT_TRUE(arrowOnPair()) << where << ", frame " << i;
+            arrived = line->getSlot(ahead) == pair && pair->getPosition() == line->getSlotPosition(ahead);
+        }
+        ASSERT_TRUE(arrived) << where;
+        play();
+        EXPECT_TRUE(arrowOnPair()) << where;
+        if (ahead == 0) break;
+        // The group at the head of the line sits down; the rest walk up.
+        showGroup(*line->getSlot(0), *tables[ahead - 1]);
+    }
+
+    showGroup(*pair, *location->getTables()[1]);
+    for (int i = 0; i < 100 && !cGMTutorialArrow::getLiveArrows().empty(); ++i) play();
+    EXPECT_EQ(manager.getStep(), i32(eTutorialStep::L13_DONE));
+    EXPECT_TRUE(cGMTutorialArrow::getLiveArrows().empty()) << "the arrow goes once the pair is seated";
+    UI::releaseControl(location);
+    UI::flushPendingReleases();
 }
 
 }  // namespace

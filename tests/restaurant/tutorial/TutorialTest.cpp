@@ -162,6 +162,54 @@ TEST_F(TutorialTest, ADelayedArrowAppearsByItselfAndGoesEvenBeforeItHasAppeared)
     }
 }
 
+// An arrow that follows a figure: hidden until it is told where the figure stands, its tip then
+// that far from it; out of sight while the figure stands nowhere, back with it, and gone with its
+// step even while out of sight.
+TEST_F(TutorialTest, AFollowingArrowPointsFromItsTargetsPlaceAndWaitsOutOfSightWithoutOne) {
+    useIni("[FOLLOW]\narrow_1_follows = PAIR\narrow_1_position = 5, -7\narrow_2_position = 1, 2\n");
+    cGMTutorialArrow::createForStep(level, LMH::String("FOLLOW"));
+    ASSERT_EQ(cGMTutorialArrow::getLiveArrows().size(), 2u);
+    cGMTutorialArrow* follower = nullptr;
+    cGMTutorialArrow* fixed = nullptr;
+    for (cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows())
+        (arrow->getFollowedTarget() == LMH::String("PAIR") ? follower : fixed) = arrow;
+    ASSERT_TRUE(follower && fixed);
+    const auto expectAt = [&](f32 x, f32 y, const char* what) {
+        EXPECT_TRUE(follower->isVisible()) << what;
+        EXPECT_FLOAT_EQ(follower->getPosition().x, x) << what;
+        EXPECT_FLOAT_EQ(follower->getPosition().y, y) << what;
+    };
+    play();
+    EXPECT_FALSE(follower->isVisible()) << "nowhere to point yet";
+    const sVector2 elsewhere(300.0f, 300.0f);
+    cGMTutorialArrow::followTarget(LMH::String("OTHER"), &elsewhere);
+    play();
+    EXPECT_FALSE(follower->isVisible()) << "another target's place";
+
+    const sVector2 first(100.0f, 200.0f), second(50.0f, 60.0f);
+    cGMTutorialArrow::followTarget(LMH::String("PAIR"), &first);
+    play();
+    expectAt(105.0f, 193.0f, "placed");
+    cGMTutorialArrow::followTarget(LMH::String("PAIR"), nullptr);
+    play();
+    play();
+    EXPECT_FALSE(follower->isVisible()) << "its target stands nowhere";
+    EXPECT_EQ(cGMTutorialArrow::getLiveArrows().size(), 2u);
+    cGMTutorialArrow::followTarget(LMH::String("PAIR"), &second);
+    play();
+    expectAt(55.0f, 53.0f, "back");
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_FLOAT_EQ(fixed->getPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(fixed->getPosition().y, 2.0f);
+
+    cGMTutorialArrow::followTarget(LMH::String("PAIR"), nullptr);
+    play();
+    cGMTutorialArrow::hideAll();
+    play();
+    play();
+    EXPECT_TRUE(cGMTutorialArrow::getLiveArrows().empty());
+}
+
 TEST_F(TutorialTest, SkippingLetsGoOfEverythingButTheFinishedMark) {
     useIni(tutorialfixture::everyStep());
     world->addTables(2);
