@@ -217,6 +217,9 @@ cFXTrophy::cFXTrophy(UI::cControl* parent, eTrophy trophy) : UI::cControl(parent
 
 void cFXTrophy::init() {
     UI::cControl::init();
+    // It stands on the screen, not on the floor it is made under: the location draws at half
+    // scale, and the picture is authored for the screen, like the panels.
+    setInheritTransform(false);
     m_picture = static_cast<UI::cPicture*>(UI::createPicture(this));
     m_title = new UI::cText(m_picture);
     m_title->init();

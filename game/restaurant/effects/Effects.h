@@ -126,9 +126,9 @@ public:
 
     cFXTrophy(UI::cControl* parent, eTrophy trophy);
 
-    // Centred on the screen; the picture, title, sound and curve from its ini, the trophy's own
-    // picture and title over them, the title's outline from "TEXT_TITLE_OUTLINE"; plays the
-    // appear sound.
+    // Centred on the screen, in screen units whatever its parent's transform; the picture,
+    // title, sound and curve from its ini, the trophy's own picture and title over them, the
+    // title's outline from "TEXT_TITLE_OUTLINE"; plays the appear sound.
     void init() override;
     // The children, a glowing copy of the picture every blur period of unpaused time (the first
     // in the first frame), then centred again.

@@ -9,6 +9,8 @@
 
 #include "TestSupport.h"
 #include "restaurant/LevelFixture.h"
+#include "restaurant/LocationScene.h"
+#include "restaurant/ShippedAssets.h"
 #include "restaurant/effects/Effects.h"
 #include "ui/CurveController.h"
 #include "ui/Text.h"
@@ -420,6 +422,43 @@ TEST_F(EffectsTest, ATrophyCopyFadesOnGameTimeAndGoesAtZero) {
         }
         step();
         EXPECT_TRUE(childrenOf<cFxTrophyBlur>(*location).empty());
+    }
+}
+
+// ---- a trophy over the shipped floor ----
+
+// The real location with the shipped trophy pictures and files.
+class TrophyOverTheFloorTest : public locationscene::LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        shippedassets::addShippedTextures(*resources, "trophies");
+        for (const char* name : {cFXTrophy::kVisualsIni, cFXTrophy::kSettingsIni})
+            resources->addIni(name, shippedassets::withoutFonts(shippedassets::readShipped(name)));
+    }
+};
+
+// The floor draws at half scale; the trophy stands over it in the middle of the screen, one texel
+// a screen pixel like the panels, and follows the window when it changes size.
+TEST_F(TrophyOverTheFloorTest, ATrophyIsDrawnCentredOnTheScreenAtItsPicturesSize) {
+    cGMLocation* floor = makeLocation(locationscene::floorLevel());
+    ASSERT_FLOAT_EQ(floor->getWorldScale().x, 0.5f);
+    cFXTrophy* trophy = new cFXTrophy(floor, eTrophy::GREAT_OPENING);
+    trophy->init();
+    UI::cPicture* picture = trophy->getPicture();
+    const sRect texels = picture->getTextureRect();
+    ASSERT_GT(texels.right - texels.left, 0.0f);
+    // Past its pop-in, while it stands at full size.
+    for (int i = 0; i < 10; ++i) frame(kEffectFrameMs);
+    for (const sPoint& window : {sPoint(1024, 768), sPoint(1280, 720)}) {
+        SCOPED_TRACE(testing::Message() << window.x << " x " << window.y);
+        graphics->size = window;
+        frame(kEffectFrameMs);
+        const sRect box = shippedassets::drawnBox(*picture);
+        EXPECT_NEAR((box.left + box.right) * 0.5f, f32(window.x) * 0.5f, 0.01f);
+        EXPECT_NEAR((box.top + box.bottom) * 0.5f, f32(window.y) * 0.5f, 0.01f);
+        EXPECT_NEAR(box.right - box.left, texels.right - texels.left, 0.01f);
+        EXPECT_NEAR(box.bottom - box.top, texels.bottom - texels.top, 0.01f);
     }
 }
 
