@@ -5,6 +5,134 @@
 
 namespace contenttest {
 
+// Numbers the game reads, with the range that keeps play sensible. Section "*" means every
+// upgrade's section.
+struct sNumberRule {
+    const char* document;
+    const char* section;
+    const char* key;
+    bool whole;  // an integer
+    f64 low;
+    f64 high;
+};
+
+const sNumberRule kNumberRules[] = {
+    // Level speed x multiplier / 10 is the game speed.
+    {"config/game/game_speed.ini", "SPEED", "multiplier", false, 0.1, 10.0},
+    {"config/game/upgrades.ini", "*", "probability", true, 1.0, 100.0},
+    {"config/game/upgrades.ini", "*", "unlock_level", true, 0.0, 20.0},
+    // Seconds off the song per level past the first.
+    {"config/game/upgrades.ini", "PODIUM", "upgrade_value", false, 0.1, 5.0},
+    // Seconds off a drink per level past the first.
+    {"config/game/upgrades.ini", "DRINK_STATION", "upgrade_value", false, 0.1, 3.0},
+    // Seconds off each dish per level.
+    {"config/game/upgrades.ini", "GAS", "upgrade_value", false, 0.1, 3.0},
+    // Pixels a second added to the waiter's walk per level (a cell is 41 pixels).
+    {"config/game/upgrades.ini", "WAITER", "upgrade_value", false, 1.0, 200.0},
+    // Fraction of the patience added per level.
+    {"config/game/upgrades.ini", "MOOD", "upgrade_value", false, 0.01, 1.0},
+    // Seconds a drink takes to brew.
+    {"config/game/objects/<world>/drink_station.ini", "COMMON", "time_complete", false, 1.0, 60.0},
+    // The podium's timings and its mood bonus.
+    {"config/game/objects/<world>/podium.ini", "COMMON", "ready_time", false, 1.0, 120.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "appear_effect_time", false, 0.1, 10.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "disappear_effect_time", false, 0.1, 10.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "generic_time", false, 0.0, 60.0},
+    {"config/game/objects/<world>/podium.ini", "COMMON", "bear_song", false, 1.0, 60.0},
+    {"config/game/objects/<world>/podium.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
+    // Mood points a drink adds; the mood runs 0..9.
+    {"config/game/objects/<world>/drink_station.ini", "MOOD", "inc_mood_point", true, 1.0, 9.0},
+    // Seconds a call rings before it is missed, and between two rings.
+    {"config/game/objects/<world>/phone.ini", "COMMON", "ring_time", false, 3.0, 60.0},
+    {"config/game/objects/<world>/phone.ini", "COMMON", "delay_ring", false, 0.1, 5.0},
+    // The seating's scores and the line.
+    {"config/game/score.ini", "SCORE", "chair_color_combo", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "vip_seat", true, 1.0, 10000.0},
+    {"config/game/objects/people_list.ini", "COMMON", "queue_max_size", true, 1.0, 8.0},
+    {"config/game/objects/people_list.ini", "COMMON", "move_speed", false, 10.0, 2000.0},
+    {"config/game/objects/people_list.ini", "COMMON", "fly_speed", false, 10.0, 5000.0},
+    {"config/game/people.ini", "COMMON", "closed_speed_factor", false, 1.0, 20.0},
+    {"config/game/people.ini", "LOW_MOOD_EFFECT", "time", false, 0.0, 60.0},
+    // Items stacked in the hands rise by a few pixels a copy.
+    {"config/game/items.ini", "COMMON", "angle_offset", false, -30.0, 30.0},
+    // The drive-through: seconds a mood step takes, pixels a second, the engine loop in per cent.
+    {"config/game/objects/<world>/drive.ini", "COMMON", "time_wait_order", false, 0.5, 60.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "time_wait_food", false, 0.5, 60.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "car_speed", false, 10.0, 2000.0},
+    {"config/game/objects/<world>/drive.ini", "COMMON", "car_decor_speed", false, 10.0, 2000.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "volume", false, 0.0, 100.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "ref_distance", false, 0.0, 5000.0},
+    {"config/game/objects/<world>/drive.ini", "CAR_ENGINE_SOUND", "radius", false, 1.0, 5000.0},
+    // Seconds the mouse rests on a trophy before its popup opens.
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "show_delay", false, 0.0, 3.0},
+    // Seconds a click keeps it open once the mouse has left the icon.
+    {"config/trophy/trophy_room.ini", "POPUP_PANEL", "click_show_time", false, 0.1, 10.0},
+    // Coins in a full pile; degrees a wedge of the clock turns past the one before (not 0).
+    {"config/game/interface/panel_status.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
+    {"config/game/interface/panel_status_endless.ini", "COMMON", "max_stack_size", true, 1.0, 50.0},
+    {"config/game/interface/panel_status.ini", "PICTURE_TIMER", "angle_offset", false, 1.0, 90.0},
+    // The waiter: pixels a second, seconds on the phone, acts before he tires and seconds he rests,
+    // and his blur trail per WAITER level (alpha 0..255, fading per second).
+    {"config/game/waiter.ini", "COMMON", "moving_speed", false, 20.0, 2000.0},
+    {"config/game/waiter.ini", "COMMON", "time_speak", false, 0.0, 30.0},
+    {"config/game/waiter.ini", "TIRED", "actions_to_activate", true, 1.0, 50.0},
+    {"config/game/waiter.ini", "TIRED", "active_time", false, 0.0, 30.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_1", "delay", false, 0.01, 1.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_2", "delay", false, 0.01, 1.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_3", "delay", false, 0.01, 1.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_1", "start_alpha", false, 1.0, 255.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_2", "start_alpha", false, 1.0, 255.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_3", "start_alpha", false, 1.0, 255.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_1", "speed_alpha", false, 1.0, 5000.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_2", "speed_alpha", false, 1.0, 5000.0},
+    {"config/game/waiter.ini", "MOTION_BLUR_EFFECT_3", "speed_alpha", false, 1.0, 5000.0},
+    // What the waiter's acts pay.
+    {"config/game/score.ini", "SCORE", "waiter_clean_dirty_plate", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_get_order", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_serve_food", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_serve_snack", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_pay_base", true, 1.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_pay_mood_penalty", true, 0.0, 1000.0},
+    {"config/game/score.ini", "SCORE", "waiter_pay_combo", true, 0.0, 1000.0},
+    // The endless shift speeds up by this much every so many seconds (the speed starts at 1).
+    {"config/game/endless_2.ini", "COMMON", "delay_speed_up", false, 10.0, 3600.0},
+    {"config/game/endless_2.ini", "COMMON", "koef_speed_up", false, 0.001, 1.0},
+    // Seconds an arrow waits after its hint.
+    {"config/game/tutorial.ini", "PICTURE_ARROW", "appear_delay", false, 0.0, 5.0},
+    // The cash a career level's expert goal adds at its result.
+    {"config/game/score.ini", "SCORE", "expert_reward", true, 0.0, 10000.0},
+};
+
+// The sections a rule names: "*" is every upgrade's, as the game spells them.
+inline std::vector<LMH::String> ruleSections(const char* section) {
+    std::vector<LMH::String> sections;
+    if (std::string(section) != "*") {
+        sections.push_back(LMH::String(section));
+        return sections;
+    }
+    for (i32 upgrade = 0; upgrade < cUserData::kUpgrades; ++upgrade)
+        sections.push_back(enumNames<eUpgrade>().getName(eUpgrade(upgrade)));
+    return sections;
+}
+
+// A number the seating reads: present, a number, and within its range.
+inline f64 seatingNumber(const cIni& ini, const std::string& section, const std::string& key, f64 low, f64 high) {
+    const std::string text = ini.getValue(LMH::String(section.c_str()), LMH::String(key.c_str())).toUtf8();
+    SCOPED_TRACE("[" + section + "] " + key + " = " + text);
+    f64 value = 0.0;
+    EXPECT_TRUE(parseNumber(text, value)) << "a number";
+    EXPECT_GE(value, low);
+    EXPECT_LE(value, high);
+    return value;
+}
+
+// A trophy's need from the settings; 0 when it has none.
+inline u32 trophyNeed(const cIni& settings, const char* trophy) {
+    u32 need = 0;
+    LMH::fromString(settings.getValue(LMH::String(trophy), LMH::String("actions_need")), need);
+    return need;
+}
+
 // The level select's three pages of twenty: each world's career pack holds twenty levels whose
 // goals rise from one level to the next and lie below their expert goals; every table
 // stands with its cell on the floor.

@@ -5,6 +5,93 @@
 
 namespace contenttest {
 
+// The stations a level builds, by object file: always, when the level's flag says so, or in the
+// endless mode when an upgrade may bring it. "adding_object" of the world ini names a station by
+// its name, and only one the level has.
+struct sStation {
+    const char* file;
+    const char* name;          // null: never new
+    u8 sLevelData::*flag;      // null: no flag
+    bool always;
+    bool byUpgrade;
+};
+const sStation kStations[] = {
+    {"trash.ini", nullptr, nullptr, true, false},
+    {"order.ini", nullptr, nullptr, true, false},
+    {"kitchen.ini", nullptr, nullptr, true, false},
+    // Always built; new when it opens.
+    {"drive.ini", "DRIVE", &sLevelData::driveOpen, true, false},
+    {"podium.ini", "PODIUM", &sLevelData::hasPodium, false, true},
+    {"drink_station.ini", "DRINK", &sLevelData::hasDrinkStation, false, true},
+    {"snack_station.ini", "SNACK", &sLevelData::hasSnackStation, false, false},
+    {"phone.ini", "PHONE", &sLevelData::hasPhone, false, false},
+};
+
+// The point (in location units) lies in the walk grid's cell.
+inline bool standsInCell(const sVector2& point, const sPoint& cell) {
+    return point.x >= kCellPixels * f32(cell.x) && point.x < kCellPixels * f32(cell.x + 1) &&
+           point.y >= kCellPixels * f32(cell.y) && point.y < kCellPixels * f32(cell.y + 1);
+}
+
+// Whether the level has the station at some time of its play.
+inline bool builds(const sShippedLevel& level, const sStation& station) {
+    return station.always || (station.flag && level.data.*station.flag != 0) || (isEndless(level) && station.byUpgrade);
+}
+
+// The world ini and section the location reads for a level: "packs/<N>/0.pvk" index i is
+// "Level_<i + 1>" of world_<N>.ini, "packs/<N>/endless.pvk" is its "ENDLESS".
+inline std::pair<std::string, std::string> worldSectionOf(const sShippedLevel& level) {
+    char section[16];
+    std::snprintf(section, sizeof section, "Level_%02u", unsigned(level.index + 1));
+    return {"config/game/locations/" + worldOf(level) + ".ini", isEndless(level) ? "ENDLESS" : section};
+}
+
+inline bool standsFromStart(const sTableRecord& table) { return table.placement == 1; }
+
+// The walkable cells reachable from start through their four neighbours.
+inline std::vector<bool> reachableFrom(const sLevelData& level, u32 start) {
+    using namespace LevelPackLayout;
+    std::vector<bool> reached(kGridCells, false);
+    std::vector<u32> open{start};
+    reached[start] = true;
+    while (!open.empty()) {
+        const u32 cell = open.back();
+        open.pop_back();
+        const i32 x = i32(cell % kGridWidth);
+        const i32 y = i32(cell / kGridWidth);
+        const i32 steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& step : steps) {
+            const i32 nx = x + step[0];
+            const i32 ny = y + step[1];
+            if (!insideGrid(nx, ny)) continue;
+            const u32 next = cellOf(nx, ny);
+            if (reached[next] || level.walkGrid[next] == 0) continue;
+            reached[next] = true;
+            open.push_back(next);
+        }
+    }
+    return reached;
+}
+
+// The two boxes lie at most this far apart, in location units (12 pixels on the screen): a cloud or
+// a bar so near its owner is read as its owner's.
+const f32 kNearOwner = 24.0f;
+
+inline bool nearBy(const sLayoutBox& box, const sLayoutBox& owner) {
+    return box.overlaps({owner.left - kNearOwner, owner.top - kNearOwner, owner.right + kNearOwner,
+                         owner.bottom + kNearOwner});
+}
+
+// Looks a group of a pack may have, and colours: a VIP group sits only at a table a phone call
+// reserved for it, so the groups of a pack are never VIP.
+const u32 kLooks = u32(eHumanLook::MAN_2) + 1;
+const u32 kGroupColors = u32(eColor::VIP);
+
+inline bool fitsEveryTable(const sGroupRecord& group, const sLevelData& level) {
+    return std::all_of(level.tables.begin(), level.tables.end(),
+                       [&](const sTableRecord& table) { return group.memberCount <= table.seats; });
+}
+
 // The waiter walks to an object's control point and stands at its position plus its waypoint
 // offset: that point lies in the control point's cell, which is floor in every level of the
 // object's world and no table's cell. From where he starts, the order desk's cell, the game's

@@ -9,6 +9,97 @@
 
 namespace contenttest {
 
+// Whether no pixel of a shipped picture lets what lies under it show through.
+inline bool everyPixelOpaque(const std::string& name) {
+    PngReader reader{LMH::String(name.c_str())};
+    // A grey picture without transparency comes as one byte a pixel.
+    if (reader.getFormat() != TF_RGBA_8) return true;
+    const sPoint size = reader.getSize();
+    std::vector<u8> row(reader.getRowBytes());
+    for (i32 y = 0; y < size.y; ++y) {
+        reader.readRow(row.data());
+        for (i32 x = 0; x < size.x; ++x)
+            if (row[std::size_t(x) * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+// A tutorial script: the level index it runs on (-1: the endless mode), its steps, and the steps
+// that wait until no hint is open. A step whose hint the player can't close, and that does not
+// close itself, would wait for ever.
+struct sTutorialScript {
+    i32 levelIndex;
+    eTutorialStep first;
+    eTutorialStep last;
+    std::vector<eTutorialStep> waitForClosedHint;
+};
+const sTutorialScript kTutorialScripts[] = {
+    {0, eTutorialStep::L1_WELCOME, eTutorialStep::L1_WELL_DONE,
+     {eTutorialStep::L1_WELCOME, eTutorialStep::L1_HERE_ARE_TWO_TABLES, eTutorialStep::L1_TIP,
+      eTutorialStep::L1_COMBO, eTutorialStep::L1_WELL_DONE}},
+    {2, eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN,
+     {eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_COLOR_COMBO_1, eTutorialStep::L3_COLOR_COMBO_2,
+      eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN}},
+    {4, eTutorialStep::L5_SEAT_ALL_CUSTOMERS, eTutorialStep::L5_NOW_REPEAT, {eTutorialStep::L5_NOW_REPEAT}},
+    {10, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, {}},
+    // The last hint stays until the player closes it.
+    {12, eTutorialStep::L13_PICK_UP_THE_PHONE, eTutorialStep::L13_DONE, {eTutorialStep::L13_DONE}},
+    {13, eTutorialStep::L14_RUN_AND_SING, eTutorialStep::L14_RUN_AND_SING, {}},
+    {-1, eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_UPGRADE,
+     {eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_STARS, eTutorialStep::ENDLESS_UPGRADE}},
+};
+
+// How many lines the text takes at that width in the font, wrapped at spaces as the text control
+// does (kerning left out). The font's advances are fractions of its texture's width.
+inline u32 wrappedLines(const std::string& text, cFontMetrics& font, f32 textureWidth, f32 width) {
+    const auto advance = [&](const std::string& piece) {
+        f32 sum = 0.0f;
+        for (u32 code : codePoints(piece)) sum += font.getSymbol(i32(code)).advance * textureWidth;
+        return sum;
+    };
+    const f32 space = advance(" ");
+    u32 lines = 1;
+    f32 line = -1.0f;  // no word yet
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const f32 length = advance(word);
+        if (line < 0.0f) {
+            line = length;
+        } else if (line + space + length <= width) {
+            line += space + length;
+        } else {
+            ++lines;
+            line = length;
+        }
+    }
+    return lines;
+}
+
+// The level panels and the upgrade panel: each layout ships with the sections the code looks up,
+// and every picture, font, string key and sound a section of them names exists.
+struct sPanelLayout {
+    const char* document;
+    std::vector<const char*> sections;
+};
+const sPanelLayout kLevelPanelLayouts[] = {
+    {"config/game/interface/panel_start.ini", {"COMMON", "BUTTON", "TEXT_GOAL", "TEXT_EXPERT", "PANEL_HINT"}},
+    {"config/game/interface/panel_continue.ini",
+     {"COMMON", "BUTTON", "TEXT_TABLES_SERVED", "TEXT_TABLES_LOST", "TEXT_LEVEL_CASH", "TEXT_TOTAL_CASH",
+      "PICTURE_MEDAL"}},
+    {"config/game/interface/panel_fail.ini",
+     {"COMMON", "BUTTON", "TEXT_TABLES_SERVED", "TEXT_TABLES_LOST", "TEXT_CARS_SERVED", "TEXT_CARS_LOST",
+      "TEXT_LEVEL_CASH"}},
+    {"config/game/interface/panel_game_over.ini",
+     {"COMMON", "BUTTON_QUIT", "BUTTON_TRY_AGAIN", "TEXT_SCORE", "TEXT_RESULT_1", "TEXT_RESULT_2", "TEXT_RESULT_3",
+      "TEXT_RESULT_4", "LAST_TROPHIES_PANEL", "TROPHY_TEMPLATE", "TROPHY_HINT", "TROPHY_APPEAR_EFFECT",
+      "TEXT_LAST_TROPHIES", "TEXT_NO_TROPHY"}},
+    {"config/game/interface/panel_upgrade.ini",
+     {"COMMON", "BUTTON", "BUTTON_UPGRADE", "BUTTON_UPGRADE_ICON", "UPGRADE_BUTTONS"}},
+    {"config/game/interface/start_hint_1.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
+    {"config/game/interface/start_hint_2.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
+    {"config/game/interface/start_hint_3.ini", {"LEVEL_DEFAULT_PICTURE_1", "LEVEL_DEFAULT_TEXT_1"}},
+};
+
 // The panel reads PAGE_1, PAGE_2, ... up to the first missing number: a gap would hide the pages
 // after it.
 TEST_F(ContentTest, TheCreditsPagesAreNumberedWithoutGapsAndNameStrings) {
