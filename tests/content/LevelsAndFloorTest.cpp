@@ -92,6 +92,43 @@ inline bool fitsEveryTable(const sGroupRecord& group, const sLevelData& level) {
                        [&](const sTableRecord& table) { return group.memberCount <= table.seats; });
 }
 
+using sPlaced = std::pair<std::string, sLayoutBox>;
+using sSizeOf = std::function<sVector2(const std::string&)>;
+
+// The speakers of every MOOD level, each a picture centred on the kitchen's point plus its place.
+static std::vector<sPlaced> speakerBoxes(const cIni& kitchen, const sSizeOf& sizeOf) {
+    std::vector<sPlaced> speakers;
+    const sVector2 at = iniVector(kitchen, "COMMON", "position");
+    std::vector<LMH::String> sections;
+    kitchen.getSectionNames(sections);
+    for (const LMH::String& section : sections) {
+        if (!startsWith(section.toUtf8(), "SPEAKER_")) continue;
+        const std::string picture = kitchen.getValue(section, LMH::String("picture")).toUtf8();
+        speakers.emplace_back("kitchen.ini " + section.toUtf8(),
+                              boxAround(at + iniVector(kitchen, section.toUtf8(), "position"), sizeOf(picture)));
+    }
+    return speakers;
+}
+
+// The podium's items where they stand while it is ready, and its lights along its edge.
+static std::vector<sPlaced> podiumDecorations(const cIni& podium, const sSizeOf& sizeOf) {
+    std::vector<sPlaced> decorations;
+    const sVector2 at = iniVector(podium, "COMMON", "position");
+    for (int k = 1; k <= 3; ++k) {
+        const std::string section = "PICTURE_ITEM_" + std::to_string(k);
+        const std::string picture = podium.getValue(LMH::String(section.c_str()), LMH::String("picture")).toUtf8();
+        decorations.emplace_back("podium.ini " + section,
+                                 boxAround(at + iniVector(podium, section, "position"), sizeOf(picture)));
+    }
+    const std::string light = podium.getValue(LMH::String("PICTURE_LIGHT"), LMH::String("picture")).toUtf8();
+    const sVector2 first = at + iniVector(podium, "PICTURE_LIGHT", "position");
+    for (int n = 1; podium.hasKey(LMH::String("PICTURE_LIGHT"), LMH::String(("v" + std::to_string(n)).c_str())); ++n)
+        decorations.emplace_back("podium.ini light " + std::to_string(n),
+                                 boxAround(first + iniVector(podium, "PICTURE_LIGHT", "v" + std::to_string(n)),
+                                           sizeOf(light)));
+    return decorations;
+}
+
 // The waiter walks to an object's control point and stands at its position plus its waypoint
 // offset: that point lies in the control point's cell, which is floor in every level of the
 // object's world and no table's cell. From where he starts, the order desk's cell, the game's
@@ -406,8 +443,9 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
 }
 
 // The tables of a level, each with its chairs, stand apart: no two pictures overlap, so every
-// seat shows and is pointed at on its own, the waiting tables of the endless mode included.
-TEST_F(ContentTest, NoTwoTablesOfALevelOverlapWithTheirChairs) {
+// seat shows and is pointed at on its own, the waiting tables of the endless mode included; and
+// none lies on a station the level builds, in any of its looks.
+TEST_F(ContentTest, NoTwoTablesOfALevelOverlapWithTheirChairsNorLieOnAStation) {
     const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
     u32 pairs = 0;
     for (const sShippedLevel& level : readLevels()) {
@@ -416,12 +454,24 @@ TEST_F(ContentTest, NoTwoTablesOfALevelOverlapWithTheirChairs) {
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
         ASSERT_TRUE(tables && chairs) << objects;
+        std::vector<sPlaced> built;
+        for (const sStation& station : kStations) {
+            if (!builds(level, station)) continue;
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            for (const sPlaced& picture : stationPictures(*ini))
+                built.emplace_back(std::string(station.file) + " " + picture.first, picture.second);
+        }
         std::vector<std::pair<std::size_t, sLayoutBox>> placed;
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
             if (table.placement > 1) continue;
             const sVector2 cell = cellCentreOf(table);
             placed.emplace_back(t, tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell));
+            for (const sPlaced& station : built)
+                EXPECT_FALSE(placed.back().second.overlaps(station.second))
+                    << "table " << t + 1 << " " << placed.back().second << " over " << station.first << " "
+                    << station.second;
         }
         for (std::size_t a = 0; a < placed.size(); ++a)
             for (std::size_t b = a + 1; b < placed.size(); ++b) {
@@ -705,6 +755,7 @@ TEST_F(ContentTest, TheWaitingLinesGroupsStandApartAndClearOfTheStations) {
     }
 
     const sLayoutBox figure = customerFigure();
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
     std::vector<std::pair<std::string, sLayoutBox>> placed;
     for (const char* world : kObjectWorlds) {
         const std::string objects = std::string("config/game/objects/") + world + "/";
@@ -723,22 +774,52 @@ TEST_F(ContentTest, TheWaitingLinesGroupsStandApartAndClearOfTheStations) {
             if (std::string(station.file) == "podium.ini" &&
                 LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("waypoint_offset")), waypoint))
                 placed.emplace_back(objects + "the singing waiter", figure.moved(at + waypoint));
-            std::vector<LMH::String> sections;
-            ini->getSectionNames(sections);
-            for (const LMH::String& section : sections) {
-                if (!startsWith(section.toUtf8(), "SPEAKER_")) continue;
-                sVector2 offset;
-                LMH::fromString(ini->getValue(section, LMH::String("position")), offset);
-                const std::string picture = ini->getValue(section, LMH::String("picture")).toUtf8();
-                placed.emplace_back(objects + station.file + " " + section.toUtf8(),
-                                    boxAround(at + offset, pictureSize(picture)));
-            }
+            for (const sPlaced& speaker : speakerBoxes(*ini, sizeOf))
+                placed.emplace_back(objects + speaker.first, speaker.second);
         }
     }
     for (const auto& slot : slots)
         for (const auto& thing : placed)
             EXPECT_FALSE(slot.second.overlaps(thing.second))
                 << slot.first << " " << slot.second << " and " << thing.first << " " << thing.second;
+}
+
+// Every decoration stays clear of the stations, so each station shows whole: the podium's items
+// (where they stand while it is ready) and lights and the speakers of every MOOD level lie clear of
+// every station in each of its looks (the podium's own excepted), and no two stations overlap by
+// more than a shared edge.
+TEST_F(ContentTest, EveryDecorationAndStationStandsClearOfTheStations) {
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+    for (const char* world : kObjectWorlds) {
+        SCOPED_TRACE(world);
+        const std::string objects = std::string("config/game/objects/") + world + "/";
+        std::vector<sPlaced> decorations;
+        std::vector<std::pair<std::string, std::vector<sPlaced>>> stations;
+        for (const sStation& station : kStations) {
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            ASSERT_TRUE(ini) << objects << station.file;
+            stations.emplace_back(station.file, stationPictures(*ini));
+            std::vector<sPlaced> own = speakerBoxes(*ini, sizeOf);
+            if (std::string(station.file) == "podium.ini") own = podiumDecorations(*ini, sizeOf);
+            decorations.insert(decorations.end(), own.begin(), own.end());
+        }
+        ASSERT_GT(decorations.size(), 6u);
+        for (const sPlaced& decoration : decorations)
+            for (const auto& station : stations) {
+                if (startsWith(decoration.first, "podium.ini") && station.first == "podium.ini") continue;
+                for (const sPlaced& picture : station.second)
+                    EXPECT_FALSE(decoration.second.overlaps(picture.second))
+                        << decoration.first << " " << decoration.second << " over " << station.first << " "
+                        << picture.first << " " << picture.second;
+            }
+        for (std::size_t a = 0; a < stations.size(); ++a)
+            for (std::size_t b = a + 1; b < stations.size(); ++b)
+                for (const sPlaced& one : stations[a].second)
+                    for (const sPlaced& other : stations[b].second)
+                        EXPECT_FALSE(one.second.overlapsInside(other.second))
+                            << stations[a].first << " " << one.first << " " << one.second << " and " << stations[b].first
+                            << " " << other.first << " " << other.second;
+    }
 }
 
 // Nothing a level places lies under a corner plate of the status panels: no tutorial arrow (its
@@ -770,20 +851,10 @@ TEST_F(ContentTest, NoArrowSpeakerOrWaitingCarLiesUnderAStatusPlate) {
         std::unique_ptr<cIni> kitchen = loadIni(objects + "kitchen.ini");
         std::unique_ptr<cIni> drive = loadIni(objects + "drive.ini");
         ASSERT_TRUE(kitchen && drive) << objects;
-        sVector2 at;
-        LMH::fromString(kitchen->getValue(LMH::String("COMMON"), LMH::String("position")), at);
-        std::vector<LMH::String> kitchenSections;
-        kitchen->getSectionNames(kitchenSections);
-        u32 speakers = 0;
-        for (const LMH::String& section : kitchenSections) {
-            if (!startsWith(section.toUtf8(), "SPEAKER_")) continue;
-            ++speakers;
-            sVector2 speaker;
-            LMH::fromString(kitchen->getValue(section, LMH::String("position")), speaker);
-            const std::string picture = kitchen->getValue(section, LMH::String("picture")).toUtf8();
-            placed.emplace_back(objects + "kitchen.ini " + section.toUtf8(), boxAround(at + speaker, pictureSize(picture)));
-        }
-        EXPECT_GT(speakers, 0u) << objects;
+        const std::vector<sPlaced> speakers =
+            speakerBoxes(*kitchen, [this](const std::string& name) { return pictureSize(name); });
+        EXPECT_FALSE(speakers.empty()) << objects;
+        for (const sPlaced& speaker : speakers) placed.emplace_back(objects + speaker.first, speaker.second);
         const sVector2 car = pictureSize(drive->getValue(LMH::String("CAR_HAPPY"), LMH::String("picture")).toUtf8());
         sVector2 stand;
         LMH::fromString(drive->getValue(LMH::String("CAR_STAND"), LMH::String("position")), stand);
