@@ -138,6 +138,64 @@ bool queryGlxDrawableSize(int& width, int& height) {
     return true;
 }
 
+// glXCopySubBufferMESA, where the context is a GLX one whose screen offers it: it shows a part of
+// the back buffer in the window without a swap, and the rest of the window keeps its picture.
+// Looked up at run time, as the drawable's size is.
+class GlxSubBufferCopy {
+public:
+    // False when there is no such copy here.
+    bool find() {
+        m_copy = nullptr;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return false;
+        typedef void* (*CurrentContextFn)();
+        typedef int (*QueryContextFn)(void*, void*, int, int*);
+        typedef const char* (*QueryExtensionsFn)(void*, int);
+        m_display = reinterpret_cast<CurrentDisplayFn>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+        m_drawable = reinterpret_cast<CurrentDrawableFn>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+        const CurrentContextFn context = reinterpret_cast<CurrentContextFn>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+        const QueryContextFn queryContext = reinterpret_cast<QueryContextFn>(SDL_GL_GetProcAddress("glXQueryContext"));
+        const QueryExtensionsFn extensions =
+            reinterpret_cast<QueryExtensionsFn>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        if (!m_display || !m_drawable || !context || !queryContext || !extensions) return false;
+        void* display = m_display();
+        void* current = context();
+        if (!display || !current) return false;
+        const int kGlxScreen = 0x800C;
+        int screen = 0;
+        if (queryContext(display, current, kGlxScreen, &screen) != 0) return false;
+        const char* list = extensions(display, screen);
+        if (!list || !hasWord(list, "GLX_MESA_copy_sub_buffer")) return false;
+        m_copy = reinterpret_cast<CopyFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        return m_copy != nullptr;
+    }
+    bool available() const { return m_copy != nullptr; }
+    // Window pixels from the bottom-left corner.
+    void copy(int x, int y, int width, int height) {
+        void* display = m_display();
+        const unsigned long drawable = m_drawable();
+        if (display && drawable != 0) m_copy(display, drawable, x, y, width, height);
+    }
+
+private:
+    typedef void* (*CurrentDisplayFn)();
+    typedef unsigned long (*CurrentDrawableFn)();
+    typedef void (*CopyFn)(void*, unsigned long, int, int, int, int);
+
+    static bool hasWord(const char* list, const char* word) {
+        const std::size_t length = std::strlen(word);
+        for (const char* at = std::strstr(list, word); at; at = std::strstr(at + 1, word)) {
+            const bool starts = at == list || at[-1] == ' ';
+            if (starts && (at[length] == ' ' || at[length] == '\0')) return true;
+        }
+        return false;
+    }
+
+    CurrentDisplayFn m_display = nullptr;
+    CurrentDrawableFn m_drawable = nullptr;
+    CopyFn m_copy = nullptr;
+};
+
 class GlDevice;
 
 class GlTexture final : public DeviceTexture {
@@ -242,6 +300,7 @@ public:
     }
 
     ~GlDevice() override {
+        releaseKeptFrame();
         if (m_created) {
             glDeleteBuffers(1, &m_scratchBuffer);
             glDeleteVertexArrays(1, &m_spriteVao);
@@ -410,15 +469,41 @@ public:
 
     DeviceStatus present() override {
         if (m_status != DeviceStatus::Ok) return DeviceStatus::Lost;
-        SDL_GL_SwapWindow(m_window);
-        if (m_resetCheck != ResetCheck::None) {
-            GLenum status =
-                m_resetCheck == ResetCheck::Core ? glGetGraphicsResetStatus() : glGetGraphicsResetStatusARB();
-            if (status != GL_NO_ERROR) {
-                throw std::runtime_error("The OpenGL context was lost: the graphics driver was reset.");
-            }
+        if (m_keptFramebuffer) {
+            // The whole kept frame to the window's back buffer, whatever part of it was drawn.
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, m_viewportWidth, m_viewportHeight, 0, 0, m_viewportWidth, m_viewportHeight,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            SDL_GL_SwapWindow(m_window);
+            m_windowShowsKept = true;
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
+            applyScissor();
+        } else {
+            SDL_GL_SwapWindow(m_window);
         }
-        return DeviceStatus::Ok;
+        return checkReset();
+    }
+
+    // Only the area goes to the window: a software renderer would spend most of a frame copying
+    // the whole kept frame. Shown whole until the window shows the kept frame, so that parts of
+    // it follow a picture that is the kept frame's.
+    DeviceStatus presentArea(const ClearRect& area) override {
+        if (m_status != DeviceStatus::Ok || !m_keptFramebuffer || !m_subBufferCopy.available() || !m_windowShowsKept)
+            return present();
+        const GLint x1 = std::max(area.x1, 0), x2 = std::min(area.x2, m_viewportWidth);
+        const GLint y1 = std::max(area.y1, 0), y2 = std::min(area.y2, m_viewportHeight);
+        if (x2 > x1 && y2 > y1) {
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            // OpenGL counts rows from the bottom.
+            const GLint bottom = m_viewportHeight - y2, top = m_viewportHeight - y1;
+            glBlitFramebuffer(x1, bottom, x2, top, x1, bottom, x2, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            m_subBufferCopy.copy(x1, bottom, x2 - x1, y2 - y1);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
+            applyScissor();
+        }
+        return checkReset();
     }
 
     void getBackBufferSize(std::uint32_t& width, std::uint32_t& height) override {
@@ -444,13 +529,33 @@ public:
         setClearColor(argb);
         glEnable(GL_SCISSOR_TEST);
         for (std::uint32_t i = 0; i < count; ++i) {
-            const ClearRect& r = rects[i];
+            ClearRect r = rects[i];
+            if (m_scissored) {
+                r.x1 = std::max(r.x1, m_scissor.x1);
+                r.y1 = std::max(r.y1, m_scissor.y1);
+                r.x2 = std::min(r.x2, m_scissor.x2);
+                r.y2 = std::min(r.y2, m_scissor.y2);
+            }
             if (r.x2 <= r.x1 || r.y2 <= r.y1) continue;
-            // OpenGL counts rows from the bottom.
-            glScissor(r.x1, m_viewportHeight - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+            scissorTo(r);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        glDisable(GL_SCISSOR_TEST);
+        applyScissor();
+    }
+
+    bool setKeptFrame(bool on) override {
+        if (!on || !m_created) {
+            releaseKeptFrame();
+            return false;
+        }
+        if (!m_keptFramebuffer) m_subBufferCopy.find();
+        return m_keptFramebuffer || makeKeptFrame();
+    }
+
+    void setScissor(const ClearRect* rect) override {
+        m_scissored = rect != nullptr;
+        if (rect) m_scissor = *rect;
+        applyScissor();
     }
 
     void setTransform(TransformKind kind, const Matrix4& matrix) override {
@@ -631,7 +736,8 @@ public:
         std::uint32_t pitch = width * 4;
         std::vector<std::uint8_t> bits(static_cast<std::size_t>(pitch) * height);
         drainGlErrors();
-        glReadBuffer(GL_BACK);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_keptFramebuffer);
+        glReadBuffer(m_keptFramebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, m_viewportWidth, m_viewportHeight, GL_BGRA, GL_UNSIGNED_BYTE, bits.data());
         if (glGetError() != GL_NO_ERROR) return false;
@@ -848,7 +954,63 @@ private:
         m_viewportHeight = height;
         glViewport(0, 0, width, height);
         m_transformDirty = true;
+        m_scissored = false;
+        applyScissor();
+        // The kept frame follows the back buffer's size; when it can't, frames go to the window
+        // again (setKeptFrame tells).
+        if (m_keptFramebuffer) makeKeptFrame();
         return true;
+    }
+
+    DeviceStatus checkReset() {
+        if (m_resetCheck != ResetCheck::None) {
+            GLenum status =
+                m_resetCheck == ResetCheck::Core ? glGetGraphicsResetStatus() : glGetGraphicsResetStatusARB();
+            if (status != GL_NO_ERROR) {
+                throw std::runtime_error("The OpenGL context was lost: the graphics driver was reset.");
+            }
+        }
+        return DeviceStatus::Ok;
+    }
+
+    // The kept frame's picture in the back buffer's size, bound for drawing and reading; false
+    // (and none kept) when the driver can't make it.
+    bool makeKeptFrame() {
+        releaseKeptFrame();
+        if (m_viewportWidth <= 0 || m_viewportHeight <= 0) return false;
+        drainGlErrors();
+        glGenRenderbuffers(1, &m_keptColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_keptColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_viewportWidth, m_viewportHeight);
+        glGenFramebuffers(1, &m_keptFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_keptFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_keptColor);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete || glGetError() != GL_NO_ERROR) {
+            releaseKeptFrame();
+            return false;
+        }
+        return true;
+    }
+
+    void releaseKeptFrame() {
+        m_windowShowsKept = false;
+        if (!m_keptFramebuffer && !m_keptColor) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_keptFramebuffer);
+        glDeleteRenderbuffers(1, &m_keptColor);
+        m_keptFramebuffer = 0;
+        m_keptColor = 0;
+    }
+
+    // OpenGL counts rows from the bottom.
+    void scissorTo(const ClearRect& r) {
+        glScissor(r.x1, m_viewportHeight - r.y2, std::max(r.x2 - r.x1, 0), std::max(r.y2 - r.y1, 0));
+    }
+
+    void applyScissor() {
+        enable(GL_SCISSOR_TEST, m_scissored);
+        if (m_scissored) scissorTo(m_scissor);
     }
 
     // The real back buffer: the size the window has, not the one asked for. With HiDPI scaling
@@ -941,6 +1103,14 @@ private:
     GLuint m_samplers[8] = {};
     GLint m_viewportWidth = 0;
     GLint m_viewportHeight = 0;
+    // The kept frame, while kept: frames are drawn into it and present copies it whole.
+    GLuint m_keptFramebuffer = 0;
+    GLuint m_keptColor = 0;
+    bool m_scissored = false;
+    ClearRect m_scissor;
+    GlxSubBufferCopy m_subBufferCopy;
+    // The window shows the kept frame, presented whole since it was made.
+    bool m_windowShowsKept = false;
 
     DeviceStatus m_status = DeviceStatus::Ok;
     int m_lostAnswers = 0;

@@ -238,6 +238,24 @@ public:
     // The back buffer of the frame drawn and not yet shown; false when it can't be copied.
     virtual bool copyBackBuffer(BackBufferCopy& out) = 0;
 
+    // On: frames are drawn into a picture of the device's own that keeps its pixels from one
+    // frame to the next (a window's back buffer need not), and present shows it whole, so a frame
+    // may draw only what changed. It follows the back buffer's size through resets, with its
+    // pixels undefined after one; a device that can't make it again drops it (ask again after a
+    // reset). False when the device keeps no frame (it then draws as when off).
+    virtual bool setKeptFrame(bool on) {
+        (void)on;
+        return false;
+    }
+    // Clears and draws touch only this rectangle of the back buffer; null: all of it.
+    virtual void setScissor(const ClearRect* rect) { (void)rect; }
+    // Shows the kept frame where it differs from the one shown last, this area; a device that
+    // can't show a part shows the whole (present).
+    virtual DeviceStatus presentArea(const ClearRect& area) {
+        (void)area;
+        return present();
+    }
+
     // Has the driver build its code for one more of the states sprites are drawn in (blend,
     // texture or none, texture sizes a power of two or not, clamped, with this filter), by a draw
     // that covers no pixel; every state is left as it was. A software renderer builds that code

@@ -244,7 +244,15 @@ bool RecordingGraphicsDevice::reset(const PresentParams& params) {
     return true;
 }
 
+DeviceStatus RecordingGraphicsDevice::presentArea(const ClearRect& area) {
+    const DeviceStatus status = present();
+    m_presentedArea = true;
+    m_presentArea = area;
+    return status;
+}
+
 DeviceStatus RecordingGraphicsDevice::present() {
+    m_presentedArea = false;
     record(CallKind::Present);
     event("present");
     ++m_presents;
@@ -286,6 +294,8 @@ void RecordingGraphicsDevice::clear(std::uint32_t argb) {
     event("clear");
     ClearRecord clear;
     clear.color = argb;
+    clear.scissored = m_scissored;
+    clear.scissor = m_scissor;
     m_clears.push_back(std::move(clear));
 }
 
@@ -295,6 +305,8 @@ void RecordingGraphicsDevice::clearRects(const ClearRect* rects, std::uint32_t c
     ClearRecord clear;
     clear.color = argb;
     clear.whole = false;
+    clear.scissored = m_scissored;
+    clear.scissor = m_scissor;
     if (rects && count) clear.rects.assign(rects, rects + count);
     m_clears.push_back(std::move(clear));
 }
@@ -388,7 +400,21 @@ RecordingGraphicsDevice::DrawState RecordingGraphicsDevice::snapshot() const {
     s.stream = m_state.stream;
     s.indices = m_state.indices;
     s.projection = m_state.projection;
+    s.scissored = m_scissored;
+    s.scissor = m_scissor;
     return s;
+}
+
+bool RecordingGraphicsDevice::setKeptFrame(bool on) {
+    m_keptFrame = on && m_keptFrameSupported;
+    return m_keptFrame;
+}
+
+void RecordingGraphicsDevice::setScissor(const ClearRect* rect) {
+    record(CallKind::SetScissor);
+    event("setScissor");
+    m_scissored = rect != nullptr;
+    m_scissor = rect ? *rect : ClearRect();
 }
 
 void RecordingGraphicsDevice::drawIndexed(std::uint32_t minVertex, std::uint32_t vertexCount,

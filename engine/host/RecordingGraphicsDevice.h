@@ -127,6 +127,7 @@ public:
         Draw,               // index: into draws()
         DrawColorVertices,  // index: into draws()
         CopyBackBuffer,
+        SetScissor,
     };
 
     struct CallRecord {
@@ -170,6 +171,9 @@ public:
         const DeviceVertexBuffer* stream = nullptr;
         const DeviceIndexBuffer* indices = nullptr;
         Matrix4 projection;
+        // The rectangle the draw was limited to, when it was.
+        bool scissored = false;
+        ClearRect scissor;
     };
 
     struct DrawRecord {
@@ -193,6 +197,9 @@ public:
         std::uint32_t color = 0;
         bool whole = true;  // clear, or clearRects with the rects below
         std::vector<ClearRect> rects;
+        // The rectangle the clear was limited to, when it was.
+        bool scissored = false;
+        ClearRect scissor;
     };
 
     RecordingGraphicsDevice();
@@ -222,6 +229,8 @@ public:
     void setLostAnswers(std::uint32_t count) { m_lostAnswers = count; }
     void setBackBufferCopy(const BackBufferCopy& copy);
     void failBackBufferCopy(bool fail = true) { m_failBackBufferCopy = fail; }
+    // Whether setKeptFrame may turn kept frames on; off until set.
+    void supportKeptFrame(bool on = true) { m_keptFrameSupported = on; }
     // Event strings are kept only while this is on.
     void setLogging(bool on) { m_logging = on; }
     // Each texture lock hands out the level filled with this byte, as a device that discards the
@@ -251,6 +260,10 @@ public:
     std::uint32_t beginSceneCount() const { return m_beginScenes; }
     std::uint32_t endSceneCount() const { return m_endScenes; }
     std::uint32_t presentCount() const { return m_presents; }
+    bool isKeepingFrames() const { return m_keptFrame; }
+    // Whether the last present showed a part (presentArea), and which.
+    bool presentedArea() const { return m_presentedArea; }
+    const ClearRect& lastPresentArea() const { return m_presentArea; }
     std::uint32_t resetCount() const { return m_resets; }  // successful ones
     // State sets that changed the shadow, and those that set what it already held.
     std::uint32_t stateChangeCount() const { return m_stateChanges; }
@@ -315,6 +328,11 @@ public:
 
     // The copy set by setBackBufferCopy; false when told to fail or when none was set.
     bool copyBackBuffer(BackBufferCopy& out) override;
+    // Kept frames only when supportKeptFrame allowed them; the scissor goes with each clear and draw.
+    bool setKeptFrame(bool on) override;
+    void setScissor(const ClearRect* rect) override;
+    // A present that remembers its area.
+    DeviceStatus presentArea(const ClearRect& area) override;
 
     void simulateLoss() override;
     void failNextReset() override { m_failNextReset = true; }
@@ -372,6 +390,12 @@ private:
     BackBufferCopy m_backBufferCopy;
 
     StateShadow m_state;
+    bool m_keptFrameSupported = false;
+    bool m_keptFrame = false;
+    bool m_scissored = false;
+    ClearRect m_scissor;
+    bool m_presentedArea = false;
+    ClearRect m_presentArea;
     bool m_logging = false;
     std::vector<CallRecord> m_calls;
     std::vector<DrawRecord> m_draws;

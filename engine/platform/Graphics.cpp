@@ -1,7 +1,9 @@
 // The graphics service: modes, the device and its resets, frames and the side fillers.
 #include "platform/Graphics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/Color.h"
@@ -21,6 +23,8 @@ iGraphicsResources* g_resources = nullptr;
 
 const u32 kMaxSpriteCapacity = 16384;  // 4 vertices each must fit 16-bit indices
 const char kFullscreenPref[] = "Graphics::fullscreen";
+// Beyond this, in logical units, a changed sprite's corner makes the frame drawn whole.
+const f32 kChangedNone = 1.0e6f;
 
 void notice(const char* text) { Debug::logLine("game", LEVEL_NOTICE, LMH::String(text)); }
 
@@ -504,14 +508,21 @@ bool cGraphics::writeSideFillerVertices() {
     return true;
 }
 
+bool cGraphics::sideFillersDue() const {
+    // The bars are loaded as they are drawn when the resource manager came after the graphics
+    // service.
+    if (m_letterbox != 1 || m_fillerType != 2 || !m_sideFillerBuffer) return false;
+    return (!m_barTextures[0] && !m_barTextureNames[0].isEmpty()) ||
+           (!m_barTextures[1] && !m_barTextureNames[1].isEmpty());
+}
+
 void cGraphics::drawSideFillers() {
     if (!m_frameBegun || m_letterbox == 0 || (m_letterbox == 1 && m_fillerType == 0)) return;
     if (m_unscaledFrame && !m_logicalLarger) return;
     m_device->clearRects(m_clearRects, 2, m_fillerColor);
     if (m_letterbox != 1 || m_fillerType != 2 || !m_sideFillerBuffer) return;
 
-    // The bars are loaded here when the resource manager came after the graphics service.
-    if ((!m_barTextures[0] && !m_barTextureNames[0].isEmpty()) || (!m_barTextures[1] && !m_barTextureNames[1].isEmpty())) {
+    if (sideFillersDue()) {
         iTexture* before[2] = {m_barTextures[0], m_barTextures[1]};
         loadSideFillerTextures();
         if ((before[0] != m_barTextures[0] || before[1] != m_barTextures[1]) && !writeSideFillerVertices()) return;
@@ -585,6 +596,12 @@ void cGraphics::present() {
     // Debug graphics and the wireframe are not part of what is compared.
     const bool comparable = m_drawMode == 0 && m_debugLines.empty() && m_debugPoints.empty();
 
+    // The kept frame holds the shown one: only the area of the sprites that changed is drawn
+    // again, every sprite there in its order, which gives the very pixels a whole frame would.
+    Host::ClearRect changed;
+    const bool partial = comparable && changedArea(changed);
+    if (partial) m_device->setScissor(&changed);
+
     m_device->clear(m_clearColor);
     m_device->beginScene();
 
@@ -598,16 +615,19 @@ void cGraphics::present() {
     drawSideFillers();
 
     m_device->endScene();
+    if (partial) m_device->setScissor(nullptr);
     frameDrawnEvent.fire();
 
     m_capture = sFrameCapture();
 
     if (m_skipPresent) {
         m_skipPresent = 0;
+        // The kept frame now holds a picture the window doesn't show.
+        if (m_keptFrame) m_shownValid = 0;
     } else {
         Host::DeviceStatus status;
         try {
-            status = m_device->present();
+            status = partial ? m_device->presentArea(changed) : m_device->present();
         } catch (const std::runtime_error& lost) {
             // A driver reset takes every texture with it: there is nothing left to restore.
             throw Debug::Exception(LMH::String::fromUtf8(lost.what()));
@@ -632,6 +652,7 @@ void cGraphics::endFrame() {
 void cGraphics::setSkipUnchangedFrames(bool on) {
     m_skipUnchanged = on ? 1 : 0;
     m_shownValid = 0;
+    m_keptFrame = m_device && m_device->setKeptFrame(on) ? 1 : 0;
     if (!on) {
         std::vector<Host::SpriteVertex>().swap(m_frameVertices);
         std::vector<Host::SpriteVertex>().swap(m_shownVertices);
@@ -643,6 +664,10 @@ bool cGraphics::showsShownFrame() const {
     if (!m_shownValid || m_frameVerticesState != FRAME_VERTICES_AS_SHOWN || m_unscaledFrame || m_drawMode != 0)
         return false;
     if (!m_debugLines.empty() || !m_debugPoints.empty()) return false;
+    return drawsShownRuns();
+}
+
+bool cGraphics::drawsShownRuns() const {
     if (m_clearColor != m_shownClearColor) return false;
     // A texture made since may have taken the place of one drawn, at the same address.
     if (m_textureCreator && m_textureCreator->getTexturesMade() != m_shownTexturesMade) return false;
@@ -655,6 +680,42 @@ bool cGraphics::showsShownFrame() const {
             a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount)
             return false;
     }
+    return true;
+}
+
+bool cGraphics::changedArea(Host::ClearRect& area) const {
+    if (!m_keptFrame || !m_shownValid || m_frameVerticesState != FRAME_VERTICES_NEW || m_unscaledFrame ||
+        m_drawMode != 0 || sideFillersDue() || m_frameVertices.size() != m_shownVertices.size() || !drawsShownRuns())
+        return false;
+    // Every quad that differs, where it was and where it is now.
+    f32 minX = kChangedNone, minY = kChangedNone, maxX = -kChangedNone, maxY = -kChangedNone;
+    const size_t quadBytes = 4 * sizeof(Host::SpriteVertex);
+    for (size_t q = 0; q + 4 <= m_frameVertices.size(); q += 4) {
+        if (std::memcmp(&m_frameVertices[q], &m_shownVertices[q], quadBytes) == 0) continue;
+        for (size_t i = q; i < q + 4; ++i) {
+            for (const Host::SpriteVertex* v : {&m_frameVertices[i], &m_shownVertices[i]}) {
+                // A corner that is no number could lie anywhere.
+                if (!(std::fabs(v->x) < kChangedNone && std::fabs(v->y) < kChangedNone)) return false;
+                minX = std::min(minX, v->x);
+                maxX = std::max(maxX, v->x);
+                minY = std::min(minY, v->y);
+                maxY = std::max(maxY, v->y);
+            }
+        }
+    }
+    if (minX > maxX) {
+        area = Host::ClearRect();
+        return true;
+    }
+    // Logical units to back-buffer pixels, a pixel more on each side for the rounding and the
+    // device's half-pixel shift.
+    const f32 x0 = std::floor(minX * m_scale + m_offset.x) - 1.0f, x1 = std::ceil(maxX * m_scale + m_offset.x) + 2.0f;
+    const f32 y0 = std::floor(minY * m_scale + m_offset.y) - 1.0f, y1 = std::ceil(maxY * m_scale + m_offset.y) + 2.0f;
+    const f32 w = static_cast<f32>(m_backBuffer.width), h = static_cast<f32>(m_backBuffer.height);
+    area.x1 = static_cast<i32>(std::min(std::max(x0, 0.0f), w));
+    area.y1 = static_cast<i32>(std::min(std::max(y0, 0.0f), h));
+    area.x2 = std::max(area.x1, static_cast<i32>(std::min(std::max(x1, 0.0f), w)));
+    area.y2 = std::max(area.y1, static_cast<i32>(std::min(std::max(y1, 0.0f), h)));
     return true;
 }
 
@@ -698,6 +759,8 @@ void cGraphics::reset() {
 
     if (!m_device->reset(m_presentParams)) return;
     followWindowSize();
+    // The device may not have kept its frame through the reset.
+    if (m_keptFrame) m_keptFrame = m_device->setKeptFrame(true) ? 1 : 0;
 
     m_stateBlock = m_device->createStateBlock();
     if (m_stateBlock) m_stateBlock->apply();

@@ -190,6 +190,8 @@ public:
     void setSkipUnchangedFrames(bool on) override;
     void invalidateFrame() override { m_shownValid = 0; }
     bool isSkippingUnchangedFrames() const { return m_skipUnchanged != 0; }
+    // The device keeps the frame drawn, so that a frame may draw only what changed.
+    bool isKeepingFrames() const { return m_keptFrame != 0; }
 
     u32 getBatchCount() const override { return m_frameBatchCount; }
     bool prepareNextDrawState() override {
@@ -264,6 +266,14 @@ private:
     void reset();
     // The frame queued now would show what the window shows already.
     bool showsShownFrame() const;
+    // The same clear colour and runs of the same textures as the shown frame.
+    bool drawsShownRuns() const;
+    // The frame queued now differs from the kept one only in where some sprites lie (the same
+    // runs of the same textures): the back-buffer area they covered and cover now, empty when
+    // that is off screen. False when it must be drawn whole.
+    bool changedArea(Host::ClearRect& area) const;
+    // The bars' textures are still to load, in the next frame drawn.
+    bool sideFillersDue() const;
     void rememberShownFrame();
     void endFrame();
 
@@ -367,6 +377,8 @@ private:
     // What the window shows, for frames that need not be drawn again.
     u8 m_skipUnchanged = 0;
     u8 m_shownValid = 0;
+    // The device keeps the frame drawn from one present to the next.
+    u8 m_keptFrame = 0;
     // This frame's vertices: none written yet, equal to the shown ones, or new (kept in
     // m_frameVertices).
     enum eFrameVertices : u8 { FRAME_VERTICES_NONE, FRAME_VERTICES_AS_SHOWN, FRAME_VERTICES_NEW };

@@ -1044,6 +1044,111 @@ TEST_F(SpriteBatchTest, AFrameLikeTheOneOnScreenIsNeitherDrawnNorShown) {
     }
 }
 
+// With a device that keeps its frame, a frame that moves, turns or fades some sprites of the shown
+// one is drawn again only over the area those sprites covered and cover now; every other change,
+// and a window uncovered or reset, draws it whole.
+TEST_F(SpriteBatchTest, AKeptFrameIsDrawnAgainOnlyWhereItsSpritesChanged) {
+    const sMatrix3 middle(sVector2(400, 300));
+    const sMatrix3 at(sVector2(200, 150));
+    const sMatrix3 nudged(sVector2(203, 150));
+    sMatrix3 turn;
+    turn.rotate(0.6f);
+    const sMatrix3 turned = turn * sMatrix3(sVector2(200, 150));
+    for (bool kept : {false, true}) {
+        textures.clear();
+        datas.clear();
+        startOver();
+        start();
+        device->supportKeptFrame(kept);
+        graphics->setSkipUnchangedFrames(true);
+        ASSERT_EQ(device->isKeepingFrames(), kept);
+        const cTexture* back = texture(textureData(), sPoint(800, 600), sVector2(), sVector2(800, 600));
+        const cTexture* ta = texture(textureData());
+        const cTexture* tb = texture(textureData());
+        auto scene = [&](const sMatrix3& where, f32 alpha) {
+            sprite(back, 0, 0, 800, 600, middle);
+            sprite(ta, 0, 0, 32, 32, where, 0, 0, 0, alpha);
+            sprite(tb, 0, 0, 32, 32, middle);
+        };
+        auto shown = [&] { scene(at, 1.0f); };
+        // The 32 x 32 sprite at (200, 150): pixels 184..215 x 134..165; turned, within 23 of
+        // its centre.
+        const Host::ClearRect still{184, 134, 216, 166};
+        const Host::ClearRect moved{184, 134, 219, 166};
+        const Host::ClearRect turning{177, 127, 223, 173};
+        struct sCase {
+            const char* what;
+            std::function<void()> between;  // after the frame shown, before the next
+            std::function<void()> draws;    // the next frame's
+            bool partial;
+            Host::ClearRect covered;  // when partial: the area that must be drawn
+        };
+        const std::vector<sCase> cases = {
+            {"a sprite three pixels further", [] {}, [&] { scene(nudged, 1.0f); }, true, moved},
+            {"a sprite turned", [] {}, [&] { scene(turned, 1.0f); }, true, turning},
+            {"a sprite fainter", [] {}, [&] { scene(at, 0.5f); }, true, still},
+            {"a sprite less", [] {},
+             [&] {
+                 sprite(back, 0, 0, 800, 600, middle);
+                 sprite(tb, 0, 0, 32, 32, middle);
+             },
+             false, {}},
+            {"a sprite from another texture", [] {},
+             [&] {
+                 sprite(back, 0, 0, 800, 600, middle);
+                 sprite(tb, 0, 0, 32, 32, nudged);
+                 sprite(tb, 0, 0, 32, 32, middle);
+             },
+             false, {}},
+            {"the window uncovered", [&] { graphics->invalidateFrame(); }, [&] { scene(nudged, 1.0f); }, false, {}},
+            {"a reset", [&] { graphics->requestReset(); }, [&] { scene(nudged, 1.0f); }, false, {}},
+            {"a frame drawn but not shown in between",
+             [&] {
+                 draw([&] { scene(turned, 1.0f); });
+                 graphics->setSkipPresent();
+                 graphics->present();
+             },
+             [&] { scene(nudged, 1.0f); }, false, {}},
+        };
+        for (const sCase& c : cases) {
+            SCOPED_TRACE(std::string(kept ? "kept: " : "not kept: ") + c.what);
+            frame(shown);
+            c.between();
+            device->clearRecords();
+            frame(c.draws);
+            ASSERT_EQ(device->clears().size(), 1u);
+            ASSERT_FALSE(indexedDraws().empty());
+            const RecordingGraphicsDevice::ClearRecord& clear = device->clears()[0];
+            const bool partial = c.partial && kept;
+            EXPECT_EQ(clear.scissored, partial);
+            for (const RecordingGraphicsDevice::DrawRecord& d : indexedDraws()) {
+                EXPECT_EQ(d.state.scissored, clear.scissored);
+                EXPECT_EQ(d.state.scissor.x1, clear.scissor.x1);
+                EXPECT_EQ(d.state.scissor.y2, clear.scissor.y2);
+            }
+            // Only what was drawn again goes to the window.
+            EXPECT_EQ(device->presentedArea(), partial);
+            if (!partial) continue;
+            // The sprite's area, old and new, and at most two pixels more on each side.
+            const Host::ClearRect& r = clear.scissor;
+            EXPECT_EQ(device->lastPresentArea().x1, r.x1);
+            EXPECT_EQ(device->lastPresentArea().y1, r.y1);
+            EXPECT_EQ(device->lastPresentArea().x2, r.x2);
+            EXPECT_EQ(device->lastPresentArea().y2, r.y2);
+            EXPECT_LE(r.x1, c.covered.x1);
+            EXPECT_LE(r.y1, c.covered.y1);
+            EXPECT_GE(r.x2, c.covered.x2);
+            EXPECT_GE(r.y2, c.covered.y2);
+            EXPECT_GE(r.x1, c.covered.x1 - 2);
+            EXPECT_GE(r.y1, c.covered.y1 - 2);
+            EXPECT_LE(r.x2, c.covered.x2 + 2);
+            EXPECT_LE(r.y2, c.covered.y2 + 2);
+        }
+        textures.clear();
+        datas.clear();
+    }
+}
+
 // ---- through OpenGL ----
 
 // The batch on the real OpenGL device in a 64 x 48 window, read back with the frame capture.
@@ -1150,4 +1255,77 @@ TEST_F(SpriteBatchOpenGL, AnAdditiveSpriteAddsToTheSameSpriteBelowIt) {
     const std::vector<u8> black{0, 0, 0};
     for (const auto& p : std::vector<std::pair<int, int>>{{7, 18}, {12, 18}, {8, 17}, {8, 22}, {0, 0}, {63, 47}})
         EXPECT_EQ(pixel(p.first, p.second), black) << p.first << "," << p.second;
+}
+
+// A frame drawn only where its sprites changed shows the very pixels of the same frame drawn
+// whole: a picture turning and fading over blended, filtered and added sprites, frame after frame.
+TEST_F(SpriteBatchOpenGL, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
+    data = std::make_unique<graphicsfixture::cCodeTextureData>(*graphics->getDevice(), 4, 4);
+    ASSERT_NE(data->getDeviceTexture(), nullptr);
+    std::int32_t pitch = 0;
+    u8* bits = data->getDeviceTexture()->lock(pitch);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            u8* p = bits + y * pitch + x * 4;  // B, G, R, A
+            p[0] = u8(40 + 50 * x);
+            p[1] = u8(200 - 45 * y);
+            p[2] = u8(30 + 20 * (x + y));
+            p[3] = u8(255 - 40 * ((x + y) % 3));
+        }
+    data->getDeviceTexture()->unlock();
+    texture = std::make_unique<cTexture>(LMH::String("t"), data.get(), sPoint(4, 4), sVector2(), sVector2(4, 4),
+                                         sVector2(), sVector2(4, 4), false);
+    graphics->setSkipUnchangedFrames(true);
+    if (!graphics->isKeepingFrames()) GTEST_SKIP() << "the device keeps no frame";
+
+    auto frameOf = [&](int step) {
+        graphics->beginFrame();
+        graphics->lockBatch();
+        sSpriteSource source;
+        source.texture = texture.get();
+        sSpriteGeometry g;
+        g.x1 = g.y1 = 4;
+        auto put = [&](const sMatrix3& m, u32 flags, f32 alpha) {
+            source.flags = flags;
+            g.transform = &m;
+            g.a = alpha;
+            graphics->drawSprite(source, g);
+        };
+        sMatrix3 backdrop;
+        backdrop.scale(16.0f, 12.0f);
+        put(backdrop * sMatrix3(sVector2(32, 24)), 0, 1.0f);
+        sMatrix3 page;
+        page.scale(5.0f, 5.0f);
+        put(page * sMatrix3(sVector2(20.3f, 21.6f)), DF_USE_FILTERING, 0.8f);
+        // The turning one, over the page and under a light added to it.
+        sMatrix3 sun;
+        sun.scale(3.5f, 3.5f);
+        sun.rotate(0.37f * static_cast<f32>(step));
+        put(sun * sMatrix3(sVector2(26.5f, 24.2f)), DF_USE_FILTERING, 0.6f + 0.04f * static_cast<f32>(step % 5));
+        sMatrix3 light;
+        light.scale(2.0f, 2.0f);
+        put(light * sMatrix3(sVector2(30.0f, 22.0f)), DF_ADDITIVE, 0.5f);
+        put(light * sMatrix3(sVector2(50.0f, 30.0f)), 0, 1.0f);
+        graphics->unlockBatch();
+        graphics->present();
+        Host::BackBufferCopy copy;
+        EXPECT_TRUE(graphics->getDevice()->copyBackBuffer(copy));
+        return copy.bits;
+    };
+
+    std::vector<u8> last = frameOf(0);
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<u8> drawnWhereChanged = frameOf(step);
+        ASSERT_NE(drawnWhereChanged, last) << "the picture turns";
+        // The window uncovered: drawn whole.
+        graphics->invalidateFrame();
+        const std::vector<u8> drawnWhole = frameOf(step);
+        ASSERT_EQ(drawnWhereChanged.size(), drawnWhole.size());
+        EXPECT_TRUE(drawnWhereChanged == drawnWhole);
+        last = drawnWhole;
+    }
+    // After a reset the kept frame is made again and drawn whole.
+    graphics->requestReset();
+    EXPECT_TRUE(frameOf(12) == last);
 }

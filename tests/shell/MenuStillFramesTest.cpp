@@ -1,6 +1,7 @@
 // The menu drawn through the graphics service as the game runs it (unchanged frames skipped), on
 // the recording device: a menu that stands still is not drawn again, while its stage's pictures
-// turning and the pointer lighting up a button are drawn in the very frame they happen.
+// turning and the pointer lighting up a button are drawn in the very frame they happen; on a
+// device that keeps its frame, a screen where one picture turns draws only around it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "host/RecordingGraphicsDevice.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsFakes.h"
+#include "shell/LevelSelect.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
 #include "shell/MenuStage.h"
@@ -28,6 +30,7 @@ protected:
         // The real service in place of the fixture's recording one.
         graphics.reset();
         service = graphicsfixture::makeRecordingGraphics(&recorder);
+        recorder->supportKeptFrame();
         service->setSkipUnchangedFrames(true);
         // Every picture of the menus its own texture on the device, as loaded textures are: a
         // picture turning to its next frame or a button lighting up changes what is drawn.
@@ -131,6 +134,57 @@ TEST_F(MenuStillFramesTest, AStillMenuIsDrawnOnlyInTheFramesItsPictureChanges) {
     // The window uncovered wants its picture back.
     service->invalidateFrame();
     EXPECT_TRUE(stillFrameShown(16));
+}
+
+// The level select standing still: only the chosen day's sun turns, and each frame draws only
+// the area around it; the window uncovered draws it whole.
+TEST_F(MenuStillFramesTest, AStillLevelSelectDrawsOnlyAroundTheTurningSun) {
+    const char kLayout[] = "config/menu/screen_level_select.ini";
+    layout(kLayout, shippedassets::readShipped(kLayout));
+    struct sLevelSelectPlugged {
+        sLevelSelectPlugged() {
+            sMenuScreenCreators creators;
+            creators.levelSelect = &cLevelSelectPanel::create;
+            cMenuLoop::setScreenCreators(creators);
+        }
+        ~sLevelSelectPlugged() { cMenuLoop::setScreenCreators(sMenuScreenCreators()); }
+    } plugged;
+    addPlayer("Ann");
+    cMenuLoop* loop = makeMenuLoop();
+    for (int i = 0; i < 200; ++i) stillFrameShown(16);
+    ASSERT_EQ(loop->getWindowManager().getTopWindow(), loop->getMainScreen());
+    loop->getMainScreen()->getCareerButton()->fireClick();
+    for (int i = 0; i < 200; ++i) stillFrameShown(16);
+    cLevelSelectPanel* screen = loop->getLevelSelect();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(loop->getWindowManager().getTopWindow(), screen);
+    cLevelButton* chosen = screen->getSelectedButton();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(chosen->getRotationSpeed(), 0.0f);
+    const sVector2 sun = chosen->getStatePicture(cLevelButton::PICTURE_SELECTED)->getWorldPosition();
+
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        recorder->clearRecords();
+        ASSERT_TRUE(stillFrameShown(16)) << "the sun turns";
+        ASSERT_EQ(recorder->clears().size(), 1u);
+        const Host::RecordingGraphicsDevice::ClearRecord& clear = recorder->clears()[0];
+        ASSERT_TRUE(clear.scissored) << "drawn whole";
+        const Host::ClearRect& r = clear.scissor;
+        // Around the sun, and far less than the 1024 x 768 screen.
+        EXPECT_LE(r.x1, sun.x);
+        EXPECT_GE(r.x2, sun.x);
+        EXPECT_LE(r.y1, sun.y);
+        EXPECT_GE(r.y2, sun.y);
+        EXPECT_LE(r.x2 - r.x1, 128);
+        EXPECT_LE(r.y2 - r.y1, 128);
+    }
+
+    service->invalidateFrame();
+    recorder->clearRecords();
+    EXPECT_TRUE(stillFrameShown(16));
+    ASSERT_EQ(recorder->clears().size(), 1u);
+    EXPECT_FALSE(recorder->clears()[0].scissored);
 }
 
 }  // namespace
