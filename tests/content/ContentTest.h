@@ -298,6 +298,8 @@ struct sArrowPlace {
     std::string name;
     sVector2 tip;
     std::string direction;
+    // What it follows; empty for a fixed arrow.
+    std::string follows;
 };
 
 struct sTableLayout {
@@ -363,6 +365,7 @@ protected:
     std::vector<std::pair<std::string, sLayoutBox>> statusPlatesInLocation() const;
     sLayoutBox cloudArea(bool eitherSide) const;
     std::vector<sArrowPlace> tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const;
+    bool tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place) const;
     sLayoutBox tutorialArrowBody(const cIni& tutorial, const std::string& direction) const;
     sLayoutBox moodBarAround(const sVector2& centre) const;
     std::vector<sTableLayout> tableLayouts(const sShippedLevel& level) const;
@@ -602,9 +605,52 @@ inline sVector2 iniVector(const cIni& ini, const std::string& section, const std
     return value;
 }
 
-// The places of a step's arrows, numbered from 1 up to the first missing one: a fixed arrow's own,
-// and for one that follows the phoned-in group, its tip from the group's point at every slot of
-// the waiting line.
+// A tutorial script: the level index it runs on (-1: the endless mode), its steps, and the steps
+// that wait until no hint is open. A step whose hint the player can't close, and that does not
+// close itself, would wait for ever.
+struct sTutorialScript {
+    i32 levelIndex;
+    eTutorialStep first;
+    eTutorialStep last;
+    std::vector<eTutorialStep> waitForClosedHint;
+};
+const sTutorialScript kTutorialScripts[] = {
+    {0, eTutorialStep::L1_WELCOME, eTutorialStep::L1_WELL_DONE,
+     {eTutorialStep::L1_WELCOME, eTutorialStep::L1_HERE_ARE_TWO_TABLES, eTutorialStep::L1_TIP,
+      eTutorialStep::L1_COMBO, eTutorialStep::L1_WELL_DONE}},
+    {2, eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN,
+     {eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_COLOR_COMBO_1, eTutorialStep::L3_COLOR_COMBO_2,
+      eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN}},
+    {4, eTutorialStep::L5_SEAT_ALL_CUSTOMERS, eTutorialStep::L5_NOW_REPEAT, {eTutorialStep::L5_NOW_REPEAT}},
+    {10, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, {}},
+    // The last hint stays until the player closes it.
+    {12, eTutorialStep::L13_PICK_UP_THE_PHONE, eTutorialStep::L13_DONE, {eTutorialStep::L13_DONE}},
+    {13, eTutorialStep::L14_RUN_AND_SING, eTutorialStep::L14_RUN_AND_SING, {}},
+    {-1, eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_UPGRADE,
+     {eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_STARS, eTutorialStep::ENDLESS_UPGRADE}},
+};
+
+// Where table <number> of the step's level stands: its cell's middle plus "offset_table", as the
+// game places it; false when the level has no such table.
+inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place) const {
+    i32 levelIndex = -1;
+    for (const sTutorialScript& script : kTutorialScripts)
+        for (i32 step = i32(script.first); step <= i32(script.last); ++step)
+            if (enumNames<eTutorialStep>().getName(eTutorialStep(step)) == section) levelIndex = script.levelIndex;
+    if (levelIndex < 0) return false;
+    for (const sShippedLevel& level : readLevels()) {
+        if (level.pack != "packs/1/0.pvk" || i32(level.index) != levelIndex) continue;
+        std::unique_ptr<cIni> tables = loadIni(objectFolderOf(level) + "table.ini");
+        if (!tables || number < 1 || number > level.data.tables.size()) return false;
+        place = cellCentreOf(level.data.tables[number - 1]) + iniVector(*tables, "COMMON", "offset_table");
+        return true;
+    }
+    return false;
+}
+
+// The places of a step's arrows, numbered from 1 up to the first missing one: a fixed arrow's own;
+// for one that follows the phoned-in group, its tip from the group's point at every slot of the
+// waiting line; for one that follows a free table, its tip from that table of the step's level.
 inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const {
     std::vector<sArrowPlace> places;
     std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
@@ -621,13 +667,25 @@ inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tut
         const std::string direction = value("_direction").toUtf8();
         const LMH::String follows = value("_follows");
         if (follows.isEmpty()) {
-            places.push_back({name, tip, direction});
+            places.push_back({name, tip, direction, ""});
             continue;
         }
-        EXPECT_EQ(follows.toUtf8(), kTutorialVipGroupTarget) << name << " follows what the game knows";
+        const std::string target = follows.toUtf8();
+        const std::string tablePrefix = kTutorialFreeTableTarget;
+        if (startsWith(target, tablePrefix)) {
+            u32 number = 0;
+            sVector2 table;
+            EXPECT_TRUE(LMH::fromString(LMH::String(target.substr(tablePrefix.size()).c_str()), number) &&
+                        tutorialTablePlace(section, number, table))
+                << name << " follows " << target << ", a table of its level";
+            places.push_back({name, table + tip, direction, target});
+            continue;
+        }
+        EXPECT_EQ(target, kTutorialVipGroupTarget) << name << " follows what the game knows";
         for (u32 slot = 1; slot <= slots; ++slot) {
             const std::string group = "GROUP_" + std::to_string(slot);
-            places.push_back({name + " on the pair in " + group, iniVector(*line, group, "position") + tip, direction});
+            places.push_back(
+                {name + " on the pair in " + group, iniVector(*line, group, "position") + tip, direction, target});
         }
     }
     return places;

@@ -1213,9 +1213,11 @@ TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairWhereverItStandsInLine) {
 
 // A step's arrow at a station has its tip on what the step asks the player to click, and its
 // picture, bobbing included, leaves in sight what the step or the level's start panel has the
-// player watch: the dish on the counter's first plate (where the kitchen puts the first dish),
-// the phone below its ring bar, the podium with its items flown in and the snack station's jar
-// behind it. The tutorial plays in the first world only.
+// player watch: the dishes on the counter's plates (the kitchen fills them from the first), the
+// phone below its ring bar, the podium with its items flown in and the snack station's jar behind
+// it. A step about the line points at the pair at its head, on the figure nearer the tables; the
+// day's second seating step points at each table while it is free, so its arrow goes once a group
+// sits there. The tutorial plays in the first world only.
 TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIsAbout) {
     const std::string objects = "config/game/objects/world_1/";
     std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
@@ -1223,7 +1225,11 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     std::unique_ptr<cIni> phone = loadIni(objects + "phone.ini");
     std::unique_ptr<cIni> podium = loadIni(objects + "podium.ini");
     std::unique_ptr<cIni> snack = loadIni(objects + "snack_station.ini");
-    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack);
+    std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+    std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    std::unique_ptr<cIni> look = loadIni("config/game/characters/man_1.ini");
+    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack && tables && line && people && look);
     // An object's click area on the floor: its polygon's box from its point.
     const auto clickArea = [](const cIni& ini, const std::string& section, const sVector2& at) {
         cPolygon polygon;
@@ -1234,6 +1240,22 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         return boxOfPolygon(polygon).moved(at + shift);
     };
     const sVector2 kitchenAt = iniVector(*kitchen, "COMMON", "position");
+    const auto plate = [&](int n) {
+        return clickArea(*kitchen, "PLATE_COMMON", kitchenAt + iniVector(*kitchen, "PLATE_" + std::to_string(n), "position"));
+    };
+    // The pair's figure nearer the tables, at the head of the line.
+    sRect rect;
+    ASSERT_TRUE(LMH::fromString(look->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect));
+    const sLayoutBox headPair = sLayoutBox{rect.left, rect.top, rect.right, rect.bottom}.moved(
+        iniVector(*line, "GROUP_1", "position") + iniVector(*people, "OFFSET", "offset"));
+    // The first day's tables: one of two seats and one of four, where the game puts them.
+    const auto table = [&](u32 number, const char* size) {
+        sVector2 at;
+        EXPECT_TRUE(tutorialTablePlace(LMH::String("L1_CUSTOMERS_SIT_2"), number, at));
+        sRect hover;
+        EXPECT_TRUE(LMH::fromString(tables->getValue(LMH::String(size), LMH::String("hover_rect")), hover));
+        return sLayoutBox{hover.left, hover.top, hover.right, hover.bottom}.moved(at);
+    };
     const sVector2 phoneAt = iniVector(*phone, "COMMON", "position");
     const sVector2 podiumAt = iniVector(*podium, "COMMON", "position");
 
@@ -1249,22 +1271,37 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     ASSERT_FALSE(bar.empty());
     struct sCase {
         const char* step;
+        // Of the step's arrows, and how many it has.
+        u32 arrow, arrows;
         std::string target;
         sLayoutBox area;
         std::vector<std::pair<std::string, sLayoutBox>> keepClear;
+        // What the arrow follows, if anything.
+        std::string follows;
     };
     const sCase cases[] = {
-        {"L1_TAKE_FOOD", "the counter's first plate",
-         clickArea(*kitchen, "PLATE_COMMON", kitchenAt + iniVector(*kitchen, "PLATE_1", "position")), {}},
-        {"L13_PICK_UP_THE_PHONE", "the phone", clickArea(*phone, "COMMON", phoneAt),
+        {"L1_TAKE_FOOD", 1, 1, "the counter's first plate", plate(1), {}, ""},
+        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1), {}, ""},
+        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2), {}, ""},
+        {"L5_SERVE_ALL_FOOD", 1, 1, "the counter's first plate", plate(1), {}, ""},
+        {"L1_CUSTOMERS_DRAG", 1, 1, "the pair at the head of the line", headPair, {}, ""},
+        {"L1_NEXT_CUSTOMERS", 1, 1, "the pair at the head of the line", headPair, {}, ""},
+        {"L3_DRAG_BLUE_CUSTOMERS_1", 1, 2, "the pair at the head of the line", headPair, {}, ""},
+        {"L5_SEAT_ALL_CUSTOMERS", 1, 1, "the pair at the head of the line", headPair, {}, ""},
+        {"L1_CUSTOMERS_SIT_2", 1, 2, "table 1", table(1, "TABLE_2"), {}, std::string(kTutorialFreeTableTarget) + "1"},
+        {"L1_CUSTOMERS_SIT_2", 2, 2, "table 2", table(2, "TABLE_4"), {}, std::string(kTutorialFreeTableTarget) + "2"},
+        {"L13_PICK_UP_THE_PHONE", 1, 1, "the phone", clickArea(*phone, "COMMON", phoneAt),
          {{"the phone's ring bar", boxAround(phoneAt + iniVector(*phone, "COMMON", "offset"),
-                                              iniVector(*phone, "PROGRESS_BAR", "anim_frame_size"))}}},
-        {"L14_RUN_AND_SING", "the podium", clickArea(*podium, "COMMON", podiumAt), podiumKeepClear},
+                                              iniVector(*phone, "PROGRESS_BAR", "anim_frame_size"))}},
+         ""},
+        {"L14_RUN_AND_SING", 1, 1, "the podium", clickArea(*podium, "COMMON", podiumAt), podiumKeepClear, ""},
     };
     for (const sCase& c : cases) {
         const std::vector<sArrowPlace> arrows = tutorialArrowPlaces(*tutorial, LMH::String(c.step));
-        ASSERT_EQ(arrows.size(), 1u) << c.step;
-        const sArrowPlace& arrow = arrows.front();
+        EXPECT_EQ(arrows.size(), c.arrows) << c.step;
+        if (arrows.size() < c.arrow) continue;
+        const sArrowPlace& arrow = arrows[c.arrow - 1];
+        EXPECT_EQ(arrow.follows, c.follows) << arrow.name;
         const sLayoutBox tip{arrow.tip.x, arrow.tip.y, arrow.tip.x, arrow.tip.y};
         EXPECT_TRUE(tip.inside(c.area)) << arrow.name << " at " << arrow.tip.x << "," << arrow.tip.y << " on "
                                         << c.target << " " << c.area;

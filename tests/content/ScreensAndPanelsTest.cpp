@@ -24,31 +24,6 @@ inline bool everyPixelOpaque(const std::string& name) {
     return true;
 }
 
-// A tutorial script: the level index it runs on (-1: the endless mode), its steps, and the steps
-// that wait until no hint is open. A step whose hint the player can't close, and that does not
-// close itself, would wait for ever.
-struct sTutorialScript {
-    i32 levelIndex;
-    eTutorialStep first;
-    eTutorialStep last;
-    std::vector<eTutorialStep> waitForClosedHint;
-};
-const sTutorialScript kTutorialScripts[] = {
-    {0, eTutorialStep::L1_WELCOME, eTutorialStep::L1_WELL_DONE,
-     {eTutorialStep::L1_WELCOME, eTutorialStep::L1_HERE_ARE_TWO_TABLES, eTutorialStep::L1_TIP,
-      eTutorialStep::L1_COMBO, eTutorialStep::L1_WELL_DONE}},
-    {2, eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN,
-     {eTutorialStep::L3_LETS_PRACTICE_COLOR_COMBOS, eTutorialStep::L3_COLOR_COMBO_1, eTutorialStep::L3_COLOR_COMBO_2,
-      eTutorialStep::L3_NOW_TRY_ON_YOUR_OWN}},
-    {4, eTutorialStep::L5_SEAT_ALL_CUSTOMERS, eTutorialStep::L5_NOW_REPEAT, {eTutorialStep::L5_NOW_REPEAT}},
-    {10, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, eTutorialStep::L11_SERVE_DRIVE_THRU_CUSTOMER, {}},
-    // The last hint stays until the player closes it.
-    {12, eTutorialStep::L13_PICK_UP_THE_PHONE, eTutorialStep::L13_DONE, {eTutorialStep::L13_DONE}},
-    {13, eTutorialStep::L14_RUN_AND_SING, eTutorialStep::L14_RUN_AND_SING, {}},
-    {-1, eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_UPGRADE,
-     {eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_STARS, eTutorialStep::ENDLESS_UPGRADE}},
-};
-
 // How many lines the text takes at that width in the font, wrapped at spaces as the text control
 // does (kerning left out). The font's advances are fractions of its texture's width.
 inline u32 wrappedLines(const std::string& text, cFontMetrics& font, f32 textureWidth, f32 width) {

@@ -38,6 +38,8 @@ void cLocationTutorialWorld::setGroupTimer(i32 table, f32 seconds) {
 
 bool cLocationTutorialWorld::isTableFree(i32 table) const { return m_tables[table]->isFree(); }
 
+sVector2 cLocationTutorialWorld::getTablePlace(i32 table) const { return placeInLocation(*m_tables[table]); }
+
 bool cLocationTutorialWorld::isTableReserved(i32 table) const { return m_tables[table]->isVipReserved(); }
 
 bool cLocationTutorialWorld::isTableLocked(i32 table) const { return m_tables[table]->isLocked(); }
@@ -93,6 +95,12 @@ void cLocationTutorialWorld::activateLine() {
 
 bool cLocationTutorialWorld::isGroupDragged() const { return m_location->getDraggedGroup() != nullptr; }
 
+sVector2 cLocationTutorialWorld::placeInLocation(UI::cControl& control) const {
+    sMatrix3 inverse;
+    m_location->getWorldMatrix().inverse(inverse);
+    return control.getWorldPosition() * inverse;
+}
+
 bool cLocationTutorialWorld::findVipGroupInLine(sVector2& place) const {
     const cPeopleList* line = m_location->getPeopleList();
     if (!line) return false;
@@ -102,9 +110,7 @@ bool cLocationTutorialWorld::findVipGroupInLine(sVector2& place) const {
             !cPeople::isStandingState(group->getState()))
             continue;
         // The line's groups may live under the line rather than the location.
-        sMatrix3 inverse;
-        m_location->getWorldMatrix().inverse(inverse);
-        place = group->getWorldPosition() * inverse;
+        place = placeInLocation(*group);
         return true;
     }
     return false;

@@ -22,6 +22,7 @@ public:
     f32 getGroupTimer(i32 table) const override;
     void setGroupTimer(i32 table, f32 seconds) override;
     bool isTableFree(i32 table) const override;
+    sVector2 getTablePlace(i32 table) const override;
     bool isTableReserved(i32 table) const override;
     bool isTableLocked(i32 table) const override;
     void setTableLocked(i32 table, bool on) override;
@@ -54,6 +55,8 @@ public:
 
 private:
     iGMObject* object(eTutorialObject kind) const;
+    // The control's point in the location's units, whatever its parent.
+    sVector2 placeInLocation(UI::cControl& control) const;
 
     cGMLocation* m_location = nullptr;
     // The scripts' actions may change the location's list while they run.

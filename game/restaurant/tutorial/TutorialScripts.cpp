@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Conversions.h"
 #include "progress/UserData.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Items.h"
@@ -11,6 +12,7 @@
 #include "restaurant/tutorial/TutorialHint.h"
 
 const char* const kTutorialVipGroupTarget = "VIP_GROUP";
+const char* const kTutorialFreeTableTarget = "FREE_TABLE_";
 
 // ---- the scripts ----
 
@@ -63,6 +65,14 @@ public:
     bool tableFree(i32 number) const {
         const i32 t = tableIndex(number);
         return t >= 0 && w.isTableFree(t);
+    }
+    // A table's arrows point at it while it is free; a taken table's go.
+    void pointAtFreeTables() {
+        for (i32 t = 0; t < tables(); ++t) {
+            const sVector2 place = w.getTablePlace(t);
+            const LMH::String target = LMH::String(kTutorialFreeTableTarget) + LMH::toString(w.getTableNumber(t));
+            cGMTutorialArrow::followTarget(target, w.isTableFree(t) ? &place : nullptr);
+        }
     }
     bool inState(i32 t, ePeopleState state) const { return w.hasGroup(t) && w.getGroupState(t) == state; }
     bool anyGroupIn(ePeopleState state) const {
@@ -229,6 +239,7 @@ void level0(cScript& s) {
             s.next();
             return;
         case step(S::L1_CUSTOMERS_SIT_2): {
+            s.pointAtFreeTables();
             bool all = true;
             for (i32 t = 0; t < s.tables(); ++t) {
                 if (w.hasGroup(t)) {

@@ -35,6 +35,8 @@ public:
     virtual void setGroupTimer(i32 table, f32 seconds) = 0;
     // No group and nothing wanted.
     virtual bool isTableFree(i32 table) const = 0;
+    // Where the table stands, in the hint parent's units.
+    virtual sVector2 getTablePlace(i32 table) const = 0;
     // Kept for a group that phoned in.
     virtual bool isTableReserved(i32 table) const = 0;
     virtual bool isTableLocked(i32 table) const = 0;
@@ -85,8 +87,10 @@ public:
     virtual void decideTutorialPatience() = 0;
 };
 
-// What an arrow of the tutorial file may follow ("arrow_<n>_follows"): the phoned-in group.
+// What an arrow of the tutorial file may follow ("arrow_<n>_follows"): the phoned-in group, and a
+// table while it is free (the prefix and its number, "FREE_TABLE_1").
 extern const char* const kTutorialVipGroupTarget;
+extern const char* const kTutorialFreeTableTarget;
 
 // The script of a career level index of the first world (0, 2, 4, 10, 12, 13); false for any
 // other index, which has none.

@@ -38,6 +38,7 @@ struct sFakeTable {
     bool locked = false;
     bool keepDirtyPlates = false;
     bool colorMatch = false;
+    sVector2 place;
 };
 
 class cFakeWorld : public iTutorialWorld {
@@ -52,6 +53,7 @@ public:
     f32 getGroupTimer(i32 t) const override { return tables[t].timer; }
     void setGroupTimer(i32 t, f32 seconds) override { tables[t].timer = seconds; }
     bool isTableFree(i32 t) const override { return !tables[t].group && tables[t].task == TASK_NONE; }
+    sVector2 getTablePlace(i32 t) const override { return tables[t].place; }
     bool isTableReserved(i32 t) const override { return tables[t].reserved; }
     bool isTableLocked(i32 t) const override { return tables[t].locked; }
     void setTableLocked(i32 t, bool on) override { tables[t].locked = on; }
@@ -98,6 +100,7 @@ public:
         for (i32 n = 1; n <= count; ++n) {
             sFakeTable table;
             table.number = n;
+            table.place = sVector2(300.0f * f32(n), 200.0f);
             tables.push_back(table);
         }
     }

@@ -2,6 +2,8 @@
 // tables, stations, line, waiter and phone, and the manager finds the location by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -42,6 +44,33 @@ public:
 
     const cTutorialManager* manager = nullptr;
     bool frozen = false;
+};
+
+// The tutorial of the level the user data names, started over a location the test has made and
+// played in the game loop's order: the tutorial, then the level's frame.
+class cTutorialRun {
+public:
+    cTutorialRun(cGMLocation& location, std::function<void()> frame)
+        : manager(host), m_line(*location.getPeopleList()), m_frame(std::move(frame)) {
+        host.manager = &manager;
+        manager.start();
+    }
+    void play() {
+        manager.update();
+        m_frame();
+    }
+    // Plays until the line holds that many groups; false when it doesn't within 100 frames.
+    bool playUntilInLine(i32 groups) {
+        for (int i = 0; i < 100 && m_line.getGroupCount() < groups; ++i) play();
+        return m_line.getGroupCount() == groups;
+    }
+
+    cTutorialStartHost host;
+    cTutorialManager manager;
+
+private:
+    cPeopleList& m_line;
+    std::function<void()> m_frame;
 };
 
 TEST_F(LocationTest, TheFirstLevelsCustomersTakeTheTutorialsPatienceOnceItStarts) {
@@ -202,20 +231,13 @@ TEST_F(LocationTest, TheVipArrowPointsAtThePairWhereverItStandsInTheLine) {
                       std::string(locationscene::kWorldIni) + "[Level_13]\nbackground = LOOK\nbar = LOOK\n");
     userData->restaurant = 0;
     userData->level = day13;
-    cTutorialStartHost host;
-    cTutorialManager manager(host);
-    host.manager = &manager;
     cGMLocation* location = makeLocation();
     cPeopleList* line = location->getPeopleList();
-    manager.start();
+    cTutorialRun run(*location, [&] { frame(); });
+    cTutorialManager& manager = run.manager;
     ASSERT_TRUE(manager.isActive());
-    // The game loop's order: the tutorial, then the level.
-    const auto play = [&] {
-        manager.update();
-        frame();
-    };
-    for (int i = 0; i < 100 && line->getGroupCount() < 2; ++i) play();
-    ASSERT_EQ(line->getGroupCount(), 2);
+    const auto play = [&] { run.play(); };
+    ASSERT_TRUE(run.playUntilInLine(2));
 
     line->addReservation(2, 2, false);
     location->getPhone()->setPhoneState(PHONE_RINGING);
@@ -267,6 +289,53 @@ TEST_F(LocationTest, TheVipArrowPointsAtThePairWhereverItStandsInTheLine) {
     for (int i = 0; i < 100 && !cGMTutorialArrow::getLiveArrows().empty(); ++i) play();
     EXPECT_EQ(manager.getStep(), i32(eTutorialStep::L13_DONE));
     EXPECT_TRUE(cGMTutorialArrow::getLiveArrows().empty()) << "the arrow goes once the pair is seated";
+    UI::releaseControl(location);
+    UI::flushPendingReleases();
+}
+
+
+// Day 1 over the shipped tutorial file, at "a table of its own": each table's arrow has its tip on
+// its table while the table is free; once a group sits at one, its arrow goes and the other's stays.
+TEST_F(LocationTest, TheFirstLevelsSeatingArrowsLeaveATakenTable) {
+    sLevelData level = locationscene::floorLevel();
+    level.tables = {locationscene::table(1, 2, 10, 10), locationscene::table(1, 4, 10, 20)};
+    level.groups = {locationscene::group(1, 0)};
+    userData->restaurant = 0;
+    userData->level = 0;
+    cGMLocation* location = makeLocation(level);
+    cTutorialRun run(*location, [&] { frame(); });
+    cTutorialManager& manager = run.manager;
+    ASSERT_TRUE(manager.isActive());
+    const auto play = [&] { run.play(); };
+    ASSERT_TRUE(run.playUntilInLine(1));
+    cPeopleList* line = location->getPeopleList();
+    // As the lesson has them by then: both tables open, a group in the line.
+    manager.setStep(i32(eTutorialStep::L1_CUSTOMERS_SIT_2));
+    cTable* first = location->findTableByNumber(1);
+    ASSERT_TRUE(first);
+    for (cTable* table : location->getTables()) table->setLocked(false);
+
+    // The numbers of the tables the shown arrows' tips are on.
+    const auto pointedAt = [&] {
+        std::vector<i32> numbers;
+        for (cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows()) {
+            if (!arrow->isVisible()) continue;
+            for (cTable* table : location->getTables())
+                if (table->hitTestOwnArea(arrow->getPosition())) numbers.push_back(table->getNumber());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    // The step's arrows show a moment after its hint.
+    for (int i = 0; i < 100 && pointedAt().size() < 2; ++i) play();
+    EXPECT_EQ(pointedAt(), (std::vector<i32>{1, 2})) << "both tables free";
+
+    showGroup(*line->getSlot(0), *first);
+    for (int i = 0; i < 100 && pointedAt().size() > 1; ++i) play();
+    EXPECT_EQ(manager.getStep(), i32(eTutorialStep::L1_CUSTOMERS_SIT_2));
+    EXPECT_EQ(pointedAt(), (std::vector<i32>{2})) << "table 1 taken";
+    for (int i = 0; i < 10; ++i) play();
+    EXPECT_EQ(pointedAt(), (std::vector<i32>{2})) << "table 1 taken, a moment later";
     UI::releaseControl(location);
     UI::flushPendingReleases();
 }

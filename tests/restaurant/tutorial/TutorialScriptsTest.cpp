@@ -294,6 +294,61 @@ TEST_F(TutorialScriptsTest, SeatingStepsGoOnByTheGroupSeatedWithoutADragSeen) {
     }
 }
 
+// "A table of its own" has an arrow on each table: each points at its table while it is free and
+// goes once a group sits there, the other staying until its own table is taken.
+TEST_F(TutorialScriptsTest, FirstLevelsArrowsLeaveEachTableAsItIsTaken) {
+    std::string sections = tutorialfixture::everyStep();
+    const std::string section = "[L1_CUSTOMERS_SIT_2]\n";
+    sections.insert(sections.find(section) + section.size(),
+                    "arrow_1_follows = FREE_TABLE_1\narrow_1_position = 0, 40\n"
+                    "arrow_2_follows = FREE_TABLE_2\narrow_2_position = 0, 70\n");
+    useIni(sections);
+    world->addTables(2);
+    world->addObjects({eTutorialObject::LINE, eTutorialObject::TRASH, eTutorialObject::ORDER, eTutorialObject::KITCHEN});
+    world->lineGroups = 2;
+    startLevel(0);
+    play();
+    manager->setStep(i32(eTutorialStep::L1_CUSTOMERS_SIT_2));
+    const auto arrowOn = [](i32 table) -> cGMTutorialArrow* {
+        const LMH::String target("FREE_TABLE_" + std::to_string(table));
+        for (cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows())
+            if (arrow->getFollowedTarget() == target && !arrow->isReleasedWhenIdle()) return arrow;
+        return nullptr;
+    };
+    struct sCase {
+        const char* what;
+        Act act;
+        bool onTable[2];
+    };
+    const sCase cases[] = {
+        {"both tables free", nullptr, {true, true}},
+        {"a group carried over table 1", drag(true, 1), {true, true}},
+        {"table 1 taken", [](cFakeWorld& w) {
+             w.dragged = false;
+             w.seat(1, kWait);
+         }, {false, true}},
+    };
+    for (const sCase& c : cases) {
+        if (c.act) c.act(*world);
+        for (i32 i = 0; i < 4; ++i) play();
+        ASSERT_EQ(manager->getStep(), i32(eTutorialStep::L1_CUSTOMERS_SIT_2)) << c.what;
+        for (i32 number = 1; number <= 2; ++number) {
+            const cGMTutorialArrow* arrow = arrowOn(number);
+            ASSERT_NE(arrow, nullptr) << c.what << ": table " << number << "'s arrow";
+            EXPECT_EQ(arrow->isVisible(), c.onTable[number - 1]) << c.what << ": table " << number << "'s arrow";
+            if (!c.onTable[number - 1]) continue;
+            const sVector2 tip = world->table(number).place + sVector2(0.0f, number == 1 ? 40.0f : 70.0f);
+            EXPECT_FLOAT_EQ(arrow->getPosition().x, tip.x) << c.what << ": table " << number << "'s arrow";
+            EXPECT_FLOAT_EQ(arrow->getPosition().y, tip.y) << c.what << ": table " << number << "'s arrow";
+        }
+    }
+    world->seat(2, kWait);
+    for (i32 i = 0; i < 4; ++i) play();
+    EXPECT_EQ(manager->getStep(), i32(eTutorialStep::L1_WAIT_FOR_CUSTOMERS_ORDER));
+    EXPECT_EQ(arrowOn(1), nullptr);
+    EXPECT_EQ(arrowOn(2), nullptr);
+}
+
 TEST_F(TutorialScriptsTest, TheSecondGroupsOrderWithoutWaitingForOneStillReading) {
     world->addTables(2);
     world->addObjects({eTutorialObject::LINE});
