@@ -174,7 +174,7 @@ void cGMTutorialArrow::createForStep(UI::cControl* parent, const LMH::String& se
 void cGMTutorialArrow::followTarget(const LMH::String& target, const sVector2* place) {
     const std::vector<cGMTutorialArrow*> arrows(sLiveArrows.begin(), sLiveArrows.end());
     for (cGMTutorialArrow* arrow : arrows) {
-        if (arrow->m_follows.isEmpty() || arrow->m_follows != target || arrow->m_releaseWhenIdle) continue;
+        if (arrow->m_follows != target || arrow->m_releaseWhenIdle) continue;
         // Its update shows or hides it.
         if (place) arrow->pointAt(*place + arrow->m_tipFromTarget);
         arrow->m_targetLost = place == nullptr;

@@ -232,6 +232,12 @@ protected:
         manager->update();
         UI::updateAll();
     }
+    // Every open hint closes and, its animation played out, is let go: the next case starts bare.
+    void closeHints() {
+        cGMTutorialHint::closeAll();
+        for (i32 i = 0; i < 4; ++i) play();
+        cGMTutorialHint::sweepClosed();
+    }
     // The text key of the one hint alive; "" without, "(several)" with more.
     static std::string shownHint() {
         const std::set<cGMTutorialHint*>& hints = cGMTutorialHint::getLiveHints();

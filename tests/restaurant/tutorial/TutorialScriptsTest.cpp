@@ -187,9 +187,7 @@ TEST_F(TutorialScriptsTest, FirstLevelsLastDishesAfterClosingTimeEndTheLessonWit
             EXPECT_FALSE(world->singleTarget) << c.timeLeft;
         }
         EXPECT_FALSE(world->objects[eTutorialObject::TRASH]) << c.timeLeft;
-        cGMTutorialHint::closeAll();
-        for (i32 i = 0; i < 4; ++i) play();
-        cGMTutorialHint::sweepClosed();
+        closeHints();
     }
 }
 
@@ -248,9 +246,7 @@ TEST_F(TutorialScriptsTest, FirstLevelOpensTheTablesAndTheBinForPickUpsAlreadyQu
             EXPECT_EQ(world->table(2).locked, row.tablesLocked) << row.what;
             EXPECT_EQ(world->objects[eTutorialObject::TRASH], row.trashLocked) << row.what;
         }
-        cGMTutorialHint::closeAll();
-        for (i32 i = 0; i < 4; ++i) play();
-        cGMTutorialHint::sweepClosed();
+        closeHints();
     }
 }
 
@@ -288,9 +284,7 @@ TEST_F(TutorialScriptsTest, SeatingStepsGoOnByTheGroupSeatedWithoutADragSeen) {
         if (c.level == 0) {
             EXPECT_TRUE(world->table(c.table).locked) << what << ": the table waits for the menu";
         }
-        cGMTutorialHint::closeAll();
-        for (i32 i = 0; i < 4; ++i) play();
-        cGMTutorialHint::sweepClosed();
+        closeHints();
     }
 }
 
