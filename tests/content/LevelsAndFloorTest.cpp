@@ -735,26 +735,33 @@ TEST_F(ContentTest, TheDriveThroughsAndThePhonesCloudsStandByThemClearOfTheTable
     EXPECT_GT(checked, 0u);
 }
 
-// The waiting line's slots stand a customer's height apart: no group stands over the one behind
-// it, no one of the line covers a group's mood bar, and every slot with its fullest group and its
-// bar lies clear of every station and upgrade of every world (the podium with the singing waiter in
-// front of it, the speakers included), so nobody waits on the stage.
+// The waiting line's slots stand nearly a customer's height apart: a group's heads reach over no
+// more than the feet of the group behind it (an eighth of a figure), no one of the line covers a
+// group's mood bar, and every slot with its fullest group and its bar lies clear of every station
+// and upgrade of every world (the podium with the singing waiter in front of it, the speakers
+// included), so nobody waits on the stage.
 TEST_F(ContentTest, TheWaitingLinesGroupsStandApartAndClearOfTheStations) {
     const std::vector<std::pair<std::string, sLayoutBox>> groups = lineGroups();
     const std::vector<std::pair<std::string, sLayoutBox>> bars = lineMoodBars();
     std::vector<std::pair<std::string, sLayoutBox>> slots = groups;
     slots.insert(slots.end(), bars.begin(), bars.end());
     ASSERT_GE(groups.size(), 2u);
+    const sLayoutBox figure = customerFigure();
+    const f32 feet = (figure.bottom - figure.top) / 8.0f;
     for (std::size_t a = 0; a < groups.size(); ++a) {
-        for (std::size_t b = a + 1; b < groups.size(); ++b)
-            EXPECT_FALSE(groups[a].second.overlapsInside(groups[b].second))
+        for (std::size_t b = a + 1; b < groups.size(); ++b) {
+            // Only the feet of the group further back may lie under the other.
+            sLayoutBox aWithoutFeet = groups[a].second, bWithoutFeet = groups[b].second;
+            aWithoutFeet.bottom -= feet;
+            bWithoutFeet.bottom -= feet;
+            EXPECT_FALSE(aWithoutFeet.overlapsInside(groups[b].second) && bWithoutFeet.overlapsInside(groups[a].second))
                 << groups[a].first << " " << groups[a].second << " and " << groups[b].first << " " << groups[b].second;
+        }
         for (std::size_t b = 0; b < bars.size(); ++b)
             EXPECT_FALSE(groups[a].second.overlaps(bars[b].second))
                 << groups[a].first << " " << groups[a].second << " covers " << bars[b].first << " " << bars[b].second;
     }
 
-    const sLayoutBox figure = customerFigure();
     const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
     std::vector<std::pair<std::string, sLayoutBox>> placed;
     for (const char* world : kObjectWorlds) {
@@ -782,6 +789,42 @@ TEST_F(ContentTest, TheWaitingLinesGroupsStandApartAndClearOfTheStations) {
         for (const auto& thing : placed)
             EXPECT_FALSE(slot.second.overlaps(thing.second))
                 << slot.first << " " << slot.second << " and " << thing.first << " " << thing.second;
+}
+
+// The waiter stands in the middle of the cell of the object he walks to (a station's control
+// point, a table's own cell); the waiting line with its fullest groups and their bars stays clear
+// of his standing figure at each of them in every level, so no group in line covers him at work.
+TEST_F(ContentTest, TheWaitingLineStandsClearOfTheWaiterAtEveryObject) {
+    const std::vector<std::pair<std::string, sLayoutBox>> slots = lineSlots();
+    std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
+    ASSERT_TRUE(waiter && !slots.empty());
+    const sLayoutBox figure =
+        boxAround(iniVector(*waiter, "STAND", "offset"), iniVector(*waiter, "STAND", "anim_frame_size"));
+    u32 stands = 0;
+    for (const sShippedLevel& level : readLevels()) {
+        const std::string objects = objectFolderOf(level);
+        std::vector<std::pair<std::string, sPoint>> cells;
+        for (const sStation& station : kStations) {
+            if (!builds(level, station)) continue;
+            std::unique_ptr<cIni> ini = loadIni(objects + station.file);
+            sPoint cell;
+            ASSERT_TRUE(ini && LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("control_point")), cell))
+                << objects << station.file;
+            cells.emplace_back(station.file, cell);
+        }
+        for (std::size_t t = 0; t < level.data.tables.size(); ++t)
+            cells.emplace_back("table " + std::to_string(t + 1),
+                               sPoint(i32(level.data.tables[t].controlX), i32(level.data.tables[t].controlY)));
+        for (const auto& cell : cells) {
+            ++stands;
+            const sLayoutBox standing = figure.moved(cPathfind::getCellCenter(cell.second));
+            for (const auto& slot : slots)
+                EXPECT_FALSE(slot.second.overlaps(standing))
+                    << describe(level) << ": " << slot.first << " " << slot.second << " covers the waiter at "
+                    << cell.first << " " << standing;
+        }
+    }
+    EXPECT_GT(stands, 0u);
 }
 
 // Every decoration stays clear of the stations, so each station shows whole: the podium's items
