@@ -471,14 +471,10 @@ public:
         if (m_status != DeviceStatus::Ok) return DeviceStatus::Lost;
         if (m_keptFramebuffer) {
             // The whole kept frame to the window's back buffer, whatever part of it was drawn.
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, m_viewportWidth, m_viewportHeight, 0, 0, m_viewportWidth, m_viewportHeight,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            copyKeptToWindow(0, 0, m_viewportWidth, m_viewportHeight);
             SDL_GL_SwapWindow(m_window);
             m_windowShowsKept = true;
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
-            applyScissor();
+            drawIntoKeptFrame();
         } else {
             SDL_GL_SwapWindow(m_window);
         }
@@ -494,14 +490,11 @@ public:
         const GLint x1 = std::max(area.x1, 0), x2 = std::min(area.x2, m_viewportWidth);
         const GLint y1 = std::max(area.y1, 0), y2 = std::min(area.y2, m_viewportHeight);
         if (x2 > x1 && y2 > y1) {
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             // OpenGL counts rows from the bottom.
             const GLint bottom = m_viewportHeight - y2, top = m_viewportHeight - y1;
-            glBlitFramebuffer(x1, bottom, x2, top, x1, bottom, x2, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            copyKeptToWindow(x1, bottom, x2, top);
             m_subBufferCopy.copy(x1, bottom, x2 - x1, y2 - y1);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
-            applyScissor();
+            drawIntoKeptFrame();
         }
         return checkReset();
     }
@@ -991,6 +984,19 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The kept frame's rectangle (rows from the bottom) to the same place of the window's back
+    // buffer, which stays bound for drawing until drawIntoKeptFrame.
+    void copyKeptToWindow(GLint x1, GLint y1, GLint x2, GLint y2) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(x1, y1, x2, y2, x1, y1, x2, y2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    void drawIntoKeptFrame() {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
+        applyScissor();
     }
 
     void releaseKeptFrame() {
