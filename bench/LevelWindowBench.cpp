@@ -1,6 +1,9 @@
 // The busiest moment of the busiest shipped level in a real window: world 1 level 5 (index 4:
 // four tables, sixteen groups), hosted as the shell hosts it and played by the scripted player
-// through OpenGL until every table holds a group; run under Xvfb:
+// through OpenGL until every table holds a group, with the graphics set as the game sets them
+// (unchanged frames skipped, the frame kept by the device and drawn again only where it changed:
+// "kept_frame:1") and, as the baseline in the same run, every frame drawn whole ("kept_frame:0");
+// run under Xvfb:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_LevelWindowBench
 //
@@ -74,6 +77,12 @@ void Busiest(benchmark::State& state) {
         std::unique_ptr<gameloopstage::cGameLoopStage> stage = makeGlStage<gameloopstage::cGameLoopStage>(state, window);
         if (!stage) return;
         stage->showFrames = true;
+        const bool kept = state.range(0) != 0;
+        stage->graphics->setSkipUnchangedFrames(kept);
+        if (kept && !stage->graphics->isKeepingFrames()) {
+            state.SkipWithError("the device keeps no frame");
+            return;
+        }
         for (auto _ : state) {
             long frame = 0;
             std::vector<double> idle;
@@ -126,6 +135,7 @@ void Busiest(benchmark::State& state) {
     }
     window.destroy();
 }
-BENCHMARK(Busiest)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The game's setting first, then the baseline.
+BENCHMARK(Busiest)->ArgName("kept_frame")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -473,29 +473,23 @@ public:
             // The whole kept frame to the window's back buffer, whatever part of it was drawn.
             copyKeptToWindow(0, 0, m_viewportWidth, m_viewportHeight);
             SDL_GL_SwapWindow(m_window);
-            m_windowShowsKept = true;
             drawIntoKeptFrame();
         } else {
             SDL_GL_SwapWindow(m_window);
         }
+        m_windowShowsFrame = m_keepFrame;
         return checkReset();
     }
 
-    // Only the area goes to the window: a software renderer would spend most of a frame copying
-    // the whole kept frame. Shown whole until the window shows the kept frame, so that parts of
-    // it follow a picture that is the kept frame's.
+    // Only the area goes to the window, straight from the back buffer it was drawn in: the rest
+    // of the window already shows the frame. Shown whole until the window shows a whole frame.
     DeviceStatus presentArea(const ClearRect& area) override {
-        if (m_status != DeviceStatus::Ok || !m_keptFramebuffer || !m_subBufferCopy.available() || !m_windowShowsKept)
+        if (m_status != DeviceStatus::Ok || !m_keepFrame || m_keptFramebuffer || !m_windowShowsFrame)
             return present();
         const GLint x1 = std::max(area.x1, 0), x2 = std::min(area.x2, m_viewportWidth);
         const GLint y1 = std::max(area.y1, 0), y2 = std::min(area.y2, m_viewportHeight);
-        if (x2 > x1 && y2 > y1) {
-            // OpenGL counts rows from the bottom.
-            const GLint bottom = m_viewportHeight - y2, top = m_viewportHeight - y1;
-            copyKeptToWindow(x1, bottom, x2, top);
-            m_subBufferCopy.copy(x1, bottom, x2 - x1, y2 - y1);
-            drawIntoKeptFrame();
-        }
+        // OpenGL counts rows from the bottom.
+        if (x2 > x1 && y2 > y1) m_subBufferCopy.copy(x1, m_viewportHeight - y2, x2 - x1, y2 - y1);
         return checkReset();
     }
 
@@ -536,13 +530,18 @@ public:
         applyScissor();
     }
 
+    // A window that can show a part of its back buffer keeps the frame itself: every frame is
+    // drawn straight into the back buffer and only what was drawn goes to the window, so no frame
+    // pays a copy on top of its drawing (on a software renderer a whole copy costs a good part of
+    // a frame). Elsewhere frames are drawn into a picture of the device's own, shown whole.
     bool setKeptFrame(bool on) override {
         if (!on || !m_created) {
+            m_keepFrame = false;
             releaseKeptFrame();
             return false;
         }
-        if (!m_keptFramebuffer) m_subBufferCopy.find();
-        return m_keptFramebuffer || makeKeptFrame();
+        if (!m_keepFrame) m_keepFrame = m_subBufferCopy.find() || makeKeptFrame();
+        return m_keepFrame;
     }
 
     void setScissor(const ClearRect* rect) override {
@@ -950,8 +949,9 @@ private:
         m_scissored = false;
         applyScissor();
         // The kept frame follows the back buffer's size; when it can't, frames go to the window
-        // again (setKeptFrame tells).
-        if (m_keptFramebuffer) makeKeptFrame();
+        // again (setKeptFrame tells). Parts are shown again once a whole frame is.
+        m_windowShowsFrame = false;
+        if (m_keptFramebuffer) m_keepFrame = makeKeptFrame();
         return true;
     }
 
@@ -1000,7 +1000,7 @@ private:
     }
 
     void releaseKeptFrame() {
-        m_windowShowsKept = false;
+        m_windowShowsFrame = false;
         if (!m_keptFramebuffer && !m_keptColor) return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &m_keptFramebuffer);
@@ -1109,14 +1109,19 @@ private:
     GLuint m_samplers[8] = {};
     GLint m_viewportWidth = 0;
     GLint m_viewportHeight = 0;
-    // The kept frame, while kept: frames are drawn into it and present copies it whole.
+    // Frames are kept: in the window when it can show a part of its back buffer, else in the
+    // kept frame below.
+    bool m_keepFrame = false;
+    // The kept frame, while kept and the window can't show a part: frames are drawn into it and
+    // present copies it whole.
     GLuint m_keptFramebuffer = 0;
     GLuint m_keptColor = 0;
     bool m_scissored = false;
     ClearRect m_scissor;
     GlxSubBufferCopy m_subBufferCopy;
-    // The window shows the kept frame, presented whole since it was made.
-    bool m_windowShowsKept = false;
+    // While frames are kept: the window shows a frame presented whole since they were turned on
+    // or the back buffer was remade.
+    bool m_windowShowsFrame = false;
 
     DeviceStatus m_status = DeviceStatus::Ok;
     int m_lostAnswers = 0;

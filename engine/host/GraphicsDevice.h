@@ -235,14 +235,16 @@ public:
     // Records the standard states.
     virtual std::unique_ptr<DeviceStateBlock> createStateBlock() = 0;
 
-    // The back buffer of the frame drawn and not yet shown; false when it can't be copied.
+    // The back buffer of the frame drawn and not yet shown; false when it can't be copied. Of a
+    // frame drawn only where it changed, in a window that keeps the frame, only that area.
     virtual bool copyBackBuffer(BackBufferCopy& out) = 0;
 
-    // On: frames are drawn into a picture of the device's own that keeps its pixels from one
-    // frame to the next (a window's back buffer need not), and present shows it whole, so a frame
-    // may draw only what changed. It follows the back buffer's size through resets, with its
-    // pixels undefined after one; a device that can't make it again drops it (ask again after a
-    // reset). False when the device keeps no frame (it then draws as when off).
+    // On: the frame shown keeps its pixels from one frame to the next (a window's back buffer
+    // need not), so a frame may draw only what changed: kept in the window itself where the device
+    // can show a part of its back buffer (presentArea), else in a picture of the device's own that
+    // present shows whole. It follows the back buffer's size through resets, with its pixels
+    // undefined after one; a device that can't make it again drops it (ask again after a reset).
+    // False when the device keeps no frame (it then draws as when off).
     virtual bool setKeptFrame(bool on) {
         (void)on;
         return false;

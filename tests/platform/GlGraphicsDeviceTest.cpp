@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GraphicsLibraries.h"
+#include "WindowCapture.h"
 #include "host/GlGraphicsDevice.h"
 #include "host/HostEvents.h"
 #include "host/HostWindow.h"
@@ -220,6 +221,11 @@ protected:
                     << what << " at texel (" << x << ", " << y << ")";
             }
         }
+    }
+
+    // What the window shows; false when it can't be read.
+    bool shown(gameprogram::cCapture& out, std::string& error) {
+        return captureShownWindow(m_window.native(), sPoint(kWidth, kHeight), out, error);
     }
 
     std::unique_ptr<Host::GraphicsDevice> device;
@@ -636,6 +642,61 @@ TEST_F(GlGraphicsDevice, ModeTogglesSurviveResetsAndKeepTextures) {
     drawQuads({{5, 5, 9, 9, 0xFFFFFFFF}});
     expectTexture(grab(), 5, 5, 0xFFFFFFFF, "after the resets");
     block.reset();
+}
+
+// ---- kept frames ----
+
+// With frames kept, the window shows each frame whole, whether it was drawn whole or only where it
+// changed: frames drawn whole take turns with frames drawn in part, as the game's do, and every
+// pixel of the window is read back from the X server after each.
+TEST_F(GlGraphicsDevice, KeptFramesShowEveryFrameWholeWhateverPartWasDrawn) {
+    gameprogram::cCapture capture;
+    std::string error;
+    if (!shown(capture, error)) GTEST_SKIP() << error;
+    ASSERT_TRUE(device->setKeptFrame(true));
+    makeBuffers();
+    const std::uint32_t red = 0xFFE02010, green = 0xFF20C040, blue = 0xFF3050F0;
+    struct Step {
+        const char* what;
+        std::vector<Quad> quads;
+        bool whole;
+        Host::ClearRect area;  // drawn and shown when not whole: where the quads changed
+    };
+    const std::vector<Step> steps = {
+        {"whole: two quads", {{2, 2, 10, 10, red}, {20, 5, 30, 15, green}}, true, {}},
+        {"the red one moved", {{4, 2, 12, 10, red}, {20, 5, 30, 15, green}}, false, {2, 2, 12, 10}},
+        {"whole: a blue one more", {{4, 2, 12, 10, red}, {20, 5, 30, 15, green}, {10, 18, 18, 26, blue}}, true, {}},
+        {"the green one moved", {{4, 2, 12, 10, red}, {22, 7, 32, 17, green}, {10, 18, 18, 26, blue}}, false,
+         {20, 5, 32, 17}},
+        {"whole: the red one gone", {{22, 7, 32, 17, green}, {10, 18, 18, 26, blue}}, true, {}},
+        {"the blue one moved over the green one", {{22, 7, 32, 17, green}, {20, 12, 28, 20, blue}}, false,
+         {10, 12, 28, 26}},
+        {"nothing changed where drawn", {{22, 7, 32, 17, green}, {20, 12, 28, 20, blue}}, false, {0, 0, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        device->setScissor(step.whole ? nullptr : &step.area);
+        beginPixelFrame();
+        drawQuads(step.quads);
+        device->setScissor(nullptr);
+        device->endScene();
+        ASSERT_EQ(step.whole ? device->present() : device->presentArea(step.area), DeviceStatus::Ok);
+        ASSERT_TRUE(shown(capture, error)) << error;
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                std::uint32_t expected = kBackground;
+                for (const Quad& q : step.quads)
+                    if (x >= q.x0 && x < q.x1 && y >= q.y0 && y < q.y1) expected = q.color;
+                const gameprogram::sRgb p = capture.pixel(x, y);
+                const std::uint32_t seen = 0xFF000000u | std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 |
+                                           std::uint32_t(p.b);
+                if (seen != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << ", " << y << ": " << hexPixel(seen) << ", not "
+                                  << hexPixel(expected);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // ---- adapter and driver ----

@@ -13,6 +13,7 @@
 #include "GraphicsFixture.h"
 #include "GraphicsLibraries.h"
 #include "TestSupport.h"
+#include "WindowCapture.h"
 #include "core/Color.h"
 #include "core/Matrix3.h"
 #include "host/GlGraphicsDevice.h"
@@ -1186,6 +1187,26 @@ protected:
         if (m_driverSet) unsetenv("SDL_VIDEODRIVER");
     }
 
+    // What the window shows, read back from the X server; on SDL's offscreen driver, which shows
+    // nothing, the frame the device keeps.
+    std::vector<u8> shownPixels() {
+        gameprogram::cCapture capture;
+        std::string error;
+        if (!captureShownWindow(window.native(), sPoint(64, 48), capture, error)) {
+            EXPECT_EQ(error, "no X window");
+            Host::BackBufferCopy copy;
+            EXPECT_TRUE(graphics->getDevice()->copyBackBuffer(copy));
+            return copy.bits;
+        }
+        std::vector<u8> rgb;
+        for (int y = 0; y < capture.getHeight(); ++y)
+            for (int x = 0; x < capture.getWidth(); ++x) {
+                const gameprogram::sRgb p = capture.pixel(x, y);
+                rgb.insert(rgb.end(), {u8(p.r), u8(p.g), u8(p.b)});
+            }
+        return rgb;
+    }
+
     testsupport::ScopedLogHook quiet{&testsupport::dropLine};
     graphicsfixture::cTableSettings settings;
     Host::Window window;
@@ -1257,8 +1278,9 @@ TEST_F(SpriteBatchOpenGL, AnAdditiveSpriteAddsToTheSameSpriteBelowIt) {
         EXPECT_EQ(pixel(p.first, p.second), black) << p.first << "," << p.second;
 }
 
-// A frame drawn only where its sprites changed shows the very pixels of the same frame drawn
-// whole: a picture turning and fading over blended, filtered and added sprites, frame after frame.
+// A frame drawn only where its sprites changed shows in the window the very pixels of the same
+// frame drawn whole: a picture turning and fading over blended, filtered and added sprites, frame
+// after frame.
 TEST_F(SpriteBatchOpenGL, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameShows) {
     data = std::make_unique<graphicsfixture::cCodeTextureData>(*graphics->getDevice(), 4, 4);
     ASSERT_NE(data->getDeviceTexture(), nullptr);
@@ -1308,9 +1330,7 @@ TEST_F(SpriteBatchOpenGL, AFrameDrawnOnlyWhereItChangedShowsWhatTheWholeFrameSho
         put(light * sMatrix3(sVector2(50.0f, 30.0f)), 0, 1.0f);
         graphics->unlockBatch();
         graphics->present();
-        Host::BackBufferCopy copy;
-        EXPECT_TRUE(graphics->getDevice()->copyBackBuffer(copy));
-        return copy.bits;
+        return shownPixels();
     };
 
     std::vector<u8> last = frameOf(0);
