@@ -365,7 +365,7 @@ protected:
     std::vector<std::pair<std::string, sLayoutBox>> statusPlatesInLocation() const;
     sLayoutBox cloudArea(bool eitherSide) const;
     std::vector<sArrowPlace> tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const;
-    bool tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place) const;
+    bool tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place, u32* seats = nullptr) const;
     sLayoutBox tutorialArrowBody(const cIni& tutorial, const std::string& direction) const;
     sLayoutBox moodBarAround(const sVector2& centre) const;
     std::vector<sTableLayout> tableLayouts(const sShippedLevel& level) const;
@@ -631,8 +631,8 @@ const sTutorialScript kTutorialScripts[] = {
 };
 
 // Where table <number> of the step's level stands: its cell's middle plus "offset_table", as the
-// game places it; false when the level has no such table.
-inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place) const {
+// game places it, and its seat count when asked; false when the level has no such table.
+inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place, u32* seats) const {
     i32 levelIndex = -1;
     for (const sTutorialScript& script : kTutorialScripts)
         for (i32 step = i32(script.first); step <= i32(script.last); ++step)
@@ -643,6 +643,7 @@ inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 numb
         std::unique_ptr<cIni> tables = loadIni(objectFolderOf(level) + "table.ini");
         if (!tables || number < 1 || number > level.data.tables.size()) return false;
         place = cellCentreOf(level.data.tables[number - 1]) + iniVector(*tables, "COMMON", "offset_table");
+        if (seats) *seats = level.data.tables[number - 1].seats;
         return true;
     }
     return false;

@@ -1355,6 +1355,43 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     }
 }
 
+// A step that asks the player to drag a group to a table points where a group let go is seated
+// there: the arrow's tip lies in that table's drop area (its hover rectangle, tested at the
+// pointer) and in no other table's of the step's level.
+TEST_F(ContentTest, AnArrowThatAsksForADropOnATablePointsInsideThatTablesDropArea) {
+    std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
+    std::unique_ptr<cIni> tables = loadIni("config/game/objects/world_1/table.ini");
+    ASSERT_TRUE(tutorial && tables);
+    struct sCase {
+        const char* step;
+        u32 arrow;
+        u32 table;
+    };
+    const sCase cases[] = {
+        {"L1_CUSTOMERS_SIT", 1, 2},         {"L1_CUSTOMERS_SIT_2", 1, 1},       {"L1_CUSTOMERS_SIT_2", 2, 2},
+        {"L3_DRAG_BLUE_CUSTOMERS_1", 2, 1}, {"L3_DRAG_BLUE_CUSTOMERS_2", 2, 2}, {"L13_SEAT_VIP_CUSTOMERS_1", 1, 2},
+        {"L13_SEAT_VIP_CUSTOMERS_2", 2, 2},
+    };
+    for (const sCase& c : cases) {
+        const LMH::String step(c.step);
+        const std::string name = std::string(c.step) + " arrow_" + std::to_string(c.arrow);
+        const std::vector<sArrowPlace> arrows = tutorialArrowPlaces(*tutorial, step);
+        const auto arrow = std::find_if(arrows.begin(), arrows.end(), [&](const sArrowPlace& place) { return place.name == name; });
+        ASSERT_NE(arrow, arrows.end()) << name;
+        std::vector<u32> holding;
+        sVector2 at;
+        u32 seats = 0;
+        for (u32 number = 1; tutorialTablePlace(step, number, at, &seats); ++number) {
+            sRect hover;
+            ASSERT_TRUE(LMH::fromString(
+                tables->getValue(LMH::String(("TABLE_" + std::to_string(seats)).c_str()), LMH::String("hover_rect")), hover));
+            const sLayoutBox area = sLayoutBox{hover.left, hover.top, hover.right, hover.bottom}.moved(at);
+            if (sLayoutBox{arrow->tip.x, arrow->tip.y, arrow->tip.x, arrow->tip.y}.inside(area)) holding.push_back(number);
+        }
+        EXPECT_EQ(holding, std::vector<u32>{c.table}) << name << " at " << arrow->tip.x << "," << arrow->tip.y;
+    }
+}
+
 TEST_F(ContentTest, EveryResourceGroupOfALevelExists) {
     for (const char* world : {"1", "2"}) {
         for (const sResourceGroup& group : cGameLoop::getResourceGroups(LMH::String(world))) {

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
+#include "restaurant/figures/PeopleList.h"
 #include "restaurant/level/Pathfind.h"
 #include "restaurant/objects/Table.h"
 #include "restaurant/play/Location.h"
@@ -100,6 +101,21 @@ protected:
         made->setTimer(gameTimer.get());
         made->init();
         return made;
+    }
+
+    // As the game loop runs a frame: the floor's hover, then the controls.
+    void playFrame(cGMLocation& location) {
+        location.updateClosingTime();
+        frame(16);
+    }
+    // Plays until the group in the line's slot has fully appeared; false when none does.
+    bool awaitShownGroup(cGMLocation& location, u32 slot) {
+        for (int i = 0; i < 600; ++i) {
+            const cPeople* group = location.getPeopleList()->getSlot(slot);
+            if (group && group->getMember(group->getMemberCount() - 1)->getState() != ePeopleState::SHOWING) return true;
+            playFrame(location);
+        }
+        return false;
     }
 
     // The group seated at the table on chairs 0.. in order, as a drop leaves it.

@@ -798,4 +798,3 @@ void cPeople::endDrag() {
     m_dragged = false;
 }
 
-sVector2 cPeople::getDragOffset() const { return sVector2(m_grabOffset.x - m_dragShift.x, -m_dragShift.y); }

@@ -60,8 +60,6 @@ public:
     void beginDrag();
     // Ends a drag without a drop: marks cleared, the group flies back to its slot.
     void endDrag();
-    // Where tables are tested while the group is dragged, relative to the cursor.
-    sVector2 getDragOffset() const;
     // While dragged: follows the cursor, shown on the chairs of the location's hovered table when
     // it may sit there, else free under the cursor. The frame's update runs it; a drop runs it
     // again where the button rose.

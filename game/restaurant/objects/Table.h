@@ -50,10 +50,11 @@ public:
     // stored (a group calling the waiter).
     bool setTaskState(i32 code) override;
 
-    // The chair under the drop point (in the location: the pointer plus the dragged group's
-    // offset, where the drop tests the tables) while a group is dragged that may sit here;
-    // -1 otherwise, and always on a locked table.
+    // The chair under the pointer (in the location's coordinates) while a group is dragged that
+    // may sit here; -1 otherwise, and always on a locked table.
     void updateHoveredChair(const sVector2& point);
+    // No chair lit: the pointer is on another table or on none.
+    void clearHoveredChair() { m_hoveredChair = -1; }
     i32 getHoveredChair() const { return m_hoveredChair; }
     // Seats a customer of that colour on chair i; true on a colour combo. An index outside the
     // chairs changes nothing.

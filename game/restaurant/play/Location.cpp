@@ -423,15 +423,21 @@ void cGMLocation::updateHover() {
 
     m_hoveredTable = nullptr;
     if (cloudOwner && cloudOwner->getKind() == eObjectKind::TABLE) m_hoveredTable = static_cast<cTable*>(cloudOwner);
-    // The drop point: where the dragged group is tested against the tables' own areas, as their
-    // chairs light.
-    const sVector2 point = m_draggedGroup ? mouse + m_draggedGroup->getDragOffset() : mouse;
+    // A dragged group goes where the pointer is, onto the table under it (its picture and chairs),
+    // wherever the group is drawn below the pointer.
     for (cTable* table : m_tables) {
-        table->updateHoveredChair(point);
-        if (cloudOwner || m_hoveredTable) continue;
-        if (m_draggedGroup ? table->hitTestOwnArea(point) : table->hitTest(point)) m_hoveredTable = table;
+        if (cloudOwner || m_hoveredTable) break;
+        if (m_draggedGroup ? table->hitTestOwnArea(mouse) : table->hitTest(mouse)) m_hoveredTable = table;
     }
-    for (cTable* table : m_tables) table->setHovered(table == m_hoveredTable);
+    // Where two tables' areas meet the point is the first one's: only the table a release would
+    // seat the group at lights its chairs.
+    for (cTable* table : m_tables) {
+        if (table == m_hoveredTable)
+            table->updateHoveredChair(mouse);
+        else
+            table->clearHoveredChair();
+        table->setHovered(table == m_hoveredTable);
+    }
 }
 
 void cGMLocation::onMouseClick() {

@@ -116,7 +116,7 @@ protected:
     }
     // Released over the free table, the dragged group sits there.
     void dropOnTable() {
-        input->mouse = table->getWorldPosition() - group->getDragOffset();
+        input->mouse = table->getWorldPosition();
         location->hoveredTable = table;
         frame(16);
         input->fire(CONTROL_LEFT_UP);

@@ -58,11 +58,11 @@ protected:
         return group;
     }
     // As the location does while a group is dragged: the first table whose click test takes the
-    // cursor (the group's drag offset added) is hovered.
-    void locationHover(cPeople& group) {
+    // cursor is hovered.
+    void locationHover() {
         location->hoveredTable = nullptr;
         for (cTable* table : location->tables)
-            if (table->hitTest(input->mouse + group.getDragOffset())) {
+            if (table->hitTest(input->mouse)) {
                 location->hoveredTable = table;
                 break;
             }
@@ -73,10 +73,10 @@ protected:
         input->fire(CONTROL_LEFT_DOWN);
         ASSERT_TRUE(group.isDragged());
         ASSERT_EQ(location->draggedGroup, &group);
-        input->mouse = table.getWorldPosition() - group.getDragOffset();
-        locationHover(group);
+        input->mouse = table.getWorldPosition();
+        locationHover();
         frame(kLineFrameMs);
-        locationHover(group);
+        locationHover();
         input->fire(CONTROL_LEFT_UP);
         (void)line;
     }

@@ -89,7 +89,7 @@ TEST_F(SeatingShippedTest, AGroupArrivesSitsOrdersEatsPaysAndLeaves) {
     input->mouse = group->getMember(0)->getWorldPosition() + sVector2(0.0f, -50.0f);
     input->fire(CONTROL_LEFT_DOWN);
     ASSERT_TRUE(group->isDragged());
-    input->mouse = table->getWorldPosition() - group->getDragOffset();
+    input->mouse = table->getWorldPosition();
     location->hoveredTable = table;
     frame(100);
     EXPECT_EQ(group->getState(), ePeopleState::SIT_WAIT) << "shown on the chairs";

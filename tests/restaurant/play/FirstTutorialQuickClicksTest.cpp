@@ -292,7 +292,7 @@ protected:
         feed.getInput().update();
         ASSERT_TRUE(group.isDragged()) << "the press grabs the group";
         sVector2 drop;
-        ASSERT_TRUE(scriptedplayer::dropPoint(location(), group, target, drop));
+        ASSERT_TRUE(scriptedplayer::dropPoint(target, drop));
         feed.moveTo(drop);
         feed.release();
         frame(kClickFrameMs);

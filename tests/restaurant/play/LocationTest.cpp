@@ -12,6 +12,8 @@
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
+#include "restaurant/level/LevelPack.h"
+#include "restaurant/level/Upgrades.h"
 #include "restaurant/objects/Chair.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Items.h"
@@ -231,23 +233,24 @@ TEST_F(LocationTest, AClickOnACloudGoesToItsTableOverTheTableUnderIt) {
     EXPECT_EQ(location->getHoveredTable(), under);
 }
 
-// The chairs light where a release seats the group: at the drop point (the pointer plus the
-// group's drag offset), which the release finds again where the button rose, also when that comes
-// with the last move, before any frame has seen the pointer there.
+// The chairs light where a release seats the group: at the pointer, which the release finds
+// again where the button rose, also when that comes with the last move, before any frame has seen
+// the pointer there. The group hangs below the pointer: with the pointer above the table it is
+// drawn over the table, and still goes back.
 TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
     struct sCase {
         const char* name;
         i32 table;
-        bool dropOnMiddle;  // else the bare pointer on the table's middle
+        sVector2 pointer;  // from the table's middle
         bool lock;
         bool frameBeforeRelease;
         bool seated;
     };
     const sCase cases[] = {
-        {"drop point on the middle", 0, true, false, true, true},
-        {"released with the last move", 1, true, false, false, true},
-        {"pointer on the middle, drop point below the table", 2, false, false, true, false},
-        {"locked table", 3, true, true, true, false},
+        {"pointer on the middle", 0, {0.0f, 0.0f}, false, true, true},
+        {"released with the last move", 1, {0.0f, 0.0f}, false, false, true},
+        {"pointer above the table, the group drawn on it", 2, {0.0f, -110.0f}, false, true, false},
+        {"locked table", 3, {0.0f, 0.0f}, true, true, false},
     };
     sLevelData level = locationscene::floorLevel();
     level.tables = {locationscene::table(1, 4, 20, 10), locationscene::table(1, 4, 30, 10),
@@ -281,11 +284,8 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
         input->fire(CONTROL_LEFT_DOWN);
         ASSERT_TRUE(group->isDragged());
         playFrame();
-        const sVector2 offset = group->getDragOffset();
-        ASSERT_GT(offset.y, 20.0f) << "the group is held above the pointer";
 
-        const sVector2 pointer = c.dropOnMiddle ? table->getPosition() - offset : table->getPosition();
-        input->mouse = pointer * toScreen;
+        input->mouse = (table->getPosition() + c.pointer) * toScreen;
         if (c.frameBeforeRelease) {
             playFrame();
             bool lit = false;
@@ -302,8 +302,186 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
     }
 }
 
+// Every table of the shipped floors, in every world and of every size, takes a group let go with
+// the pointer over its picture, at its middle and three quarters down it, whether the group is
+// moved there over several frames (its chairs lit while held) or pressed, moved and released
+// within one frame; let go just below the table, clear of every table, the group goes back.
+TEST_F(LocationTest, AGroupLetGoOverATablesPictureSitsThereOnEveryShippedFloor) {
+    // Each shipped floor's tables once, the level's own stations and grid around them.
+    struct sFloor {
+        std::string name;
+        i32 world;
+        sLevelData level;
+    };
+    std::vector<sFloor> floors;
+    std::vector<std::vector<u32>> seen;
+    for (i32 world = 1; world <= 3; ++world)
+        for (const char* file : {"/0.pvk", "/endless.pvk"}) {
+            const std::string path = "packs/" + std::to_string(world) + file;
+            const std::string bytes = shippedassets::readShipped(path);
+            files->files[LMH::String(path.c_str())] = std::vector<u8>(bytes.begin(), bytes.end());
+            sLevelData level;
+            for (i32 index = 0; readLevelPack(level, LMH::String(path.c_str()), index); ++index) {
+                std::vector<u32> layout{u32(world)};
+                for (const sTableRecord& table : level.tables)
+                    layout.insert(layout.end(), {table.placement, table.seats, u32(table.controlX), u32(table.controlY)});
+                if (std::find(seen.begin(), seen.end(), layout) != seen.end()) continue;
+                seen.push_back(layout);
+                floors.push_back({path + " level " + std::to_string(index), world, level});
+            }
+        }
+    ASSERT_GE(floors.size(), 3u);
+    std::vector<u32> sizes;
+    for (const sFloor& floor : floors)
+        for (const sTableRecord& table : floor.level.tables) sizes.push_back(table.seats);
+    for (u32 seats : {2u, 4u, 6u}) EXPECT_NE(std::count(sizes.begin(), sizes.end(), seats), 0) << seats;
+
+    for (const sFloor& floor : floors) {
+        SCOPED_TRACE(floor.name);
+        sLevelData level = floor.level;
+        // Single customers fit every table; nothing else comes.
+        level.groups.assign(40, locationscene::group(1, 0));
+        level.phoneCalls.clear();
+        level.carTimes.clear();
+        userData->mode = eGameMode::CAREER;
+        userData->restaurant = floor.world - 1;
+        userData->level = 0;
+        resources->addIni("config/game/locations/world_" + std::to_string(floor.world) + ".ini",
+                          "[LOOK]\n[Level_01]\nbackground = LOOK\nbar = LOOK\n");
+        setPack("packs/" + std::to_string(floor.world) + "/0.pvk", {level});
+        cGMLocation* location = makeLocation();
+        // A floor's extra tables stand after the upgrade.
+        for (std::size_t extra = location->getExtraTables().size(); extra > 0; --extra)
+            location->applyUpgrade(i32(eUpgrade::TABLE));
+        cPeopleList* line = location->getPeopleList();
+        const sMatrix3& toScreen = location->getWorldMatrix();
+        // A group standing in the line, fully shown, neither held nor on its way back.
+        const auto nextGroup = [&]() -> cPeople* {
+            for (int i = 0; i < 600; ++i) {
+                for (u32 slot = 0; cPeople* group = line->getSlot(slot); ++slot)
+                    if (group->getMember(0)->getState() != ePeopleState::SHOWING && !group->isDragged() &&
+                        !group->isReturning())
+                        return group;
+                playFrame(*location);
+            }
+            return nullptr;
+        };
+        const auto litTables = [&] {
+            std::vector<i32> lit;
+            for (cTable* table : location->getTables())
+                for (i32 i = 0; i < table->getChairCount(); ++i)
+                    if (table->getChair(i)->isHovered()) {
+                        lit.push_back(table->getNumber());
+                        break;
+                    }
+            return lit;
+        };
+        // Pressed on the group, moved to the point and let go: over a few frames or within one.
+        const auto drag = [&](cPeople& group, const sVector2& to, bool slow, cTable* lights) {
+            const sVector2 from = onMember(group, 0);
+            input->mouse = from;
+            input->fire(CONTROL_LEFT_DOWN);
+            ASSERT_TRUE(group.isDragged());
+            if (slow) {
+                for (int step = 0; step <= 4; ++step) {
+                    input->mouse = from + (to - from) * (f32(step) / 4.0f);
+                    playFrame(*location);
+                }
+                EXPECT_EQ(location->getHoveredTable(), lights);
+                EXPECT_EQ(litTables(), lights ? std::vector<i32>{lights->getNumber()} : std::vector<i32>{})
+                    << "the chairs light where a release seats the group";
+            } else {
+                input->mouse = to;
+            }
+            input->fire(CONTROL_LEFT_UP);
+            EXPECT_FALSE(group.isDragged());
+        };
+
+        for (cTable* table : location->getTables()) {
+            const sRect picture = shippedassets::drawnBox(*table->getPicture());
+            const f32 middleX = (picture.left + picture.right) / 2.0f;
+            struct sSpot {
+                const char* where;
+                sVector2 at;
+            };
+            const sSpot spots[] = {
+                {"the middle of the picture", sVector2(middleX, (picture.top + picture.bottom) / 2.0f)},
+                {"three quarters down the picture", sVector2(middleX, picture.top + (picture.bottom - picture.top) * 0.75f)},
+            };
+            for (const sSpot& spot : spots)
+                for (bool slow : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "table " << table->getNumber() << " of " << table->getChairCount()
+                                                    << ", " << spot.where << (slow ? ", a slow drag" : ", one frame"));
+                    cPeople* group = nextGroup();
+                    ASSERT_TRUE(group);
+                    drag(*group, spot.at, slow, table);
+                    EXPECT_TRUE(group->isSeated());
+                    ASSERT_EQ(table->getGroup(), group);
+                    // The group leaves at once and the table is free again.
+                    group->setState(ePeopleState::DELETED, true);
+                    playFrame(*location);
+                    table->iGMObject::setTaskState(TASK_NONE);
+                    ASSERT_TRUE(table->isFree());
+                }
+            // Just below the table, where no table's area reaches.
+            sMatrix3 toLocation;
+            toScreen.inverse(toLocation);
+            sVector2 below = sVector2(middleX, picture.bottom) * toLocation;
+            const auto onATable = [&] {
+                for (cTable* other : location->getTables())
+                    if (other->hitTestOwnArea(below)) return true;
+                return false;
+            };
+            while (onATable()) below.y += 4.0f;
+            for (bool slow : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "below table " << table->getNumber()
+                                                << (slow ? ", a slow drag" : ", one frame"));
+                cPeople* group = nextGroup();
+                ASSERT_TRUE(group);
+                drag(*group, below * toScreen, slow, nullptr);
+                EXPECT_FALSE(group->isSeated());
+                EXPECT_TRUE(group->isReturning()) << "back to the line";
+                EXPECT_TRUE(table->isFree());
+            }
+        }
+        UI::releaseControl(location);
+        UI::flushPendingReleases();
+    }
+}
+
+// Where two tables' areas meet, the point is one table's: only that table lights its chairs and
+// takes the group, whichever way the pointer came.
+TEST_F(LocationTest, WhereTwoTablesAreasMeetOnlyOneLightsAndTakesTheGroup) {
+    sLevelData level = locationscene::floorLevel();
+    // Seven cells apart: the four-seat tables' areas overlap by a column of chairs.
+    level.tables = {locationscene::table(1, 4, 20, 15), locationscene::table(1, 4, 27, 15)};
+    level.groups = {locationscene::group(1, 0)};
+    cGMLocation* location = makeLocation(level);
+    ASSERT_TRUE(awaitShownGroup(*location, 0));
+    cTable* first = location->getTables()[0];
+    cTable* second = location->getTables()[1];
+    sVector2 shared = first->getPosition();
+    while (!second->hitTestOwnArea(shared) && shared.x < second->getPosition().x) shared.x += 2.0f;
+    ASSERT_TRUE(first->hitTestOwnArea(shared) && second->hitTestOwnArea(shared)) << "the areas overlap";
+
+    cPeople* group = location->getPeopleList()->getSlot(0);
+    input->mouse = onMember(*group, 0);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_TRUE(group->isDragged());
+    playFrame(*location);
+    input->mouse = shared * location->getWorldMatrix();
+    playFrame(*location);
+    EXPECT_EQ(location->getHoveredTable(), first);
+    EXPECT_NE(first->getHoveredChair(), -1);
+    EXPECT_EQ(second->getHoveredChair(), -1) << "one table's chairs light";
+    for (i32 i = 0; i < second->getChairCount(); ++i) EXPECT_FALSE(second->getChair(i)->isHovered()) << i;
+    input->fire(CONTROL_LEFT_UP);
+    EXPECT_EQ(first->getGroup(), group);
+    EXPECT_EQ(second->getGroup(), nullptr);
+}
+
 // A click on a cloud goes to its table, but a dragged group is dropped on the tables themselves:
-// over another table's cloud, the table under the drop point lights its chairs and takes the group.
+// over another table's cloud, the table under the pointer lights its chairs and takes the group.
 TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTable) {
     sLevelData level = locationscene::floorLevel();
     level.tables = {locationscene::table(1, 4, 10, 10), locationscene::table(1, 4, 30, 10)};
@@ -346,7 +524,7 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
     input->fire(CONTROL_LEFT_DOWN);
     ASSERT_TRUE(group->isDragged());
     playFrame();
-    input->mouse = (bubble - group->getDragOffset()) * location->getWorldMatrix();
+    input->mouse = bubble * location->getWorldMatrix();
     playFrame();
     EXPECT_EQ(location->getHoveredTable(), under);
     EXPECT_TRUE(under->isHovered());

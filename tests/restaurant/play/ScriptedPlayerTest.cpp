@@ -414,11 +414,11 @@ TEST_F(ScriptedPlayerTest, ClicksAndDropsLandOnTheirObjects) {
     location->updateHover();
     EXPECT_EQ(location->getHoveredObject(), location->getTrash());
 
-    // The grab takes the group; the drop point, with the group's drag offset, hovers the table.
+    // The grab takes the group; the drop point, over the table, hovers it.
     input->mouse = scriptedplayer::grabPoint(*reds);
     input->fire(CONTROL_LEFT_DOWN);
     ASSERT_TRUE(reds->isDragged());
-    ASSERT_TRUE(scriptedplayer::dropPoint(*location, *reds, *tables[2], at));
+    ASSERT_TRUE(scriptedplayer::dropPoint(*tables[2], at));
     input->mouse = at;
     location->updateHover();
     EXPECT_EQ(location->getHoveredTable(), tables[2]);

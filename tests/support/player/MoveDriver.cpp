@@ -139,12 +139,12 @@ void cMoveDriver::seat(cGMLocation& location, cPeople& group, cTable& table) {
         },
         "the group to be grabbed");
     cTable* const over = &table;
-    addTravel([floor, grabbed, over](sVector2& point) { return dropPoint(*floor, *grabbed, *over, point); },
+    addTravel([over](sVector2& point) { return dropPoint(*over, point); },
               [floor, grabbed] { return floor->getDraggedGroup() == grabbed; });
     add(
-        [this, floor, grabbed, over] {
+        [this, over] {
             sVector2 at;
-            if (!dropPoint(*floor, *grabbed, *over, at)) return false;
+            if (!dropPoint(*over, at)) return false;
             return m_pointer.moveTo(m_target = at);
         },
         [this, floor, grabbed, over] {

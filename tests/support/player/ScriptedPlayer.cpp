@@ -324,13 +324,7 @@ sVector2 grabPoint(cPeople& group) {
     return (member.getPosition() + middle) * group.getWorldMatrix();
 }
 
-bool dropPoint(cGMLocation& location, const cPeople& group, cTable& table, sVector2& point) {
-    sVector2 inside;
-    if (!pointInside(table.getClickArea(), inside)) return false;
-    point = (table.getPosition() + table.getClickAreaOffset() + inside - group.getDragOffset()) *
-            location.getWorldMatrix();
-    return true;
-}
+bool dropPoint(cTable& table, sVector2& point) { return clickPoint(table, point); }
 
 // ---- panels ----
 

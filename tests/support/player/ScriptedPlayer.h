@@ -80,9 +80,9 @@ bool clickPoint(iGMObject& object, sVector2& point);
 bool clickPoint(cGMLocation& location, iGMObject& object, sVector2& point);
 // The middle of the group's first member.
 sVector2 grabPoint(cPeople& group);
-// Where the cursor lets go of the dragged group for the table: the location tests the tables at
-// the cursor plus the group's drag offset, which is known once the group is grabbed.
-bool dropPoint(cGMLocation& location, const cPeople& group, cTable& table, sVector2& point);
+// Where the cursor lets go of a dragged group for the table: over the table, as a player points
+// at it.
+bool dropPoint(cTable& table, sVector2& point);
 
 // ---- the level's panels ----
 
