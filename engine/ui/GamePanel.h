@@ -56,6 +56,7 @@ public:
     const LMH::String& getAppearSound() const { return m_appearSound; }
     const LMH::String& getDisappearSound() const { return m_disappearSound; }
     const cPolygon& getBounds() const { return m_bounds; }
+    void setBounds(const cPolygon& bounds) { m_bounds = bounds; }
     const sVector2& getBasePosition() const { return m_basePosition; }
     const sVector2& getBaseScale() const { return m_baseScale; }
     f32 getBaseAngle() const { return m_baseAngle; }

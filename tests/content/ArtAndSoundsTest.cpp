@@ -967,6 +967,7 @@ const sPictureSize kPictureSizes[] = {
     {"common/fade.png", 8, 8},
     // The dialogs' "bounds", the bar's "rect" and the cloud's "rect_center" are in these pixels.
     {"common/dialog_back.png", 480, 300},
+    {"common/dialog_back_short.png", 480, 180},
     {"common/loader_bar_back.png", 512, 40},
     {"common/loader_bar.png", 512, 40},
     {"common/hint_cloud.png", 48, 48},

@@ -57,7 +57,8 @@ struct sPanelLayout {
     std::vector<const char*> sections;
 };
 const sPanelLayout kLevelPanelLayouts[] = {
-    {"config/game/interface/panel_start.ini", {"COMMON", "BUTTON", "TEXT_GOAL", "TEXT_EXPERT", "PANEL_HINT"}},
+    {"config/game/interface/panel_start.ini",
+     {"COMMON", "BUTTON", "TEXT_GOAL", "TEXT_EXPERT", "PANEL_HINT", "NO_HINTS"}},
     {"config/game/interface/panel_continue.ini",
      {"COMMON", "BUTTON", "TEXT_TABLES_SERVED", "TEXT_TABLES_LOST", "TEXT_LEVEL_CASH", "TEXT_TOTAL_CASH",
       "PICTURE_MEDAL"}},
@@ -558,6 +559,42 @@ TEST_F(ContentTest, LevelPanelLayoutsHaveTheirSectionsAndNameWhatExists) {
         const std::string icon = visuals->getValue(section, LMH::String("picture_icon")).toUtf8();
         EXPECT_TRUE(!icon.empty() && exists(icon)) << section.toUtf8() << " picture_icon = " << icon;
     }
+}
+
+// The start panel's two layouts: each picture is as large as its bounds (hits and the frame agree),
+// and each NO_HINTS_<control> section moves a control the layout has, to a place inside the short
+// picture (a misspelt name would leave its control where the hints were).
+TEST_F(ContentTest, TheStartPanelsShortLayoutMovesItsOwnControlsInsideItsPicture) {
+    std::unique_ptr<cIni> ini = loadIni("config/game/interface/panel_start.ini");
+    ASSERT_TRUE(ini);
+    sVector2 shortHalf;
+    for (const char* section : {"COMMON", "NO_HINTS"}) {
+        SCOPED_TRACE(section);
+        const LMH::String name(section);
+        cPolygon bounds;
+        ASSERT_TRUE(LMH::fromString(ini->getValue(name, LMH::String("bounds")), bounds));
+        bounds.updateBounds();
+        const sVector2 half = pictureSize(ini->getValue(name, LMH::String("picture")).toUtf8()) * 0.5f;
+        EXPECT_EQ(bounds.getBoundsMin(), sVector2(-half.x, -half.y));
+        EXPECT_EQ(bounds.getBoundsMax(), half);
+        shortHalf = half;
+    }
+    std::vector<LMH::String> sections;
+    ini->getSectionNames(sections);
+    int moved = 0;
+    for (const LMH::String& section : sections) {
+        const std::string name = section.toUtf8();
+        if (name.rfind("NO_HINTS_", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        const LMH::String control = LMH::String::fromUtf8(name.substr(9));
+        EXPECT_TRUE(ini->hasKey(control, LMH::String("control"))) << "no such control";
+        sVector2 place;
+        ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("position")), place));
+        EXPECT_LT(std::abs(place.x), shortHalf.x);
+        EXPECT_LT(std::abs(place.y), shortHalf.y);
+        ++moved;
+    }
+    EXPECT_GE(moved, 5) << "the goals, their labels and the button";
 }
 
 // The start panel's hints of each world: a level's hint sections are LEVEL_NN_PICTURE_i and

@@ -89,6 +89,34 @@ void cGMStartPanel::init() {
     m_expert = getControls().getText(LMH::String("TEXT_EXPERT"));
     m_hintPanel = getControls().getPicture(LMH::String("PANEL_HINT"));
     loadPanel();
+    readShortLayout();
+}
+
+void cGMStartPanel::readShortLayout() {
+    const LMH::String section("NO_HINTS");
+    m_hinted = {getTextureName(), getBounds()};
+    m_unhinted = m_hinted;
+    m_moved.clear();
+    m_hasShortLayout = getIni().hasSection(section);
+    if (!m_hasShortLayout) return;
+    LMH::assignIfNotEmpty(m_unhinted.picture, getIni().getValue(section, LMH::String("picture")));
+    const LMH::String& bounds = getIni().getValue(section, LMH::String("bounds"));
+    if (!bounds.isEmpty()) LMH::fromString(bounds, m_unhinted.bounds);
+    for (const auto& entry : getControls()) {
+        const LMH::String moved = "NO_HINTS_" + entry.first;
+        if (!getIni().hasSection(moved)) continue;
+        sMovedControl control{entry.second, entry.second->getPosition(), entry.second->getPosition()};
+        LMH::fromString(getIni().getValue(moved, LMH::String("position")), control.unhinted);
+        m_moved.push_back(control);
+    }
+}
+
+void cGMStartPanel::setShort(bool on) {
+    m_short = on && m_hasShortLayout;
+    const sLayout& layout = m_short ? m_unhinted : m_hinted;
+    if (getTextureName() != layout.picture) setTextureName(layout.picture);
+    setBounds(layout.bounds);
+    for (const sMovedControl& moved : m_moved) moved.control->setPosition(m_short ? moved.unhinted : moved.hinted);
 }
 
 void cGMStartPanel::onShow() {
@@ -101,6 +129,7 @@ void cGMStartPanel::onShow() {
 void cGMStartPanel::showHints() {
     const sStartHintSource source = startHintSource(userData());
     m_hints.rebuild(m_hintPanel, UI::requireIni(source.file), source.prefix);
+    setShort(m_hints.pictures.empty() && m_hints.texts.empty());
 }
 
 // ---- cGMContinuePanel ----

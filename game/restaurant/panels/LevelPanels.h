@@ -61,22 +61,44 @@ private:
     UI::cControlMap m_controls;
 };
 
+// A level without hints shows the short layout, when the layout has one: "NO_HINTS" gives its
+// picture and bounds, "NO_HINTS_<control>" the place of each control that moves, so the panel
+// closes up around the goals and the button instead of showing an empty middle.
 class cGMStartPanel : public cLevelPanel {
 public:
     explicit cGMStartPanel(UI::cControl* parent);
     void init() override;
     // The goals, then the hints of the running level.
     void onShow() override;
+    // The hints, then the layout that fits them.
     void showHints();
 
     const sStartHints& getHints() const { return m_hints; }
+    bool isShort() const { return m_short; }
 
 private:
+    struct sMovedControl {
+        UI::cControl* control;
+        sVector2 hinted;
+        sVector2 unhinted;
+    };
+    struct sLayout {
+        LMH::String picture;
+        cPolygon bounds;
+    };
+    void readShortLayout();
+    void setShort(bool on);
+
     UI::iButton* m_button = nullptr;
     UI::cText* m_goal = nullptr;
     UI::cText* m_expert = nullptr;
     UI::cPicture* m_hintPanel = nullptr;
     sStartHints m_hints;
+    sLayout m_hinted;
+    sLayout m_unhinted;
+    std::vector<sMovedControl> m_moved;
+    bool m_hasShortLayout = false;
+    bool m_short = false;
 };
 
 // A won career level: its totals, and the level's best score and expert medal recorded.

@@ -13,6 +13,7 @@
 #include "restaurant/play/GameLoop.h"
 #include "ui/Cursor.h"
 #include "ui/UISettings.h"
+#include "ui/WindowManager.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ void cGameLoop::onTrophyEarned(eTrophy trophy) {
 }
 
 void cGameLoop::updateTrophyFx() {
-    if (m_trophyFxQueue.empty() || m_currentTrophyFx) return;
+    // The next trophy waits until no window covers the floor.
+    if (m_trophyFxQueue.empty() || m_currentTrophyFx || !getWindowManager().isEmpty()) return;
     m_currentTrophyFx = createTrophyFx(m_location, m_trophyFxQueue.front());
     m_currentTrophyFx->finishedEvent.subscribe(makeDelegate(this, &cGameLoop::onTrophyFxFinished));
     m_trophyFxQueue.pop_front();

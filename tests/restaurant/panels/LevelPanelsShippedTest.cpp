@@ -1,10 +1,13 @@
 // The level panels and the upgrade panel built from the shipped layouts: pictures stand in at
 // their shipped sizes, the string table is the shipped one, every font is the fixed test font (but
 // where a test lays texts out in the shipped one) and the panels open without their curves.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Random.h"
@@ -20,6 +23,7 @@
 #include "ui/Picture.h"
 #include "ui/PictureButton.h"
 #include "ui/Text.h"
+#include "ui/UIResources.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ namespace fs = std::filesystem;
 
 const std::string kSource = std::string(PV_SOURCE_DIR) + "/";
 
+using shippedassets::readShippedFont;
 using testsupport::readFileBytes;
 
 // A PNG's size from its header.
@@ -72,10 +77,20 @@ protected:
         trophies.reset();
     }
 
-    std::unique_ptr<cTrophyManager> trophies;
-};
+    // Texts in "main" are laid out in the shipped font at its shipped height.
+    void useShippedMainFont() {
+        readShippedFont("fonts/main.lnf", m_mainFont);
+        static_cast<textfakes::cFontResources*>(resources.get())->metrics["fonts/main.lnf"] = &m_mainFont;
+        fonts->add("main", "fonts/main.lnf", "fonts/main.png", u32(kMainLineHeight), "fonts/main.lnf",
+                   "fonts/main.png", u32(kMainLineHeight));
+    }
 
-using shippedassets::readShippedFont;
+    static constexpr f32 kMainLineHeight = 19.0f;  // config/fonts.ini's height of "main"
+    std::unique_ptr<cTrophyManager> trophies;
+
+private:
+    textfakes::cFakeFontMetrics m_mainFont{"fonts/main.lnf"};
+};
 
 struct sNoHost : iUpgradeHost, iLevelEndHost {
     void applyUpgrade(eUpgrade) override {}
@@ -121,13 +136,9 @@ TEST_F(LevelPanelsShippedTest, EveryPanelOpensFromItsShippedLayout) {
 // Every level's start hints in the shipped font: no more hints than the panel has places for,
 // each picture beside its text within its row, each text at most two lines and inside the panel.
 TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
-    textfakes::cFakeFontMetrics shipped("fonts/main.lnf");
-    readShippedFont("fonts/main.lnf", shipped);
-    static_cast<textfakes::cFontResources*>(resources.get())->metrics["fonts/main.lnf"] = &shipped;
-    const f32 lineHeight = 19.0f;  // config/fonts.ini's height of "main"
+    useShippedMainFont();
+    const f32 lineHeight = kMainLineHeight;
     const f32 rowHeight = 60.0f, panelHalfWidth = 240.0f;
-    fonts->add("main", "fonts/main.lnf", "fonts/main.png", u32(lineHeight), "fonts/main.lnf", "fonts/main.png",
-               u32(lineHeight));
     cGMStartPanel* start = makePanel<cGMStartPanel>();
     start->show(false);
     int hinted = 0;
@@ -160,6 +171,69 @@ TEST_F(LevelPanelsShippedTest, EveryLevelsHintsFitTheStartPanel) {
 }
 
 using shippedassets::drawnBox;
+
+// Every level's start panel in the shipped layout and font. A level without hints shows the goals
+// and the button together: inside the panel's frame, with no empty band across the panel taller
+// than the frame's margin around them. A level with hints keeps the shipped layout as it is.
+TEST_F(LevelPanelsShippedTest, TheStartPanelClosesUpAroundTheGoalsOfALevelWithoutHints) {
+    useShippedMainFont();
+    const f32 rim = 18.0f;  // the dialog pictures' frame, inside their edges
+    const f32 widestBand = 40.0f;
+    const iIni& layout = UI::requireIni(LMH::String(kStartPanelIni));
+    const char* const kShown[] = {"TEXT_GOAL_LABEL", "TEXT_GOAL", "TEXT_EXPERT_LABEL", "TEXT_EXPERT", "BUTTON"};
+    cGMStartPanel* start = makePanel<cGMStartPanel>();
+    start->show(false);
+    int without = 0;
+    for (i32 world = 0; world < 3; ++world)
+        for (i32 level = 0; level < 20; ++level) {
+            SCOPED_TRACE("world " + std::to_string(world + 1) + " day " + std::to_string(level + 1));
+            userData->restaurant = world;
+            userData->level = level;
+            start->showHints();
+            frame();
+            const bool hinted = !start->getHints().pictures.empty();
+            EXPECT_EQ(start->isShort(), !hinted);
+            const LMH::String own(hinted ? "COMMON" : "NO_HINTS");
+            EXPECT_EQ(start->getTextureName().toUtf8(), layout.getValue(own, LMH::String("picture")).toUtf8());
+            cPolygon bounds;
+            LMH::fromString(layout.getValue(own, LMH::String("bounds")), bounds);
+            EXPECT_EQ(start->getBounds().getPoints(), bounds.getPoints());
+            if (hinted) {
+                for (const char* name : kShown) {
+                    sVector2 place;
+                    LMH::fromString(layout.getValue(LMH::String(name), LMH::String("position")), place);
+                    EXPECT_EQ(start->getControls().find(LMH::String(name))->getPosition(), place) << name;
+                }
+                continue;
+            }
+            ++without;
+            const sRect back = drawnBox(*start);
+            std::vector<std::pair<f32, f32>> rows;  // top and bottom of each shown control
+            for (const char* name : kShown) {
+                UI::cControl* control = start->getControls().find(LMH::String(name));
+                sRect box;
+                if (control->isType(UI::CONTROL_TYPE_TEXT)) {
+                    ASSERT_TRUE(shippedassets::drawnTextBox(*static_cast<UI::cText*>(control), box)) << name;
+                } else {
+                    box = drawnBox(*static_cast<UI::cButton*>(control)->getPicture());
+                }
+                EXPECT_GE(box.left, back.left + rim) << name;
+                EXPECT_LE(box.right, back.right - rim) << name;
+                EXPECT_GE(box.top, back.top + rim) << name;
+                EXPECT_LE(box.bottom, back.bottom - rim) << name;
+                rows.emplace_back(box.top, box.bottom);
+            }
+            std::sort(rows.begin(), rows.end());
+            f32 reached = back.top, band = 0.0f;
+            for (const auto& row : rows) {
+                band = std::max(band, row.first - reached);
+                reached = std::max(reached, row.second);
+            }
+            band = std::max(band, back.bottom - reached);
+            EXPECT_LE(band, widestBand) << "the tallest empty band across the panel";
+        }
+    EXPECT_GE(without, 40) << "days 5 and 12 of world 1 among them";
+}
 
 // Every offer's name in the shipped font, at every level: centred under its picture and inside its
 // card, so it never runs into the next card.

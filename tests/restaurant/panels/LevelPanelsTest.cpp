@@ -106,6 +106,47 @@ TEST_F(LevelPanelsTest, StartPanelShowsTheGoalsAndTheLevelsHintsUpToTheFirstGap)
     EXPECT_TRUE(panel->getHints().texts.empty());
 }
 
+// A level without hints takes the layout's short picture, bounds and places; a level with a hint
+// picture or a hint text alone gets the full layout back, and controls the short layout does not
+// name stay where they are.
+TEST_F(LevelPanelsTest, StartPanelWithoutHintsTakesTheShortLayoutAndGivesItBack) {
+    resources->addIni(kStartPanelIni, "[COMMON]\nvisible = 0\npicture = tall.png\n"
+                                      "bounds = -50,-40,50,-40,50,40,-50,40\n" +
+                                          buttonSection("BUTTON", "0, 30") + texts({"TEXT_GOAL", "TEXT_EXPERT"}) +
+                                          "[PANEL_HINT]\ncontrol = picture\n"
+                                          "[NO_HINTS]\npicture = short.png\nbounds = -50,-20,50,-20,50,20,-50,20\n"
+                                          "[NO_HINTS_BUTTON]\nposition = 0, 10\n");
+    resources->addTexture("tall.png", 100, 80);
+    resources->addTexture("short.png", 100, 40);
+    resources->addTexture("hint.png", 10, 10);
+    resources->addIni("config/game/interface/start_hint_1.ini",
+                      "[LEVEL_02_PICTURE_1]\npicture = hint.png\n"
+                      "[LEVEL_03_TEXT_1]\nfont = fixed\nstring = first\n");
+    strings.add("first", "First");
+    cGMStartPanel* panel = makePanel<cGMStartPanel>();
+    UI::iButton* button = panel->getControls().getButton(LMH::String("BUTTON"));
+    const UI::cControl* goal = panel->getControls().find(LMH::String("TEXT_GOAL"));
+    const sVector2 goalPlace = goal->getPosition();
+    struct sCase {
+        i32 level;
+        bool shortLayout;
+    };
+    for (const sCase& c : {sCase{0, true}, sCase{1, false}, sCase{2, false}, sCase{0, true}, sCase{1, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level + 1));
+        userData->level = c.level;
+        panel->show(false);
+        EXPECT_EQ(panel->isShort(), c.shortLayout);
+        EXPECT_EQ(panel->getTextureName().toUtf8(), c.shortLayout ? "short.png" : "tall.png");
+        EXPECT_EQ(button->getPosition(), c.shortLayout ? sVector2(0.0f, 10.0f) : sVector2(0.0f, 30.0f));
+        EXPECT_EQ(goal->getPosition(), goalPlace);
+        // A click below the short picture falls through to what lies under it.
+        EXPECT_EQ(panel->containsPoint(panel->getWorldPosition() + sVector2(0.0f, 30.0f)), !c.shortLayout);
+        EXPECT_TRUE(panel->containsPoint(panel->getWorldPosition() + sVector2(0.0f, 10.0f)));
+        button->fireClick();
+        ASSERT_FALSE(panel->isVisible());
+    }
+}
+
 TEST_F(LevelPanelsTest, ContinuePanelTotalsAndRecordsTheBestScoreAndMedal) {
     resources->addIni(kContinuePanelIni,
                       std::string(kPanelKeys) + buttonSection("BUTTON", "0, 200") +

@@ -16,6 +16,7 @@
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/panels/EndlessStartPanel.h"
 #include "restaurant/panels/LevelPanels.h"
+#include "restaurant/panels/UpgradePanel.h"
 #include "restaurant/play/GameLoop.h"
 #include "ui/Text.h"
 
@@ -141,7 +142,26 @@ TEST(EndlessIni, GoalDeltasAreReadUntilOneIsMissingAndMustRise) {
 
 // ---- on a hosted level ----
 
-class LevelResultsHosted : public gameloopscene::GameLoopScene {};
+class LevelResultsHosted : public gameloopscene::GameLoopScene {
+protected:
+    // An endless run of world 2's files past its start panel, its lessons skipped.
+    void startEndlessRun() {
+        userData->mode = eGameMode::ENDLESS;
+        userData->endlessRestaurant = 1;
+        userData->resetLevelRecord();
+        makeLoop();
+        ASSERT_FALSE(loop->getGoalDeltas().empty());
+        ASSERT_TRUE(runToState(eGameLoopState::INTRO));
+        cGMStartEndlessPanel* start = loop->getStartEndlessPanel();
+        EXPECT_EQ(shell.windows->getTopWindow(), start);
+        ASSERT_TRUE(frameUntil([&] { return start->isIdle(); }));
+        start->getButton()->fireClick();
+        ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
+        // The endless lessons are the tutorial's; this run skips them.
+        loop->stopTutorial();
+        loop->closeTutorialHints();
+    }
+};
 
 TEST_F(LevelResultsHosted, CashPastBothGoalsShowsGoalAtOnceAndExpertOnceItHasGone) {
     makeLoop();
@@ -228,24 +248,64 @@ TEST_F(LevelResultsHosted, ACheatedWinAddsTheDaysCashToTheTotalOnThePanel) {
     }
 }
 
+// A trophy earned about when an endless goal is reached waits while the upgrade panel is open:
+// the one on screen is put away with its title and goes on once the panel has closed, and one
+// earned behind the panel begins only then.
+TEST_F(LevelResultsHosted, ATrophyWaitsBehindTheUpgradePanelWithItsTitle) {
+    startEndlessRun();
+    if (HasFatalFailure()) return;
+    cGMUpgradePanel* upgrades = static_cast<cGMUpgradePanel*>(loop->getUpgradePanel());
+    const auto openUpgrades = [&] {
+        userData->cash = userData->goal;
+        frame();
+        ASSERT_GT(userData->upgradePicks, 0);
+        shell.windows->showWindow(upgrades);
+        ASSERT_TRUE(frameUntil([&] { return upgrades->isIdle(); }));
+    };
+    const auto closeUpgrades = [&] {
+        upgrades->getCloseButton()->fireClick();
+        ASSERT_TRUE(frameUntil([&] { return shell.windows->isEmpty(); }));
+    };
+
+    trophies->earn(eTrophy::GARCON, true);
+    frame();
+    cFXTrophy* shown = loop->getCurrentTrophyFx();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->isVisible() && shown->getTitle()->isVisible());
+    openUpgrades();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 300; ++i) frame();  // longer than a trophy stays
+    ASSERT_EQ(loop->getCurrentTrophyFx(), shown) << "it waits for the panel";
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_FALSE(shown->getTitle()->isVisible());
+    closeUpgrades();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(shown->getTitle()->isVisible());
+    ASSERT_TRUE(frameUntil([&] { return loop->getCurrentTrophyFx() == nullptr; }));
+
+    openUpgrades();
+    if (HasFatalFailure()) return;
+    trophies->earn(eTrophy::WAITER, true);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(loop->getCurrentTrophyFx()) << "none begins behind the panel";
+    // The goal's cash may have earned one of the run's own trophies first.
+    ASSERT_FALSE(loop->getTrophyFxQueue().empty());
+    EXPECT_EQ(loop->getTrophyFxQueue().back(), eTrophy::WAITER);
+    const eTrophy next = loop->getTrophyFxQueue().front();
+    closeUpgrades();
+    if (HasFatalFailure()) return;
+    frame();
+    ASSERT_TRUE(loop->getCurrentTrophyFx());
+    EXPECT_EQ(loop->getCurrentTrophyFx()->getTrophy(), next);
+    EXPECT_TRUE(loop->getCurrentTrophyFx()->getTitle()->isVisible());
+}
+
 // The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the
 // game-over panel, and trying again starts a new run.
 TEST_F(LevelResultsHosted, AnEndlessRunLevelsUpAtItsGoalAndEndsWhenTheLivesAreGone) {
-    userData->mode = eGameMode::ENDLESS;
-    userData->endlessRestaurant = 1;
-    userData->resetLevelRecord();
-    makeLoop();
+    startEndlessRun();
+    if (HasFatalFailure()) return;
     const std::vector<i32> deltas = loop->getGoalDeltas();
-    ASSERT_FALSE(deltas.empty());
-    ASSERT_TRUE(runToState(eGameLoopState::INTRO));
-    cGMStartEndlessPanel* start = loop->getStartEndlessPanel();
-    EXPECT_EQ(shell.windows->getTopWindow(), start);
-    ASSERT_TRUE(frameUntil([&] { return start->isIdle(); }));
-    start->getButton()->fireClick();
-    ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
-    // The endless lessons are the tutorial's; this run skips them.
-    loop->stopTutorial();
-    loop->closeTutorialHints();
 
     cPeopleList* line = loop->getLocation()->getPeopleList();
     ASSERT_TRUE(line);

@@ -114,12 +114,14 @@ bool showsPicture(const cCapture& shot, UI::cControl& control, const sImage& pic
     return true;
 }
 
-// The level's dialog picture: its frame and plain inside, away from texts and buttons.
+// The level's dialog picture (the tall one or the start panel's short one): its frame and plain
+// inside, away from texts and buttons.
 bool showsDialog(const cCapture& shot, cGamePanel& panel, const sImage& back) {
-    return back.size == sPoint(480, 300) &&
+    const i32 w = back.size.x, h = back.size.y;
+    return w == 480 && (h == 300 || h == 180) &&
            showsPicture(shot, panel, back,
-                        {sPoint(8, 150), sPoint(470, 150), sPoint(30, 40), sPoint(450, 40), sPoint(30, 265),
-                         sPoint(450, 265)});
+                        {sPoint(8, h / 2), sPoint(w - 10, h / 2), sPoint(30, 40), sPoint(w - 30, 40),
+                         sPoint(30, h - 35), sPoint(w - 30, h - 35)});
 }
 
 // The player's hand on the mouse: real clicks at a button's middle once it takes one.
@@ -489,8 +491,10 @@ void winLevel(cInProcessGame& game, const char* section, i32 restaurant, f32 sca
     cGameLoop* loop = gameLoop();
     const cUserData& user = *cUserData::getInstance();
     ASSERT_EQ(user.restaurant, restaurant);
-    const sImage back = readRgba("common/dialog_back.png");
-    ASSERT_FALSE(game.stepUntilShown([&](const cCapture& c) { return showsDialog(c, *loop->getStartPanel(), back); },
+    // A day without hints opens the short start panel.
+    cGMStartPanel& start = *loop->getStartPanel();
+    const sImage startBack = readRgba(start.getTextureName().toUtf8().c_str());
+    ASSERT_FALSE(game.stepUntilShown([&](const cCapture& c) { return showsDialog(c, start, startBack); },
                                      kScreenFrames)
                      .isEmpty())
         << "the start panel isn't on screen " << game.getError();
@@ -505,7 +509,7 @@ void winLevel(cInProcessGame& game, const char* section, i32 restaurant, f32 sca
     EXPECT_EQ(player.getDriver().getError(), "");
     ASSERT_GE(user.cash, user.goal) << section << " lost after " << player.getMovesDone() << " moves";
     score = user.cash;
-    showWonPanel(game, *loop, back);
+    showWonPanel(game, *loop, readRgba("common/dialog_back.png"));
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(playUntil(game, player, [loop] { return gameLoop() != loop; }))
         << "the result panel's button took no press";
