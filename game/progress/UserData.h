@@ -53,7 +53,7 @@ public:
     i32 expertGoal = 0;
     i32 previousGoal = 0;
     i32 lostCustomerCashChange = 0;
-    i32 totalScore = 0;
+    i32 totalScore = 0;  // the career's won days' cash; an endless run keeps its own in cash
     i32 lives = 0;
     i32 customersServed = 0;
     i32 customersLost = 0;

@@ -20,6 +20,7 @@
 #include "core/StringManager.h"
 #include "media/FontManager.h"
 #include "media/ResourceManager.h"
+#include "online/Online.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsFakes.h"
 #include "progress/TrophyManager.h"
@@ -68,6 +69,12 @@ public:
 
     cWindowManager* windows = nullptr;
     int optionsShown = 0;
+};
+
+// The loop's online services for the scope of a test, none after it.
+struct sScopedServices {
+    explicit sScopedServices(online::iOnlineServices& services) { online::setServices(&services); }
+    ~sScopedServices() { online::setServices(nullptr); }
 };
 
 inline std::vector<std::string>& sounds() {

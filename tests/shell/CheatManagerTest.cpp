@@ -296,17 +296,27 @@ TEST_F(CheatKeysTest, WinExpertAndFailEndTheLevelWithTheirPanels) {
     makeLoop();
     cheats->setEnabled(true);
     const eGameLoopState before = loop->getState();
+    ASSERT_NE(before, eGameLoopState::PLAYING);
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.key);
         shell.windows->clear();
-        loop->setState(before);
         userData->cash = 1;
+        // Before play no day can end.
+        loop->setState(before);
+        type(std::string(1, c.key));
+        EXPECT_EQ(loop->getState(), before);
+        EXPECT_TRUE(shell.windows->isEmpty());
+        EXPECT_EQ(userData->cash, 1);
+
+        loop->setState(eGameLoopState::PLAYING);
         type(std::string(1, c.key));
         EXPECT_EQ(loop->getState(), eGameLoopState::RESULT);
         const cGamePanel* shown = shell.windows->getTopWindow();
         EXPECT_EQ(shown, c.won ? static_cast<cGamePanel*>(loop->getContinuePanel())
                                : static_cast<cGamePanel*>(loop->getFailPanel()));
-        EXPECT_EQ(userData->cash, c.won ? (c.expert ? userData->expertGoal : userData->goal) : 1);
+        // The expert win takes the expert reward as a played one does.
+        const i32 expertCash = std::max(0, userData->expertGoal + loop->getExpertReward());
+        EXPECT_EQ(userData->cash, c.won ? (c.expert ? expertCash : userData->goal) : 1);
     }
 }
 

@@ -159,7 +159,8 @@ public:
     using cGamePanel::show;
     // The result text the cash reaches and the score.
     void onShow() override;
-    // Hands the answer to the game loop and releases the row.
+    // Raises the best endless score to the run's on either answer, hands the answer to the game
+    // loop and releases the row.
     void onHide() override;
     // Feeds the popups their hover and lets the waiting trophies appear one at a time.
     void update() override;

@@ -226,8 +226,12 @@ private:
     void enterCareerResult();
     void enterEndlessResult();
     void stepAfterResult();
-    void hideForCheat();
-    // The day won with that cash: added to the total as a real win does, then the continue panel.
+    // A won day: the expert reward, the total, the continue panel, the trophies and the records.
+    void winLevel(const LMH::String& statistics);
+    // Ends a career day's play for a debug command as a real end does; false (and nothing done)
+    // in any other state or mode.
+    bool endByCheat();
+    // The day won with that cash, through the real win.
     void winByCheat(i32 cash);
     void reloadConfiguration();
     void reportScore();

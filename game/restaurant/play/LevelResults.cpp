@@ -11,6 +11,7 @@
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
 #include "restaurant/play/GameLoop.h"
+#include "restaurant/tutorial/TutorialHint.h"
 #include "ui/Cursor.h"
 #include "ui/UISettings.h"
 #include "ui/WindowManager.h"
@@ -101,12 +102,17 @@ void cGameLoop::enterCareerResult() {
         recordLevelStatistics(LMH::String("lose"));
         return;
     }
+    winLevel(LMH::String("win"));
+}
+
+void cGameLoop::winLevel(const LMH::String& statistics) {
+    cUserData& data = user();
     gameloop::applyExpertReward(data, m_expertReward);
     playSound("LEVEL_GOOD");
     data.totalScore += data.cash;
     showWindow(m_continuePanel);
     updateResultTrophies();
-    recordLevelStatistics(LMH::String("win"));
+    recordLevelStatistics(statistics);
     reportScore();
 }
 
@@ -154,7 +160,7 @@ void cGameLoop::showMessageEffect(const LMH::String& name) {
 
 void cGameLoop::checkUpgrade() {
     cUserData& data = user();
-    data.totalScore = data.cash;
+    // The run's figure is its cash; the total stays the career's.
     if (!gameloop::takeEndlessGoal(data, m_goalDeltas)) return;
     playSound("UPGRADE");
     m_location->levelUp(m_location);
@@ -239,37 +245,34 @@ void cGameLoop::clearFloorTargets() {
     if (cWaiter* waiter = m_location ? m_location->getWaiter() : nullptr) waiter->dropTargets();
 }
 
-void cGameLoop::hideForCheat() {
+// A debug end happens where a real one can: in a career day's play, once.
+bool cGameLoop::endByCheat() {
+    if (isEndless() || m_state != eGameLoopState::PLAYING) return false;
+    // A lesson ends with its day: its hint and arrows go, as after its last step.
+    if (isTutorialRunning()) m_tutorialManager->stop();
+    cGMTutorialHint::releaseAll();
+    cGMTutorialArrow::releaseAll();
+    if (iCursor* cursor = iCursor::getInstance()) cursor->setState(0);
     hideStatusPanel();
     clearFloorTargets();
     m_previousState = m_state;
     m_state = eGameLoopState::RESULT;
+    return true;
 }
 
 void cGameLoop::winByCheat(i32 cash) {
+    if (!endByCheat()) return;
     user().cash = cash;
-    user().totalScore += cash;
-    showWindow(m_continuePanel);
-    hideForCheat();
+    winLevel(LMH::String("win_cheat"));
 }
 
-void cGameLoop::winCheat() {
-    if (isEndless()) return;
-    winByCheat(user().goal);
-    recordLevelStatistics(LMH::String("win_cheat"));
-}
+void cGameLoop::winCheat() { winByCheat(user().goal); }
 
-void cGameLoop::winExpertCheat() {
-    if (isEndless()) return;
-    winByCheat(user().expertGoal);
-    updateResultTrophies();
-    recordLevelStatistics(LMH::String("win_cheat"));
-}
+void cGameLoop::winExpertCheat() { winByCheat(user().expertGoal); }
 
 void cGameLoop::failCheat() {
-    if (isEndless()) return;
+    if (!endByCheat()) return;
     showWindow(m_failPanel);
-    hideForCheat();
     updateResultTrophies();
     recordLevelStatistics(LMH::String("fail_cheat"));
 }

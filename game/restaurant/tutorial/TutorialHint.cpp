@@ -22,6 +22,13 @@ f32 readSeconds(const iIni& ini, const LMH::String& section, const char* key) {
     return seconds;
 }
 
+// Copied first: a release takes the panel out of its live set at once.
+template <class T>
+void releaseEach(const std::set<T*>& live) {
+    const std::vector<T*> panels(live.begin(), live.end());
+    for (T* panel : panels) UI::releaseControl(panel);
+}
+
 // Panels made hidden, disabled and inactive; shown by their own update or the caller.
 void stand(cGamePanel& panel) {
     panel.UI::cControl::hide();
@@ -64,6 +71,8 @@ void cGMTutorialHint::closeAll() {
     const std::vector<cGMTutorialHint*> hints(sLiveHints.begin(), sLiveHints.end());
     for (cGMTutorialHint* hint : hints) hint->hide(true);
 }
+
+void cGMTutorialHint::releaseAll() { releaseEach(sLiveHints); }
 
 void cGMTutorialHint::sweepClosed() {
     std::vector<cGMTutorialHint*> closed;
@@ -186,6 +195,8 @@ void cGMTutorialArrow::pointAt(const sVector2& tip) {
     setPosition(tip);
     setOffset(tip);
 }
+
+void cGMTutorialArrow::releaseAll() { releaseEach(sLiveArrows); }
 
 void cGMTutorialArrow::hideAll() {
     const std::vector<cGMTutorialArrow*> arrows(sLiveArrows.begin(), sLiveArrows.end());

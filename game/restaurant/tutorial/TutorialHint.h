@@ -28,6 +28,9 @@ public:
     static cGMTutorialHint* createForStep(UI::cControl* parent, const LMH::String& section);
     // Asks every living hint to close.
     static void closeAll();
+    // Releases every living hint at once, for a level ended under it: behind the result panel
+    // the floor stands still and a closing hint would never finish.
+    static void releaseAll();
     // Releases every hint that was asked to close and is no longer seen.
     static void sweepClosed();
     static const std::set<cGMTutorialHint*>& getLiveHints() { return sLiveHints; }
@@ -83,6 +86,8 @@ public:
     static void followTarget(const LMH::String& target, const sVector2* place);
     // Every living arrow closes and is released once its animation is over.
     static void hideAll();
+    // Every living arrow released at once, as cGMTutorialHint::releaseAll.
+    static void releaseAll();
     static const std::set<cGMTutorialArrow*>& getLiveArrows() { return sLiveArrows; }
     // "UP" 180, "LEFT" 90, "RIGHT" 270, anything else 0 (pointing down).
     static f32 directionAngle(const LMH::String& direction);

@@ -327,7 +327,8 @@ TEST_F(GameOverPanelTest, TheRowIsCentredAndLimitedAndItsTrophiesAppearOneAtATim
     EXPECT_EQ(row[0]->getAlpha(), 1.0f) << "the appear curve ran to its end";
 }
 
-TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoopAndOnlyQuittingKeepsTheBestScore) {
+// Either answer ends the run, so either keeps its score as the best when it is higher.
+TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoopAndEitherKeepsTheBestScore) {
     struct sCase {
         const char* button;
         i32 bestBefore, cash, bestAfter;
@@ -336,7 +337,8 @@ TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoopAndOnlyQuittingKeepsTheBestS
     const sCase cases[] = {
         {"BUTTON_QUIT", 300, 500, 500, "menu"},
         {"BUTTON_QUIT", 900, 500, 900, "menu"},
-        {"BUTTON_TRY_AGAIN", 300, 500, 300, "quit level"},
+        {"BUTTON_TRY_AGAIN", 300, 500, 500, "quit level"},
+        {"BUTTON_TRY_AGAIN", 900, 500, 900, "quit level"},
     };
     for (const sCase& c : cases) {
         host.calls.clear();
@@ -351,9 +353,11 @@ TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoopAndOnlyQuittingKeepsTheBestS
         EXPECT_EQ(host.calls, std::vector<std::string>{c.call}) << c.button;
         EXPECT_TRUE(panel->getTrophyButtons().empty());
     }
+    userData->cash = 2000;
     panel->show(false);
     panel->hide(false);
     EXPECT_EQ(host.calls, std::vector<std::string>{"quit level"}) << "a close without an answer tells nobody";
+    EXPECT_EQ(userData->bestEndlessScore, 900) << "and keeps no score";
 }
 
 TEST_F(GameOverPanelTest, EachTrophyHasAPopupWithItsTextAboveItThatOpensOnHover) {

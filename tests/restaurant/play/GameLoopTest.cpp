@@ -388,10 +388,7 @@ public:
 
 TEST_F(GameLoopHosted, AWonLevelAsksForTheRatingAndLeavesOnceThePanelHides) {
     cRatingServices services;
-    online::setServices(&services);
-    struct sRestore {
-        ~sRestore() { online::setServices(nullptr); }
-    } restore;
+    const gameloopscene::sScopedServices scoped(services);
     makeLoop();
     ASSERT_TRUE(startPlaying());
     loop->winCheat();

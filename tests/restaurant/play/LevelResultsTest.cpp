@@ -1,6 +1,7 @@
 // How a level ends: the level navigation, the endless goals and upgrades, the expert reward, the
 // endless ini's goal deltas, and on hosted shipped levels the goal messages, the trophy effects,
-// a won career level and an endless run to its game over.
+// a won career level, the debug wins, an endless run to its game over, and the best endless score
+// and the career's total as the player's saved record keeps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "core/Ini.h"
+#include "core/Prefs.h"
 #include "progress/UserData.h"
 #include "restaurant/GameLoopScene.h"
 #include "restaurant/effects/Effects.h"
@@ -18,6 +20,8 @@
 #include "restaurant/panels/LevelPanels.h"
 #include "restaurant/panels/UpgradePanel.h"
 #include "restaurant/play/GameLoop.h"
+#include "restaurant/tutorial/Tutorial.h"
+#include "restaurant/tutorial/TutorialHint.h"
 #include "ui/Text.h"
 
 namespace {
@@ -144,23 +148,48 @@ TEST(EndlessIni, GoalDeltasAreReadUntilOneIsMissingAndMustRise) {
 
 class LevelResultsHosted : public gameloopscene::GameLoopScene {
 protected:
-    // An endless run of world 2's files past its start panel, its lessons skipped.
-    void startEndlessRun() {
+    // World 2's endless run, played past its start panel with the lessons skipped.
+    bool startEndlessRun() {
         userData->mode = eGameMode::ENDLESS;
         userData->endlessRestaurant = 1;
         userData->resetLevelRecord();
         makeLoop();
-        ASSERT_FALSE(loop->getGoalDeltas().empty());
-        ASSERT_TRUE(runToState(eGameLoopState::INTRO));
+        if (loop->getGoalDeltas().empty() || !runToState(eGameLoopState::INTRO)) return false;
         cGMStartEndlessPanel* start = loop->getStartEndlessPanel();
-        EXPECT_EQ(shell.windows->getTopWindow(), start);
-        ASSERT_TRUE(frameUntil([&] { return start->isIdle(); }));
+        if (shell.windows->getTopWindow() != start || !frameUntil([&] { return start->isIdle(); })) return false;
         start->getButton()->fireClick();
-        ASSERT_TRUE(runToState(eGameLoopState::PLAYING));
-        // The endless lessons are the tutorial's; this run skips them.
+        if (!runToState(eGameLoopState::PLAYING)) return false;
+        // The endless lessons are the tutorial's; these runs skip them.
         loop->stopTutorial();
         loop->closeTutorialHints();
+        return true;
     }
+    // The lives gone: the run ends on the game-over panel, ready for an answer.
+    bool endEndlessRun() {
+        userData->lives = 0;
+        // The waiting customers leave sooner.
+        loop->getTimer()->setSpeed(20.0f);
+        if (!runToState(eGameLoopState::GAME_OVER, 3000)) return false;
+        cGMGameOverPanel* gameOver = loop->getGameOverPanel();
+        return shell.windows->getTopWindow() == gameOver && frameUntil([&] { return gameOver->isIdle(); });
+    }
+};
+
+// The player's record in the preferences: the loop saves it as it goes, and it is read back as
+// the next start of the game does.
+class LevelResultsSaved : public LevelResultsHosted {
+protected:
+    void SetUp() override {
+        LevelResultsHosted::SetUp();
+        prefs.setCurrentUser(prefs.addUser(LMH::String("player")));
+    }
+    void readUserDataBack() {
+        userData.reset();
+        userData = std::make_unique<cUserData>();
+        userData->load();
+    }
+
+    cPrefs prefs{false};
 };
 
 TEST_F(LevelResultsHosted, CashPastBothGoalsShowsGoalAtOnceAndExpertOnceItHasGone) {
@@ -224,8 +253,8 @@ TEST_F(LevelResultsHosted, AWonLevelAddsTheExpertRewardAndItsCashToTheScore) {
     EXPECT_TRUE(userData->expertLevels[0][1]);
 }
 
-// A day won through a debug command counts as a real win does: its cash is added to the total
-// that the continue panel shows.
+// A day won through a debug command counts as a real win does: its cash, with the expert reward
+// where the expert goal is reached, is added to the total that the continue panel shows.
 TEST_F(LevelResultsHosted, ACheatedWinAddsTheDaysCashToTheTotalOnThePanel) {
     for (const bool expert : {false, true}) {
         SCOPED_TRACE(expert ? "expert win" : "win");
@@ -236,7 +265,8 @@ TEST_F(LevelResultsHosted, ACheatedWinAddsTheDaysCashToTheTotalOnThePanel) {
             loop->winExpertCheat();
         else
             loop->winCheat();
-        const i32 cash = expert ? userData->expertGoal : userData->goal;
+        const i32 cash =
+            expert ? std::max(0, userData->expertGoal + loop->getExpertReward()) : userData->goal;
         EXPECT_GT(cash, 0);
         EXPECT_EQ(userData->cash, cash);
         EXPECT_EQ(userData->totalScore, 50 + cash);
@@ -252,8 +282,7 @@ TEST_F(LevelResultsHosted, ACheatedWinAddsTheDaysCashToTheTotalOnThePanel) {
 // the one on screen is put away with its title and goes on once the panel has closed, and one
 // earned behind the panel begins only then.
 TEST_F(LevelResultsHosted, ATrophyWaitsBehindTheUpgradePanelWithItsTitle) {
-    startEndlessRun();
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(startEndlessRun());
     cGMUpgradePanel* upgrades = static_cast<cGMUpgradePanel*>(loop->getUpgradePanel());
     const auto openUpgrades = [&] {
         userData->cash = userData->goal;
@@ -303,9 +332,11 @@ TEST_F(LevelResultsHosted, ATrophyWaitsBehindTheUpgradePanelWithItsTitle) {
 // The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the
 // game-over panel, and trying again starts a new run.
 TEST_F(LevelResultsHosted, AnEndlessRunLevelsUpAtItsGoalAndEndsWhenTheLivesAreGone) {
-    startEndlessRun();
-    if (HasFatalFailure()) return;
+    // What the career has won so far.
+    userData->totalScore = 1010;
+    ASSERT_TRUE(startEndlessRun());
     const std::vector<i32> deltas = loop->getGoalDeltas();
+    ASSERT_FALSE(deltas.empty());
 
     cPeopleList* line = loop->getLocation()->getPeopleList();
     ASSERT_TRUE(line);
@@ -317,23 +348,152 @@ TEST_F(LevelResultsHosted, AnEndlessRunLevelsUpAtItsGoalAndEndsWhenTheLivesAreGo
     EXPECT_EQ(userData->previousGoal, goal);
     EXPECT_EQ(userData->endlessLevel, 1);
     EXPECT_EQ(userData->upgradePicks, 1);
-    EXPECT_EQ(userData->totalScore, goal);
+    EXPECT_EQ(userData->totalScore, 1010) << "the run's score is its cash; the total stays the career's";
     EXPECT_EQ(line->getHighestColor(), std::min(colour + 1, 5));
     EXPECT_TRUE(played("UPGRADE"));
     EXPECT_TRUE(isMessageEffectAlive());
 
-    userData->lives = 0;
-    loop->getTimer()->setSpeed(20.0f);
-    ASSERT_TRUE(runToState(eGameLoopState::GAME_OVER, 3000));
+    ASSERT_TRUE(endEndlessRun());
     EXPECT_TRUE(played("GAME_OVER"));
-    cGMGameOverPanel* gameOver = loop->getGameOverPanel();
-    EXPECT_EQ(shell.windows->getTopWindow(), gameOver);
-    ASSERT_TRUE(frameUntil([&] { return gameOver->isIdle(); }));
-    gameOver->getControls().getButton(LMH::String("BUTTON_TRY_AGAIN"))->fireClick();
+    loop->getGameOverPanel()->getControls().getButton(LMH::String("BUTTON_TRY_AGAIN"))->fireClick();
     ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
     EXPECT_EQ(loop->getResult(), gameloop::kResultPlayLevel);
     EXPECT_EQ(userData->lives, 3);
     EXPECT_EQ(userData->endlessLevel, 0);
+}
+
+// The run's score is kept as the best whichever answer ends the game-over panel, and it is saved
+// with the rest of the player's record.
+TEST_F(LevelResultsSaved, AnEndlessRunsScoreBecomesTheBestWhicheverButtonEndsIt) {
+    struct sCase {
+        const char* button;
+        i32 result;
+    };
+    const sCase cases[] = {
+        {"BUTTON_TRY_AGAIN", gameloop::kResultPlayLevel},
+        {"BUTTON_QUIT", gameloop::kResultMenu},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        userData->bestEndlessScore = 100;
+        ASSERT_TRUE(startEndlessRun());
+        userData->cash = 4200;
+        ASSERT_TRUE(endEndlessRun());
+        const i32 score = userData->cash;
+        ASSERT_GT(score, 100);
+        loop->getGameOverPanel()->getControls().getButton(LMH::String(c.button))->fireClick();
+        ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
+        EXPECT_EQ(loop->getResult(), c.result);
+        EXPECT_EQ(userData->bestEndlessScore, score);
+        releaseLoop();
+        readUserDataBack();
+        EXPECT_EQ(userData->bestEndlessScore, score);
+    }
+}
+
+// Day 2 after a won day 1 (Total cash 1010) and an endless shift that reached a goal: the total
+// is still the career's, after the record is saved and read back, and day 2's cash adds to it.
+TEST_F(LevelResultsSaved, TheCareersTotalOutlastsAnEndlessShiftAndGrowsByTheNextWonDay) {
+    userData->totalScore = 1010;
+    ASSERT_TRUE(startEndlessRun());
+    userData->cash = userData->goal;
+    frame();
+    ASSERT_EQ(userData->endlessLevel, 1);
+    ASSERT_TRUE(endEndlessRun());
+    loop->getGameOverPanel()->getControls().getButton(LMH::String("BUTTON_QUIT"))->fireClick();
+    ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
+    releaseLoop();
+    readUserDataBack();
+    EXPECT_EQ(userData->totalScore, 1010);
+
+    userData->restaurant = 0;
+    userData->level = 1;
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    userData->cash = userData->goal;
+    userData->timeLeft = 0.0f;
+    loop->getTimer()->setSpeed(20.0f);
+    ASSERT_TRUE(runToState(eGameLoopState::RESULT, 3000));
+    const i32 total = 1010 + userData->cash;
+    EXPECT_EQ(userData->totalScore, total);
+    EXPECT_EQ(loop->getContinuePanel()->getControls().getText(LMH::String("TEXT_TOTAL_CASH"))->getText().toUtf8(),
+              std::to_string(total));
+}
+
+// Online services that keep the level statistics they are sent.
+class cRecordedStatistics : public online::iOnlineServices {
+public:
+    void recordLevelStatistics(const LMH::String& result) override { results.push_back(result.toUtf8()); }
+
+    std::vector<std::string> results;
+};
+
+// The debug wins end a day once, as a played win does: the expert reward, the total, the level's
+// score and medal, the trophies and the statistics; a press while the result shows does nothing,
+// and a lesson's hints and arrows go with the day.
+TEST_F(LevelResultsHosted, ACheatedWinCountsOnceAsAPlayedWinDoes) {
+    cRecordedStatistics services;
+    const gameloopscene::sScopedServices scoped(services);
+    struct sCase {
+        const char* name;
+        i32 level;         // of world 1; days 1 and 3 are lessons
+        const char* keys;  // W win, X expert win
+        bool expert;       // the first key
+    };
+    const sCase cases[] = {
+        {"W twice", 1, "WW", false},
+        {"X twice", 1, "XX", true},
+        {"W then X", 1, "WX", false},
+        {"W during a lesson", 0, "W", false},
+        {"X twice during a lesson", 2, "XX", true},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.results.clear();
+        gameloopscene::sounds().clear();
+        trophies.reset();
+        trophies = std::make_unique<cTrophyManager>();
+        userData->resetAll();
+        userData->level = c.level;
+        userData->totalScore = 50;
+        makeLoop();
+        ASSERT_TRUE(startPlaying());
+        if (loop->hasTutorial()) {
+            ASSERT_TRUE(frameUntil([] {
+                for (const cGMTutorialHint* hint : getLiveTutorialHints())
+                    if (hint->isVisible()) return true;
+                return false;
+            }));
+        }
+        for (const char* key = c.keys; *key; ++key) {
+            if (*key == 'X') {
+                loop->winExpertCheat();
+            } else {
+                loop->winCheat();
+            }
+            ASSERT_TRUE(frameUntil([&] { return loop->getContinuePanel()->isIdle(); }));
+        }
+
+        const i32 cash =
+            c.expert ? std::max(0, userData->expertGoal + loop->getExpertReward()) : userData->goal;
+        EXPECT_EQ(loop->getState(), eGameLoopState::RESULT);
+        EXPECT_EQ(userData->cash, cash);
+        EXPECT_EQ(userData->totalScore, 50 + cash);
+        EXPECT_EQ(userData->excludedAmount, c.expert ? loop->getExpertReward() : 0);
+        EXPECT_EQ(userData->levelScores[0][c.level], u32(cash));
+        EXPECT_EQ(userData->expertLevels[0][c.level], c.expert);
+        EXPECT_EQ(trophies->entries[u32(eTrophy::FIRST_RESTAURANT)].done, 1u);
+        EXPECT_EQ(trophies->entries[u32(eTrophy::FIRST_RESTAURANT_EXPERT)].done, c.expert ? 1u : 0u);
+        EXPECT_EQ(trophies->entries[u32(eTrophy::SWEET_SUCCESS)].earned, c.level == 0);
+        EXPECT_EQ(std::count(gameloopscene::sounds().begin(), gameloopscene::sounds().end(), "LEVEL_GOOD"), 1);
+        EXPECT_EQ(services.results, std::vector<std::string>{"win_cheat"});
+        EXPECT_EQ(shell.windows->getTopWindow(), loop->getContinuePanel());
+        EXPECT_EQ(shell.windows->getStack().size(), 1u);
+        for (const cGMTutorialHint* hint : getLiveTutorialHints()) EXPECT_FALSE(hint->isVisible());
+        for (const cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows()) EXPECT_FALSE(arrow->isVisible());
+        EXPECT_FALSE(loop->isTutorialRunning());
+        releaseLoop();
+    }
 }
 
 }  // namespace
