@@ -1258,9 +1258,11 @@ TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairWhereverItStandsInLine) {
 // picture, bobbing included, leaves in sight what the step or the level's start panel has the
 // player watch: the dishes on the counter's plates (the kitchen fills them from the first), the
 // phone below its ring bar, the podium with its items flown in and the snack station's jar behind
-// it. A step about the line points at the pair at its head, on the figure nearer the tables; the
-// day's second seating step points at each table while it is free, so its arrow goes once a group
-// sits there. The tutorial plays in the first world only.
+// it. A step about the line points at the group at its head, on the figure nearer the tables, and
+// the four blue customers' arrow leaves every face in the line in sight; the day's second seating
+// step points at each table while it is free, so its arrow goes once a group sits there. The order
+// desk's arrow points at the desk beside the waiter who stands at it, clear of him. The tutorial
+// plays in the first world only.
 TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIsAbout) {
     const std::string objects = "config/game/objects/world_1/";
     std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
@@ -1272,7 +1274,9 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
     std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
     std::unique_ptr<cIni> look = loadIni("config/game/characters/man_1.ini");
-    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack && tables && line && people && look);
+    std::unique_ptr<cIni> order = loadIni(objects + "order.ini");
+    std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
+    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack && tables && line && people && look && order && waiter);
     // An object's click area on the floor: its polygon's box from its point.
     const auto clickArea = [](const cIni& ini, const std::string& section, const sVector2& at) {
         cPolygon polygon;
@@ -1289,8 +1293,34 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     // The pair's figure nearer the tables, at the head of the line.
     sRect rect;
     ASSERT_TRUE(LMH::fromString(look->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect));
-    const sLayoutBox headPair = sLayoutBox{rect.left, rect.top, rect.right, rect.bottom}.moved(
-        iniVector(*line, "GROUP_1", "position") + iniVector(*people, "OFFSET", "offset"));
+    const sLayoutBox figure{rect.left, rect.top, rect.right, rect.bottom};
+    const sVector2 spacing = iniVector(*people, "OFFSET", "offset");
+    const sVector2 headOfLine = iniVector(*line, "GROUP_1", "position");
+    const sLayoutBox headPair = figure.moved(headOfLine + spacing);
+    const sLayoutBox headFour = figure.moved(headOfLine + spacing * 3.0f);
+    // Every face the line may show: the head with its hair (content/characters/figures.py: a
+    // circle of 11 at (30, 22) of the 60 x 110 frame, the hair 2 more around it), at the frame's
+    // size in the look's file, over the feet at the frame's bottom middle; the fullest groups in
+    // every slot.
+    const sVector2 frame = iniVector(*look, "STAND_WAIT_U", "anim_frame_size");
+    ASSERT_GT(frame.x, 0.0f);
+    const f32 drawn = frame.x / 60.0f;
+    const sLayoutBox face = boxAround(sVector2(0.0f, -frame.y + 22.0f * drawn), sVector2(26.0f, 26.0f) * drawn);
+    u32 slots = 0;
+    ASSERT_TRUE(LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), slots));
+    std::vector<std::pair<std::string, sLayoutBox>> facesInLine;
+    for (u32 n = 1; n <= slots; ++n)
+        for (u32 m = 0; m < LevelPackLayout::kMaxMembers; ++m)
+            facesInLine.emplace_back("the face of customer " + std::to_string(m + 1) + " in GROUP_" + std::to_string(n),
+                                     face.moved(iniVector(*line, "GROUP_" + std::to_string(n), "position") +
+                                                spacing * f32(m)));
+    // The waiter at the desk stands in the middle of its cell.
+    sPoint deskCell;
+    ASSERT_TRUE(LMH::fromString(order->getValue(LMH::String("COMMON"), LMH::String("control_point")), deskCell));
+    const sLayoutBox waiterAtDesk =
+        boxAround(iniVector(*waiter, "STAND", "offset"), iniVector(*waiter, "STAND", "anim_frame_size"))
+            .moved(cPathfind::getCellCenter(deskCell));
+    const sLayoutBox desk = clickArea(*order, "COMMON", iniVector(*order, "COMMON", "position"));
     // The first day's tables: one of two seats and one of four, where the game puts them.
     const auto table = [&](u32 number, const char* size) {
         sVector2 at;
@@ -1331,6 +1361,10 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         {"L1_NEXT_CUSTOMERS", 1, 1, "the pair at the head of the line", headPair, {}, ""},
         {"L3_DRAG_BLUE_CUSTOMERS_1", 1, 2, "the pair at the head of the line", headPair, {}, ""},
         {"L5_SEAT_ALL_CUSTOMERS", 1, 1, "the pair at the head of the line", headPair, {}, ""},
+        {"L3_DRAG_BLUE_CUSTOMERS_2", 1, 2, "the four at the head of the line", headFour, facesInLine, ""},
+        {"L1_TAKE_ORDER_TO_STATION", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, ""},
+        {"L1_TAKE_BOTH_ORDERS_TO_STATION", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, ""},
+        {"L5_TAKE_ALL_ORDERS", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, ""},
         {"L1_CUSTOMERS_SIT_2", 1, 2, "table 1", table(1, "TABLE_2"), {}, std::string(kTutorialFreeTableTarget) + "1"},
         {"L1_CUSTOMERS_SIT_2", 2, 2, "table 2", table(2, "TABLE_4"), {}, std::string(kTutorialFreeTableTarget) + "2"},
         {"L13_PICK_UP_THE_PHONE", 1, 1, "the phone", clickArea(*phone, "COMMON", phoneAt),

@@ -336,8 +336,9 @@ TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
 // Every step of every script a shipped level plays has its section in the tutorial file, with a
 // text of the string tables that fits the note in three lines; a step that waits for its hint to
 // go has a close button or a delay; the arrows are numbered from 1 without a gap (the game stops
-// at the first missing one), each tip two numbers inside the location's area (a following arrow's
-// wherever its figure stands) and each direction one the game knows. The hint's and the arrow's pictures lie in the level's interface group.
+// at the first missing one), each tip two numbers and each direction one the game knows, and the
+// whole arrow as it points, bobbing included, inside the location's area, so no edge of the window
+// cuts it off (a following arrow's wherever its figure stands). The hint's and the arrow's pictures lie in the level's interface group.
 TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     std::unique_ptr<cIni> ini = loadIni("config/game/tutorial.ini");
     ASSERT_TRUE(ini);
@@ -354,6 +355,7 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     ASSERT_TRUE(LMH::fromString(location->getValue(LMH::String("COMMON"), LMH::String("scale")), scale));
     ASSERT_TRUE(scale.x > 0.0f && scale.y > 0.0f);
     const sVector2 area(screen.x / scale.x, screen.y / scale.y);
+    const sLayoutBox room{0.0f, 0.0f, area.x, area.y};
 
     // The font and the width the hint's text is laid out in.
     std::unique_ptr<cIni> fonts = loadIni("config/fonts.ini");
@@ -424,14 +426,14 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
             // A following arrow at every place its figure may stand.
             for (const sArrowPlace& arrow : tutorialArrowPlaces(*ini, section)) {
                 const sVector2& tip = arrow.tip;
-                EXPECT_TRUE(std::isfinite(tip.x) && std::isfinite(tip.y) && tip.x >= 0.0f && tip.x <= area.x &&
-                            tip.y >= 0.0f && tip.y <= area.y)
-                    << arrow.name << " at " << tip.x << "," << tip.y << " (the location is " << area.x << " x "
-                    << area.y << ")";
                 const std::string& direction = arrow.direction;
                 EXPECT_TRUE(direction.empty() || direction == "UP" || direction == "LEFT" || direction == "RIGHT" ||
                             direction == "DOWN")
                     << arrow.name << " direction = " << direction;
+                EXPECT_TRUE(std::isfinite(tip.x) && std::isfinite(tip.y)) << arrow.name;
+                const sLayoutBox body = tutorialArrowBody(*ini, direction).moved(tip);
+                EXPECT_TRUE(body.inside(room)) << arrow.name << " at " << tip.x << "," << tip.y << ": " << body
+                                               << " (the location is " << area.x << " x " << area.y << ")";
             }
         }
     }

@@ -65,6 +65,23 @@ bool hasLeft(const iSeatedGroup* group) {
     return group->getState() == ePeopleState::EXIT_ANGRY || group->getState() == ePeopleState::DELETED;
 }
 
+// The item a visit to the object puts into a free hand; kNoItem for none. A table that keeps its
+// dirty plates gives none.
+i32 itemGiven(const iGMObject& object) {
+    const i32 task = object.getTaskState();
+    if (task < 0 || task >= kItemTypes) return kNoItem;
+    if (task == TASK_CLEAR_TABLE && object.getKind() == eObjectKind::TABLE &&
+        static_cast<const cTable&>(object).keepDirtyPlates())
+        return kNoItem;
+    return task;
+}
+
+// A visit that takes from the hands whatever they hold for it by then.
+bool takesFromHands(i32 task) {
+    return task == TASK_TRASH || task == TASK_ORDER_TICKET || task == TASK_FOOD_DUE || task == TASK_DRIVE_FOOD_DUE ||
+           task == TASK_SERVED || task == TASK_SNACK_WANTED;
+}
+
 template <class T>
 void readKey(const iIni& ini, const LMH::String& section, const char* key, T& value) {
     LMH::fromString(ini.getValue(section, key), value);
@@ -244,11 +261,8 @@ i32 cWaiter::countHandsToHold(i32 type) const {
     const u32 count = m_queue->getCount();
     for (u32 i = 0; i < count; ++i) {
         const iGMObject* object = m_queue->getMarker(i)->getTarget();
-        // A pick-up's task state is the item's type; clicked twice, an object still gives one.
-        if (!object || object->getTaskState() != type) continue;
-        if (type == TASK_CLEAR_TABLE && object->getKind() == eObjectKind::TABLE &&
-            static_cast<const cTable*>(object)->keepDirtyPlates())
-            continue;
+        // Clicked twice, an object still gives one.
+        if (!object || itemGiven(*object) != type) continue;
         bool earlier = false;
         for (u32 j = 0; j < i && !earlier; ++j) earlier = m_queue->getMarker(j)->getTarget() == object;
         if (!earlier) ++coming;
@@ -259,11 +273,22 @@ i32 cWaiter::countHandsToHold(i32 type) const {
 void cWaiter::addTarget(iGMObject& object) {
     if (object.isLocked()) return;
     if (m_singleTarget && !m_queue->isEmpty()) return;
-    if (m_noRepeatTarget && m_queue->hasMarkerFor(object)) return;
+    if (m_noRepeatTarget && repeatsQueuedVisit(object)) return;
     const eObjectKind kind = object.getKind();
     if (kind == eObjectKind::SNACK_STATION) ++m_pendingSnackVisits;
     if (kind != eObjectKind::PLATE || !m_queue->hasMarkerFor(object)) m_queue->push(object);
     if (kind == eObjectKind::TABLE && (!m_snackReserved[0] || !m_snackReserved[1])) reserveSnack(object);
+}
+
+bool cWaiter::repeatsQueuedVisit(const iGMObject& object) const {
+    // From the back: the object's last visit, and whether a later one hands him an item.
+    bool handedLater = false;
+    for (u32 i = m_queue->getCount(); i-- > 0;) {
+        const iGMObject* queued = m_queue->getMarker(i)->getTarget();
+        if (queued == &object) return !handedLater || !takesFromHands(object.getTaskState());
+        if (queued && itemGiven(*queued) != kNoItem) handedLater = true;
+    }
+    return false;
 }
 
 void cWaiter::dropTargets() {

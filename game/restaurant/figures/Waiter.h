@@ -51,7 +51,9 @@ public:
     // Given by the location; may stay null.
     void setKitchen(cKitchen* kitchen) { m_kitchen = kitchen; }
 
-    // The tutorial's click rules: only while the queue is empty; never an object already queued.
+    // The tutorial's click rules: only while the queue is empty; never a repeat of a queued visit.
+    // A click on a queued object that takes from his hands (the trash, the order desk, a table to
+    // serve) is no repeat once something he picks up is queued after that visit: it has more to take.
     void setSingleTarget(bool on) { m_singleTarget = on; }
     void setNoRepeatTarget(bool on) { m_noRepeatTarget = on; }
 
@@ -83,6 +85,8 @@ public:
     static const char* const kIniName;
 
 private:
+    // The object is queued, and that visit already does what a new one would.
+    bool repeatsQueuedVisit(const iGMObject& object) const;
     i32 freeHand() const;
     // The item and what was promised or stale about it.
     void emptyHand(i32 hand);

@@ -181,8 +181,10 @@ void cGMTutorialArrow::createForStep(UI::cControl* parent, const LMH::String& se
 }
 
 void cGMTutorialArrow::followTarget(const LMH::String& target, const sVector2* place) {
-    const std::vector<cGMTutorialArrow*> arrows(sLiveArrows.begin(), sLiveArrows.end());
-    for (cGMTutorialArrow* arrow : arrows) {
+    // A fixed arrow follows nothing: an empty target would move them all.
+    if (target.isEmpty()) return;
+    // Placing an arrow leaves the registry as it is, so a following step's frame copies nothing.
+    for (cGMTutorialArrow* arrow : sLiveArrows) {
         if (arrow->m_follows != target || arrow->m_releaseWhenIdle) continue;
         // Its update shows or hides it.
         if (place) arrow->pointAt(*place + arrow->m_tipFromTarget);

@@ -1,6 +1,7 @@
 #include "restaurant/tutorial/TutorialScripts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Conversions.h"
 #include "progress/UserData.h"
@@ -17,6 +18,14 @@ const char* const kTutorialFreeTableTarget = "FREE_TABLE_";
 // ---- the scripts ----
 
 namespace {
+
+// What the free tables' arrows follow, built once: a step that follows them allocates nothing.
+const LMH::String& freeTableTarget(i32 number) {
+    static std::vector<LMH::String> names;
+    while (i32(names.size()) <= number)
+        names.push_back(LMH::String(kTutorialFreeTableTarget) + LMH::toString(i32(names.size())));
+    return names[std::size_t(number)];
+}
 
 typedef eTutorialStep S;
 
@@ -70,8 +79,9 @@ public:
     void pointAtFreeTables() {
         for (i32 t = 0; t < tables(); ++t) {
             const sVector2 place = w.getTablePlace(t);
-            const LMH::String target = LMH::String(kTutorialFreeTableTarget) + LMH::toString(w.getTableNumber(t));
-            cGMTutorialArrow::followTarget(target, w.isTableFree(t) ? &place : nullptr);
+            const i32 number = w.getTableNumber(t);
+            if (number < 0) continue;
+            cGMTutorialArrow::followTarget(freeTableTarget(number), w.isTableFree(t) ? &place : nullptr);
         }
     }
     bool inState(i32 t, ePeopleState state) const { return w.hasGroup(t) && w.getGroupState(t) == state; }
@@ -526,7 +536,8 @@ void level12(cScript& s) {
             // The pair walks up the line as the groups ahead are seated.
             sVector2 pair;
             const bool standing = w.findVipGroupInLine(pair);
-            cGMTutorialArrow::followTarget(LMH::String(kTutorialVipGroupTarget), standing ? &pair : nullptr);
+            static const LMH::String vipGroup(kTutorialVipGroupTarget);
+            cGMTutorialArrow::followTarget(vipGroup, standing ? &pair : nullptr);
             // A level without table 2 has nothing to teach here.
             const i32 t = s.tableIndex(2);
             if (t >= 0 && w.isTableFree(t) && w.isTableReserved(t)) return;

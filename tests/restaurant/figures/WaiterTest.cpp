@@ -251,7 +251,10 @@ TEST_F(WaiterTableTest, ItemsForCustomersWhoLeftAreDroppedTwoSecondsLater) {
 
 TEST_F(WaiterTableTest, ClickRules) {
     cProp* plate = makeProp(eObjectKind::PLATE, 0, 1);
+    cProp* otherPlate = makeProp(eObjectKind::PLATE, 0, 2);
     cProp* trash = makeProp(eObjectKind::TRASH, 8);
+    cProp* desk = makeProp(eObjectKind::ORDER, TASK_ORDER_TICKET);
+    cProp* drinks = makeProp(eObjectKind::DRINK_STATION, TASK_DRINK_READY);
     struct sCase {
         const char* name;
         bool single;
@@ -264,6 +267,11 @@ TEST_F(WaiterTableTest, ClickRules) {
         {"a plate clicked twice is queued once", false, false, {plate, plate, trash}, 2},
         {"single target: only while the queue is empty", true, false, {trash, plate}, 1},
         {"no repeat: never an object already queued", false, true, {table, trash, table}, 2},
+        // A visit that takes from the hands has more to take once a pick-up is queued after it.
+        {"no repeat: the trash again after a pick-up queued behind it", false, true, {plate, trash, otherPlate, trash}, 4},
+        {"no repeat: the trash again with no pick-up behind it", false, true, {plate, trash, table, trash, trash}, 3},
+        {"no repeat: the desk again after a pick-up queued behind it", false, true, {desk, plate, desk}, 3},
+        {"no repeat: a pick-up again, whatever is queued behind it", false, true, {drinks, plate, drinks}, 2},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,8 @@
 // queued ahead of what the waiter holds (both dishes, then both tables; both tables, then the
 // bin). The scripted player plays up to the two dishes; the test clicks from there. When the last
 // dishes are carried after closing time the lesson ends without its last note, and the day ends.
-// The seating lessons: a group grabbed, carried and dropped with no frame in between.
+// The seating lessons: a group grabbed, carried and dropped with no frame in between. The rush
+// lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -256,6 +257,57 @@ INSTANTIATE_TEST_SUITE_P(
                       sQuickCase{"QuarterOfASecondTableTwoFirst", 0.25f, 2, false},
                       sQuickCase{"HalfASecondTableTwoFirstAfterClosing", 0.5f, 2, true}),
     [](const ::testing::TestParamInfo<sQuickCase>& info) { return std::string(info.param.name); });
+
+// The rush lesson's last step, four tables' dishes to clear with two hands: two tables, the bin,
+// the other two, the bin again, each click a quarter of a second after the last. The bin is still
+// queued for the first pair when it is clicked again, and that click is what takes the second pair.
+TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
+    userData->level = 4;
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    cAutoPlayer player(feed, feed.getInput());
+    ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L5_COLLECT_ALL_MONEY) && !player.getDriver().isBusy(); },
+                          "the first bill asked for"));
+    ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    // Each bill taken as its group asks for it, so no dishes are cleared before the step.
+    cMoveDriver hand(feed, feed.getInput());
+    while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
+        cTable* asking = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (i32 number = 1; number <= 4 && !asking; ++number)
+                    if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO) asking = &table(number);
+                return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
+            },
+            "a group asking for its bill"));
+        if (!asking) break;
+        click(hand, *asking, 0.0f, "a bill taken");
+        ASSERT_TRUE(waitForWaiter("a bill taken"));
+    }
+    ASSERT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (i32 number = 1; number <= 4; ++number)
+                if (table(number).getTaskState() != TASK_CLEAR_TABLE || table(number).isLocked()) return false;
+            return true;
+        },
+        "every table's dishes waiting"));
+    ASSERT_TRUE(handsHold(kNoItem));
+
+    const f32 gap = 0.25f;
+    click(hand, table(1), gap, "table 1's dishes");
+    click(hand, table(2), gap, "table 2's dishes");
+    click(hand, *location().getTrash(), gap, "the first dishes thrown away");
+    click(hand, table(3), gap, "table 3's dishes");
+    click(hand, table(4), gap, "table 4's dishes");
+    ASSERT_TRUE(waiter().getQueue().hasMarkerFor(*location().getTrash())) << "the bin still queued for the first pair";
+    click(hand, *location().getTrash(), 0.0f, "the other dishes thrown away");
+    ASSERT_TRUE(waitForWaiter("every table cleared and the dishes thrown away"));
+    EXPECT_TRUE(handsHold(kNoItem)) << "both plates binned";
+    for (i32 number = 1; number <= 4; ++number) EXPECT_EQ(table(number).getTaskState(), TASK_NONE) << "table " << number;
+    EXPECT_EQ(step(), i32(S::L5_NOW_REPEAT));
+}
 
 // A drag step of a seating lesson: the table the group is dropped on, and the step the lesson
 // goes on to once it sits there.

@@ -164,7 +164,7 @@ TEST_F(TutorialTest, ADelayedArrowAppearsByItselfAndGoesEvenBeforeItHasAppeared)
 
 // An arrow that follows a figure: hidden until it is told where the figure stands, its tip then
 // that far from it; out of sight while the figure stands nowhere, back with it, and gone with its
-// step even while out of sight.
+// step even while out of sight. A fixed arrow never moves with a target.
 TEST_F(TutorialTest, AFollowingArrowPointsFromItsTargetsPlaceAndWaitsOutOfSightWithoutOne) {
     useIni("[FOLLOW]\narrow_1_follows = PAIR\narrow_1_position = 5, -7\narrow_2_position = 1, 2\n");
     cGMTutorialArrow::createForStep(level, LMH::String("FOLLOW"));
@@ -198,6 +198,10 @@ TEST_F(TutorialTest, AFollowingArrowPointsFromItsTargetsPlaceAndWaitsOutOfSightW
     cGMTutorialArrow::followTarget(LMH::String("PAIR"), &second);
     play();
     expectAt(55.0f, 53.0f, "back");
+    // A fixed arrow follows nothing, so an empty target moves no arrow.
+    cGMTutorialArrow::followTarget(LMH::String(), &elsewhere);
+    play();
+    expectAt(55.0f, 53.0f, "an empty target's place");
     EXPECT_TRUE(fixed->isVisible());
     EXPECT_FLOAT_EQ(fixed->getPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(fixed->getPosition().y, 2.0f);
