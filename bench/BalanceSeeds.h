@@ -3,6 +3,10 @@
 // on another the fitting never reads, so that they hold on deals nobody tuned them for. The career
 // run tries a level with the fitting seeds in their order, so a try is the balance run's game.
 #include <cstddef>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -32,5 +36,24 @@ constexpr bool checkSeedsAreUnfitted() {
 
 static_assert(checkSeedsAreUnfitted(), "a check seed is also a fitting seed");
 static_assert(kFittingSeedCount >= 24 && kCheckSeedCount >= 12, "too few seeds to fit or check the goals on");
+
+// The seeds an option names, over its list: "N", a count from 1 to the list's length, takes the
+// first N of the list; any other single number is that one seed (so "12345" plays seed 12345 and
+// a small seed is written as a list, "7,"); "S1,S2,..." takes those seeds as given. False for
+// anything else.
+inline bool parseSeeds(const std::string& text, const u32* list, std::size_t listCount, std::vector<u32>& seeds) {
+    seeds.clear();
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        char* end = nullptr;
+        const unsigned long long seed = std::strtoull(item.c_str(), &end, 10);
+        if (item.empty() || *end || item[0] == '-' || item[0] == '+' || seed > 0xffffffffULL) return false;
+        seeds.push_back(u32(seed));
+    }
+    if (seeds.size() == 1 && text.find(',') == std::string::npos && seeds[0] >= 1 && seeds[0] <= listCount)
+        seeds.assign(list, list + seeds[0]);
+    return !seeds.empty();
+}
 
 }  // namespace balanceseeds

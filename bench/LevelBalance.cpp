@@ -15,6 +15,7 @@
 // each.
 //   level_balance FIT.tsv CHECK.tsv [--goals FILE] [--scores FILE] [--seeds N | --seeds S1,S2,...]
 //                 [--check-seeds N | --check-seeds S1,S2,...] [--world W [--level L]] [--jobs J]
+// N up to the list's length takes its first N seeds, any other number is one seed (BalanceSeeds.h).
 // --jobs 0 plays every level in this process, for a debugger.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,27 +217,6 @@ std::vector<std::string> playInParallel(const std::vector<std::function<std::str
     return results;
 }
 
-// N: the first N of list; S1,S2,...: those seeds.
-bool parseSeeds(const std::string& text, const u32* list, std::size_t listCount, std::vector<u32>& seeds) {
-    seeds.clear();
-    if (text.find(',') == std::string::npos) {
-        char* end = nullptr;
-        const long count = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end || count < 1 || std::size_t(count) > listCount) return false;
-        seeds.assign(list, list + count);
-        return true;
-    }
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        char* end = nullptr;
-        const unsigned long seed = std::strtoul(item.c_str(), &end, 10);
-        if (item.empty() || *end || seed > 0xffffffffUL) return false;
-        seeds.push_back(u32(seed));
-    }
-    return !seeds.empty();
-}
-
 struct sRow {
     i32 low = 0, high = 0, count = 0;
 };
@@ -369,7 +349,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--jobs")) good = (jobs = std::atoi(argv[i + 1])) >= 0;
         else good = false;
         if (!good) {
-            std::fprintf(stderr, "level_balance: bad %s %s (--seeds N draws at most %zu, --check-seeds N %zu)\n%s",
+            std::fprintf(stderr,
+                         "level_balance: bad %s %s (--seeds N draws at most %zu, --check-seeds N %zu; a larger "
+                         "number is one seed)\n%s",
                          argv[i], argv[i + 1], kFittingSeedCount, kCheckSeedCount, kUsage);
             return 2;
         }

@@ -7,7 +7,8 @@
 #   balance.sh [--goals] [--scores FILE] [--seeds N | --seeds S1,S2,...]
 #              [--check-seeds N | --check-seeds S1,S2,...] [--world W [--level L]] [--jobs J]
 # --seeds N takes the first N fitting seeds (all by default), --check-seeds N the first N check
-# seeds; a list is taken as given. --jobs is the number of processes (3 by default).
+# seeds; a number larger than its list is one seed, and a list is taken as given. --jobs is the
+# number of processes (3 by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 args=()

@@ -25,9 +25,10 @@ MARK = "// Drafted by content/levels/generate.py from here on; edit the generato
 # World 1's floor: walkable cells 10..45 across, 8..29 down. Every world shares it.
 FLOOR = (10, 45, 8, 29)
 # The table cells the floor has room for, in the order tables are added; the cell is the floor
-# cell just below the table, where the waiter serves it. Two rows of two, right of the waiting
-# line, with walkways between them, below the stations (a free row in front of them) and along
-# the front, with room between the front two for the drive-through.
+# cell just below the table, where the waiter serves it (table_cell: a size that stands higher
+# over its cell is served from lower down). Two rows of two, right of the waiting line, with
+# walkways between them, below the stations (a free row in front of them) and along the front,
+# with room between the front two for the drive-through.
 CELLS = [(25, 19), (38, 19), (25, 28), (38, 28)]
 SEATS = [(2, 4), (4,), (6,), (4, 6)]
 CELL = 41
@@ -64,16 +65,37 @@ def read_table_geometry():
     location units from the centre of the waiter's cell, at the room's drawing scale."""
     values = {k: [v * ROOM_FACTOR for v in numbers]
               for k, numbers in read_ini_numbers(TABLE_INI, ("offset_table", "click_area")).items()}
-    dx, dy = values[("COMMON", "offset_table")]
     geometry = {}
     for seats in (2, 4, 6):
-        area = values[("TABLE_%d" % seats, "click_area")]
+        section = "TABLE_%d" % seats
+        # A size's own offset_table stands it higher or lower than the common one.
+        dx, dy = values.get((section, "offset_table"), values[("COMMON", "offset_table")])
+        area = values[(section, "click_area")]
         xs, ys = area[0::2], area[1::2]
         geometry[seats] = (dx + min(xs), dx + max(xs), dy + min(ys), dy + max(ys))
     return geometry
 
 
 TABLE_GEOMETRY = read_table_geometry()
+
+
+def read_serving_rows():
+    """seats -> how many rows below the place in CELLS the waiter serves the table: a size that
+    stands higher over its cell (its own offset_table) is served from that much lower, so it stands
+    where the others do."""
+    values = read_ini_numbers(TABLE_INI, ("offset_table",))
+    common = values[("COMMON", "offset_table")][1]
+    return {seats: round((common - values.get(("TABLE_%d" % seats, "offset_table"), [0, common])[1])
+                         * ROOM_FACTOR / CELL) for seats in (2, 4, 6)}
+
+
+SERVING_ROWS = read_serving_rows()
+
+
+def table_cell(seats, place):
+    """The cell a table of that many seats standing at a place of CELLS is given."""
+    x, y = place
+    return x, y + SERVING_ROWS[seats]
 
 
 def footprint(seats):
@@ -174,7 +196,8 @@ def draft(world, number, goals, times, draws):
     table_count = min(len(CELLS), 3 + int(hardness * 1.6 + within))
     tables = []
     for i in range(table_count):
-        tables.append((rng.choice(SEATS[i]), CELLS[i]))
+        seats = rng.choice(SEATS[i])
+        tables.append((seats, table_cell(seats, CELLS[i])))
     colours = 0 if (world == 1 and number < 6) else min(5, 2 + int(hardness * 4))
     coloured_chairs = world > 1 or number >= 7
     stations = [(line, name, start[world]) for line, name, start in STATIONS if number >= start[world]]

@@ -28,6 +28,8 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "host/HostFolders.h"
+
 extern char** environ;
 
 namespace Host {
@@ -497,10 +499,7 @@ bool installCrashHandler(const CrashSetup& setup, std::string& error) {
         return false;
     }
     std::string parent = setup.temporaryParent;
-    if (parent.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        parent = (tmp && *tmp) ? tmp : "/tmp";
-    }
+    if (parent.empty()) parent = temporaryFolder();
     if (setup.baseNamePrefix.find('/') != std::string::npos || !copyInto(s.prefix, sizeof(s.prefix), setup.baseNamePrefix)) {
         error = "unusable report file name: " + setup.baseNamePrefix;
         return false;

@@ -131,4 +131,9 @@ std::string userFolder(int index) {
 
 std::string executablePath() { return readLink("/proc/self/exe"); }
 
+std::string temporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
+}
+
 }  // namespace Host

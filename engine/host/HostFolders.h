@@ -18,4 +18,7 @@ std::string userFolder(int index);
 // The path of the running program's file; empty when it can't be read.
 std::string executablePath();
 
+// Where temporary files go: $TMPDIR when it is set and not empty, else "/tmp". Nothing is created.
+std::string temporaryFolder();
+
 }  // namespace Host

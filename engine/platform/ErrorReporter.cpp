@@ -21,6 +21,7 @@
 #include "core/Thread.h"
 #include "host/GlGraphicsDevice.h"
 #include "host/HostCrash.h"
+#include "host/HostFolders.h"
 #include "host/HostReportBoxes.h"
 #include "host/HostWindow.h"
 
@@ -325,9 +326,7 @@ LMH::String privateReportFolder() {
     const std::string& handlerFolder = Host::crashFolder();
     if (!handlerFolder.empty()) return LMH::String::fromUtf8(handlerFolder);
     std::call_once(g_privateFolderOnce, [] {
-        const char* parent = std::getenv("TMPDIR");
-        std::string pattern = (parent && *parent) ? parent : "/tmp";
-        pattern += "/pv_report_XXXXXX";
+        std::string pattern = Host::temporaryFolder() + "/pv_report_XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (!::mkdtemp(buffer.data())) return;

@@ -6,6 +6,7 @@
 #include "core/CommandLine.h"
 #include "core/Exception.h"
 #include "host/HostCrash.h"
+#include "host/HostFolders.h"
 #include "online/HttpSession.h"
 #include "online/OnlineServices.h"
 #include "platform/ErrorReporter.h"
@@ -23,8 +24,7 @@ const char kCrashReportOption[] = "-crash-report=";
 // Faults end in a report shown by a helper: this program again, started by the handler.
 void installCrashHandler() {
     Host::CrashSetup setup;
-    const char* temporary = std::getenv("TMPDIR");
-    setup.temporaryParent = temporary && *temporary ? temporary : "/tmp";
+    setup.temporaryParent = Host::temporaryFolder();
     // The string manager doesn't exist yet, so the title part is the default one.
     setup.baseNamePrefix = (Debug::crashTitlePart(LMH::String()) + "_crash_").toUtf8() + Debug::crashHostName() + "_";
     setup.helperArguments = {"/proc/self/exe"};

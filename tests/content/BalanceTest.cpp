@@ -1,6 +1,7 @@
 // The shipped balance: goals, the balance and career tables, the game's numbers, the upgrades and
 // the trophies' needs.
 
+#include "BalanceSeeds.h"
 #include "content/ContentTest.h"
 
 namespace contenttest {
@@ -476,6 +477,40 @@ TEST_F(ContentTest, TheEndlessGoalMovesOnByPositiveSteps) {
         f64 delta = 0.0;
         EXPECT_TRUE(parseNumber(text, delta) && delta == std::floor(delta) && delta > 0.0)
             << "goal_" << i << " = " << text;
+    }
+}
+
+// The balance run's seed options: a count up to the list's length takes the list's first seeds,
+// any other single number is that one seed, a comma-separated list its seeds as given.
+TEST(BalanceSeedOption, ACountTakesTheFirstSeedsAnyOtherNumberOrAListTheSeedsGiven) {
+    const u32 list[] = {101, 2024, 7919, 31337};
+    const struct {
+        const char* text;
+        bool good;
+        std::vector<u32> seeds;
+    } cases[] = {
+        {"1", true, {101}},
+        {"4", true, {101, 2024, 7919, 31337}},
+        {"12345", true, {12345}},
+        {"5", true, {5}},
+        {"0", true, {0}},
+        {"4294967295", true, {4294967295u}},
+        {"3,", true, {3}},
+        {"7919,5,12345", true, {7919, 5, 12345}},
+        {"", false, {}},
+        {"4294967296", false, {}},
+        {"-3", false, {}},
+        {"2x", false, {}},
+        {"1,,2", false, {}},
+        {",", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        std::vector<u32> seeds{99};
+        EXPECT_EQ(balanceseeds::parseSeeds(c.text, list, 4, seeds), c.good);
+        if (c.good) {
+            EXPECT_EQ(seeds, c.seeds);
+        }
     }
 }
 

@@ -291,6 +291,14 @@ inline sLayoutBox boxAround(const sVector2& centre, const sVector2& size) {
     return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.x + size.x * 0.5f, centre.y + size.y * 0.5f};
 }
 
+// A table of a level with its chairs, in location units: its number, seats, cell's middle and box.
+struct sPlacedTable {
+    std::size_t number;
+    u32 seats;
+    sVector2 cell;
+    sLayoutBox box;
+};
+
 // What a table of a level shows, in location units: its picture with its chairs and the customers
 // seated on them, its group's thought cloud (on either side) and its group's mood bar.
 // One place a tutorial step's arrow may stand: its tip in location units and where it points.
@@ -369,6 +377,9 @@ protected:
     sLayoutBox tutorialArrowBody(const cIni& tutorial, const std::string& direction) const;
     sLayoutBox moodBarAround(const sVector2& centre) const;
     std::vector<sTableLayout> tableLayouts(const sShippedLevel& level) const;
+    std::vector<sPlacedTable> placedTables(const sShippedLevel& level) const;
+
+    sLayoutBox waiterStanding() const;
 
     sVector2 pictureSize(const std::string& name) const {
         const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
@@ -605,6 +616,23 @@ inline sVector2 iniVector(const cIni& ini, const std::string& section, const std
     return value;
 }
 
+// The waiter standing with empty hands, in location units from his feet: his STAND frame.
+inline sLayoutBox ContentTest::waiterStanding() const {
+    std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
+    EXPECT_TRUE(waiter) << "config/game/waiter.ini";
+    if (!waiter) return sLayoutBox{0.0f, 0.0f, 0.0f, 0.0f};
+    return boxAround(iniVector(*waiter, "STAND", "offset"), iniVector(*waiter, "STAND", "anim_frame_size"));
+}
+
+// Where a table of that many seats stands from its cell's middle, as the game places it: the
+// size's own "offset_table", else the common one.
+inline sVector2 tableOffset(const cIni& tables, u32 seats) {
+    const std::string section = "TABLE_" + std::to_string(seats);
+    sVector2 own;
+    if (LMH::fromString(tables.getValue(LMH::String(section.c_str()), LMH::String("offset_table")), own)) return own;
+    return iniVector(tables, "COMMON", "offset_table");
+}
+
 // A tutorial script: the level index it runs on (-1: the endless mode), its steps, and the steps
 // that wait until no hint is open. A step whose hint the player can't close, and that does not
 // close itself, would wait for ever.
@@ -630,8 +658,8 @@ const sTutorialScript kTutorialScripts[] = {
      {eTutorialStep::ENDLESS_WELCOME, eTutorialStep::ENDLESS_STARS, eTutorialStep::ENDLESS_UPGRADE}},
 };
 
-// Where table <number> of the step's level stands: its cell's middle plus "offset_table", as the
-// game places it, and its seat count when asked; false when the level has no such table.
+// Where table <number> of the step's level stands: its cell's middle plus its "offset_table", as
+// the game places it, and its seat count when asked; false when the level has no such table.
 inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place, u32* seats) const {
     i32 levelIndex = -1;
     for (const sTutorialScript& script : kTutorialScripts)
@@ -642,8 +670,9 @@ inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 numb
         if (level.pack != "packs/1/0.pvk" || i32(level.index) != levelIndex) continue;
         std::unique_ptr<cIni> tables = loadIni(objectFolderOf(level) + "table.ini");
         if (!tables || number < 1 || number > level.data.tables.size()) return false;
-        place = cellCentreOf(level.data.tables[number - 1]) + iniVector(*tables, "COMMON", "offset_table");
-        if (seats) *seats = level.data.tables[number - 1].seats;
+        const sTableRecord& table = level.data.tables[number - 1];
+        place = cellCentreOf(table) + tableOffset(*tables, table.seats);
+        if (seats) *seats = table.seats;
         return true;
     }
     return false;
@@ -708,13 +737,13 @@ inline sLayoutBox ContentTest::tutorialArrowBody(const cIni& tutorial, const std
     return body;
 }
 
-// A table of a level stands over its cell: its picture centred on the cell's middle plus
+// A table of a level stands over its cell: its picture centred on the cell's middle plus its
 // "offset_table", each chair's picture on its seat ("offset_chair<N>", mirrored for the right
 // half) lifted by the chair's own offset. The box holds them all, in location units.
 inline sLayoutBox tableWithChairsBox(const cIni& tables, const cIni& chairs, u32 seats,
                               const std::function<sVector2(const std::string&)>& sizeOf) {
     const std::string section = "TABLE_" + std::to_string(seats);
-    const sVector2 centre = iniVector(tables, "COMMON", "offset_table");
+    const sVector2 centre = tableOffset(tables, seats);
     const std::string picture = tables.getValue(LMH::String(section.c_str()), LMH::String("picture")).toUtf8();
     sLayoutBox box = boxAround(sVector2(0.0f, 0.0f), sizeOf(picture));
     const std::string chair = chairs.getValue(LMH::String("CHAIR_NO_COLOR"), LMH::String("picture")).toUtf8();
@@ -726,6 +755,25 @@ inline sLayoutBox tableWithChairsBox(const cIni& tables, const cIni& chairs, u32
         box = box.joined(left).joined(left.mirrored());
     }
     return box.moved(centre);
+}
+
+// Every table of a level in play (the endless mode's waiting table too) with its chairs, on its
+// cell.
+inline std::vector<sPlacedTable> ContentTest::placedTables(const sShippedLevel& level) const {
+    std::vector<sPlacedTable> placed;
+    const std::string objects = objectFolderOf(level);
+    std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
+    std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
+    EXPECT_TRUE(tables && chairs) << objects;
+    if (!tables || !chairs) return placed;
+    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
+    for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
+        const sTableRecord& table = level.data.tables[t];
+        if (table.placement > 1) continue;
+        const sVector2 cell = cellCentreOf(table);
+        placed.push_back({t + 1, table.seats, cell, tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell)});
+    }
+    return placed;
 }
 
 // Every table of a level (the endless mode's waiting table too), with its seated customers, its
@@ -742,13 +790,12 @@ inline std::vector<sTableLayout> ContentTest::tableLayouts(const sShippedLevel& 
     const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
     const sLayoutBox figure = customerFigure();
     const sVector2 onChair = iniVector(*look, "OFFSET", "offset_of_chair");
-    const sVector2 shift = iniVector(*tables, "COMMON", "offset_table");
     const sLayoutBox cloud = cloudArea(true);
     for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
         const sTableRecord& table = level.data.tables[t];
         if (table.placement > 1) continue;
         const std::string size = "TABLE_" + std::to_string(table.seats);
-        const sVector2 at = cellCentreOf(table) + shift;
+        const sVector2 at = cellCentreOf(table) + tableOffset(*tables, table.seats);
         sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cellCentreOf(table));
         for (u32 n = 1; n <= table.seats / 2; ++n) {
             const sVector2 seat = iniVector(*tables, size, "offset_chair" + std::to_string(n)) + onChair;

@@ -333,8 +333,6 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
         const std::string objects = objectFolderOf(level);
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         ASSERT_TRUE(tables) << describe(level);
-        sVector2 tableShift;
-        read(*tables, "COMMON", "offset_table", tableShift);
         for (const sTableRecord& table : level.data.tables) {
             if (!tablesSeen.insert({world, table.seats, i32(table.controlX), i32(table.controlY)}).second) continue;
             const std::string size = "TABLE_" + std::to_string(table.seats);
@@ -347,7 +345,7 @@ TEST_F(ContentTest, TheClosedSignsHideNoTableStationOrLine) {
             const sLayoutBox box = polygonBox(*tables, section, "click_area")
                                        .joined({hover.left, hover.top, hover.right, hover.bottom})
                                        .joined(cloudEitherSide.moved(cloudAt))
-                                       .moved(at + tableShift);
+                                       .moved(at + tableOffset(*tables, table.seats));
             keepClear.emplace_back(describe(level) + ": the table of " + std::to_string(table.seats) + " at cell " +
                                        std::to_string(table.controlX) + "," + std::to_string(table.controlY),
                                    box);
@@ -496,7 +494,6 @@ TEST_F(ContentTest, EveryObjectsPictureLiesInsideTheRoom) {
     ASSERT_TRUE(LMH::fromString(common->getValue(LMH::String("COMMON"), LMH::String("scale")), shown));
     ASSERT_TRUE(shown.x > 0.0f && shown.y > 0.0f);
     const sLayoutBox room{0.0f, 0.0f, screenSize.x / shown.x, screenSize.y / shown.y};
-    const auto sizeOf = [this](const std::string& name) { return pictureSize(name); };
 
     for (const char* world : kObjectWorlds) {
         const std::string objects = std::string("config/game/objects/") + world + "/";
@@ -509,17 +506,9 @@ TEST_F(ContentTest, EveryObjectsPictureLiesInsideTheRoom) {
         }
     }
     for (const sShippedLevel& level : readLevels()) {
-        const std::string objects = objectFolderOf(level);
-        std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
-        std::unique_ptr<cIni> chairs = loadIni(objects + "chair.ini");
-        ASSERT_TRUE(tables && chairs) << objects;
-        for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
-            const sTableRecord& table = level.data.tables[t];
-            if (table.placement > 1) continue;
-            const sVector2 cell = cellCentreOf(table);
-            const sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cell);
-            EXPECT_TRUE(box.inside(room)) << describe(level) << " table " << t + 1 << " " << box << " in " << room;
-        }
+        for (const sPlacedTable& table : placedTables(level))
+            EXPECT_TRUE(table.box.inside(room))
+                << describe(level) << " table " << table.number << " " << table.box << " in " << room;
     }
 }
 
@@ -605,11 +594,11 @@ TEST_F(ContentTest, NoTablesCloudLiesOverAStation) {
         }
         std::unique_ptr<cIni> tables = loadIni(objects + "table.ini");
         ASSERT_TRUE(tables) << objects;
-        const sVector2 shift = iniVector(*tables, "COMMON", "offset_table");
         for (std::size_t t = 0; t < level.data.tables.size(); ++t) {
             const sTableRecord& table = level.data.tables[t];
             const std::string size = "TABLE_" + std::to_string(table.seats);
             const sVector2 cell = cellCentreOf(table);
+            const sVector2 shift = tableOffset(*tables, table.seats);
             const sLayoutBox thought = cloud.moved(cell + shift + iniVector(*tables, size, "offset_cloud"));
             for (const auto& station : stations)
                 EXPECT_FALSE(thought.overlaps(station.second))
@@ -796,10 +785,8 @@ TEST_F(ContentTest, TheWaitingLinesGroupsStandApartAndClearOfTheStations) {
 // of his standing figure at each of them in every level, so no group in line covers him at work.
 TEST_F(ContentTest, TheWaitingLineStandsClearOfTheWaiterAtEveryObject) {
     const std::vector<std::pair<std::string, sLayoutBox>> slots = lineSlots();
-    std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
-    ASSERT_TRUE(waiter && !slots.empty());
-    const sLayoutBox figure =
-        boxAround(iniVector(*waiter, "STAND", "offset"), iniVector(*waiter, "STAND", "anim_frame_size"));
+    ASSERT_FALSE(slots.empty());
+    const sLayoutBox figure = waiterStanding();
     u32 stands = 0;
     for (const sShippedLevel& level : readLevels()) {
         const std::string objects = objectFolderOf(level);
@@ -825,6 +812,23 @@ TEST_F(ContentTest, TheWaitingLineStandsClearOfTheWaiterAtEveryObject) {
         }
     }
     EXPECT_GT(stands, 0u);
+}
+
+// The waiter serves every table, of every size and on every floor, from in front of it: standing
+// on the table's cell he is clear of the table and its chairs, or before it with his feet at or
+// below its lowest edge, so he is drawn over its front edge and never inside its outline.
+TEST_F(ContentTest, TheWaiterServesEveryTableFromInFrontOfIt) {
+    const sLayoutBox figure = waiterStanding();
+    std::set<u32> sizes;
+    for (const sShippedLevel& level : readLevels())
+        for (const sPlacedTable& table : placedTables(level)) {
+            sizes.insert(table.seats);
+            const sLayoutBox standing = figure.moved(table.cell);
+            EXPECT_TRUE(!standing.overlapsInside(table.box) || standing.bottom >= table.box.bottom)
+                << describe(level) << ": the waiter " << standing << " stands inside table " << table.number
+                << " of " << table.seats << " " << table.box;
+        }
+    EXPECT_EQ(sizes, (std::set<u32>{2, 4, 6}));
 }
 
 // Every decoration stays clear of the stations, so each station shows whole: the podium's items
@@ -1042,15 +1046,13 @@ TEST_F(ContentTest, EveryTableSizeHasItsChairsAndTheWaiterStandsInItsCell) {
     for (const char* world : kObjectWorlds) {
         std::unique_ptr<cIni> ini = loadIni(std::string("config/game/objects/") + world + "/table.ini");
         ASSERT_TRUE(ini) << world;
-        sVector2 offset;
-        ASSERT_TRUE(LMH::fromString(ini->getValue(LMH::String("COMMON"), LMH::String("offset_table")), offset));
         for (i32 size = 0; size <= i32(eTableSize::TABLE_6); ++size) {
             const LMH::String section = enumNames<eTableSize>().getName(eTableSize(size));
             SCOPED_TRACE(std::string(world) + " " + section.toUtf8());
             sVector2 waypoint;
             ASSERT_TRUE(LMH::fromString(ini->getValue(section, LMH::String("waypoint_offset")), waypoint));
-            // The place is the middle of the cell plus offset_table.
-            const sVector2 stand = offset + waypoint;
+            // The place is the middle of the cell plus the size's offset_table.
+            const sVector2 stand = tableOffset(*ini, u32(2 * (size + 1))) + waypoint;
             EXPECT_TRUE(stand.x >= -20.0f && stand.x < 21.0f && stand.y >= -20.0f && stand.y < 21.0f)
                 << "the waiter stands at " << stand.x << "," << stand.y << " from the cell's middle";
             sRect hover;

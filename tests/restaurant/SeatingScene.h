@@ -32,7 +32,8 @@ const char kChairIni[] =
 
 const char kScoreIni[] = "[SCORE]\nchair_color_combo = 100\nvip_seat = 500\n";
 
-// Rows of 40 px: a table of n chairs has a hover rectangle n/2 rows high.
+// Rows of 40 px: a table of n chairs has a hover rectangle n/2 rows high; the six-seat table
+// stands higher over its cell than the others.
 const char kTableIni[] =
     "[COMMON]\noffset_table = 5, -3\n"
     "[TABLE_2]\npicture = tb/table.png\ncontrol_point = 1, 1\nhover_rect = -40, -20, 40, 20\n"
@@ -42,7 +43,7 @@ const char kTableIni[] =
     "offset_chair1 = -30, -20\ndeep_chair1 = -0.5\noffset_plate1 = -12, -20\n"
     "offset_chair2 = -30, 20\ndeep_chair2 = 0.5\noffset_plate2 = -12, 20\n"
     "offset_cloud = 0, -90\ndeep_cloud = 3\n"
-    "[TABLE_6]\npicture = tb/table.png\nhover_rect = -40, -60, 40, 60\n"
+    "[TABLE_6]\npicture = tb/table.png\noffset_table = 5, -43\nhover_rect = -40, -60, 40, 60\n"
     "offset_chair1 = -30, -40\noffset_chair2 = -30, 0\noffset_chair3 = -30, 40\n"
     "[TABLE_TABLET]\npicture_template = tb/tablet_#TABLET_NUM#.png\n"
     "picture_active_template = tb/tablet_active_#TABLET_NUM#.png\ncurve = seat\nfolder = tablet\n"

@@ -96,8 +96,11 @@ void cTable::load(const iIni& ini, const LMH::String& section) {
     iGMObject::load(ini, section);
     getPicture()->load(ini, section);
 
+    // A size may stand higher or lower over its cell than the rest, so the waiter's cell stays in
+    // front of it.
     sVector2 offset;
-    LMH::fromString(ini.getValue("COMMON", "offset_table"), offset);
+    if (!LMH::fromString(ini.getValue(section, "offset_table"), offset))
+        LMH::fromString(ini.getValue("COMMON", "offset_table"), offset);
     setPosition(sVector2(f32(m_cell.x) * kCellSize + 20.0f, f32(m_cell.y) * kCellSize + 20.0f) + offset);
 
     sRect rect;

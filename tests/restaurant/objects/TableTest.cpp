@@ -49,6 +49,23 @@ TEST_F(TableTest, ChairsAndSeatedMembersLandWhereTheSumsSayOnScreen) {
     }
 }
 
+TEST_F(TableTest, EachSizeStandsOverItsCellByItsOwnOffsetElseTheCommonOne) {
+    // Cell (10, 8) is centred at (430, 348); the six-seat table has an offset_table of its own.
+    const struct {
+        u32 seats;
+        sVector2 offset;
+    } cases[] = {{2, {5.0f, -3.0f}}, {4, {5.0f, -3.0f}}, {6, {5.0f, -43.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seats);
+        cTable* table = makeTable(tableRecord(c.seats, 10, 8));
+        ASSERT_TRUE(table);
+        expectNear(table->getPosition(), sVector2(430.0f, 348.0f) + c.offset);
+        // The waiter still serves it from its own cell.
+        EXPECT_EQ(table->getControlPoint().x, 10);
+        EXPECT_EQ(table->getControlPoint().y, 8);
+    }
+}
+
 TEST_F(TableTest, WaiterArrivalMovesTheGroupOnByTheTaskState) {
     struct sCase {
         const char* name;

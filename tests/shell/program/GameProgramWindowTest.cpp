@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,38 @@ TEST(ProgramLog, WaitsMatchLinesInOrderUntilTheOutputEnds) {
     const gameprogram::sExit end = program.waitForExit();
     EXPECT_TRUE(end.exited && end.status == 3) << end.describe();
     EXPECT_EQ(program.getLog(), "one\ntwo\nthree\n");
+}
+
+// The scratch folder is a private one made where the system keeps temporary files ($TMPDIR, else
+// /tmp, also when TMPDIR is empty), and goes with the driver.
+TEST(ProgramScratch, IsAPrivateFolderUnderTheTemporaryFolderGoneWithTheDriver) {
+    char own[] = "/tmp/pv_tmpdir_XXXXXX";
+    ASSERT_NE(mkdtemp(own), nullptr);
+    const char* saved = std::getenv("TMPDIR");
+    const std::string kept = saved ? saved : "";
+    const struct {
+        const char* tmpdir;  // null: unset
+        std::string parent;
+    } cases[] = {{own, own}, {"", "/tmp"}, {nullptr, "/tmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tmpdir ? c.tmpdir : "(unset)");
+        if (c.tmpdir) setenv("TMPDIR", c.tmpdir, 1);
+        else unsetenv("TMPDIR");
+        std::string folder;
+        {
+            cGameProgram program{gameprogram::sProgramSetup()};
+            folder = program.getScratchFolder();
+            ASSERT_EQ(folder.rfind(c.parent + "/pv_program_", 0), 0u) << folder << ": " << program.getError();
+            struct stat info {};
+            ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    }
+    if (saved) setenv("TMPDIR", kept.c_str(), 1);
+    else unsetenv("TMPDIR");
+    std::filesystem::remove_all(own);
 }
 
 // The players written before a start are in the save file the game reads from its user folder, the

@@ -23,6 +23,7 @@
 #include "core/FileManager.h"
 #include "core/Prefs.h"
 #include "core/StartupConfig.h"
+#include "host/HostFolders.h"
 #include "platform/XdoTool.h"
 
 // Last: Xlib defines None and Bool, which GoogleTest's headers use as names.
@@ -110,9 +111,10 @@ double processCpuSeconds(pid_t pid) {
 }
 
 cGameProgram::cGameProgram(const sProgramSetup& setup) : m_setup(setup) {
-    char pattern[] = "/tmp/pv_program_XXXXXX";
-    if (mkdtemp(pattern)) m_root = pattern;
-    else m_error = "no scratch folder";
+    // A private folder (mkdtemp makes it 0700) where this system keeps temporary files.
+    std::string pattern = Host::temporaryFolder() + "/pv_program_XXXXXX";
+    if (mkdtemp(pattern.data())) m_root = pattern;
+    else m_error = "no scratch folder under " + Host::temporaryFolder();
 }
 
 cGameProgram::~cGameProgram() {
