@@ -16,6 +16,8 @@ CELL = 41
 FLOOR_LEFT, FLOOR_TOP = 10 * CELL, 8 * CELL       # 410, 328
 FLOOR_RIGHT, FLOOR_BOTTOM = 46 * CELL, 30 * CELL  # 1886, 1230
 WIDTH, HEIGHT = 2048, 1536
+# The pavement along the front wall from STREET_TOP, the road from ROAD_TOP to the bottom edge.
+STREET_TOP, ROAD_TOP = 1330, 1352
 
 # The colours of each world's room. "floor" is the tiles' pattern: "check" (two-cell squares) or
 # "marble" (the same squares, veined); "ornament" is what hangs on the back wall; "bottles" stand
@@ -112,11 +114,14 @@ def floor(look):
 def background(look):
     parts = [rect(0, 0, WIDTH, HEIGHT, look["grass"])]
     # Bushes on the lawn around the building.
-    for cx, cy in ((120, 380), (210, 1000), (90, 1420), (1990, 520), (1995, 1100), (1500, 1480), (800, 1470)):
+    for cx, cy in ((120, 380), (210, 1000), (1990, 520), (1995, 1100)):
         parts.append(f'  <circle cx="{cx}" cy="{cy}" r="46" fill="{look["grass_dark"]}"/>')
         parts.append(f'  <circle cx="{cx + 34}" cy="{cy + 12}" r="34" fill="{look["grass_dark"]}"/>')
-    # The pavement in front and the path up to the door.
-    parts.append(rect(0, 1330, WIDTH, 90, PAVEMENT))
+    # The pavement in front, the path up to the door and the street below them, wide enough for
+    # the drive-through's stand lane and the two passing lanes (drive.ini): every car's wheels
+    # stay on it.
+    parts.append(rect(0, STREET_TOP, WIDTH, HEIGHT - STREET_TOP, PAVEMENT))
+    parts.append(rect(0, ROAD_TOP, WIDTH, HEIGHT - ROAD_TOP, ROAD))
     parts.append(rect(420, 1270, 110, 70, PAVEMENT))
 
     # Walls: the building's outline, then the back wall above the floor.

@@ -2,6 +2,7 @@
 // where the tables, stations, the waiting line, the clouds and the bars stand in the room.
 
 #include "content/ContentTest.h"
+#include "restaurant/objects/Drive.h"
 
 namespace contenttest {
 
@@ -1490,22 +1491,121 @@ TEST_F(ContentTest, TheClosedSignNeverPeeksOutFromBehindTheHintNoteAndNeitherHid
     }
 }
 
-// The car waiting at the window stands over both passing tracks, so the street's cars pass behind
-// it, its colour mask over its face.
-TEST_F(ContentTest, TheCarAtTheWindowDrawsOverBothPassingTracks) {
+// The rows of a shipped background that belong to the street: those that run the picture's whole
+// width in one colour other than the lawn's (its top left corner).
+static std::vector<bool> streetRows(const std::string& name) {
+    PngReader reader{LMH::String(name.c_str())};
+    const sPoint size = reader.getSize();
+    const std::size_t pixel = reader.getFormat() == TF_RGBA_8 ? 4 : 1;
+    std::vector<u8> row(reader.getRowBytes()), lawn;
+    std::vector<bool> street(std::size_t(size.y), false);
+    for (i32 y = 0; y < size.y; ++y) {
+        reader.readRow(row.data());
+        if (y == 0) lawn.assign(row.begin(), row.begin() + std::ptrdiff_t(pixel));
+        bool even = !std::equal(lawn.begin(), lawn.end(), row.begin());
+        for (i32 x = 1; even && x < size.x; ++x)
+            even = std::equal(row.begin(), row.begin() + std::ptrdiff_t(pixel), row.begin() + std::ptrdiff_t(x) * std::ptrdiff_t(pixel));
+        street[std::size_t(y)] = even;
+    }
+    return street;
+}
+
+// The drive-through's cars stay on the street behind every look of the floor: each car's wheels
+// (its picture's lower edge) lie on the street wherever it stands or drives, the waiting car
+// through its stop at the window and its swing out when it leaves included. Every car crosses the
+// whole street, so any two can meet: each car stands on the street with the lowest third of its
+// picture, and no two lanes' share of the street overlaps. A lane nearer the viewer draws over the
+// lanes behind it, the car at the window's mask over its face.
+TEST_F(ContentTest, TheDriveThroughsCarsDriveOnTheStreetInLanesClearOfOneAnother) {
+    std::unique_ptr<cIni> looks = loadIni("config/game/locations/world_1.ini");
+    ASSERT_TRUE(looks);
+    std::vector<LMH::String> sections;
+    looks->getSectionNames(sections);
+    // Per background: its street rows, its top edge and its scale, in location units.
+    struct sBackground {
+        std::string picture;
+        std::vector<bool> street;
+        f32 top, scale;
+    };
+    std::vector<sBackground> backgrounds;
+    for (const LMH::String& section : sections) {
+        if (!startsWith(section.toUtf8(), "BACKGROUND_")) continue;
+        sBackground background;
+        background.picture = looks->getValue(section, LMH::String("picture")).toUtf8();
+        sVector2 at, scale;
+        ASSERT_TRUE(LMH::fromString(looks->getValue(section, LMH::String("position")), at)) << section.toUtf8();
+        ASSERT_TRUE(LMH::fromString(looks->getValue(section, LMH::String("scale")), scale)) << section.toUtf8();
+        background.street = streetRows(background.picture);
+        background.scale = scale.y;
+        background.top = at.y - f32(background.street.size()) * scale.y * 0.5f;
+        backgrounds.push_back(background);
+    }
+    ASSERT_GE(backgrounds.size(), 3u);
+
     for (const char* world : kObjectWorlds) {
         SCOPED_TRACE(world);
         std::unique_ptr<cIni> drive = loadIni(std::string("config/game/objects/") + world + "/drive.ini");
         ASSERT_TRUE(drive);
+        const auto vectorOf = [&](const char* section) { return iniVector(*drive, section, "position"); };
         const auto deepOf = [&](const char* section) {
             f32 deep = 0.0f;
             LMH::fromString(drive->getValue(LMH::String(section), LMH::String("deep")), deep);
             return deep;
         };
-        const f32 tracks = std::max(deepOf("CAR_1_START"), deepOf("CAR_2_START"));
-        for (const char* part : {"CAR_HAPPY", "CAR_ANGRY", "CAR_MASK"}) EXPECT_GT(deepOf(part), tracks) << part;
+        const auto sizeOf = [&](const char* section) {
+            return pictureSize(drive->getValue(LMH::String(section), LMH::String("picture")).toUtf8());
+        };
+        const sVector2 car = sizeOf("CAR_HAPPY");
+        for (const char* look : {"CAR_ANGRY", "CAR_MASK"}) {
+            const sVector2 size = sizeOf(look);
+            EXPECT_TRUE(size.x == car.x && size.y == car.y) << look << " the size of CAR_HAPPY";
+        }
+
+        // A lane: the heights its cars' centres take, and the depth it draws at.
+        struct sLane {
+            const char* name;
+            f32 highest, lowest, deep;
+        };
+        const f32 stand = vectorOf("CAR_STAND").y;
+        sLane window{"the stand lane", stand, stand, deepOf("CAR_HAPPY")};
+        std::vector<f32> heights{stand};
+        for (i32 state : {i32(cDrive::CAR_STOPPING), i32(cDrive::CAR_LEAVING_ANGRY), i32(cDrive::CAR_LEAVING_PAID)})
+            for (int i = 0; i <= 200; ++i) {
+                const f32 y = stand + cDrive::manoeuvreOffset(state, cDrive::kManoeuvreTime * f32(i) / 200.0f).y;
+                heights.push_back(y);
+                window.highest = std::min(window.highest, y);
+                window.lowest = std::max(window.lowest, y);
+            }
+        const std::vector<sLane> lanes{
+            window,
+            {"the first passing lane", vectorOf("CAR_1_START").y, vectorOf("CAR_1_START").y, deepOf("CAR_1_START")},
+            {"the second passing lane", vectorOf("CAR_2_START").y, vectorOf("CAR_2_START").y, deepOf("CAR_2_START")}};
+        for (const sLane& lane : lanes) heights.push_back(lane.lowest);
+
+        for (const sBackground& background : backgrounds) {
+            const auto onStreet = [&](f32 y) {
+                const i32 row = i32(std::floor((y + car.y * 0.5f - 1.0f - background.top) / background.scale));
+                return row >= 0 && std::size_t(row) < background.street.size() && background.street[std::size_t(row)];
+            };
+            const auto off = std::find_if_not(heights.begin(), heights.end(), onStreet);
+            EXPECT_TRUE(off == heights.end()) << "a car at y " << *off << " has its wheels at " << *off + car.y * 0.5f
+                                              << ", off the street of " << background.picture;
+        }
+
+        for (std::size_t a = 0; a < lanes.size(); ++a)
+            for (std::size_t b = a + 1; b < lanes.size(); ++b) {
+                const sLane& one = lanes[a];
+                const sLane& other = lanes[b];
+                const f32 tread = car.y / 3.0f;
+                const sLayoutBox oneShare{0.0f, one.highest + car.y * 0.5f - tread, 1.0f, one.lowest + car.y * 0.5f};
+                const sLayoutBox otherShare{0.0f, other.highest + car.y * 0.5f - tread, 1.0f, other.lowest + car.y * 0.5f};
+                EXPECT_FALSE(oneShare.overlapsInside(otherShare)) << one.name << " and " << other.name;
+                const sLane& nearer = one.lowest > other.lowest ? one : other;
+                const sLane& further = one.lowest > other.lowest ? other : one;
+                EXPECT_GT(nearer.deep, further.deep) << nearer.name << " draws over " << further.name;
+            }
+        EXPECT_EQ(deepOf("CAR_HAPPY"), deepOf("CAR_ANGRY"));
         EXPECT_GE(deepOf("CAR_MASK"), deepOf("CAR_HAPPY"));
-        EXPECT_GE(deepOf("CAR_MASK"), deepOf("CAR_ANGRY"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "restaurant/objects/Drive.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Conversions.h"
 #include "core/Ini.h"
@@ -31,8 +32,6 @@ const char* const kCommonLocationIni = "config/game/locations/common.ini";
 // The manoeuvres are drawn in 85 Hz ticks: 10 ticks a phase, 2.56 px a tick at unit speed.
 const f32 kTicksPerSecond = 85.0f;
 const f32 kTickStep = 2.56f;
-const f32 kPhase1 = 2.0f / 17.0f;
-const f32 kPhase2 = 4.0f / 17.0f;
 
 enum eCarSound { CAR_SIGNAL_1, CAR_SIGNAL_2, CAR_PAY };
 
@@ -286,51 +285,68 @@ void cDrive::startCar() {
     m_carColor = randomInt(kColors - 1);
 }
 
+// The path is a function of the time, so a frame of any length finds the car on it and a move that
+// a long frame overshoots ends exactly on its end point.
+sVector2 cDrive::manoeuvreOffset(i32 carState, f32 seconds) {
+    const f32 ticks = seconds >= kManoeuvreTime ? 20.0f : std::max(seconds, 0.0f) * kTicksPerSecond;
+    const f32 first = std::min(ticks, 10.0f);
+    const f32 second = std::max(ticks - 10.0f, 0.0f);
+    // The distance of n ticks whose k-th step is (a + b * k) steps: whole ticks summed, a tick
+    // under way by its share.
+    const auto run = [](f32 n, f32 a, f32 b) {
+        const f32 whole = std::floor(n);
+        return (a * whole + b * whole * (whole + 1.0f) * 0.5f + (n - whole) * (a + b * (whole + 1.0f))) * kTickStep;
+    };
+    switch (carState) {
+    case CAR_STOPPING:
+        // Rolls on half a step a tick, dipping towards the street and back up to the lane.
+        return sVector2(0.5f * first * kTickStep, run(first, 0.5f, -0.05f) - run(second, 0.5f, -0.05f));
+    case CAR_LEAVING_ANGRY:
+    case CAR_LEAVING_PAID: {
+        // Backs out and swings towards the street, then drives on up to the lane; the angry car
+        // wider and faster.
+        const bool angry = carState == CAR_LEAVING_ANGRY;
+        const f32 k = angry ? 1.0f : 0.5f;
+        const f32 forward = angry ? 7.0f : 5.0f;
+        return sVector2((-3.0f * first + forward * second) * kTickStep, run(first, k, 0.1f) - run(second, k, 0.1f));
+    }
+    default: return sVector2();
+    }
+}
+
+void cDrive::startManoeuvre(i32 carState) {
+    m_carState = carState;
+    m_phaseTimer = 0.0f;
+    m_manoeuvreStart = m_carPosition;
+}
+
 void cDrive::stepCar(f32 dt) {
     const f32 u = dt * kTicksPerSecond * kTickStep;
-    const f32 tick = (m_phaseTimer + dt) * kTicksPerSecond;
     switch (m_carState) {
     case CAR_DRIVING_IN:
         m_carPosition.x += dt * m_carSpeed;
         if (m_carPosition.x >= m_standPosition.x) {
             m_carPosition = m_standPosition;
-            m_carState = CAR_STOPPING;
-            m_phaseTimer = 0.0f;
+            startManoeuvre(CAR_STOPPING);
         }
         break;
     case CAR_STOPPING:
+    case CAR_LEAVING_ANGRY:
+    case CAR_LEAVING_PAID:
         m_phaseTimer += dt;
-        if (m_phaseTimer < kPhase1) {
-            m_carPosition.x += 0.5f * u;
-            m_carPosition.y += (0.5f - tick / 20.0f) * u;
-        } else if (m_phaseTimer < kPhase2) {
-            m_carPosition.y -= (0.5f - (tick - 10.0f) / 20.0f) * u;
-        } else {
-            m_carState = CAR_AT_WINDOW;
-            iGMObject::setTaskState(TASK_TAKE_ORDER);
-            setTaskTable(kNumber);
-            setTaskCount(1);
-            play(CAR_SIGNAL_1);
+        m_carPosition = m_manoeuvreStart + manoeuvreOffset(m_carState, m_phaseTimer);
+        if (m_phaseTimer < kManoeuvreTime) break;
+        if (m_carState != CAR_STOPPING) {
+            m_carState = CAR_DRIVING_OFF;
+            break;
         }
+        m_carState = CAR_AT_WINDOW;
+        iGMObject::setTaskState(TASK_TAKE_ORDER);
+        setTaskTable(kNumber);
+        setTaskCount(1);
+        play(CAR_SIGNAL_1);
         break;
     case CAR_AT_WINDOW: stepWait(gameStep()); break;
-    case CAR_LEAVING_ANGRY:
-    case CAR_LEAVING_PAID: {
-        // The angry car swings out wider and faster.
-        const bool angry = m_carState == CAR_LEAVING_ANGRY;
-        const f32 k = angry ? 1.0f : 0.5f;
-        m_phaseTimer += dt;
-        if (m_phaseTimer < kPhase1) {
-            m_carPosition.x -= 3.0f * u;
-            m_carPosition.y += (tick / 10.0f + k) * u;
-        } else if (m_phaseTimer < kPhase2) {
-            m_carPosition.x += (angry ? 7.0f : 5.0f) * u;
-            m_carPosition.y -= ((tick - 10.0f) / 10.0f + k) * u;
-        } else {
-            m_carState = CAR_DRIVING_OFF;
-        }
-        break;
-    }
     case CAR_DRIVING_OFF:
         m_carPosition.x += 7.0f * u;
         if (m_carPosition.x > m_startPosition[1].x) m_carState = CAR_NONE;
@@ -359,8 +375,7 @@ void cDrive::stepWait(f32 step) {
     iGMObject::setTaskState(TASK_NONE);
     ++user.carsLost;
     if (user.mode == eGameMode::ENDLESS) user.lives -= 1;
-    m_carState = CAR_LEAVING_ANGRY;
-    m_phaseTimer = 0.0f;
+    startManoeuvre(CAR_LEAVING_ANGRY);
 }
 
 bool cDrive::setTaskState(i32 code) {
@@ -375,8 +390,7 @@ bool cDrive::setTaskState(i32 code) {
         cUserData& user = *cUserData::getInstance();
         ++user.carsServed;
         iGMObject::setTaskState(TASK_NONE);
-        m_carState = CAR_LEAVING_PAID;
-        m_phaseTimer = 0.0f;
+        startManoeuvre(CAR_LEAVING_PAID);
         play(CAR_PAY);
         if (cTrophyManager* trophies = cTrophyManager::getInstance()) trophies->onCustomerServed();
         spawnCoins(getPosition() + m_coinOffset, user.cash >= user.goal);

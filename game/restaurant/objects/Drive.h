@@ -27,6 +27,8 @@ public:
     static constexpr i32 kNumber = 99;
     static constexpr i32 kEndlessTimes = 16;
     static constexpr i32 kColors = 7;
+    // The stop at the window and the leave each take two phases of 2/17 s.
+    static constexpr f32 kManoeuvreTime = 4.0f / 17.0f;
 
     enum eCarState : i32 {
         CAR_NONE = 0,
@@ -93,6 +95,10 @@ public:
     UI::cPicture* getCarMask() const { return m_carMask; }
     UI::cPicture* getPassingCar(i32 index) const { return m_passingCar[index]; }
 
+    // Where a stop (CAR_STOPPING) or a leave (CAR_LEAVING_*) has taken the car after that many
+    // seconds of it, from where it began; held at its end after kManoeuvreTime.
+    static sVector2 manoeuvreOffset(i32 carState, f32 seconds);
+
     // The world's drive file.
     static LMH::String iniName();
 
@@ -105,6 +111,7 @@ private:
     void stepCar(f32 dt);
     void stepWait(f32 dt);
     void startCar();
+    void startManoeuvre(i32 carState);
     void restartPassingCar(i32 index);
     void applyWindowPictures();
     void updateTablets();
@@ -115,6 +122,7 @@ private:
     f32 m_phaseTimer = 0.0f;
     i32 m_mood = 0;
     sVector2 m_carPosition;
+    sVector2 m_manoeuvreStart;
     sVector2 m_passingPosition[2];
     f32 m_trackDeep[2] = {};
     i32 m_carState = CAR_NONE;

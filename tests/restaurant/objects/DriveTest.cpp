@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "media/AudioCommon.h"
 #include "restaurant/LevelFixture.h"
 #include "restaurant/SeatingScene.h"
+#include "restaurant/ShippedAssets.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/ThoughtCloud.h"
 #include "restaurant/objects/Waypoints.h"
@@ -123,6 +125,109 @@ TEST_F(DriveTest, ServedCarOrdersTakesItsFoodPaysAndReturnsToItsLane) {
     EXPECT_EQ(drive->getServedCarCount(), 0);
     run(*drive);
     EXPECT_FALSE(drive->getHappyCar()->isVisible());
+}
+
+// The stop and the leave follow the same path at any frame length: a frame that runs past a phase
+// or past the end lands on the path, the stop exactly at the window (12.8 on from the stand) and
+// the leave back on the stand's lane, 51.2 on from the window when paid, 102.4 when angry.
+TEST_F(DriveTest, ManoeuvresLandExactlyOnTheirLaneAtAnyFrameLength) {
+    struct sCase {
+        u32 milliseconds;
+        bool angry;
+    };
+    // 1/60 s, about 1/85 s, and long frames that skip one phase or the whole move.
+    const sCase cases[] = {{16, false}, {12, true}, {100, false}, {144, true}, {144, false}, {250, false}, {400, true}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.milliseconds << " ms, angry " << c.angry);
+        cDrive* drive = makeDrive();
+        drive->addCarTime(0.0);
+        const sVector2 stand = drive->getStandPosition();
+        const auto step = [&] {
+            frame(c.milliseconds);
+            drive->step();
+        };
+        for (int i = 0; i < 2000 && drive->getCarState() != cDrive::CAR_AT_WINDOW; ++i) step();
+        ASSERT_EQ(drive->getCarState(), cDrive::CAR_AT_WINDOW);
+        const sVector2 window = drive->getCarPosition();
+        EXPECT_FLOAT_EQ(window.x, stand.x + 12.8f);
+        EXPECT_EQ(window.y, stand.y);
+
+        if (c.angry) {
+            drive->setMood(1);
+        } else {
+            waiterArrives(*drive);
+            waiterArrives(*drive);
+        }
+        const i32 leaving = c.angry ? cDrive::CAR_LEAVING_ANGRY : cDrive::CAR_LEAVING_PAID;
+        for (int i = 0; i < 2000 && drive->getCarState() != leaving; ++i) step();
+        ASSERT_EQ(drive->getCarState(), leaving);
+        f32 lowest = stand.y;
+        while (drive->getCarState() == leaving) {
+            step();
+            lowest = std::max(lowest, drive->getCarPosition().y);
+        }
+        ASSERT_EQ(drive->getCarState(), cDrive::CAR_DRIVING_OFF);
+        EXPECT_FLOAT_EQ(drive->getCarPosition().x, window.x + (c.angry ? 102.4f : 51.2f));
+        EXPECT_EQ(drive->getCarPosition().y, stand.y);
+        // The swing towards the street goes no further than its 85 Hz ticks take it.
+        EXPECT_LE(lowest, stand.y + (c.angry ? 39.68f : 26.88f) + 0.01f);
+        UI::releaseControl(drive);
+    }
+}
+
+// On the shipped lanes of every world the cars keep their distance: while two cars' pictures
+// share any x, the lowest third of each (its wheels, where it stands on the street) is clear of
+// the other's, the waiting car's stop and leave included and at any frame length.
+TEST_F(DriveTest, CarsOnTheShippedLanesKeepClearOfOneAnother) {
+    for (const char* world : {"world_1", "world_2", "world_3"}) {
+        const std::string file = std::string("config/game/objects/") + world + "/drive.ini";
+        const iIni* shipped = resources->addIni("shipped/drive.ini", shippedassets::readShipped(file));
+        const auto value = [&](const char* section, const char* key) {
+            return shipped->getValue(LMH::String(section), LMH::String(key)).toUtf8();
+        };
+        const sPoint size = shippedassets::pngSize(shippedassets::assetsFolder() + value("CAR_HAPPY", "picture"));
+        ASSERT_GT(size.y, 0) << file;
+        for (u32 milliseconds : {16u, 144u}) {
+            SCOPED_TRACE(file + " at " + std::to_string(milliseconds) + " ms");
+            // Passing cars every half second, one car after another at the window.
+            std::string ini = driveIni();
+            ini.replace(ini.find("50, 60"), 6, "0.5, 0.5");
+            ini.replace(ini.find("400, 300"), 8, value("CAR_STAND", "position"));
+            ini.replace(ini.find("100, 280"), 8, value("CAR_1_START", "position"));
+            ini.replace(ini.find("900, 260"), 8, value("CAR_2_START", "position"));
+            cDrive* drive = makeObject<cDrive>("config/game/objects/world_1/drive.ini", ini);
+            drive->setInUse(true);
+            for (int car = 0; car < 4; ++car) drive->addCarTime(2.0 * car);
+            // Two cars served after a wait, two left to run out of patience.
+            int gone = 0;
+            i32 previous = cDrive::CAR_NONE;
+            const int frames = int(120 * 960 / milliseconds);
+            for (int i = 0; i < frames && gone < 4; ++i) {
+                frame(milliseconds);
+                drive->step();
+                if (drive->getCarState() == cDrive::CAR_AT_WINDOW && gone < 2 && drive->getMood() < 7) {
+                    waiterArrives(*drive);
+                    waiterArrives(*drive);
+                }
+                if (previous != cDrive::CAR_NONE && drive->getCarState() == cDrive::CAR_NONE) ++gone;
+                previous = drive->getCarState();
+                std::vector<sVector2> cars;
+                if (drive->getCarState() != cDrive::CAR_NONE) cars.push_back(drive->getCarPosition());
+                for (i32 p = 0; p < 2; ++p)
+                    if (drive->isPassingCarMoving(p)) cars.push_back(drive->getPassingCarPosition(p));
+                for (size_t a = 0; a < cars.size(); ++a)
+                    for (size_t b = a + 1; b < cars.size(); ++b) {
+                        if (std::fabs(cars[a].x - cars[b].x) >= f32(size.x)) continue;
+                        // Each stands on the street from its lower edge up a third of its height.
+                        ASSERT_GE(std::fabs(cars[a].y - cars[b].y), f32(size.y) / 3.0f)
+                            << "cars at (" << cars[a].x << ", " << cars[a].y << ") and (" << cars[b].x << ", "
+                            << cars[b].y << "), car state " << drive->getCarState();
+                    }
+            }
+            EXPECT_EQ(gone, 4);
+            UI::releaseControl(drive);
+        }
+    }
 }
 
 TEST_F(DriveTest, AnyOtherVisitSetsTheDriveBackToNothingWanted) {
