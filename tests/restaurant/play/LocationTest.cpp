@@ -259,17 +259,7 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
                     locationscene::group(2, 0)};
     cGMLocation* location = makeLocation(level);
     cPeopleList* line = location->getPeopleList();
-    // As the game loop runs a frame: the floor's hover, then the controls.
-    const auto playFrame = [&] {
-        location->updateClosingTime();
-        frame(16);
-    };
-    const auto standing = [&](i32 slot) {
-        const cPeople* group = line->getSlot(slot);
-        return group && group->getMember(1)->getState() != ePeopleState::SHOWING;
-    };
-    for (int i = 0; i < 600 && !(standing(0) && standing(3)); ++i) playFrame();
-    ASSERT_TRUE(standing(0) && standing(3));
+    ASSERT_TRUE(awaitShownGroup(*location, 0) && awaitShownGroup(*location, 3));
     const sMatrix3& toScreen = location->getWorldMatrix();
 
     i32 slot = 0;
@@ -283,11 +273,11 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
         input->mouse = onMember(*group, 1);
         input->fire(CONTROL_LEFT_DOWN);
         ASSERT_TRUE(group->isDragged());
-        playFrame();
+        playFrame(*location);
 
         input->mouse = (table->getPosition() + c.pointer) * toScreen;
         if (c.frameBeforeRelease) {
-            playFrame();
+            playFrame(*location);
             bool lit = false;
             for (i32 i = 0; i < table->getChairCount(); ++i) lit = lit || table->getChair(i)->isHovered();
             EXPECT_EQ(lit, c.seated) << "the chairs light where the release seats the group";
@@ -298,7 +288,7 @@ TEST_F(LocationTest, AReleaseSeatsTheGroupWhereverItsChairsAreLit) {
         EXPECT_FALSE(group->isDragged());
         table->setLocked(false);
         if (!c.seated) ++slot;
-        playFrame();
+        playFrame(*location);
     }
 }
 
@@ -490,23 +480,14 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
     cTable* thinking = location->getTables()[0];
     cTable* under = location->getTables()[1];
     cPeopleList* line = location->getPeopleList();
-    const auto playFrame = [&] {
-        location->updateClosingTime();
-        frame(16);
-    };
-    const auto standing = [&] {
-        const cPeople* group = line->getSlot(0);
-        return group && group->getMember(1)->getState() != ePeopleState::SHOWING;
-    };
-    for (int i = 0; i < 600 && !standing(); ++i) playFrame();
-    ASSERT_TRUE(standing());
+    ASSERT_TRUE(awaitShownGroup(*location, 0));
 
     cPeople* seated = new cPeople(location, locationscene::group(2, 0));
     seated->init();
     showGroup(*seated, *thinking);
     seated->setState(ePeopleState::SIT_ORDER_FOOD, false);
     thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
-    playFrame();
+    playFrame(*location);
     sMatrix3 toLocation;
     location->getWorldMatrix().inverse(toLocation);
     sVector2 bubble;
@@ -514,7 +495,7 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
                                bubble))
         << "part of the cloud lies off its own table";
     under->setPosition(bubble);
-    playFrame();
+    playFrame(*location);
     ASSERT_TRUE(thinking->getCloud()->isVisible());
     ASSERT_TRUE(thinking->hitTest(bubble)) << "on the cloud";
     ASSERT_TRUE(under->hitTestOwnArea(bubble));
@@ -523,9 +504,9 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
     input->mouse = onMember(*group, 1);
     input->fire(CONTROL_LEFT_DOWN);
     ASSERT_TRUE(group->isDragged());
-    playFrame();
+    playFrame(*location);
     input->mouse = bubble * location->getWorldMatrix();
-    playFrame();
+    playFrame(*location);
     EXPECT_EQ(location->getHoveredTable(), under);
     EXPECT_TRUE(under->isHovered());
     EXPECT_FALSE(thinking->isHovered());
