@@ -140,10 +140,16 @@ void cGMStatusPanel::update() {
     updateTutorialButtons();
 }
 
-void cGMStatusPanel::updateClosedText() {
+bool cGMStatusPanel::isClosed() const {
     const cUserData& user = *cUserData::getInstance();
-    const bool closed = m_endless ? user.lives <= 0 : user.timeLeft <= 0.0f;
-    if (!closed) {
+    return m_endless ? user.lives <= 0 : user.timeLeft <= 0.0f;
+}
+
+// Once the shift has closed, the picks left wait for the next run.
+bool cGMStatusPanel::canPickUpgrade() const { return cUserData::getInstance()->upgradePicks > 0 && !isClosed(); }
+
+void cGMStatusPanel::updateClosedText() {
+    if (!isClosed()) {
         m_closedText->hide();
         return;
     }
@@ -199,7 +205,7 @@ void cGMStatusPanel::updateEndless() {
 
     // The button's own flag: while a window disables the whole panel the inherited flag would
     // rewind the curve on every frame and never finish it.
-    if (user.upgradePicks > 0) {
+    if (canPickUpgrade()) {
         if (!m_upgradeButton->isEnabledOwn()) m_upgradeController->rewind();
         m_upgradeButton->enable();
         m_upgradeButton->activate();
@@ -223,7 +229,8 @@ void cGMStatusPanel::onMenuClicked(UI::iButton*) { m_host.pause(); }
 void cGMStatusPanel::onUpgradeClicked(UI::iButton*) {
     m_host.closeTutorialHints();
     cGamePanel* panel = m_host.getUpgradePanel();
-    if (panel && !panel->isVisible() && panel->isIdle() && !m_host.isWindowOpen()) m_host.showWindow(panel);
+    if (panel && canPickUpgrade() && !panel->isVisible() && panel->isIdle() && !m_host.isWindowOpen())
+        m_host.showWindow(panel);
 }
 
 void cGMStatusPanel::onSkipTutorialClicked(UI::iButton*) {

@@ -83,6 +83,10 @@ private:
     void updateCareer();
     void updateEndless();
     void updateClosedText();
+    // The day's time or the run's lives are gone: the restaurant takes no more orders.
+    bool isClosed() const;
+    // A pick is waiting and the shift is still open.
+    bool canPickUpgrade() const;
     void updateTutorialButtons();
     // Shows the silver pile (the goal not reached yet) or the gold pile and the full silver pile.
     void showPiles(bool goalReached);

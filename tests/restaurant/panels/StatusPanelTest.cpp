@@ -254,27 +254,30 @@ TEST_F(StatusPanelTest, TheEndlessModeShowsTheStageThePileFromThePreviousGoalAnd
 }
 
 // The upgrade panel is a window: while it is open the game loop disables the status panel, and
-// the pick made there must still stop the button's curve.
+// the pick made there must still stop the button's curve. Once the lives are gone the shift has
+// closed, and a pick left waits for the next run.
 TEST_F(StatusPanelTest, TheUpgradeButtonRunsItsCurveExactlyWhileAnUpgradeCanBePicked) {
     panel = makePanel(eGameMode::ENDLESS);
     cCurveController* curve = panel->getUpgradeController();
     ASSERT_NE(curve, nullptr);
     UI::iButton* upgrade = button("BUTTON_UPGRADE");
     const struct {
-        i32 pending;
+        i32 pending, lives;
         bool panelEnabled;
         bool buttonEnabled, finished;
         f32 time;  // the curve's time after the frame
     } steps[] = {
-        {0, true, false, true, 0.0f},   {1, true, true, false, 0.0f},  // rewound once
-        {1, true, true, false, 0.1f},   {1, false, true, false, 0.2f},  // a window opens
-        {0, false, false, true, 0.3f},  {0, true, false, true, 0.3f},   // picked, window closed
-        {1, true, true, false, 0.0f},
+        {0, 3, true, false, true, 0.0f},   {1, 3, true, true, false, 0.0f},  // rewound once
+        {1, 3, true, true, false, 0.1f},   {1, 3, false, true, false, 0.2f},  // a window opens
+        {0, 3, false, false, true, 0.3f},  {0, 3, true, false, true, 0.3f},   // picked, window closed
+        {1, 3, true, true, false, 0.0f},   {1, 0, true, false, true, 0.1f},   // closed with a pick left
+        {1, 0, true, false, true, 0.1f},   {2, 0, true, false, true, 0.1f},
     };
     for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i) {
         const auto& s = steps[i];
         SCOPED_TRACE(i);
         userData->upgradePicks = s.pending;
+        userData->lives = s.lives;
         if (s.panelEnabled)
             panel->enable();
         else
@@ -335,8 +338,10 @@ TEST_F(StatusPanelTest, TheButtonsReachTheHost) {
         EXPECT_EQ(host.calls, q.calls);
     }
 
-    // The upgrade panel opens only while it is closed and idle and no window is open; the hints
-    // close on every click.
+    // The upgrade panel opens only while a pick waits in an open shift, the panel is closed and
+    // idle and no window is open; the hints close on every click.
+    userData->upgradePicks = 1;
+    userData->lives = 3;
     host.calls.clear();
     button("BUTTON_UPGRADE")->fireClick();
     EXPECT_EQ(host.calls, std::vector<std::string>({"close hints"})) << "no upgrade panel";
@@ -348,6 +353,12 @@ TEST_F(StatusPanelTest, TheButtonsReachTheHost) {
     button("BUTTON_UPGRADE")->fireClick();
     EXPECT_EQ(host.calls, std::vector<std::string>({"close hints"})) << "a window is open";
     host.windowOpen = false;
+    // A click that arrives in the frame the shift closes, before the button is put out.
+    userData->lives = 0;
+    host.calls.clear();
+    button("BUTTON_UPGRADE")->fireClick();
+    EXPECT_EQ(host.calls, std::vector<std::string>({"close hints"})) << "the shift has closed";
+    userData->lives = 3;
     host.calls.clear();
     button("BUTTON_UPGRADE")->fireClick();
     button("BUTTON_UPGRADE")->fireClick();
