@@ -73,6 +73,10 @@ std::vector<UI::cText*> addOutline(UI::cText& text, const iIni& ini, const LMH::
 
 bool isMessageEffectAlive() { return !messages().empty(); }
 
+void showMessageEffects(bool shown) {
+    for (cFXMessage* message : messages()) shown ? message->UI::cControl::show() : message->UI::cControl::hide();
+}
+
 bool isEffectPanelOpen() { return !flyScores().empty() || !messages().empty() || !motionBlurs().empty(); }
 
 // ---- coin ----

@@ -25,6 +25,8 @@ class cText;
 bool isEffectPanelOpen();
 // True while a message effect is alive: one message is shown at a time.
 bool isMessageEffectAlive();
+// Puts the live messages away while a window covers the floor, and back.
+void showMessageEffects(bool shown);
 
 class cFXCoin : public UI::cPicture {
 public:

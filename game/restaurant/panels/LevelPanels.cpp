@@ -325,12 +325,6 @@ void cGMGameOverPanel::onHide() {
     const i32 choice = m_choice;
     // One answer per opening, however often the hook runs.
     m_choice = CHOICE_NONE;
-    // The run counts towards the best whichever way the player goes on; the loop saves it as
-    // the level ends.
-    if (choice != CHOICE_NONE) {
-        cUserData& data = userData();
-        data.bestEndlessScore = std::max(data.bestEndlessScore, data.cash);
-    }
     if (choice == CHOICE_TRY_AGAIN) {
         if (m_host) m_host->quitLevel();
     } else if (choice == CHOICE_QUIT) {

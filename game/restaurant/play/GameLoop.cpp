@@ -395,9 +395,10 @@ void cGameLoop::onFirstWindow() {
     m_location->disable();
     m_location->deactivate();
     m_statusPanel->disable();
-    // The trophy on screen waits behind the window with the floor it stands on: hidden, or its
-    // title would show past the window's edges.
+    // The trophy or message on screen waits behind the window with the floor it stands on:
+    // hidden, or it would show past the window's edges.
     if (m_currentTrophyFx) m_currentTrophyFx->hide();
+    showMessageEffects(false);
     // The player can't act behind a window: the level's time waits, as behind the pause panel.
     // Before and after play the states keep the timer themselves.
     if (m_state == eGameLoopState::PLAYING) {
@@ -412,6 +413,7 @@ void cGameLoop::onWindowsClosed() {
     m_location->activate();
     m_statusPanel->enable();
     if (m_currentTrophyFx) m_currentTrophyFx->show();
+    showMessageEffects(true);
     if (m_windowHoldsTime) {
         m_windowHoldsTime = false;
         if (Timer* timer = getTimer()) timer->setPaused(false);

@@ -156,6 +156,9 @@ public:
     void checkGoals();
     void checkUpgrade();
     void showMessageEffect(const LMH::String& name);
+    // A message or trophy starts only in play, with no window over the floor and none of the
+    // others on screen: they share the middle of the screen.
+    bool canStartEffect() const;
     void updateTrophyFx();
     cFXTrophy* createTrophyFx(UI::cControl* parent, eTrophy trophy);
     void updateStartTrophies();
@@ -258,6 +261,8 @@ private:
     bool m_reloadConfig = false;
     bool m_goalMessagePending = true;
     bool m_expertMessagePending = true;
+    // Endless goals reached whose "Level up!" has not shown yet.
+    i32 m_levelUpsPending = 0;
     std::vector<i32> m_goalDeltas;
     bool m_tutorialFreeze = false;
     std::deque<eTrophy> m_trophyFxQueue;

@@ -129,11 +129,15 @@ void cGameLoop::stepAfterResult() {
 }
 
 void cGameLoop::enterEndlessResult() {
+    // The run is over: its score counts towards the best now, however the game goes on or ends,
+    // and before the leaderboard is sent it.
+    cUserData& data = user();
+    data.bestEndlessScore = std::max(data.bestEndlessScore, data.cash);
     hideStatusPanel();
     updateResultTrophies();
     showWindow(m_gameOverPanel);
     playSound("GAME_OVER");
-    recordLevelStatistics(LMH::toString(user().endlessLevel + 1));
+    recordLevelStatistics(LMH::toString(data.endlessLevel + 1));
     reportScore();
 }
 
@@ -141,12 +145,12 @@ void cGameLoop::enterEndlessResult() {
 
 void cGameLoop::checkGoals() {
     const cUserData& data = user();
-    if (data.cash >= data.goal && m_goalMessagePending && !isMessageEffectAlive()) {
+    if (data.cash >= data.goal && m_goalMessagePending && canStartEffect()) {
         m_goalMessagePending = false;
         showMessageEffect(LMH::String("GOAL"));
         playSound("GOAL");
     }
-    if (data.cash >= data.expertGoal && m_expertMessagePending && !isMessageEffectAlive()) {
+    if (data.cash >= data.expertGoal && m_expertMessagePending && canStartEffect()) {
         m_expertMessagePending = false;
         showMessageEffect(LMH::String("EXPERT"));
         playSound("EXPERT");
@@ -161,11 +165,22 @@ void cGameLoop::showMessageEffect(const LMH::String& name) {
 void cGameLoop::checkUpgrade() {
     cUserData& data = user();
     // The run's figure is its cash; the total stays the career's.
-    if (!gameloop::takeEndlessGoal(data, m_goalDeltas)) return;
-    playSound("UPGRADE");
-    m_location->levelUp(m_location);
-    if (cPeopleList* line = m_location->getPeopleList())
-        if (line->getHighestColor() < kTopLineColor) line->setHighestColor(line->getHighestColor() + 1);
+    if (gameloop::takeEndlessGoal(data, m_goalDeltas)) {
+        playSound("UPGRADE");
+        ++m_levelUpsPending;
+        if (cPeopleList* line = m_location->getPeopleList())
+            if (line->getHighestColor() < kTopLineColor) line->setHighestColor(line->getHighestColor() + 1);
+    }
+    // The message waits for its place; a run that is over drops it.
+    if (m_levelUpsPending > 0 && canStartEffect()) {
+        --m_levelUpsPending;
+        m_location->levelUp(m_location);
+    }
+}
+
+bool cGameLoop::canStartEffect() const {
+    return m_state == eGameLoopState::PLAYING && !m_currentTrophyFx && !isMessageEffectAlive() &&
+           !isWindowOpen();
 }
 
 // ---- trophies ----
@@ -175,8 +190,7 @@ void cGameLoop::onTrophyEarned(eTrophy trophy) {
 }
 
 void cGameLoop::updateTrophyFx() {
-    // The next trophy waits until no window covers the floor.
-    if (m_trophyFxQueue.empty() || m_currentTrophyFx || !getWindowManager().isEmpty()) return;
+    if (m_trophyFxQueue.empty() || !canStartEffect()) return;
     m_currentTrophyFx = createTrophyFx(m_location, m_trophyFxQueue.front());
     m_currentTrophyFx->finishedEvent.subscribe(makeDelegate(this, &cGameLoop::onTrophyFxFinished));
     m_trophyFxQueue.pop_front();

@@ -327,37 +327,30 @@ TEST_F(GameOverPanelTest, TheRowIsCentredAndLimitedAndItsTrophiesAppearOneAtATim
     EXPECT_EQ(row[0]->getAlpha(), 1.0f) << "the appear curve ran to its end";
 }
 
-// Either answer ends the run, so either keeps its score as the best when it is higher.
-TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoopAndEitherKeepsTheBestScore) {
+// Each answer reaches the game loop once; the run's best score is the loop's, kept as the run
+// ends (LevelResultsSaved).
+TEST_F(GameOverPanelTest, TheAnswersReachTheGameLoop) {
     struct sCase {
         const char* button;
-        i32 bestBefore, cash, bestAfter;
         const char* call;
     };
     const sCase cases[] = {
-        {"BUTTON_QUIT", 300, 500, 500, "menu"},
-        {"BUTTON_QUIT", 900, 500, 900, "menu"},
-        {"BUTTON_TRY_AGAIN", 300, 500, 500, "quit level"},
-        {"BUTTON_TRY_AGAIN", 900, 500, 900, "quit level"},
+        {"BUTTON_QUIT", "menu"},
+        {"BUTTON_TRY_AGAIN", "quit level"},
     };
     for (const sCase& c : cases) {
         host.calls.clear();
-        userData->bestEndlessScore = c.bestBefore;
-        userData->cash = c.cash;
         earned({eTrophy::GARCON});
         panel->show(false);
         EXPECT_EQ(panel->getChoice(), cGMGameOverPanel::CHOICE_NONE);
         panel->getControls().getButton(LMH::String(c.button))->fireClick();
         EXPECT_FALSE(panel->isVisible());
-        EXPECT_EQ(userData->bestEndlessScore, c.bestAfter) << c.button;
         EXPECT_EQ(host.calls, std::vector<std::string>{c.call}) << c.button;
         EXPECT_TRUE(panel->getTrophyButtons().empty());
     }
-    userData->cash = 2000;
     panel->show(false);
     panel->hide(false);
     EXPECT_EQ(host.calls, std::vector<std::string>{"quit level"}) << "a close without an answer tells nobody";
-    EXPECT_EQ(userData->bestEndlessScore, 900) << "and keeps no score";
 }
 
 TEST_F(GameOverPanelTest, EachTrophyHasAPopupWithItsTextAboveItThatOpensOnHover) {

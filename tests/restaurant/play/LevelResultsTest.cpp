@@ -323,10 +323,66 @@ TEST_F(LevelResultsHosted, ATrophyWaitsBehindTheUpgradePanelWithItsTitle) {
     const eTrophy next = loop->getTrophyFxQueue().front();
     closeUpgrades();
     if (HasFatalFailure()) return;
-    frame();
-    ASSERT_TRUE(loop->getCurrentTrophyFx());
+    // After the level-up the goal announced, if it is still on screen.
+    ASSERT_TRUE(frameUntil([&] { return loop->getCurrentTrophyFx() != nullptr; }));
     EXPECT_EQ(loop->getCurrentTrophyFx()->getTrophy(), next);
     EXPECT_TRUE(loop->getCurrentTrophyFx()->getTitle()->isVisible());
+    EXPECT_FALSE(isMessageEffectAlive());
+}
+
+// The live "Level up!" message under the location, if any.
+cFXMessage* levelUpMessage(const UI::cControl& location) {
+    for (UI::cControl* child : location.getChildren())
+        if (cFXMessage* message = dynamic_cast<cFXMessage*>(child))
+            if (message->getName() == "LEVEL_UP") return message;
+    return nullptr;
+}
+
+// "Level up!" waits behind the upgrade panel as a trophy does, put away whole, and a trophy and
+// the message never play at once: each waits for the other to go, whichever came first. The
+// goal's sound is not held back.
+TEST_F(LevelResultsHosted, TheLevelUpMessageWaitsBehindWindowsAndNeverPlaysOverATrophy) {
+    ASSERT_TRUE(startEndlessRun());
+    const UI::cControl& location = *loop->getLocation();
+    cGMUpgradePanel* upgrades = static_cast<cGMUpgradePanel*>(loop->getUpgradePanel());
+    const auto upgradeSounds = [] {
+        return std::count(gameloopscene::sounds().begin(), gameloopscene::sounds().end(), "UPGRADE");
+    };
+
+    userData->cash = userData->goal;
+    frame();
+    cFXMessage* message = levelUpMessage(location);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(upgradeSounds(), 1);
+    EXPECT_TRUE(message->isVisible());
+    trophies->earn(eTrophy::GARCON, true);
+    shell.windows->showWindow(upgrades);
+    ASSERT_TRUE(frameUntil([&] { return upgrades->isIdle(); }));
+    for (int i = 0; i < 300; ++i) frame();  // longer than a message stays
+    ASSERT_EQ(levelUpMessage(location), message) << "it waits for the panel";
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_FALSE(loop->getCurrentTrophyFx());
+    upgrades->getCloseButton()->fireClick();
+    ASSERT_TRUE(frameUntil([&] { return shell.windows->isEmpty(); }));
+    EXPECT_TRUE(message->isVisible());
+    // The trophy earned beside it begins once the message has gone.
+    while (levelUpMessage(location)) {
+        ASSERT_FALSE(loop->getCurrentTrophyFx()) << "a trophy over the message";
+        frame();
+    }
+    ASSERT_TRUE(frameUntil([&] { return loop->getCurrentTrophyFx() != nullptr; }));
+
+    // A goal reached while a trophy shows: its sound at once, its message after the trophy.
+    userData->cash = userData->goal;
+    frame();
+    EXPECT_EQ(userData->endlessLevel, 2);
+    EXPECT_EQ(upgradeSounds(), 2);
+    while (loop->getCurrentTrophyFx()) {
+        ASSERT_FALSE(levelUpMessage(location)) << "the message over a trophy";
+        frame();
+    }
+    ASSERT_TRUE(frameUntil([&] { return levelUpMessage(location) != nullptr; }));
+    EXPECT_EQ(upgradeSounds(), 2);
 }
 
 // The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the
@@ -362,29 +418,54 @@ TEST_F(LevelResultsHosted, AnEndlessRunLevelsUpAtItsGoalAndEndsWhenTheLivesAreGo
     EXPECT_EQ(userData->endlessLevel, 0);
 }
 
-// The run's score is kept as the best whichever answer ends the game-over panel, and it is saved
-// with the rest of the player's record.
-TEST_F(LevelResultsSaved, AnEndlessRunsScoreBecomesTheBestWhicheverButtonEndsIt) {
+// Online services that note the best endless score each report is sent with.
+class cBestAtReports : public online::iOnlineServices {
+public:
+    void recordLevelStatistics(const LMH::String&) override { statistics.push_back(best()); }
+    void reportLeaderboardScore(const online::sLeaderboardIds&) override { leaderboard.push_back(best()); }
+
+    std::vector<i32> statistics, leaderboard;
+
+private:
+    static i32 best() { return cUserData::getInstance()->bestEndlessScore; }
+};
+
+// The run's score is kept as the best as soon as the run is over, whichever answer ends the
+// game-over panel or when the game is closed over it, and it is saved with the rest of the
+// player's record; the game-over reports carry it. A lower score leaves the best alone.
+TEST_F(LevelResultsSaved, AnEndlessRunsScoreBecomesTheBestHoweverTheGameGoesOn) {
+    cBestAtReports services;
+    const gameloopscene::sScopedServices scoped(services);
     struct sCase {
-        const char* button;
+        const char* button;  // none: the game closed over the panel
         i32 result;
+        i32 bestBefore;
     };
     const sCase cases[] = {
-        {"BUTTON_TRY_AGAIN", gameloop::kResultPlayLevel},
-        {"BUTTON_QUIT", gameloop::kResultMenu},
+        {"BUTTON_TRY_AGAIN", gameloop::kResultPlayLevel, 100},
+        {"BUTTON_QUIT", gameloop::kResultMenu, 100},
+        {nullptr, 0, 100},
+        {"BUTTON_QUIT", gameloop::kResultMenu, 9000},
+        {nullptr, 0, 9000},
     };
     for (const sCase& c : cases) {
-        SCOPED_TRACE(c.button);
-        userData->bestEndlessScore = 100;
+        SCOPED_TRACE(std::string(c.button ? c.button : "closed") + " over a best of " + std::to_string(c.bestBefore));
+        userData->bestEndlessScore = c.bestBefore;
         ASSERT_TRUE(startEndlessRun());
         userData->cash = 4200;
+        services.statistics.clear();
+        services.leaderboard.clear();
         ASSERT_TRUE(endEndlessRun());
-        const i32 score = userData->cash;
-        ASSERT_GT(score, 100);
-        loop->getGameOverPanel()->getControls().getButton(LMH::String(c.button))->fireClick();
-        ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
-        EXPECT_EQ(loop->getResult(), c.result);
-        EXPECT_EQ(userData->bestEndlessScore, score);
+        const i32 score = std::max(userData->cash, c.bestBefore);
+        EXPECT_EQ(userData->bestEndlessScore, score) << "as the game-over panel opens";
+        EXPECT_EQ(services.statistics, std::vector<i32>{score});
+        EXPECT_EQ(services.leaderboard, std::vector<i32>{score});
+        if (c.button) {
+            loop->getGameOverPanel()->getControls().getButton(LMH::String(c.button))->fireClick();
+            ASSERT_TRUE(frameUntil([&] { return loop->isFinished(); }));
+            EXPECT_EQ(loop->getResult(), c.result);
+        }
+        // Without an answer the loop is released where it stands, as the shell does on quitting.
         releaseLoop();
         readUserDataBack();
         EXPECT_EQ(userData->bestEndlessScore, score);
