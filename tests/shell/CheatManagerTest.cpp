@@ -22,7 +22,9 @@
 #include "shell/CheatManager.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
+#include "shell/PlayerProfiles.h"
 #include "ui/Button.h"
+#include "ui/EditBox.h"
 #include "ui/UISettings.h"
 
 namespace {
@@ -377,9 +379,10 @@ protected:
         UI::setSoundHook(previousHook);
         MenuTest::TearDown();
     }
-    // Once it takes input.
+    // Once it takes input: its first frame starts the fade-in, which holds input back.
     cMenuLoop* make() {
         cMenuLoop* loop = makeMenuLoop();
+        frame(100);
         for (int i = 0; i < 60 && !loop->isEnabled(); ++i) frame(100);
         return loop;
     }
@@ -419,6 +422,46 @@ TEST_F(CheatMenuTest, TheMenuKeysOpenTheEndlessButtonUnlockAllAndReload) {
     EXPECT_TRUE(loop->isFinished());
     EXPECT_EQ(loop->getResult(), cMenuLoop::RESULT_REBUILD);
     EXPECT_EQ(cheatSounds(), 3);
+    UI::releaseControl(loop);
+    UI::flushPendingReleases();
+}
+
+// A name typed into the first start's box is the box's: no letter of it runs a code (Q would
+// rebuild the menu and empty the box, U unlock every level, X open the endless mode). Once the box
+// has let the keys go, the codes work again.
+TEST_F(CheatMenuTest, CodesWaitWhileTheNameBoxHasTheKeys) {
+    userData->highestUnlockedLevel = 2;
+    cCheatManager cheats;
+    cheats.setEnabled(true);
+    cMenuLoop* loop = make();
+    ASSERT_NE(loop->getStartScreen(), nullptr);
+    ASSERT_TRUE(loop->getStartScreen()->getNameBox()->isFocused());
+    ASSERT_TRUE(input->hasCharHandlers());
+    // The main screen behind is locked as its showing leaves it.
+    loop->getMainScreen()->updateEndlessGate();
+    UI::iButton* endless = loop->getMainScreen()->getEndlessButton();
+    ASSERT_FALSE(endless->isEnabledOwn());
+
+    for (const char* name : {"Quinn", "Max", "Ursula"}) {
+        SCOPED_TRACE(name);
+        // The key comes with its character, which the box takes.
+        for (const char* c = name; *c; ++c) {
+            input->typeChar(*c);
+            press(cheats, char(std::toupper(*c)));
+        }
+        EXPECT_FALSE(loop->isFinished());
+        EXPECT_EQ(userData->highestUnlockedLevel, 2);
+        EXPECT_FALSE(endless->isEnabledOwn());
+        EXPECT_EQ(cheatSounds(), 0);
+        EXPECT_EQ(cheats.getTypedWindow(), std::string(30, '0'));
+    }
+
+    addPlayer("Quinn");
+    loop->showMainScreen();
+    ASSERT_FALSE(input->hasCharHandlers());
+    press(cheats, 'U');
+    EXPECT_EQ(userData->highestUnlockedLevel, 59);
+    EXPECT_EQ(cheatSounds(), 1);
     UI::releaseControl(loop);
     UI::flushPendingReleases();
 }
