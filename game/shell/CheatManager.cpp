@@ -231,6 +231,8 @@ void cCheatManager::runMenuCommands(cMenuLoop& menu) {
         matched();
         if (cUserData* user = cUserData::getInstance()) user->highestUnlockedLevel = kAllUnlocked;
         refreshLevelSelect();
+        // The endless mode opens with the levels.
+        if (cMainScreen* screen = menu.getMainScreen()) screen->updateEndlessGate();
     }
     if (endsWith(std::string(1, LETTER_ENDLESS_BUTTON))) {
         matched();

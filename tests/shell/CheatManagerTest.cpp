@@ -25,6 +25,7 @@
 #include "shell/PlayerProfiles.h"
 #include "ui/Button.h"
 #include "ui/EditBox.h"
+#include "ui/HintPopup.h"
 #include "ui/UISettings.h"
 
 namespace {
@@ -422,6 +423,28 @@ TEST_F(CheatMenuTest, TheMenuKeysOpenTheEndlessButtonUnlockAllAndReload) {
     EXPECT_TRUE(loop->isFinished());
     EXPECT_EQ(loop->getResult(), cMenuLoop::RESULT_REBUILD);
     EXPECT_EQ(cheatSounds(), 3);
+    UI::releaseControl(loop);
+    UI::flushPendingReleases();
+}
+
+// The endless mode opens with the levels: unlocking them all makes its button work at once and
+// takes the hint that says why not away.
+TEST_F(CheatMenuTest, UnlockingEveryLevelOpensTheEndlessButtonAtOnce) {
+    addPlayer("Ann");
+    userData->highestUnlockedLevel = 2;
+    cCheatManager cheats;
+    cheats.setEnabled(true);
+    cMenuLoop* loop = make();
+    ASSERT_TRUE(loop->isEnabled());
+    UI::iButton* endless = loop->getMainScreen()->getEndlessButton();
+    cHintPopup* hint = loop->getMainScreen()->getEndlessHint();
+    ASSERT_FALSE(endless->isEnabledOwn());
+    ASSERT_TRUE(hint->isVisible());
+
+    press(cheats, 'U');
+    EXPECT_EQ(userData->highestUnlockedLevel, 59);
+    EXPECT_TRUE(endless->isEnabledOwn() && endless->isActiveOwn());
+    EXPECT_FALSE(hint->isVisible());
     UI::releaseControl(loop);
     UI::flushPendingReleases();
 }
