@@ -323,6 +323,41 @@ TEST_F(CheatKeysTest, WinExpertAndFailEndTheLevelWithTheirPanels) {
     }
 }
 
+// A win by a command ends the day with at least the goal it names: cash earned past it stays.
+TEST_F(CheatKeysTest, AWinByCommandNeverLowersTheCash) {
+    makeLoop();
+    cheats->setEnabled(true);
+    const i32 goal = userData->goal;
+    const i32 expertGoal = userData->expertGoal;
+    ASSERT_LT(goal + 1, expertGoal);
+    struct sCase {
+        const char* what;
+        char key;
+        i32 before;
+        i32 kept;  // the day's cash before the expert reward
+    };
+    const sCase cases[] = {
+        {"below the goal", 'W', goal - 1, goal},
+        {"at the goal", 'W', goal, goal},
+        {"above the goal", 'W', goal + 1, goal + 1},
+        {"above the expert goal", 'W', expertGoal + 50, expertGoal + 50},
+        {"below the expert goal", 'X', expertGoal - 1, expertGoal},
+        {"at the expert goal", 'X', expertGoal, expertGoal},
+        {"above the expert goal, expert", 'X', expertGoal + 50, expertGoal + 50},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.windows->clear();
+        userData->cash = c.before;
+        loop->setState(eGameLoopState::PLAYING);
+        type(std::string(1, c.key));
+        ASSERT_EQ(loop->getState(), eGameLoopState::RESULT);
+        // At the expert goal the day takes the expert reward, as a played one does.
+        const i32 after = c.kept >= expertGoal ? std::max(0, c.kept + loop->getExpertReward()) : c.kept;
+        EXPECT_EQ(userData->cash, after);
+    }
+}
+
 TEST_F(CheatKeysTest, CashMoodsAndDebugSwitches) {
     makeLoop();
     ASSERT_TRUE(startPlaying());
