@@ -204,11 +204,7 @@ TEST_F(LocationTest, AClickOnACloudGoesToItsTableOverTheTableUnderIt) {
     cGMLocation* location = makeLocation(level);
     cTable* under = location->getTables()[0];
     cTable* thinking = location->getTables()[1];
-    cPeople* group = new cPeople(location, locationscene::group(2, 0));
-    group->init();
-    showGroup(*group, *thinking);
-    group->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    seatOrderingPair(*location, *thinking);
     frame(16);
     ASSERT_TRUE(thinking->getCloud()->isVisible());
     sMatrix3 toLocation;
@@ -484,11 +480,7 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
     cPeopleList* line = location->getPeopleList();
     ASSERT_TRUE(awaitShownGroup(*location, 0));
 
-    cPeople* seated = new cPeople(location, locationscene::group(2, 0));
-    seated->init();
-    showGroup(*seated, *thinking);
-    seated->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    cPeople* seated = seatOrderingPair(*location, *thinking);
     playFrame(*location);
     sMatrix3 toLocation;
     location->getWorldMatrix().inverse(toLocation);
@@ -534,11 +526,7 @@ TEST_F(LocationTest, WhileAGroupIsHeldOnlyATableThatCanTakeItLights) {
     cTable* roomy = location->getTables()[0];
     cTable* small = location->getTables()[1];
     cTable* taken = location->getTables()[2];
-    cPeople* seated = new cPeople(location, locationscene::group(2, 0));
-    seated->init();
-    showGroup(*seated, *taken);
-    seated->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    taken->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    cPeople* seated = seatOrderingPair(*location, *taken);
     cKitchen* kitchen = location->getKitchen();
     cPlate* plate = kitchen->getPlate(0);
     plate->setTaskState(i32(eItemType::FOOD));
