@@ -43,6 +43,12 @@ bool debugFeatures() {
     return on;
 }
 
+// A text box holds the keyboard focus (it is the input service's focused character handler).
+bool textBoxHasKeys() {
+    iInput* input = iInput::getInstance();
+    return input && input->hasCharHandlers();
+}
+
 bool isCareer(const cUserData& user) { return user.mode == eGameMode::CAREER; }
 
 void previousLevel(cGameLoop& game, cUserData& user) {
@@ -174,6 +180,8 @@ void cCheatManager::press(u32 code) {
     }
     const char key = charOfKey(i32(code));
     if (key == 0) return;
+    // Letters typed into a text box are the box's: no code forms from them.
+    if (textBoxHasKeys()) return;
     m_window.erase(0, 1);
     m_window.push_back(key);
     if (m_enabled) match();
@@ -223,6 +231,8 @@ void cCheatManager::runMenuCommands(cMenuLoop& menu) {
         matched();
         if (cUserData* user = cUserData::getInstance()) user->highestUnlockedLevel = kAllUnlocked;
         refreshLevelSelect();
+        // The endless mode opens with the levels.
+        if (cMainScreen* screen = menu.getMainScreen()) screen->updateEndlessGate();
     }
     if (endsWith(std::string(1, LETTER_ENDLESS_BUTTON))) {
         matched();

@@ -1,9 +1,9 @@
 #pragma once
-// Typed debug commands for developers and testers. Letters and digits pressed anywhere shift into
-// a window of the last thirty; a command runs when the window ends with its code, in the loop it
-// belongs to (a level, else the menu, else a cut-scene). Off until "-use_cheats=true" or F11 (the
-// key only while "Debug" "enable_debug_features" is on). A held key repeats through the
-// characters the keyboard repeats.
+// Typed debug commands for developers and testers. Letters and digits pressed anywhere but into a
+// text box with the keyboard focus shift into a window of the last thirty; a command runs when the
+// window ends with its code, in the loop it belongs to (a level, else the menu, else a cut-scene).
+// Off until "-use_cheats=true" or F11 (the key only while "Debug" "enable_debug_features" is on).
+// A held key repeats through the characters the keyboard repeats.
 #include <string>
 
 #include "core/Event.h"

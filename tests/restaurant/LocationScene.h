@@ -132,6 +132,15 @@ protected:
         group.setPosition(table.getPosition());
         table.setGroup(&group);
     }
+    // A pair seated at the table as a drop leaves it, waiting to give its order (its cloud up).
+    static cPeople* seatOrderingPair(cGMLocation& location, cTable& table) {
+        cPeople* pair = new cPeople(&location, group(2, 0));
+        pair->init();
+        showGroup(*pair, table);
+        pair->setState(ePeopleState::SIT_ORDER_FOOD, false);
+        table.iGMObject::setTaskState(TASK_TAKE_ORDER);
+        return pair;
+    }
 
     std::unique_ptr<fuzzsupport::cMemoryFileManager> files;
 };

@@ -22,7 +22,10 @@
 #include "shell/CheatManager.h"
 #include "shell/MainScreen.h"
 #include "shell/MenuLoop.h"
+#include "shell/PlayerProfiles.h"
 #include "ui/Button.h"
+#include "ui/EditBox.h"
+#include "ui/HintPopup.h"
 #include "ui/UISettings.h"
 
 namespace {
@@ -320,6 +323,41 @@ TEST_F(CheatKeysTest, WinExpertAndFailEndTheLevelWithTheirPanels) {
     }
 }
 
+// A win by a command ends the day with at least the goal it names: cash earned past it stays.
+TEST_F(CheatKeysTest, AWinByCommandNeverLowersTheCash) {
+    makeLoop();
+    cheats->setEnabled(true);
+    const i32 goal = userData->goal;
+    const i32 expertGoal = userData->expertGoal;
+    ASSERT_LT(goal + 1, expertGoal);
+    struct sCase {
+        const char* what;
+        char key;
+        i32 before;
+        i32 kept;  // the day's cash before the expert reward
+    };
+    const sCase cases[] = {
+        {"below the goal", 'W', goal - 1, goal},
+        {"at the goal", 'W', goal, goal},
+        {"above the goal", 'W', goal + 1, goal + 1},
+        {"above the expert goal", 'W', expertGoal + 50, expertGoal + 50},
+        {"below the expert goal", 'X', expertGoal - 1, expertGoal},
+        {"at the expert goal", 'X', expertGoal, expertGoal},
+        {"above the expert goal, expert", 'X', expertGoal + 50, expertGoal + 50},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.windows->clear();
+        userData->cash = c.before;
+        loop->setState(eGameLoopState::PLAYING);
+        type(std::string(1, c.key));
+        ASSERT_EQ(loop->getState(), eGameLoopState::RESULT);
+        // At the expert goal the day takes the expert reward, as a played one does.
+        const i32 after = c.kept >= expertGoal ? std::max(0, c.kept + loop->getExpertReward()) : c.kept;
+        EXPECT_EQ(userData->cash, after);
+    }
+}
+
 TEST_F(CheatKeysTest, CashMoodsAndDebugSwitches) {
     makeLoop();
     ASSERT_TRUE(startPlaying());
@@ -377,9 +415,10 @@ protected:
         UI::setSoundHook(previousHook);
         MenuTest::TearDown();
     }
-    // Once it takes input.
+    // Once it takes input: its first frame starts the fade-in, which holds input back.
     cMenuLoop* make() {
         cMenuLoop* loop = makeMenuLoop();
+        frame(100);
         for (int i = 0; i < 60 && !loop->isEnabled(); ++i) frame(100);
         return loop;
     }
@@ -419,6 +458,68 @@ TEST_F(CheatMenuTest, TheMenuKeysOpenTheEndlessButtonUnlockAllAndReload) {
     EXPECT_TRUE(loop->isFinished());
     EXPECT_EQ(loop->getResult(), cMenuLoop::RESULT_REBUILD);
     EXPECT_EQ(cheatSounds(), 3);
+    UI::releaseControl(loop);
+    UI::flushPendingReleases();
+}
+
+// The endless mode opens with the levels: unlocking them all makes its button work at once and
+// takes the hint that says why not away.
+TEST_F(CheatMenuTest, UnlockingEveryLevelOpensTheEndlessButtonAtOnce) {
+    addPlayer("Ann");
+    userData->highestUnlockedLevel = 2;
+    cCheatManager cheats;
+    cheats.setEnabled(true);
+    cMenuLoop* loop = make();
+    ASSERT_TRUE(loop->isEnabled());
+    UI::iButton* endless = loop->getMainScreen()->getEndlessButton();
+    cHintPopup* hint = loop->getMainScreen()->getEndlessHint();
+    ASSERT_FALSE(endless->isEnabledOwn());
+    ASSERT_TRUE(hint->isVisible());
+
+    press(cheats, 'U');
+    EXPECT_EQ(userData->highestUnlockedLevel, 59);
+    EXPECT_TRUE(endless->isEnabledOwn() && endless->isActiveOwn());
+    EXPECT_FALSE(hint->isVisible());
+    UI::releaseControl(loop);
+    UI::flushPendingReleases();
+}
+
+// A name typed into the first start's box is the box's: no letter of it runs a code (Q would
+// rebuild the menu and empty the box, U unlock every level, X open the endless mode). Once the box
+// has let the keys go, the codes work again.
+TEST_F(CheatMenuTest, CodesWaitWhileTheNameBoxHasTheKeys) {
+    userData->highestUnlockedLevel = 2;
+    cCheatManager cheats;
+    cheats.setEnabled(true);
+    cMenuLoop* loop = make();
+    ASSERT_NE(loop->getStartScreen(), nullptr);
+    ASSERT_TRUE(loop->getStartScreen()->getNameBox()->isFocused());
+    ASSERT_TRUE(input->hasCharHandlers());
+    // The main screen behind is locked as its showing leaves it.
+    loop->getMainScreen()->updateEndlessGate();
+    UI::iButton* endless = loop->getMainScreen()->getEndlessButton();
+    ASSERT_FALSE(endless->isEnabledOwn());
+
+    for (const char* name : {"Quinn", "Max", "Ursula"}) {
+        SCOPED_TRACE(name);
+        // The key comes with its character, which the box takes.
+        for (const char* c = name; *c; ++c) {
+            input->typeChar(*c);
+            press(cheats, char(std::toupper(*c)));
+        }
+        EXPECT_FALSE(loop->isFinished());
+        EXPECT_EQ(userData->highestUnlockedLevel, 2);
+        EXPECT_FALSE(endless->isEnabledOwn());
+        EXPECT_EQ(cheatSounds(), 0);
+        EXPECT_EQ(cheats.getTypedWindow(), std::string(30, '0'));
+    }
+
+    addPlayer("Quinn");
+    loop->showMainScreen();
+    ASSERT_FALSE(input->hasCharHandlers());
+    press(cheats, 'U');
+    EXPECT_EQ(userData->highestUnlockedLevel, 59);
+    EXPECT_EQ(cheatSounds(), 1);
     UI::releaseControl(loop);
     UI::flushPendingReleases();
 }

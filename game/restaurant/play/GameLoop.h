@@ -234,7 +234,7 @@ private:
     // Ends a career day's play for a debug command as a real end does; false (and nothing done)
     // in any other state or mode.
     bool endByCheat();
-    // The day won with that cash, through the real win.
+    // The day won with at least that cash (more earned stays), through the real win.
     void winByCheat(i32 cash);
     void reloadConfiguration();
     void reportScore();

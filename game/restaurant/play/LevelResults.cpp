@@ -276,7 +276,7 @@ bool cGameLoop::endByCheat() {
 
 void cGameLoop::winByCheat(i32 cash) {
     if (!endByCheat()) return;
-    user().cash = cash;
+    user().cash = std::max(user().cash, cash);
     winLevel(LMH::String("win_cheat"));
 }
 

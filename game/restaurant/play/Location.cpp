@@ -399,10 +399,12 @@ sVector2 cGMLocation::mouseInLocation() {
 
 void cGMLocation::updateHover() {
     const sVector2 mouse = mouseInLocation();
-    // A thought cloud is drawn over the objects around it: the pointer on it is on its owner. A
-    // dragged group is dropped on a table, never on a cloud.
+    // A dragged group is dropped on a table, never on a cloud, a station or a plate: while one is
+    // held nothing else lights under it.
+    const bool pointing = !m_draggedGroup;
+    // A thought cloud is drawn over the objects around it: the pointer on it is on its owner.
     iGMObject* cloudOwner = nullptr;
-    if (!m_draggedGroup)
+    if (pointing)
         for (iGMObject* object : m_objects)
             if (object->cloudHitTest(mouse)) {
                 cloudOwner = object;
@@ -412,11 +414,12 @@ void cGMLocation::updateHover() {
     m_hoveredObject = nullptr;
     for (iGMObject* object : m_objects) {
         if (object->getKind() == eObjectKind::TABLE) continue;
-        const bool hovered = cloudOwner ? object == cloudOwner : !m_hoveredObject && object->isMouseOver();
+        const bool hovered =
+            pointing && (cloudOwner ? object == cloudOwner : !m_hoveredObject && object->isMouseOver());
         if (hovered) m_hoveredObject = object;
         object->setHovered(hovered);
     }
-    if (!m_hoveredObject && !cloudOwner && m_kitchen && !m_kitchen->isBusy())
+    if (pointing && !m_hoveredObject && !cloudOwner && m_kitchen && !m_kitchen->isBusy())
         m_hoveredObject = m_kitchen->highlightPlateUnderMouse(true);
     else if (m_kitchen)
         m_kitchen->highlightPlateUnderMouse(false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPlayer.h"
 #include "TestSupport.h"
 #include "core/CommandLine.h"
 #include "core/Matrix3.h"
@@ -20,6 +21,7 @@
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/OrderTicket.h"
 #include "restaurant/objects/Phone.h"
+#include "restaurant/objects/Plate.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/Speakers.h"
 #include "restaurant/objects/Stations.h"
@@ -202,11 +204,7 @@ TEST_F(LocationTest, AClickOnACloudGoesToItsTableOverTheTableUnderIt) {
     cGMLocation* location = makeLocation(level);
     cTable* under = location->getTables()[0];
     cTable* thinking = location->getTables()[1];
-    cPeople* group = new cPeople(location, locationscene::group(2, 0));
-    group->init();
-    showGroup(*group, *thinking);
-    group->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    seatOrderingPair(*location, *thinking);
     frame(16);
     ASSERT_TRUE(thinking->getCloud()->isVisible());
     sMatrix3 toLocation;
@@ -482,11 +480,7 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
     cPeopleList* line = location->getPeopleList();
     ASSERT_TRUE(awaitShownGroup(*location, 0));
 
-    cPeople* seated = new cPeople(location, locationscene::group(2, 0));
-    seated->init();
-    showGroup(*seated, *thinking);
-    seated->setState(ePeopleState::SIT_ORDER_FOOD, false);
-    thinking->iGMObject::setTaskState(TASK_TAKE_ORDER);
+    cPeople* seated = seatOrderingPair(*location, *thinking);
     playFrame(*location);
     sMatrix3 toLocation;
     location->getWorldMatrix().inverse(toLocation);
@@ -515,6 +509,84 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
     EXPECT_TRUE(group->isSeated());
     EXPECT_EQ(under->getGroup(), group);
     EXPECT_EQ(thinking->getGroup(), seated);
+}
+
+// A held group is only ever let go on a table: under it the stations and the kitchen's plates keep
+// their plain look (the same points light them while no group is held), and of the tables only
+// one that can take the group lights its chairs.
+TEST_F(LocationTest, WhileAGroupIsHeldOnlyATableThatCanTakeItLights) {
+    sLevelData level = locationscene::floorLevel();
+    level.hasDrinkStation = 1;
+    level.hasSnackStation = 1;
+    level.tables = {locationscene::table(1, 4, 20, 15), locationscene::table(1, 2, 30, 15),
+                    locationscene::table(1, 4, 20, 25)};
+    level.groups = {locationscene::group(3, 0)};
+    cGMLocation* location = makeLocation(level);
+    ASSERT_TRUE(awaitShownGroup(*location, 0));
+    cTable* roomy = location->getTables()[0];
+    cTable* small = location->getTables()[1];
+    cTable* taken = location->getTables()[2];
+    cPeople* seated = seatOrderingPair(*location, *taken);
+    cKitchen* kitchen = location->getKitchen();
+    cPlate* plate = kitchen->getPlate(0);
+    plate->setTaskState(i32(eItemType::FOOD));
+    plate->setTaskTable(roomy->getNumber());
+    playFrame(*location);
+
+    const auto chairsLit = [](const cTable* table) {
+        bool lit = table->getHoveredChair() != -1;
+        for (i32 i = 0; i < table->getChairCount(); ++i) lit = lit || table->getChair(i)->isHovered();
+        return lit;
+    };
+    struct sPlace {
+        const char* what;
+        iGMObject* object;
+        bool table;
+        bool litWhileHeld;
+    };
+    const sPlace places[] = {
+        {"drink station", location->getDrinkStation(), false, false},
+        {"snack station", location->getSnackStation(), false, false},
+        {"trash", location->getTrash(), false, false},
+        {"a plate of food", plate, false, false},
+        {"a free table big enough", roomy, true, true},
+        {"a table too small", small, true, false},
+        {"a taken table", taken, true, false},
+    };
+    const auto lit = [&](const sPlace& place) {
+        if (place.table) return chairsLit(static_cast<cTable*>(place.object));
+        // A plate lights the number of the table its food goes to as well.
+        const bool destinationLit =
+            place.object == plate && kitchen->getHighlightedDestination() != cKitchen::kNoDestination;
+        return place.object->isHovered() || location->getHoveredObject() == place.object || destinationLit;
+    };
+    std::vector<sVector2> points;
+    for (const sPlace& place : places) {
+        SCOPED_TRACE(place.what);
+        ASSERT_TRUE(place.object);
+        sVector2 point;
+        ASSERT_TRUE(scriptedplayer::clickPoint(*location, *place.object, point));
+        points.push_back(point);
+        if (place.table) continue;
+        input->mouse = point;
+        playFrame(*location);
+        ASSERT_TRUE(lit(place)) << "the pointer alone lights it";
+    }
+
+    cPeople* group = location->getPeopleList()->getSlot(0);
+    input->mouse = onMember(*group, 0);
+    input->fire(CONTROL_LEFT_DOWN);
+    ASSERT_TRUE(group->isDragged());
+    playFrame(*location);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(places[i].what);
+        input->mouse = points[i];
+        playFrame(*location);
+        EXPECT_EQ(lit(places[i]), places[i].litWhileHeld);
+        EXPECT_EQ(location->getHoveredObject(), nullptr);
+    }
+    EXPECT_EQ(taken->getGroup(), seated);
+    input->fire(CONTROL_LEFT_UP);
 }
 
 // The drive-through's and the phone's clouds stand partly outside their click areas: a click on
