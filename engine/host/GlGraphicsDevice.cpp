@@ -169,7 +169,6 @@ public:
         m_copy = reinterpret_cast<CopyFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
         return m_copy != nullptr;
     }
-    bool available() const { return m_copy != nullptr; }
     // Window pixels from the bottom-left corner.
     void copy(int x, int y, int width, int height) {
         void* display = m_display();
@@ -471,7 +470,7 @@ public:
         if (m_status != DeviceStatus::Ok) return DeviceStatus::Lost;
         if (m_keptFramebuffer) {
             // The whole kept frame to the window's back buffer, whatever part of it was drawn.
-            copyKeptToWindow(0, 0, m_viewportWidth, m_viewportHeight);
+            copyKeptToWindow();
             SDL_GL_SwapWindow(m_window);
             drawIntoKeptFrame();
         } else {
@@ -986,12 +985,13 @@ private:
         return true;
     }
 
-    // The kept frame's rectangle (rows from the bottom) to the same place of the window's back
-    // buffer, which stays bound for drawing until drawIntoKeptFrame.
-    void copyKeptToWindow(GLint x1, GLint y1, GLint x2, GLint y2) {
+    // The kept frame to the window's back buffer, which stays bound for drawing until
+    // drawIntoKeptFrame.
+    void copyKeptToWindow() {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(x1, y1, x2, y2, x1, y1, x2, y2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, m_viewportWidth, m_viewportHeight, 0, 0, m_viewportWidth, m_viewportHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
     void drawIntoKeptFrame() {
