@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -279,7 +280,8 @@ private:
 
 class GlDevice final : public GraphicsDevice {
 public:
-    GlDevice(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {
+    GlDevice(SDL_Window* window, SDL_GLContext context, bool spoilBackBuffer)
+        : m_window(window), m_context(context), m_spoilBackBuffer(spoilBackBuffer) {
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         m_maxTextureSize = size > 0 ? static_cast<std::uint32_t>(size) : 0;
@@ -471,10 +473,10 @@ public:
         if (m_keptFramebuffer) {
             // The whole kept frame to the window's back buffer, whatever part of it was drawn.
             copyKeptToWindow();
-            SDL_GL_SwapWindow(m_window);
+            swapWindow();
             drawIntoKeptFrame();
         } else {
-            SDL_GL_SwapWindow(m_window);
+            swapWindow();
         }
         m_windowShowsFrame = m_keepFrame;
         return checkReset();
@@ -872,6 +874,8 @@ private:
     enum class ResetCheck { None, Core, Arb };
     // A simulated loss answers Lost this many times before NotReset.
     static constexpr int kLostAnswers = 2;
+    // What a spoiled back buffer holds: a colour no test draws.
+    static constexpr std::uint32_t kSpoiledPixel = 0xFFFF00FF;
 
     int displayIndex() const {
         int index = SDL_GetWindowDisplayIndex(m_window);
@@ -994,6 +998,17 @@ private:
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
+    // Expects the window's back buffer bound for drawing.
+    void swapWindow() {
+        SDL_GL_SwapWindow(m_window);
+        if (!m_spoilBackBuffer) return;
+        // Xvfb's back buffer keeps the frame just shown; a flipping driver's may hold anything.
+        glDisable(GL_SCISSOR_TEST);
+        setClearColor(kSpoiledPixel);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyScissor();
+    }
+
     void drawIntoKeptFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
         applyScissor();
@@ -1089,6 +1104,9 @@ private:
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
+    // For the tests (PV_TEST_SPOIL_BACK_BUFFER): each swap leaves the back buffer spoiled, so a
+    // frame that relies on what it held shows that.
+    bool m_spoilBackBuffer;
     std::uint32_t m_maxTextureSize = 0;
     GLenum m_rgb565 = GL_RGB565;
     ResetCheck m_resetCheck = ResetCheck::None;
@@ -1278,7 +1296,9 @@ std::unique_ptr<GraphicsDevice> createGlGraphicsDevice(SDL_Window* window, std::
         std::lock_guard<std::mutex> guard(infoMutex());
         infoRecord() = info;
     }
-    return std::unique_ptr<GraphicsDevice>(new GlDevice(window, context));
+    const char* spoil = std::getenv("PV_TEST_SPOIL_BACK_BUFFER");
+    const bool spoilBackBuffer = spoil && std::strcmp(spoil, "1") == 0;
+    return std::unique_ptr<GraphicsDevice>(new GlDevice(window, context, spoilBackBuffer));
 }
 
 GraphicsInfo getGraphicsInfo() {
