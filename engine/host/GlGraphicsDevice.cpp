@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "host/GlShaders.h"
+#include "host/HostXWindow.h"
 
 namespace Host {
 
@@ -926,6 +927,7 @@ private:
     }
 
     bool applyMode(const PresentParams& params) {
+        if (isXWindowLost(m_window)) return false;
         if (!params.windowed) {
             // Fullscreen over the desktop at its own resolution: the back buffer is the desktop mode.
             if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
