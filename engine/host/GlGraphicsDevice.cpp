@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
 
 #include "host/GlShaders.h"
+#include "host/HostXWindow.h"
 
 namespace Host {
 
@@ -169,7 +171,6 @@ public:
         m_copy = reinterpret_cast<CopyFn>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
         return m_copy != nullptr;
     }
-    bool available() const { return m_copy != nullptr; }
     // Window pixels from the bottom-left corner.
     void copy(int x, int y, int width, int height) {
         void* display = m_display();
@@ -280,7 +281,8 @@ private:
 
 class GlDevice final : public GraphicsDevice {
 public:
-    GlDevice(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {
+    GlDevice(SDL_Window* window, SDL_GLContext context, bool spoilBackBuffer)
+        : m_window(window), m_context(context), m_spoilBackBuffer(spoilBackBuffer) {
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         m_maxTextureSize = size > 0 ? static_cast<std::uint32_t>(size) : 0;
@@ -471,11 +473,11 @@ public:
         if (m_status != DeviceStatus::Ok) return DeviceStatus::Lost;
         if (m_keptFramebuffer) {
             // The whole kept frame to the window's back buffer, whatever part of it was drawn.
-            copyKeptToWindow(0, 0, m_viewportWidth, m_viewportHeight);
-            SDL_GL_SwapWindow(m_window);
+            copyKeptToWindow();
+            swapWindow();
             drawIntoKeptFrame();
         } else {
-            SDL_GL_SwapWindow(m_window);
+            swapWindow();
         }
         m_windowShowsFrame = m_keepFrame;
         return checkReset();
@@ -873,6 +875,8 @@ private:
     enum class ResetCheck { None, Core, Arb };
     // A simulated loss answers Lost this many times before NotReset.
     static constexpr int kLostAnswers = 2;
+    // What a spoiled back buffer holds: a colour no test draws.
+    static constexpr std::uint32_t kSpoiledPixel = 0xFFFF00FF;
 
     int displayIndex() const {
         int index = SDL_GetWindowDisplayIndex(m_window);
@@ -923,6 +927,7 @@ private:
     }
 
     bool applyMode(const PresentParams& params) {
+        if (isXWindowLost(m_window)) return false;
         if (!params.windowed) {
             // Fullscreen over the desktop at its own resolution: the back buffer is the desktop mode.
             if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
@@ -986,12 +991,24 @@ private:
         return true;
     }
 
-    // The kept frame's rectangle (rows from the bottom) to the same place of the window's back
-    // buffer, which stays bound for drawing until drawIntoKeptFrame.
-    void copyKeptToWindow(GLint x1, GLint y1, GLint x2, GLint y2) {
+    // The kept frame to the window's back buffer, which stays bound for drawing until
+    // drawIntoKeptFrame.
+    void copyKeptToWindow() {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(x1, y1, x2, y2, x1, y1, x2, y2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, m_viewportWidth, m_viewportHeight, 0, 0, m_viewportWidth, m_viewportHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // Expects the window's back buffer bound for drawing.
+    void swapWindow() {
+        SDL_GL_SwapWindow(m_window);
+        if (!m_spoilBackBuffer) return;
+        // Xvfb's back buffer keeps the frame just shown; a flipping driver's may hold anything.
+        glDisable(GL_SCISSOR_TEST);
+        setClearColor(kSpoiledPixel);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyScissor();
     }
 
     void drawIntoKeptFrame() {
@@ -1089,6 +1106,9 @@ private:
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
+    // For the tests (PV_TEST_SPOIL_BACK_BUFFER): each swap leaves the back buffer spoiled, so a
+    // frame that relies on what it held shows that.
+    bool m_spoilBackBuffer;
     std::uint32_t m_maxTextureSize = 0;
     GLenum m_rgb565 = GL_RGB565;
     ResetCheck m_resetCheck = ResetCheck::None;
@@ -1278,7 +1298,9 @@ std::unique_ptr<GraphicsDevice> createGlGraphicsDevice(SDL_Window* window, std::
         std::lock_guard<std::mutex> guard(infoMutex());
         infoRecord() = info;
     }
-    return std::unique_ptr<GraphicsDevice>(new GlDevice(window, context));
+    const char* spoil = std::getenv("PV_TEST_SPOIL_BACK_BUFFER");
+    const bool spoilBackBuffer = spoil && std::strcmp(spoil, "1") == 0;
+    return std::unique_ptr<GraphicsDevice>(new GlDevice(window, context, spoilBackBuffer));
 }
 
 GraphicsInfo getGraphicsInfo() {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/HostWindow.h"
+#include "host/HostXWindow.h"
 
 namespace Host {
 
@@ -150,7 +151,8 @@ std::vector<DesktopMode> readDesktopModes() {
 EventPump::EventPump(DesktopModeReader readModes) : m_readModes(readModes) {}
 
 bool EventPump::poll(Event& out) {
-    if (g_hangUp) {
+    const bool windowLost = takeXWindowLoss();
+    if (g_hangUp || windowLost) {
         g_hangUp = 0;
         queue(EventKind::Close);
     }

@@ -26,7 +26,8 @@ bool postQuit();
 
 enum class EventKind {
     Quit,              // postQuit: the loop ends
-    Close,             // the window's close button, SIGINT/SIGTERM/SIGHUP or the session ending
+    Close,             // the window's close button, SIGINT/SIGTERM/SIGHUP, the session ending, or the
+                       // window taken away from outside (HostXWindow.h)
     Minimized,
     Restored,
     Maximized,

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "host/HostXWindow.h"
+
 namespace Host {
 
 namespace {
@@ -14,7 +16,7 @@ SDL_Window* g_reportWindow = nullptr;
 }  // namespace
 
 void minimizeGameWindowForReport() {
-    if (!g_reportWindow) return;
+    if (!g_reportWindow || isXWindowLost(g_reportWindow)) return;
     // A message box would sit behind a fullscreen window.
     SDL_SetWindowFullscreen(g_reportWindow, 0);
     SDL_MinimizeWindow(g_reportWindow);
@@ -59,6 +61,7 @@ void quitVideo() {
     if (g_glLoaded) SDL_GL_UnloadLibrary();
     g_glLoaded = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    releaseXWatch();
 }
 
 bool Window::create(const std::string& titleUtf8, int width, int height, std::string& error) {
@@ -93,6 +96,7 @@ bool Window::create(const std::string& titleUtf8, int width, int height, std::st
         return false;
     }
     g_reportWindow = m_window;
+    watchXWindow(m_window);
     // Typed text arrives as text events; SDL starts them by default on desktops, but not on all.
     SDL_StartTextInput();
     return true;
@@ -100,28 +104,28 @@ bool Window::create(const std::string& titleUtf8, int width, int height, std::st
 
 void Window::destroy() {
     if (m_window && g_reportWindow == m_window) g_reportWindow = nullptr;
-    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_window) destroyWindow(m_window);
     m_window = nullptr;
 }
 
 void Window::show() {
-    if (m_window) SDL_ShowWindow(m_window);
+    if (isUsable()) SDL_ShowWindow(m_window);
 }
 
 void Window::hide() {
-    if (m_window) SDL_HideWindow(m_window);
+    if (isUsable()) SDL_HideWindow(m_window);
 }
 
 void Window::minimize() {
-    if (m_window) SDL_MinimizeWindow(m_window);
+    if (isUsable()) SDL_MinimizeWindow(m_window);
 }
 
 void Window::restore() {
-    if (m_window) SDL_RestoreWindow(m_window);
+    if (isUsable()) SDL_RestoreWindow(m_window);
 }
 
 void Window::raise() {
-    if (m_window) SDL_RaiseWindow(m_window);
+    if (isUsable()) SDL_RaiseWindow(m_window);
 }
 
 bool Window::isMinimized() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED); }
@@ -133,8 +137,8 @@ bool Window::hasInputFocus() const {
 bool Window::isVisible() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN); }
 
 bool Window::setFullscreen(bool on, std::string& error) {
-    if (!m_window) {
-        error = "no window";
+    if (!isUsable()) {
+        error = m_window ? "the window was lost" : "no window";
         return false;
     }
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -166,6 +170,8 @@ bool Window::setIconFromBmp(const std::string& path) {
     SDL_FreeSurface(surface);
     return true;
 }
+
+bool Window::isUsable() const { return m_window && !isXWindowLost(m_window); }
 
 std::uint32_t Window::id() const { return m_window ? SDL_GetWindowID(m_window) : 0; }
 

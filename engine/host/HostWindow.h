@@ -63,6 +63,9 @@ public:
     std::uint32_t id() const;
 
 private:
+    // Open and not lost (HostXWindow.h): a lost window is left alone until destroyed.
+    bool isUsable() const;
+
     SDL_Window* m_window = nullptr;
     bool m_sixteenBitColor = false;
 };

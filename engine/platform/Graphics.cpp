@@ -596,8 +596,10 @@ void cGraphics::present() {
     // Debug graphics and the wireframe are not part of what is compared.
     const bool comparable = m_drawMode == 0 && m_debugLines.empty() && m_debugPoints.empty();
 
-    // The kept frame holds the shown one: only the area of the sprites that changed is drawn
-    // again, every sprite there in its order, which gives the very pixels a whole frame would.
+    // The device keeps the frame shown last (in the window itself where it can show a part of its
+    // back buffer, else in a picture of its own): only the area of the sprites that changed is
+    // drawn again and shown, every sprite there in its order, which gives the very pixels a whole
+    // frame would.
     Host::ClearRect changed;
     const bool partial = comparable && changedArea(changed);
     if (partial) m_device->setScissor(&changed);

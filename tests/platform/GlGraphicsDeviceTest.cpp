@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GraphicsLibraries.h"
+#include "TestSupport.h"
 #include "WindowCapture.h"
 #include "host/GlGraphicsDevice.h"
 #include "host/HostEvents.h"
@@ -75,11 +76,13 @@ std::string hexPixel(std::uint32_t value) {
 }
 
 // A real OpenGL device on a small window. Under X11 when there is a display, else SDL's
-// offscreen driver; skipped when neither can give an OpenGL 3.3 core context.
+// offscreen driver; skipped when neither can give an OpenGL 3.3 core context. Each swap leaves
+// garbage in the back buffer, as a flipping driver may, where Xvfb would keep the frame.
 class GlGraphicsDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         keepGraphicsLibrariesLoaded();
+        setenv("PV_TEST_SPOIL_BACK_BUFFER", "1", 1);
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -234,6 +237,7 @@ protected:
     std::unique_ptr<Host::DeviceTexture> texture;
 
 private:
+    testsupport::SavedVariable m_spoil{"PV_TEST_SPOIL_BACK_BUFFER"};
     Host::Window m_window;
     bool m_driverSet = false;
 };

@@ -1154,11 +1154,13 @@ TEST_F(SpriteBatchTest, AKeptFrameIsDrawnAgainOnlyWhereItsSpritesChanged) {
 
 // The batch on the real OpenGL device in a 64 x 48 window, read back with the frame capture.
 // Under X11 when there is a display, else SDL's offscreen driver; skipped when neither can give
-// an OpenGL 3.3 core context.
+// an OpenGL 3.3 core context. Each swap leaves garbage in the back buffer, as a flipping driver
+// may, where Xvfb would keep the frame.
 class SpriteBatchOpenGL : public ::testing::Test {
 protected:
     void SetUp() override {
         keepGraphicsLibrariesLoaded();
+        setenv("PV_TEST_SPOIL_BACK_BUFFER", "1", 1);
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -1215,6 +1217,7 @@ protected:
     std::unique_ptr<cTexture> texture;
 
 private:
+    testsupport::SavedVariable m_spoil{"PV_TEST_SPOIL_BACK_BUFFER"};
     bool m_driverSet = false;
 };
 

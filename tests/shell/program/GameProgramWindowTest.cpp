@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "FlowScreens.h"
 #include "GameProgram.h"
 
 // Last: Xlib defines None and Bool, which GoogleTest's headers use as names.
@@ -199,6 +200,58 @@ TEST(GameProgramWindow, StartsTakesInputAndClosesFromItsWindow) {
     EXPECT_TRUE(end.isClean()) << end.describe() << "\n" << program.getLog();
     EXPECT_TRUE(program.hasLogged("Release command line data...")) << program.getLog();
     EXPECT_FALSE(program.hasLogged("Sanitizer")) << program.getLog();
+}
+
+// A window taken away from outside, unasked, ends the game as its close button does: its X
+// connection killed, as xkill does, or the window destroyed by another client. The whole
+// shut-down runs and writes the save again, the report folder goes from the game's temporary
+// folder, and the status is 0.
+TEST(GameProgramWindow, TakenAwayFromOutsideEndsTheGameInOrder) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
+    const std::string assets = std::string(PV_SOURCE_DIR) + "/assets";
+    const struct {
+        const char* what;
+        bool (cGameProgram::*takeAway)();
+    } cases[] = {{"its connection killed", &cGameProgram::killClient},
+                 {"its window destroyed", &cGameProgram::destroyWindow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char temporary[] = "/tmp/pv_tmpdir_XXXXXX";
+        ASSERT_NE(mkdtemp(temporary), nullptr);
+        gameprogram::sProgramSetup setup;
+        setup.program = PV_GAME_PROGRAM;
+        // Without the leak check at exit, as above.
+        setup.environment = {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:strict_string_checks=1"},
+                             {"TMPDIR", temporary}};
+        {
+            cGameProgram program(setup);
+            ASSERT_TRUE(program.addPlayers({"Ann"}, assets)) << program.getError();
+            ASSERT_TRUE(program.start()) << program.getError();
+            ASSERT_TRUE(program.waitForWindow()) << program.getError() << "\n" << program.getLog();
+            // The menu's end is what saves.
+            ASSERT_FALSE(program.waitFor(&flowscreens::isMainScreen, "the main screen").isEmpty())
+                << program.getError();
+            const std::string save = program.getScratchFolder() + "/data/Plattervale/data.fnsv";
+            struct stat before {};
+            ASSERT_EQ(stat(save.c_str(), &before), 0) << save;
+
+            ASSERT_TRUE((program.*c.takeAway)()) << program.getError();
+            const gameprogram::sExit end = program.waitForExit();
+            EXPECT_TRUE(end.isClean()) << end.describe() << "\n" << program.getLog();
+            EXPECT_TRUE(program.hasLogged("Release command line data...")) << program.getLog();
+            struct stat after {};
+            ASSERT_EQ(stat(save.c_str(), &after), 0) << save;
+            EXPECT_TRUE(after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+                << "the save wasn't written at the end";
+            EXPECT_EQ(gameprogram::readSaveData(program.getScratchFolder(), assets).players,
+                      std::vector<std::string>{"Ann"});
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{}) << "left in the temporary folder";
+        std::filesystem::remove_all(temporary);
+    }
 }
 
 }  // namespace

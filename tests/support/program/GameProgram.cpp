@@ -451,6 +451,20 @@ bool cGameProgram::closeWindow() {
     return true;
 }
 
+bool cGameProgram::killClient() {
+    if (!m_window) return fail("no window");
+    XKillClient(m_display, m_window);
+    XSync(m_display, False);
+    return true;
+}
+
+bool cGameProgram::destroyWindow() {
+    if (!m_window) return fail("no window");
+    XDestroyWindow(m_display, m_window);
+    XSync(m_display, False);
+    return true;
+}
+
 bool cGameProgram::terminate() {
     if (m_pid <= 0 || m_collected) return fail("not running");
     return kill(m_pid, SIGTERM) == 0 || fail("SIGTERM wasn't sent");

@@ -119,6 +119,10 @@ public:
 
     // Asks the window to close, as its close button does.
     bool closeWindow();
+    // Takes the window away from outside, unasked: the X server ends the program's connection,
+    // as xkill does, or destroys the window itself.
+    bool killClient();
+    bool destroyWindow();
     // SIGTERM.
     bool terminate();
     // Waits for the end (SIGKILL once the guard runs out) and reads the rest of the log.
