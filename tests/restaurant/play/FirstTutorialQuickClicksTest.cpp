@@ -4,20 +4,25 @@
 // bin). The scripted player plays up to the two dishes; the test clicks from there. When the last
 // dishes are carried after closing time the lesson ends without its last note, and the day ends.
 // The seating lessons: a group grabbed, carried and dropped with no frame in between. The rush
-// lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes.
+// lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes; and
+// with every order queued before a dish is taken, its arrows point only at a dish still on the
+// counter and at tables that have not paid yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MoveDriver.h"
 #include "ScriptedPlayer.h"
+#include "core/Polygon.h"
 #include "core/Random.h"
 #include "restaurant/GameLoopScene.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
 #include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/OrderTicket.h"
 #include "restaurant/objects/Plate.h"
 #include "restaurant/objects/SeatedGroup.h"
 #include "restaurant/objects/Stations.h"
@@ -307,6 +312,156 @@ TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
     EXPECT_TRUE(handsHold(kNoItem)) << "both plates binned";
     for (i32 number = 1; number <= 4; ++number) EXPECT_EQ(table(number).getTaskState(), TASK_NONE) << "table " << number;
     EXPECT_EQ(step(), i32(S::L5_NOW_REPEAT));
+}
+
+// The rush lesson played quickly: all four orders are taken and dropped at the desk before a
+// dish is taken, and the dishes are taken two by two once all four stand on the counter. The
+// food arrow is on a dish still on the counter (the third or fourth once the first two are
+// taken) and goes while none is there; each money arrow leaves its table once the group has paid.
+class RushLessonArrows : public QuickTutorialPlay {
+protected:
+    // The arrows on screen, not on their way out, by their tips in the location's units.
+    std::vector<sVector2> shownTips() const {
+        std::vector<sVector2> tips;
+        for (const cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows())
+            if (arrow->isVisible() && !arrow->isReleasedWhenIdle()) tips.push_back(arrow->getPosition());
+        return tips;
+    }
+    // The kitchen plates whose resting click area holds the point: the dish bobs over its plate.
+    std::vector<cPlate*> platesAt(const sVector2& point) const {
+        std::vector<cPlate*> found;
+        const cKitchen& kitchen = *location().getKitchen();
+        for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
+            cPlate* plate = kitchen.getPlate(i);
+            const sVector2 rest = kitchen.getPosition() + plate->getLoadedPosition();
+            if (pointInPolygon(point - rest - plate->getClickAreaOffset(), plate->getClickArea())) found.push_back(plate);
+        }
+        return found;
+    }
+    // Every shown arrow is on a plate that holds a dish, and one is shown.
+    bool onWaitingDishes() const {
+        const std::vector<sVector2> tips = shownTips();
+        for (const sVector2& tip : tips) {
+            const std::vector<cPlate*> plates = platesAt(tip);
+            if (plates.size() != 1 || plates[0]->getTaskState() != i32(eItemType::FOOD)) return false;
+        }
+        return !tips.empty();
+    }
+    // The numbers of the tables under the shown arrows' tips, and of those whose group has not paid.
+    std::vector<i32> pointedTables() const {
+        std::vector<i32> numbers;
+        for (const sVector2& tip : shownTips())
+            for (cTable* t : location().getTables())
+                if (pointInPolygon(tip - t->getPosition() - t->getClickAreaOffset(), t->getClickArea()))
+                    numbers.push_back(t->getNumber());
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    std::vector<i32> unpaidTables() const {
+        std::vector<i32> numbers;
+        for (cTable* t : location().getTables()) {
+            const ePeopleState state = groupState(t->getNumber());
+            if (state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY) numbers.push_back(t->getNumber());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    std::string describeArrows() const {
+        std::string text;
+        for (const sVector2& tip : shownTips()) text += " (" + std::to_string(tip.x) + "," + std::to_string(tip.y) + ")";
+        return text.empty() ? " none" : text;
+    }
+    cPlate& plate(i32 index) const { return *location().getKitchen()->getPlate(index); }
+};
+
+TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
+    userData->level = 4;
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    cAutoPlayer player(feed, feed.getInput());
+    ASSERT_TRUE(playUntil(player,
+                          [&] { return step() >= i32(S::L5_WAIT_FOR_ORDERS) && !player.getDriver().isBusy(); },
+                          "every group seated"));
+    ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    ASSERT_EQ(location().getTables().size(), 4u);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (i32 number = 1; number <= 4; ++number)
+                if (groupState(number) != ePeopleState::SIT_HELLO) return false;
+            return true;
+        },
+        "every table asking to order"));
+
+    // Two orders, the desk, two more, the desk: every order in before a dish is taken.
+    cMoveDriver hand(feed, feed.getInput());
+    const f32 gap = 0.25f;
+    click(hand, table(1), gap, "table 1's order");
+    click(hand, table(2), gap, "table 2's order");
+    click(hand, *location().getOrder(), gap, "the first two orders dropped");
+    click(hand, table(3), gap, "table 3's order");
+    click(hand, table(4), gap, "table 4's order");
+    click(hand, *location().getOrder(), 0.0f, "the other two orders dropped");
+    ASSERT_TRUE(waitForWaiter("every order dropped at the desk"));
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (i32 i = 0; i < cKitchen::kPlateCount; ++i)
+                if (plate(i).getTaskState() != i32(eItemType::FOOD)) return false;
+            return true;
+        },
+        "every dish on the counter"));
+    ASSERT_EQ(step(), i32(S::L5_SERVE_ALL_FOOD));
+    EXPECT_TRUE(waitUntil([&] { return onWaitingDishes(); }, "the food arrow on a dish")) << describeArrows();
+
+    const i32 firstTables[] = {plate(0).getTaskTable(), plate(1).getTaskTable()};
+    click(hand, plate(0), gap, "the first dish");
+    click(hand, plate(1), 0.0f, "the second dish");
+    ASSERT_TRUE(waitForWaiter("the first two dishes taken"));
+    ASSERT_TRUE(handsHold(eItemType::FOOD));
+    EXPECT_TRUE(waitUntil([&] { return onWaitingDishes(); }, "the food arrow on the third or fourth dish"))
+        << describeArrows();
+
+    click(hand, table(firstTables[0]), gap, "the first dish served");
+    click(hand, table(firstTables[1]), gap, "the second dish served");
+    const i32 lastTables[] = {plate(2).getTaskTable(), plate(3).getTaskTable()};
+    click(hand, plate(2), gap, "the third dish");
+    click(hand, plate(3), 0.0f, "the fourth dish");
+    ASSERT_TRUE(waitForWaiter("the last two dishes taken"));
+    ASSERT_TRUE(handsHold(eItemType::FOOD));
+    ASSERT_TRUE(location().getKitchen()->hasNoWaitingFood());
+    ASSERT_EQ(step(), i32(S::L5_SERVE_ALL_FOOD));
+    EXPECT_TRUE(waitUntil([&] { return shownTips().empty(); }, "no food arrow with no dish on the counter"))
+        << describeArrows();
+
+    click(hand, table(lastTables[0]), gap, "the third dish served");
+    click(hand, table(lastTables[1]), 0.0f, "the fourth dish served");
+    ASSERT_TRUE(waitForWaiter("every dish served"));
+
+    // The bills, each taken as its table asks; each paid table's arrow goes, the rest stay.
+    ASSERT_TRUE(waitUntil([&] { return step() == i32(S::L5_COLLECT_ALL_MONEY); }, "the first bill asked for"));
+    EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, "an arrow on every table"))
+        << describeArrows();
+    while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
+        cTable* asking = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (i32 number = 1; number <= 4 && !asking; ++number)
+                    if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO) asking = &table(number);
+                return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
+            },
+            "a group asking for its bill"));
+        if (!asking) break;
+        const std::string what = "table " + std::to_string(asking->getNumber()) + "'s bill";
+        click(hand, *asking, 0.0f, what);
+        ASSERT_TRUE(waitForWaiter(what.c_str()));
+        if (step() != i32(S::L5_COLLECT_ALL_MONEY)) break;
+        const std::vector<i32> unpaid = unpaidTables();
+        EXPECT_EQ(std::count(unpaid.begin(), unpaid.end(), asking->getNumber()), 0) << what << " paid";
+        EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, what.c_str()))
+            << "the arrows stand at" << describeArrows();
+    }
+    EXPECT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
 }
 
 // A drag step of a seating lesson: the table the group is dropped on, and the step the lesson
