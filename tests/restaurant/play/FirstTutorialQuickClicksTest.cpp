@@ -125,7 +125,43 @@ protected:
         for (f32 waited = 0.0f; waited < gapAfter; waited += f32(kClickFrameMs) / 1000.0f) frame(kClickFrameMs);
     }
 
+    // Tables first and first + 1, each click gap seconds after the last; what names the job.
+    void clickTablePair(cMoveDriver& hand, i32 first, f32 gap, const std::string& what) {
+        for (i32 number = first; number <= first + 1; ++number)
+            click(hand, table(number), gap, "table " + std::to_string(number) + "'s " + what);
+    }
+
     bool inResult() const { return loop->getState() == eGameLoopState::RESULT; }
+
+    // The lesson of that level index started: its loop made and playing, its tutorial running.
+    void startLesson(i32 level) {
+        userData->level = level;
+        makeLoop();
+        ASSERT_TRUE(startPlaying());
+        ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    }
+
+    // The rush lesson's bills, each taken as its table asks for it, until the step moves on; paid
+    // runs after each one while more are still to come.
+    template <class Paid>
+    void takeEachBill(cMoveDriver& hand, Paid paid) {
+        while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
+            cTable* asking = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    for (i32 number = 1; number <= 4 && !asking; ++number)
+                        if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO)
+                            asking = &table(number);
+                    return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
+                },
+                "a group asking for its bill"));
+            if (!asking) return;
+            const std::string what = "table " + std::to_string(asking->getNumber()) + "'s bill";
+            click(hand, *asking, 0.0f, what);
+            ASSERT_TRUE(waitForWaiter(what.c_str()));
+            if (step() == i32(S::L5_COLLECT_ALL_MONEY)) paid(*asking, what);
+        }
+    }
 
     bool wellDoneShown = false;
 };
@@ -267,29 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
 // the other two, the bin again, each click a quarter of a second after the last. The bin is still
 // queued for the first pair when it is clicked again, and that click is what takes the second pair.
 TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
-    userData->level = 4;
-    makeLoop();
-    ASSERT_TRUE(startPlaying());
-    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    ASSERT_NO_FATAL_FAILURE(startLesson(4));
     cAutoPlayer player(feed, feed.getInput());
     ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L5_COLLECT_ALL_MONEY) && !player.getDriver().isBusy(); },
                           "the first bill asked for"));
     ASSERT_TRUE(waitForWaiter("the player's last clicks"));
     // Each bill taken as its group asks for it, so no dishes are cleared before the step.
     cMoveDriver hand(feed, feed.getInput());
-    while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
-        cTable* asking = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (i32 number = 1; number <= 4 && !asking; ++number)
-                    if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO) asking = &table(number);
-                return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
-            },
-            "a group asking for its bill"));
-        if (!asking) break;
-        click(hand, *asking, 0.0f, "a bill taken");
-        ASSERT_TRUE(waitForWaiter("a bill taken"));
-    }
+    ASSERT_NO_FATAL_FAILURE(takeEachBill(hand, [](cTable&, const std::string&) {}));
     ASSERT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -301,11 +322,9 @@ TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
     ASSERT_TRUE(handsHold(kNoItem));
 
     const f32 gap = 0.25f;
-    click(hand, table(1), gap, "table 1's dishes");
-    click(hand, table(2), gap, "table 2's dishes");
+    clickTablePair(hand, 1, gap, "dishes");
     click(hand, *location().getTrash(), gap, "the first dishes thrown away");
-    click(hand, table(3), gap, "table 3's dishes");
-    click(hand, table(4), gap, "table 4's dishes");
+    clickTablePair(hand, 3, gap, "dishes");
     ASSERT_TRUE(waiter().getQueue().hasMarkerFor(*location().getTrash())) << "the bin still queued for the first pair";
     click(hand, *location().getTrash(), 0.0f, "the other dishes thrown away");
     ASSERT_TRUE(waitForWaiter("every table cleared and the dishes thrown away"));
@@ -375,10 +394,7 @@ protected:
 };
 
 TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
-    userData->level = 4;
-    makeLoop();
-    ASSERT_TRUE(startPlaying());
-    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    ASSERT_NO_FATAL_FAILURE(startLesson(4));
     cAutoPlayer player(feed, feed.getInput());
     ASSERT_TRUE(playUntil(player,
                           [&] { return step() >= i32(S::L5_WAIT_FOR_ORDERS) && !player.getDriver().isBusy(); },
@@ -396,11 +412,9 @@ TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
     // Two orders, the desk, two more, the desk: every order in before a dish is taken.
     cMoveDriver hand(feed, feed.getInput());
     const f32 gap = 0.25f;
-    click(hand, table(1), gap, "table 1's order");
-    click(hand, table(2), gap, "table 2's order");
+    clickTablePair(hand, 1, gap, "order");
     click(hand, *location().getOrder(), gap, "the first two orders dropped");
-    click(hand, table(3), gap, "table 3's order");
-    click(hand, table(4), gap, "table 4's order");
+    clickTablePair(hand, 3, gap, "order");
     click(hand, *location().getOrder(), 0.0f, "the other two orders dropped");
     ASSERT_TRUE(waitForWaiter("every order dropped at the desk"));
 
@@ -442,25 +456,12 @@ TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
     ASSERT_TRUE(waitUntil([&] { return step() == i32(S::L5_COLLECT_ALL_MONEY); }, "the first bill asked for"));
     EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, "an arrow on every table"))
         << describeArrows();
-    while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
-        cTable* asking = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (i32 number = 1; number <= 4 && !asking; ++number)
-                    if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO) asking = &table(number);
-                return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
-            },
-            "a group asking for its bill"));
-        if (!asking) break;
-        const std::string what = "table " + std::to_string(asking->getNumber()) + "'s bill";
-        click(hand, *asking, 0.0f, what);
-        ASSERT_TRUE(waitForWaiter(what.c_str()));
-        if (step() != i32(S::L5_COLLECT_ALL_MONEY)) break;
+    ASSERT_NO_FATAL_FAILURE(takeEachBill(hand, [&](cTable& paid, const std::string& what) {
         const std::vector<i32> unpaid = unpaidTables();
-        EXPECT_EQ(std::count(unpaid.begin(), unpaid.end(), asking->getNumber()), 0) << what << " paid";
+        EXPECT_EQ(std::count(unpaid.begin(), unpaid.end(), paid.getNumber()), 0) << what << " paid";
         EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, what.c_str()))
             << "the arrows stand at" << describeArrows();
-    }
+    }));
     EXPECT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
 }
 
@@ -509,10 +510,7 @@ protected:
 
 TEST_P(TutorialDragInOneFrame, TheSeatedGroupTakesTheLessonOn) {
     const sDragCase& c = GetParam();
-    userData->level = c.level;
-    makeLoop();
-    ASSERT_TRUE(startPlaying());
-    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    ASSERT_NO_FATAL_FAILURE(startLesson(c.level));
     const cTutorialManager& tutorial = *loop->getTutorialManager();
     cAutoPlayer player(feed, feed.getInput());
     for (const sDragStep& s : c.steps) {
