@@ -308,11 +308,17 @@ struct sArrowPlace {
     std::string direction;
     // What it follows; empty for a fixed arrow.
     std::string follows;
+    // The point of what it follows there (none for a fixed arrow); for the group at the head of
+    // the line, the point of its member nearer the tables, and how many the group holds.
+    sVector2 at;
+    u32 members = 0;
 };
 
 struct sTableLayout {
     std::string name;
     sLayoutBox table, cloud, bar;
+    // The customers on its chairs, one box each.
+    std::vector<sLayoutBox> customers;
 };
 
 class ContentTest : public fsfixture::FileSystemTest {
@@ -374,12 +380,15 @@ protected:
     sLayoutBox cloudArea(bool eitherSide) const;
     std::vector<sArrowPlace> tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const;
     bool tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place, u32* seats = nullptr) const;
+    bool tutorialLevel(const LMH::String& section, sShippedLevel& found) const;
     sLayoutBox tutorialArrowBody(const cIni& tutorial, const std::string& direction) const;
     sLayoutBox moodBarAround(const sVector2& centre) const;
     std::vector<sTableLayout> tableLayouts(const sShippedLevel& level) const;
     std::vector<sPlacedTable> placedTables(const sShippedLevel& level) const;
 
     sLayoutBox waiterStanding() const;
+    sLayoutBox waiterDrawn() const;
+    sLayoutBox opaqueFrames(const std::string& picture, const sVector2& frame) const;
 
     sVector2 pictureSize(const std::string& name) const {
         const sPngHeader header = exists(name) ? readPngHeader(readFile(name)) : sPngHeader();
@@ -624,6 +633,48 @@ inline sLayoutBox ContentTest::waiterStanding() const {
     return boxAround(iniVector(*waiter, "STAND", "offset"), iniVector(*waiter, "STAND", "anim_frame_size"));
 }
 
+// The opaque part of a picture's frames (of that size, side by side or in rows; the whole picture
+// for no size), over all of them, around the frame's middle.
+inline sLayoutBox ContentTest::opaqueFrames(const std::string& picture, const sVector2& frame) const {
+    PngReader reader{LMH::String(picture.c_str())};
+    const sPoint size = reader.getSize();
+    const i32 width = frame.x > 0.0f ? i32(frame.x) : size.x, height = frame.y > 0.0f ? i32(frame.y) : size.y;
+    EXPECT_EQ(reader.getFormat(), TF_RGBA_8) << picture;
+    std::vector<u8> row(reader.getRowBytes());
+    i32 left = width, top = height, right = -1, bottom = -1;
+    for (i32 y = 0; y < size.y; ++y) {
+        reader.readRow(row.data());
+        for (i32 x = 0; reader.getFormat() == TF_RGBA_8 && x < size.x; ++x) {
+            if (row[std::size_t(x) * 4 + 3] == 0) continue;
+            left = std::min(left, x % width);
+            right = std::max(right, x % width);
+            top = std::min(top, y % height);
+            bottom = std::max(bottom, y % height);
+        }
+    }
+    EXPECT_GE(right, 0) << picture << " shows nothing";
+    return {f32(left) - f32(width) * 0.5f, f32(top) - f32(height) * 0.5f, f32(right + 1) - f32(width) * 0.5f,
+            f32(bottom + 1) - f32(height) * 0.5f};
+}
+
+// The waiter as he is drawn standing at a place (empty-handed or carrying, tired or talking), in
+// location units from his feet: the opaque part of those looks' frames.
+inline sLayoutBox ContentTest::waiterDrawn() const {
+    std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
+    EXPECT_TRUE(waiter) << "config/game/waiter.ini";
+    if (!waiter) return sLayoutBox{0.0f, 0.0f, 0.0f, 0.0f};
+    sLayoutBox drawn{0.0f, 0.0f, 0.0f, 0.0f};
+    bool first = true;
+    for (const char* look : {"STAND", "STAND_1", "STAND_2", "TIRED", "SPEAK"}) {
+        const std::string picture = waiter->getValue(LMH::String(look), LMH::String("picture")).toUtf8();
+        const sLayoutBox box = opaqueFrames(picture, iniVector(*waiter, look, "anim_frame_size"))
+                                   .moved(iniVector(*waiter, look, "offset"));
+        drawn = first ? box : drawn.joined(box);
+        first = false;
+    }
+    return drawn;
+}
+
 // Where a table of that many seats stands from its cell's middle, as the game places it: the
 // size's own "offset_table", else the common one.
 inline sVector2 tableOffset(const cIni& tables, u32 seats) {
@@ -661,6 +712,18 @@ const sTutorialScript kTutorialScripts[] = {
 // Where table <number> of the step's level stands: its cell's middle plus its "offset_table", as
 // the game places it, and its seat count when asked; false when the level has no such table.
 inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 number, sVector2& place, u32* seats) const {
+    sShippedLevel level{};
+    if (!tutorialLevel(section, level)) return false;
+    std::unique_ptr<cIni> tables = loadIni(objectFolderOf(level) + "table.ini");
+    if (!tables || number < 1 || number > level.data.tables.size()) return false;
+    const sTableRecord& table = level.data.tables[number - 1];
+    place = cellCentreOf(table) + tableOffset(*tables, table.seats);
+    if (seats) *seats = table.seats;
+    return true;
+}
+
+// The first world's career level whose script shows the step; false for an endless step.
+inline bool ContentTest::tutorialLevel(const LMH::String& section, sShippedLevel& found) const {
     i32 levelIndex = -1;
     for (const sTutorialScript& script : kTutorialScripts)
         for (i32 step = i32(script.first); step <= i32(script.last); ++step)
@@ -668,11 +731,7 @@ inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 numb
     if (levelIndex < 0) return false;
     for (const sShippedLevel& level : readLevels()) {
         if (level.pack != "packs/1/0.pvk" || i32(level.index) != levelIndex) continue;
-        std::unique_ptr<cIni> tables = loadIni(objectFolderOf(level) + "table.ini");
-        if (!tables || number < 1 || number > level.data.tables.size()) return false;
-        const sTableRecord& table = level.data.tables[number - 1];
-        place = cellCentreOf(table) + tableOffset(*tables, table.seats);
-        if (seats) *seats = table.seats;
+        found = level;
         return true;
     }
     return false;
@@ -680,13 +739,19 @@ inline bool ContentTest::tutorialTablePlace(const LMH::String& section, u32 numb
 
 // The places of a step's arrows, numbered from 1 up to the first missing one: a fixed arrow's own;
 // for one that follows the phoned-in group, its tip from the group's point at every slot of the
-// waiting line; for one that follows a free table, its tip from that table of the step's level.
+// waiting line; for one that follows the group at the head of the line, its tip from the member
+// nearer the tables of a group of every size there; for one that follows a dish, its tip from
+// every plate of the first world's counter; for one that follows a table, its tip from that
+// table of the step's level.
 inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const {
     std::vector<sArrowPlace> places;
     std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
-    EXPECT_TRUE(line);
+    std::unique_ptr<cIni> people = loadIni("config/game/people.ini");
+    std::unique_ptr<cIni> kitchen = loadIni("config/game/objects/world_1/kitchen.ini");
+    EXPECT_TRUE(line && people && kitchen);
+    if (!line || !people || !kitchen) return places;
     u32 slots = 0;
-    if (line) LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), slots);
+    LMH::fromString(line->getValue(LMH::String("COMMON"), LMH::String("queue_max_size")), slots);
     for (int n = 1;; ++n) {
         const std::string prefix = "arrow_" + std::to_string(n);
         const auto value = [&](const char* key) { return tutorial.getValue(section, LMH::String((prefix + key).c_str())); };
@@ -697,25 +762,44 @@ inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tut
         const std::string direction = value("_direction").toUtf8();
         const LMH::String follows = value("_follows");
         if (follows.isEmpty()) {
-            places.push_back({name, tip, direction, ""});
+            places.push_back({name, tip, direction, "", sVector2()});
             continue;
         }
         const std::string target = follows.toUtf8();
-        const std::string tablePrefix = kTutorialFreeTableTarget;
-        if (startsWith(target, tablePrefix)) {
+        bool table = false;
+        for (const std::string tablePrefix : {kTutorialFreeTableTarget, kTutorialUnpaidTableTarget}) {
+            if (!startsWith(target, tablePrefix)) continue;
+            table = true;
             u32 number = 0;
-            sVector2 table;
+            sVector2 at;
             EXPECT_TRUE(LMH::fromString(LMH::String(target.substr(tablePrefix.size()).c_str()), number) &&
-                        tutorialTablePlace(section, number, table))
+                        tutorialTablePlace(section, number, at))
                 << name << " follows " << target << ", a table of its level";
-            places.push_back({name, table + tip, direction, target});
+            places.push_back({name, at + tip, direction, target, at});
+        }
+        if (table) continue;
+        if (target == kTutorialHeadGroupTarget) {
+            const sVector2 spacing = iniVector(*people, "OFFSET", "offset");
+            for (u32 members = 1; members <= LevelPackLayout::kMaxMembers; ++members) {
+                const sVector2 at = iniVector(*line, "GROUP_1", "position") + spacing * f32(members - 1);
+                places.push_back({name + " on the last of " + std::to_string(members) + " at the head of the line",
+                                  at + tip, direction, target, at, members});
+            }
+            continue;
+        }
+        if (target == kTutorialDishTarget) {
+            for (i32 n = 1; n <= cKitchen::kPlateCount; ++n) {
+                const std::string plate = "PLATE_" + std::to_string(n);
+                const sVector2 at = iniVector(*kitchen, "COMMON", "position") + iniVector(*kitchen, plate, "position");
+                places.push_back({name + " on the dish on " + plate, at + tip, direction, target, at});
+            }
             continue;
         }
         EXPECT_EQ(target, kTutorialVipGroupTarget) << name << " follows what the game knows";
         for (u32 slot = 1; slot <= slots; ++slot) {
             const std::string group = "GROUP_" + std::to_string(slot);
-            places.push_back(
-                {name + " on the pair in " + group, iniVector(*line, group, "position") + tip, direction, target});
+            const sVector2 at = iniVector(*line, group, "position");
+            places.push_back({name + " on the pair in " + group, at + tip, direction, target, at});
         }
     }
     return places;
@@ -797,13 +881,17 @@ inline std::vector<sTableLayout> ContentTest::tableLayouts(const sShippedLevel& 
         const std::string size = "TABLE_" + std::to_string(table.seats);
         const sVector2 at = cellCentreOf(table) + tableOffset(*tables, table.seats);
         sLayoutBox box = tableWithChairsBox(*tables, *chairs, table.seats, sizeOf).moved(cellCentreOf(table));
+        std::vector<sLayoutBox> customers;
         for (u32 n = 1; n <= table.seats / 2; ++n) {
             const sVector2 seat = iniVector(*tables, size, "offset_chair" + std::to_string(n)) + onChair;
-            box = box.joined(figure.moved(at + seat)).joined(figure.moved(at + sVector2(-seat.x, seat.y)));
+            customers.push_back(figure.moved(at + seat));
+            customers.push_back(figure.moved(at + sVector2(-seat.x, seat.y)));
         }
+        for (const sLayoutBox& customer : customers) box = box.joined(customer);
         const sVector2 bar = iniVector(*people, "OFFSET", "offset_mood_of_table" + std::to_string(table.seats));
         layouts.push_back({"table " + std::to_string(t + 1) + " of " + std::to_string(table.seats), box,
-                           cloud.moved(at + iniVector(*tables, size, "offset_cloud")), moodBarAround(at + bar)});
+                           cloud.moved(at + iniVector(*tables, size, "offset_cloud")), moodBarAround(at + bar),
+                           customers});
     }
     return layouts;
 }

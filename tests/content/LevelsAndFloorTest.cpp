@@ -1264,8 +1264,15 @@ TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairWhereverItStandsInLine) {
 // it. A step about the line points at the group at its head, on the figure nearer the tables, and
 // the four blue customers' arrow leaves every face in the line in sight; the day's second seating
 // step points at each table while it is free, so its arrow goes once a group sits there. The order
-// desk's arrow points at the desk beside the waiter who stands at it, clear of him. The tutorial
-// plays in the first world only.
+// desk's arrow points at the desk beside the waiter who stands at it, clear of him. No arrow
+// covers a figure or the note: the wait for food points at the counter's end, clear of the cook
+// wherever he works, of the waiter at the counter and at the desk, of the bin and of the plates;
+// the rush's food arrow follows a dish on whichever plate it stands; an arrow that follows the
+// group at the head of the line, as it walks up with every group its level lines up, has its tip
+// on the member nearer the tables and covers no other customer there, behind it or at the step's
+// tables, nor that member's face; the rush's money arrows stay on each table until its group has
+// paid, clear of the waiter wherever he serves a table, of every seated customer, cloud and mood
+// bar, and of the note. The tutorial plays in the first world only.
 TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIsAbout) {
     const std::string objects = "config/game/objects/world_1/";
     std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
@@ -1279,7 +1286,10 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     std::unique_ptr<cIni> look = loadIni("config/game/characters/man_1.ini");
     std::unique_ptr<cIni> order = loadIni(objects + "order.ini");
     std::unique_ptr<cIni> waiter = loadIni("config/game/waiter.ini");
-    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack && tables && line && people && look && order && waiter);
+    std::unique_ptr<cIni> cook = loadIni("config/game/characters/cook.ini");
+    std::unique_ptr<cIni> trash = loadIni(objects + "trash.ini");
+    ASSERT_TRUE(tutorial && kitchen && phone && podium && snack && tables && line && people && look && order && waiter &&
+                cook && trash);
     // An object's click area on the floor: its polygon's box from its point.
     const auto clickArea = [](const cIni& ini, const std::string& section, const sVector2& at) {
         cPolygon polygon;
@@ -1290,9 +1300,8 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         return boxOfPolygon(polygon).moved(at + shift);
     };
     const sVector2 kitchenAt = iniVector(*kitchen, "COMMON", "position");
-    const auto plate = [&](int n) {
-        return clickArea(*kitchen, "PLATE_COMMON", kitchenAt + iniVector(*kitchen, "PLATE_" + std::to_string(n), "position"));
-    };
+    const auto plateAt = [&](int n) { return kitchenAt + iniVector(*kitchen, "PLATE_" + std::to_string(n), "position"); };
+    const auto plate = [&](int n) { return clickArea(*kitchen, "PLATE_COMMON", plateAt(n)); };
     // The pair's figure nearer the tables, at the head of the line.
     sRect rect;
     ASSERT_TRUE(LMH::fromString(look->getValue(LMH::String("OFFSET"), LMH::String("collision_rect")), rect));
@@ -1324,14 +1333,73 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         boxAround(iniVector(*waiter, "STAND", "offset"), iniVector(*waiter, "STAND", "anim_frame_size"))
             .moved(cPathfind::getCellCenter(deskCell));
     const sLayoutBox desk = clickArea(*order, "COMMON", iniVector(*order, "COMMON", "position"));
-    // The first day's tables: one of two seats and one of four, where the game puts them.
-    const auto table = [&](u32 number, const char* size) {
+    // A table of the step's level: its drop and click area around its place.
+    const auto table = [&](const char* step, u32 number) {
         sVector2 at;
-        EXPECT_TRUE(tutorialTablePlace(LMH::String("L1_CUSTOMERS_SIT_2"), number, at));
+        u32 seats = 0;
+        EXPECT_TRUE(tutorialTablePlace(LMH::String(step), number, at, &seats)) << step << " table " << number;
         sRect hover;
-        EXPECT_TRUE(LMH::fromString(tables->getValue(LMH::String(size), LMH::String("hover_rect")), hover));
-        return sLayoutBox{hover.left, hover.top, hover.right, hover.bottom}.moved(at);
+        EXPECT_TRUE(LMH::fromString(
+            tables->getValue(LMH::String(("TABLE_" + std::to_string(seats)).c_str()), LMH::String("hover_rect")), hover));
+        return sLayoutBox{hover.left, hover.top, hover.right, hover.bottom};
     };
+    // The cook at each of his work points behind the counter, the waiter where he stands at the
+    // counter and at the desk, the bin and the counter's plates.
+    std::vector<std::pair<std::string, sLayoutBox>> kitchenKeepClear;
+    const sLayoutBox cookFigure = boxAround(iniVector(*cook, "STAND", "offset"), iniVector(*cook, "STAND", "anim_frame_size"));
+    for (const char* point : {"POINT_IDLE", "POINT_GET_ORDER", "POINT_REFRIGERATOR", "POINT_BOARD", "POINT_GAS"})
+        kitchenKeepClear.emplace_back(std::string("the cook at ") + point,
+                                      cookFigure.moved(kitchenAt + iniVector(*cook, point, "position")));
+    sPoint kitchenCell;
+    ASSERT_TRUE(LMH::fromString(kitchen->getValue(LMH::String("COMMON"), LMH::String("control_point")), kitchenCell));
+    kitchenKeepClear.emplace_back("the waiter at the counter", waiterStanding().moved(cPathfind::getCellCenter(kitchenCell)));
+    kitchenKeepClear.emplace_back("the waiter at the desk", waiterAtDesk);
+    const std::string bin = trash->getValue(LMH::String("IDLE"), LMH::String("picture")).toUtf8();
+    kitchenKeepClear.emplace_back("the bin", boxAround(iniVector(*trash, "COMMON", "position") + iniVector(*trash, "IDLE", "offset"),
+                                                       pictureSize(bin)));
+    for (int n = 1; n <= cKitchen::kPlateCount; ++n) kitchenKeepClear.emplace_back("plate " + std::to_string(n), plate(n));
+    const std::string counter = kitchen->getValue(LMH::String("BAR_STAND"), LMH::String("picture")).toUtf8();
+    const sLayoutBox counterBox = boxAround(kitchenAt + iniVector(*kitchen, "BAR_STAND", "position"), pictureSize(counter));
+    // What the step's level shows on its floor: the customers at its tables, the groups behind the
+    // head of the line (the fullest there), the tables' clouds and mood bars, the waiter as he is
+    // drawn serving each table, and the note; and the biggest group that may stand at the head of
+    // its line while the step shows (one of the first the line holds).
+    const sLayoutBox note = [&] {
+        sVector2 scale(1.0f, 1.0f);
+        LMH::fromString(tutorial->getValue(LMH::String("HINT_PANEL"), LMH::String("scale")), scale);
+        const std::string picture = tutorial->getValue(LMH::String("HINT_PANEL"), LMH::String("picture")).toUtf8();
+        return boxAround(iniVector(*tutorial, "HINT_PANEL", "position"), pictureSize(picture) * scale);
+    }();
+    struct sFloor {
+        std::vector<std::pair<std::string, sLayoutBox>> customers, around;
+        u32 biggestAtHead = 0;
+    };
+    const auto floorOf = [&](const char* step) {
+        sFloor floor;
+        sShippedLevel level{};
+        EXPECT_TRUE(tutorialLevel(LMH::String(step), level)) << step;
+        for (const sTableLayout& layout : tableLayouts(level)) {
+            for (std::size_t n = 0; n < layout.customers.size(); ++n)
+                floor.customers.emplace_back("customer " + std::to_string(n + 1) + " at " + layout.name, layout.customers[n]);
+            floor.around.emplace_back("the cloud of " + layout.name, layout.cloud);
+            floor.around.emplace_back("the mood bar of " + layout.name, layout.bar);
+        }
+        for (const sPlacedTable& placed : placedTables(level))
+            floor.around.emplace_back("the waiter serving table " + std::to_string(placed.number), waiterDrawn().moved(placed.cell));
+        const std::vector<std::pair<std::string, sLayoutBox>> groups = lineGroups();
+        floor.customers.insert(floor.customers.end(), groups.begin() + 1, groups.end());
+        floor.around.emplace_back("the note", note);
+        for (std::size_t g = 0; g < level.data.groups.size() && g < slots; ++g)
+            floor.biggestAtHead = std::max(floor.biggestAtHead, level.data.groups[g].memberCount);
+        return floor;
+    };
+    const auto joined = [](std::vector<std::pair<std::string, sLayoutBox>> first,
+                           const std::vector<std::pair<std::string, sLayoutBox>>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    const sFloor firstDay = floorOf("L1_NEXT_CUSTOMERS"), rush = floorOf("L5_SEAT_ALL_CUSTOMERS");
+    const auto moneyKeepClear = joined(rush.customers, rush.around);
     const sVector2 phoneAt = iniVector(*phone, "COMMON", "position");
     const sVector2 podiumAt = iniVector(*podium, "COMMON", "position");
 
@@ -1350,45 +1418,84 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         // Of the step's arrows, and how many it has.
         u32 arrow, arrows;
         std::string target;
+        // For an arrow that follows something, around that thing's point.
         sLayoutBox area;
         std::vector<std::pair<std::string, sLayoutBox>> keepClear;
         // What the arrow follows, if anything.
         std::string follows;
+        // For one that follows the head of the line: the biggest group standing there.
+        u32 biggestAtHead;
     };
+    const std::string head = kTutorialHeadGroupTarget;
     const sCase cases[] = {
-        {"L1_TAKE_FOOD", 1, 1, "the counter's first plate", plate(1), {}, ""},
-        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1), {}, ""},
-        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2), {}, ""},
-        {"L5_SERVE_ALL_FOOD", 1, 1, "the counter's first plate", plate(1), {}, ""},
-        {"L1_CUSTOMERS_DRAG", 1, 1, "the pair at the head of the line", headPair, {}, ""},
-        {"L1_NEXT_CUSTOMERS", 1, 1, "the pair at the head of the line", headPair, {}, ""},
-        {"L3_DRAG_BLUE_CUSTOMERS_1", 1, 2, "the pair at the head of the line", headPair, {}, ""},
-        {"L5_SEAT_ALL_CUSTOMERS", 1, 1, "the pair at the head of the line", headPair, {}, ""},
-        {"L3_DRAG_BLUE_CUSTOMERS_2", 1, 2, "the four at the head of the line", headFour, facesInLine, ""},
-        {"L1_TAKE_ORDER_TO_STATION", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, ""},
-        {"L1_TAKE_BOTH_ORDERS_TO_STATION", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, ""},
-        {"L5_TAKE_ALL_ORDERS", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, ""},
-        {"L1_CUSTOMERS_SIT_2", 1, 2, "table 1", table(1, "TABLE_2"), {}, std::string(kTutorialFreeTableTarget) + "1"},
-        {"L1_CUSTOMERS_SIT_2", 2, 2, "table 2", table(2, "TABLE_4"), {}, std::string(kTutorialFreeTableTarget) + "2"},
+        {"L1_TAKE_FOOD", 1, 1, "the counter's first plate", plate(1), {}, "", 0},
+        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1), {}, "", 0},
+        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2), {}, "", 0},
+        {"L5_SERVE_ALL_FOOD", 1, 1, "a dish on the counter", plate(1).moved(sVector2() - plateAt(1)), {},
+         kTutorialDishTarget, 0},
+        {"L1_WAIT_FOR_FOOD", 1, 1, "the counter", counterBox, kitchenKeepClear, "", 0},
+        {"L1_WAIT_FOR_BOTH_FOOD", 1, 1, "the counter", counterBox, kitchenKeepClear, "", 0},
+        {"L5_WAIT_FOR_FOOD", 1, 1, "the counter", counterBox, kitchenKeepClear, "", 0},
+        {"L1_CUSTOMERS_DRAG", 1, 1, "the pair at the head of the line", headPair, {}, "", 0},
+        {"L1_NEXT_CUSTOMERS", 1, 1, "the head of the line's member nearer the tables", figure, firstDay.customers, head,
+         firstDay.biggestAtHead},
+        {"L3_DRAG_BLUE_CUSTOMERS_1", 1, 2, "the pair at the head of the line", headPair, {}, "", 0},
+        {"L5_SEAT_ALL_CUSTOMERS", 1, 1, "the head of the line's member nearer the tables", figure,
+         joined(rush.customers, {{"the note", note}}), head, rush.biggestAtHead},
+        {"L5_COLLECT_ALL_MONEY", 1, 4, "table 1", table("L5_COLLECT_ALL_MONEY", 1), moneyKeepClear,
+         std::string(kTutorialUnpaidTableTarget) + "1", 0},
+        {"L5_COLLECT_ALL_MONEY", 2, 4, "table 2", table("L5_COLLECT_ALL_MONEY", 2), moneyKeepClear,
+         std::string(kTutorialUnpaidTableTarget) + "2", 0},
+        {"L5_COLLECT_ALL_MONEY", 3, 4, "table 3", table("L5_COLLECT_ALL_MONEY", 3), moneyKeepClear,
+         std::string(kTutorialUnpaidTableTarget) + "3", 0},
+        {"L5_COLLECT_ALL_MONEY", 4, 4, "table 4", table("L5_COLLECT_ALL_MONEY", 4), moneyKeepClear,
+         std::string(kTutorialUnpaidTableTarget) + "4", 0},
+        {"L3_DRAG_BLUE_CUSTOMERS_2", 1, 2, "the four at the head of the line", headFour, facesInLine, "", 0},
+        {"L1_TAKE_ORDER_TO_STATION", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, "", 0},
+        {"L1_TAKE_BOTH_ORDERS_TO_STATION", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, "", 0},
+        {"L5_TAKE_ALL_ORDERS", 1, 1, "the order desk", desk, {{"the waiter at the desk", waiterAtDesk}}, "", 0},
+        {"L1_CUSTOMERS_SIT_2", 1, 2, "table 1", table("L1_CUSTOMERS_SIT_2", 1), {},
+         std::string(kTutorialFreeTableTarget) + "1", 0},
+        {"L1_CUSTOMERS_SIT_2", 2, 2, "table 2", table("L1_CUSTOMERS_SIT_2", 2), {},
+         std::string(kTutorialFreeTableTarget) + "2", 0},
         {"L13_PICK_UP_THE_PHONE", 1, 1, "the phone", clickArea(*phone, "COMMON", phoneAt),
          {{"the phone's ring bar", boxAround(phoneAt + iniVector(*phone, "COMMON", "offset"),
                                               iniVector(*phone, "PROGRESS_BAR", "anim_frame_size"))}},
-         ""},
-        {"L14_RUN_AND_SING", 1, 1, "the podium", clickArea(*podium, "COMMON", podiumAt), podiumKeepClear, ""},
+         "", 0},
+        {"L14_RUN_AND_SING", 1, 1, "the podium", clickArea(*podium, "COMMON", podiumAt), podiumKeepClear, "", 0},
     };
+    const sLayoutBox anyCustomer = customerFigure();
     for (const sCase& c : cases) {
-        const std::vector<sArrowPlace> arrows = tutorialArrowPlaces(*tutorial, LMH::String(c.step));
-        EXPECT_EQ(arrows.size(), c.arrows) << c.step;
-        if (arrows.size() < c.arrow) continue;
-        const sArrowPlace& arrow = arrows[c.arrow - 1];
-        EXPECT_EQ(arrow.follows, c.follows) << arrow.name;
-        const sLayoutBox tip{arrow.tip.x, arrow.tip.y, arrow.tip.x, arrow.tip.y};
-        EXPECT_TRUE(tip.inside(c.area)) << arrow.name << " at " << arrow.tip.x << "," << arrow.tip.y << " on "
-                                        << c.target << " " << c.area;
-        const sLayoutBox body = tutorialArrowBody(*tutorial, arrow.direction).moved(arrow.tip);
-        for (const auto& thing : c.keepClear)
-            EXPECT_FALSE(body.overlapsInside(thing.second))
-                << arrow.name << " " << body << " covers " << thing.first << " " << thing.second;
+        const std::string name = std::string(c.step) + " arrow_" + std::to_string(c.arrow);
+        u32 arrows = 0;
+        while (tutorial->hasKey(LMH::String(c.step),
+                                LMH::String(("arrow_" + std::to_string(arrows + 1) + "_position").c_str())))
+            ++arrows;
+        EXPECT_EQ(arrows, c.arrows) << c.step;
+        u32 places = 0;
+        for (const sArrowPlace& arrow : tutorialArrowPlaces(*tutorial, LMH::String(c.step))) {
+            if (arrow.name != name && !startsWith(arrow.name, name + " ")) continue;
+            if (c.biggestAtHead > 0 && arrow.members > c.biggestAtHead) continue;
+            ++places;
+            EXPECT_EQ(arrow.follows, c.follows) << arrow.name;
+            const sLayoutBox tip{arrow.tip.x, arrow.tip.y, arrow.tip.x, arrow.tip.y};
+            const sLayoutBox area = c.area.moved(arrow.at);
+            EXPECT_TRUE(tip.inside(area)) << arrow.name << " at " << arrow.tip.x << "," << arrow.tip.y << " on "
+                                          << c.target << " " << area;
+            std::vector<std::pair<std::string, sLayoutBox>> keepClear = c.keepClear;
+            if (arrow.follows == head) {
+                // The rest of the group at the head of the line, and the face of the one it points at.
+                keepClear.emplace_back("the face it points at", face.moved(arrow.at));
+                for (u32 m = 1; m < arrow.members; ++m)
+                    keepClear.emplace_back("customer " + std::to_string(arrow.members - m) + " of the group",
+                                           anyCustomer.moved(arrow.at - spacing * f32(m)));
+            }
+            const sLayoutBox body = tutorialArrowBody(*tutorial, arrow.direction).moved(arrow.tip);
+            for (const auto& thing : keepClear)
+                EXPECT_FALSE(body.overlapsInside(thing.second))
+                    << arrow.name << " " << body << " covers " << thing.first << " " << thing.second;
+        }
+        EXPECT_GT(places, 0u) << name;
     }
 }
 

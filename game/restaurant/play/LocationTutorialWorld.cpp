@@ -2,6 +2,7 @@
 
 #include "core/Matrix3.h"
 #include "progress/UserData.h"
+#include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
@@ -10,6 +11,7 @@
 #include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/OrderTicket.h"
 #include "restaurant/objects/Phone.h"
+#include "restaurant/objects/Plate.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/objects/Stations.h"
 #include "restaurant/objects/Table.h"
@@ -96,24 +98,44 @@ void cLocationTutorialWorld::activateLine() {
 bool cLocationTutorialWorld::isGroupDragged() const { return m_location->getDraggedGroup() != nullptr; }
 
 sVector2 cLocationTutorialWorld::placeInLocation(UI::cControl& control) const {
+    return worldToLocation(control.getWorldPosition());
+}
+
+sVector2 cLocationTutorialWorld::worldToLocation(const sVector2& point) const {
     sMatrix3 inverse;
     m_location->getWorldMatrix().inverse(inverse);
-    return control.getWorldPosition() * inverse;
+    return point * inverse;
 }
+
+namespace {
+
+// In the line and neither picked up nor on its way to a table.
+bool standsInLine(const cPeople* group) {
+    return group && !group->isSeated() && !group->isDragged() && cPeople::isStandingState(group->getState());
+}
+
+}  // namespace
 
 bool cLocationTutorialWorld::findVipGroupInLine(sVector2& place) const {
     const cPeopleList* line = m_location->getPeopleList();
     if (!line) return false;
     for (u32 i = 0; i < line->getCapacity(); ++i) {
         cPeople* group = line->getSlot(i);
-        if (!group || !group->isVip() || group->isSeated() || group->isDragged() ||
-            !cPeople::isStandingState(group->getState()))
-            continue;
+        if (!standsInLine(group) || !group->isVip()) continue;
         // The line's groups may live under the line rather than the location.
         place = placeInLocation(*group);
         return true;
     }
     return false;
+}
+
+bool cLocationTutorialWorld::findHeadGroupInLine(sVector2& place) const {
+    const cPeopleList* line = m_location->getPeopleList();
+    cPeople* group = line ? line->getSlot(0) : nullptr;
+    if (!standsInLine(group) || group->getMemberCount() == 0) return false;
+    // The group lays its first member out farthest from its point, toward the tables.
+    place = placeInLocation(*group->getMember(0));
+    return true;
 }
 
 i32 cLocationTutorialWorld::getDragTargetTable() const {
@@ -144,6 +166,19 @@ void cLocationTutorialWorld::setNoRepeatTarget(bool on) {
 bool cLocationTutorialWorld::hasKitchenFood() const {
     const cKitchen* kitchen = m_location->getKitchen();
     return kitchen && !kitchen->hasNoWaitingFood();
+}
+
+bool cLocationTutorialWorld::findWaitingDish(sVector2& place) const {
+    const cKitchen* kitchen = m_location->getKitchen();
+    if (!kitchen) return false;
+    for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
+        cPlate* plate = kitchen->getPlate(i);
+        if (plate->getTaskState() != TASK_FOOD_READY) continue;
+        // Where the plate rests: the dish bobs over it while it waits.
+        place = worldToLocation(plate->getLoadedPosition() * plate->getParent()->getWorldMatrix());
+        return true;
+    }
+    return false;
 }
 
 i32 cLocationTutorialWorld::getDriveCarState() const { return m_location->getDriveObject()->getCarState(); }

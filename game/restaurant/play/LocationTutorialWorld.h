@@ -36,6 +36,7 @@ public:
     void activateLine() override;
     bool isGroupDragged() const override;
     bool findVipGroupInLine(sVector2& place) const override;
+    bool findHeadGroupInLine(sVector2& place) const override;
     i32 getDragTargetTable() const override;
     i32 getHandItem(i32 hand) const override;
     i32 getHandsToHold(i32 item) const override;
@@ -43,6 +44,7 @@ public:
     void setSingleTarget(bool on) override;
     void setNoRepeatTarget(bool on) override;
     bool hasKitchenFood() const override;
+    bool findWaitingDish(sVector2& place) const override;
     i32 getDriveCarState() const override;
     i32 getDriveTaskState() const override;
     i32 getPhoneState() const override;
@@ -57,6 +59,7 @@ private:
     iGMObject* object(eTutorialObject kind) const;
     // The control's point in the location's units, whatever its parent.
     sVector2 placeInLocation(UI::cControl& control) const;
+    sVector2 worldToLocation(const sVector2& point) const;
 
     cGMLocation* m_location = nullptr;
     // The scripts' actions may change the location's list while they run.

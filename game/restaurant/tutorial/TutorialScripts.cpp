@@ -13,18 +13,43 @@
 #include "restaurant/tutorial/TutorialHint.h"
 
 const char* const kTutorialVipGroupTarget = "VIP_GROUP";
+const char* const kTutorialHeadGroupTarget = "HEAD_GROUP";
+const char* const kTutorialDishTarget = "DISH";
 const char* const kTutorialFreeTableTarget = "FREE_TABLE_";
+const char* const kTutorialUnpaidTableTarget = "UNPAID_TABLE_";
 
 // ---- the scripts ----
 
 namespace {
 
-// What the free tables' arrows follow, built once: a step that follows them allocates nothing.
-const LMH::String& freeTableTarget(i32 number) {
-    static std::vector<LMH::String> names;
-    while (i32(names.size()) <= number)
-        names.push_back(LMH::String(kTutorialFreeTableTarget) + LMH::toString(i32(names.size())));
-    return names[std::size_t(number)];
+// What a kind of table arrow follows, by table number, built once: a step that follows them
+// allocates nothing.
+class cTableTargets {
+public:
+    explicit cTableTargets(const char* prefix) : m_prefix(prefix) {}
+    const LMH::String& name(i32 number) {
+        while (i32(m_names.size()) <= number) m_names.push_back(m_prefix + LMH::toString(i32(m_names.size())));
+        return m_names[std::size_t(number)];
+    }
+
+private:
+    LMH::String m_prefix;
+    std::vector<LMH::String> m_names;
+};
+
+cTableTargets& freeTables() {
+    static cTableTargets targets(kTutorialFreeTableTarget);
+    return targets;
+}
+
+cTableTargets& unpaidTables() {
+    static cTableTargets targets(kTutorialUnpaidTableTarget);
+    return targets;
+}
+
+// The target's arrows point at the place while it is there, and are out of sight while not.
+void follow(const LMH::String& target, bool there, const sVector2& place) {
+    cGMTutorialArrow::followTarget(target, there ? &place : nullptr);
 }
 
 typedef eTutorialStep S;
@@ -75,14 +100,36 @@ public:
         const i32 t = tableIndex(number);
         return t >= 0 && w.isTableFree(t);
     }
-    // A table's arrows point at it while it is free; a taken table's go.
-    void pointAtFreeTables() {
+    // A table's arrows point at it while it still waits for what the step asks; a done table's go.
+    template <class Waits>
+    void pointAtTables(cTableTargets& targets, Waits waits) {
         for (i32 t = 0; t < tables(); ++t) {
-            const sVector2 place = w.getTablePlace(t);
             const i32 number = w.getTableNumber(t);
             if (number < 0) continue;
-            cGMTutorialArrow::followTarget(freeTableTarget(number), w.isTableFree(t) ? &place : nullptr);
+            follow(targets.name(number), waits(t), w.getTablePlace(t));
         }
+    }
+    // Until a group sits there.
+    void pointAtFreeTables() {
+        pointAtTables(freeTables(), [this](i32 t) { return w.isTableFree(t); });
+    }
+    // From when its group sits until it has paid and leaves.
+    void pointAtUnpaidTables() {
+        pointAtTables(unpaidTables(), [this](i32 t) {
+            return w.hasGroup(t) && !inState(t, ePeopleState::EXIT_HAPPY) && !inState(t, ePeopleState::EXIT_ANGRY);
+        });
+    }
+    // The group at the head of the line, while one stands there.
+    void pointAtHeadGroup() {
+        static const LMH::String target(kTutorialHeadGroupTarget);
+        sVector2 place;
+        follow(target, w.findHeadGroupInLine(place), place);
+    }
+    // A dish on the counter, while one waits there.
+    void pointAtDish() {
+        static const LMH::String target(kTutorialDishTarget);
+        sVector2 place;
+        follow(target, w.findWaitingDish(place), place);
     }
     bool inState(i32 t, ePeopleState state) const { return w.hasGroup(t) && w.getGroupState(t) == state; }
     bool anyGroupIn(ePeopleState state) const {
@@ -243,6 +290,8 @@ void level0(cScript& s) {
             s.freeze(false);
             return;
         case step(S::L1_NEXT_CUSTOMERS):
+            // Nothing to point at until the group has come.
+            s.pointAtHeadGroup();
             w.setArrivalsHeld(false);
             if (w.getLineGroupCount() == 0) return;
             s.lock(eTutorialObject::ORDER, true);
@@ -439,6 +488,8 @@ void level4(cScript& s) {
             s.go(S::L5_SEAT_ALL_CUSTOMERS);
             return;
         case step(S::L5_SEAT_ALL_CUSTOMERS): {
+            // The groups behind walk up as each is seated, bigger ones among them.
+            s.pointAtHeadGroup();
             bool full = true;
             for (i32 t = 0; t < s.tables(); ++t) {
                 if (w.isTableFree(t)) {
@@ -471,6 +522,8 @@ void level4(cScript& s) {
             if (w.hasKitchenFood()) s.next();
             return;
         case step(S::L5_SERVE_ALL_FOOD):
+            // The dishes are taken from any plate, and the kitchen fills the first free one.
+            s.pointAtDish();
             if (!s.everyGroupInLocking(ePeopleState::SIT_EAT, true)) return;
             s.lockAllTables(false);
             s.lock(eTutorialObject::TRASH, false);
@@ -479,6 +532,7 @@ void level4(cScript& s) {
             s.next();
             return;
         case step(S::L5_COLLECT_ALL_MONEY):
+            s.pointAtUnpaidTables();
             if (!s.everyGroupInLocking(ePeopleState::EXIT_HAPPY, true)) return;
             s.lockAllTables(false);
             s.lock(eTutorialObject::LINE, true);
@@ -535,9 +589,8 @@ void level12(cScript& s) {
         case step(S::L13_SEAT_VIP_CUSTOMERS_2): {
             // The pair walks up the line as the groups ahead are seated.
             sVector2 pair;
-            const bool standing = w.findVipGroupInLine(pair);
             static const LMH::String vipGroup(kTutorialVipGroupTarget);
-            cGMTutorialArrow::followTarget(vipGroup, standing ? &pair : nullptr);
+            follow(vipGroup, w.findVipGroupInLine(pair), pair);
             // A level without table 2 has nothing to teach here.
             const i32 t = s.tableIndex(2);
             if (t >= 0 && w.isTableFree(t) && w.isTableReserved(t)) return;

@@ -58,6 +58,9 @@ public:
     // Where the phoned-in group stands in the line, in the hint parent's units; false while it
     // stands in none (not come yet, dragged, seated, leaving).
     virtual bool findVipGroupInLine(sVector2& place) const = 0;
+    // Where the group at the head of the line stands, by its member nearer the tables, in the hint
+    // parent's units; false while none stands there (not come yet, dragged).
+    virtual bool findHeadGroupInLine(sVector2& place) const = 0;
     // The number of the table under the dragged group; 0 for none.
     virtual i32 getDragTargetTable() const = 0;
 
@@ -71,6 +74,9 @@ public:
 
     // A kitchen plate holds food for the waiter.
     virtual bool hasKitchenFood() const = 0;
+    // Where the first of the counter's plates that holds food for the waiter rests, in the hint
+    // parent's units; false while none does.
+    virtual bool findWaitingDish(sVector2& place) const = 0;
     // Each only asked when the level has the object.
     virtual i32 getDriveCarState() const = 0;
     virtual i32 getDriveTaskState() const = 0;
@@ -87,10 +93,14 @@ public:
     virtual void decideTutorialPatience() = 0;
 };
 
-// What an arrow of the tutorial file may follow ("arrow_<n>_follows"): the phoned-in group, and a
-// table while it is free (the prefix and its number, "FREE_TABLE_1").
+// What an arrow of the tutorial file may follow ("arrow_<n>_follows"): the phoned-in group, the
+// group at the head of the line, the first dish waiting on the counter, and a table while it is
+// free or while its group has not paid (the prefix and its number, "FREE_TABLE_1").
 extern const char* const kTutorialVipGroupTarget;
+extern const char* const kTutorialHeadGroupTarget;
+extern const char* const kTutorialDishTarget;
 extern const char* const kTutorialFreeTableTarget;
+extern const char* const kTutorialUnpaidTableTarget;
 
 // The script of a career level index of the first world (0, 2, 4, 10, 12, 13); false for any
 // other index, which has none.

@@ -1,5 +1,6 @@
 // A lesson step whose arrows follow what moves places them every frame, as the rest of the frame
-// allocates nothing: the free tables of the first day's second seating, the booked pair in the line.
+// allocates nothing: the free tables of the first day's second seating, the booked pair in the line,
+// the rush's group at the head of the line, its dish on the counter and its tables not yet paid.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +35,27 @@ TEST_F(TutorialAlloc, AFollowingStepsFramesAllocateNothing) {
              w.table(2).reserved = true;
              w.vipInLine = true;
              w.vipPlace = sVector2(486.0f, 1035.0f);
+         }},
+        {"the group at the head of the line", 4, eTutorialStep::L5_SEAT_ALL_CUSTOMERS,
+         "arrow_1_follows = HEAD_GROUP\narrow_1_position = 10, -89\narrow_2_position = 10, 20\n",
+         [](cFakeWorld& w) {
+             w.headInLine = true;
+             w.headPlace = sVector2(554.0f, 1229.0f);
+         }},
+        {"a dish on the counter", 4, eTutorialStep::L5_SERVE_ALL_FOOD,
+         "arrow_1_follows = DISH\narrow_1_position = 0, -28\narrow_2_position = 10, 20\n",
+         [](cFakeWorld& w) {
+             w.seat(1, ePeopleState::SIT_WAIT);
+             w.seat(2, ePeopleState::SIT_WAIT);
+             w.kitchenFood = true;
+             w.dishPlace = sVector2(784.0f, 241.0f);
+         }},
+        {"both tables still to pay", 4, eTutorialStep::L5_COLLECT_ALL_MONEY,
+         "arrow_1_follows = UNPAID_TABLE_1\narrow_1_position = 0, -83\n"
+         "arrow_2_follows = UNPAID_TABLE_2\narrow_2_position = 0, -83\n",
+         [](cFakeWorld& w) {
+             w.seat(1, ePeopleState::SIT_HELLO);
+             w.seat(2, ePeopleState::SIT_EAT);
          }},
     };
     for (const sCase& c : cases) {

@@ -4,20 +4,25 @@
 // bin). The scripted player plays up to the two dishes; the test clicks from there. When the last
 // dishes are carried after closing time the lesson ends without its last note, and the day ends.
 // The seating lessons: a group grabbed, carried and dropped with no frame in between. The rush
-// lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes.
+// lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes; and
+// with every order queued before a dish is taken, its arrows point only at a dish still on the
+// counter and at tables that have not paid yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MoveDriver.h"
 #include "ScriptedPlayer.h"
+#include "core/Polygon.h"
 #include "core/Random.h"
 #include "restaurant/GameLoopScene.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
 #include "restaurant/objects/Kitchen.h"
+#include "restaurant/objects/OrderTicket.h"
 #include "restaurant/objects/Plate.h"
 #include "restaurant/objects/SeatedGroup.h"
 #include "restaurant/objects/Stations.h"
@@ -120,7 +125,43 @@ protected:
         for (f32 waited = 0.0f; waited < gapAfter; waited += f32(kClickFrameMs) / 1000.0f) frame(kClickFrameMs);
     }
 
+    // Tables first and first + 1, each click gap seconds after the last; what names the job.
+    void clickTablePair(cMoveDriver& hand, i32 first, f32 gap, const std::string& what) {
+        for (i32 number = first; number <= first + 1; ++number)
+            click(hand, table(number), gap, "table " + std::to_string(number) + "'s " + what);
+    }
+
     bool inResult() const { return loop->getState() == eGameLoopState::RESULT; }
+
+    // The lesson of that level index started: its loop made and playing, its tutorial running.
+    void startLesson(i32 level) {
+        userData->level = level;
+        makeLoop();
+        ASSERT_TRUE(startPlaying());
+        ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    }
+
+    // The rush lesson's bills, each taken as its table asks for it, until the step moves on; paid
+    // runs after each one while more are still to come.
+    template <class Paid>
+    void takeEachBill(cMoveDriver& hand, Paid paid) {
+        while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
+            cTable* asking = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    for (i32 number = 1; number <= 4 && !asking; ++number)
+                        if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO)
+                            asking = &table(number);
+                    return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
+                },
+                "a group asking for its bill"));
+            if (!asking) return;
+            const std::string what = "table " + std::to_string(asking->getNumber()) + "'s bill";
+            click(hand, *asking, 0.0f, what);
+            ASSERT_TRUE(waitForWaiter(what.c_str()));
+            if (step() == i32(S::L5_COLLECT_ALL_MONEY)) paid(*asking, what);
+        }
+    }
 
     bool wellDoneShown = false;
 };
@@ -262,29 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
 // the other two, the bin again, each click a quarter of a second after the last. The bin is still
 // queued for the first pair when it is clicked again, and that click is what takes the second pair.
 TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
-    userData->level = 4;
-    makeLoop();
-    ASSERT_TRUE(startPlaying());
-    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    ASSERT_NO_FATAL_FAILURE(startLesson(4));
     cAutoPlayer player(feed, feed.getInput());
     ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L5_COLLECT_ALL_MONEY) && !player.getDriver().isBusy(); },
                           "the first bill asked for"));
     ASSERT_TRUE(waitForWaiter("the player's last clicks"));
     // Each bill taken as its group asks for it, so no dishes are cleared before the step.
     cMoveDriver hand(feed, feed.getInput());
-    while (step() == i32(S::L5_COLLECT_ALL_MONEY)) {
-        cTable* asking = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (i32 number = 1; number <= 4 && !asking; ++number)
-                    if (!table(number).isLocked() && groupState(number) == ePeopleState::SIT_HELLO) asking = &table(number);
-                return asking || step() != i32(S::L5_COLLECT_ALL_MONEY);
-            },
-            "a group asking for its bill"));
-        if (!asking) break;
-        click(hand, *asking, 0.0f, "a bill taken");
-        ASSERT_TRUE(waitForWaiter("a bill taken"));
-    }
+    ASSERT_NO_FATAL_FAILURE(takeEachBill(hand, [](cTable&, const std::string&) {}));
     ASSERT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -296,17 +322,147 @@ TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
     ASSERT_TRUE(handsHold(kNoItem));
 
     const f32 gap = 0.25f;
-    click(hand, table(1), gap, "table 1's dishes");
-    click(hand, table(2), gap, "table 2's dishes");
+    clickTablePair(hand, 1, gap, "dishes");
     click(hand, *location().getTrash(), gap, "the first dishes thrown away");
-    click(hand, table(3), gap, "table 3's dishes");
-    click(hand, table(4), gap, "table 4's dishes");
+    clickTablePair(hand, 3, gap, "dishes");
     ASSERT_TRUE(waiter().getQueue().hasMarkerFor(*location().getTrash())) << "the bin still queued for the first pair";
     click(hand, *location().getTrash(), 0.0f, "the other dishes thrown away");
     ASSERT_TRUE(waitForWaiter("every table cleared and the dishes thrown away"));
     EXPECT_TRUE(handsHold(kNoItem)) << "both plates binned";
     for (i32 number = 1; number <= 4; ++number) EXPECT_EQ(table(number).getTaskState(), TASK_NONE) << "table " << number;
     EXPECT_EQ(step(), i32(S::L5_NOW_REPEAT));
+}
+
+// The rush lesson played quickly: all four orders are taken and dropped at the desk before a
+// dish is taken, and the dishes are taken two by two once all four stand on the counter. The
+// food arrow is on a dish still on the counter (the third or fourth once the first two are
+// taken) and goes while none is there; each money arrow leaves its table once the group has paid.
+class RushLessonArrows : public QuickTutorialPlay {
+protected:
+    // The arrows on screen, not on their way out, by their tips in the location's units.
+    std::vector<sVector2> shownTips() const {
+        std::vector<sVector2> tips;
+        for (const cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows())
+            if (arrow->isVisible() && !arrow->isReleasedWhenIdle()) tips.push_back(arrow->getPosition());
+        return tips;
+    }
+    // The kitchen plates whose resting click area holds the point: the dish bobs over its plate.
+    std::vector<cPlate*> platesAt(const sVector2& point) const {
+        std::vector<cPlate*> found;
+        const cKitchen& kitchen = *location().getKitchen();
+        for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
+            cPlate* plate = kitchen.getPlate(i);
+            const sVector2 rest = kitchen.getPosition() + plate->getLoadedPosition();
+            if (pointInPolygon(point - rest - plate->getClickAreaOffset(), plate->getClickArea())) found.push_back(plate);
+        }
+        return found;
+    }
+    // Every shown arrow is on a plate that holds a dish, and one is shown.
+    bool onWaitingDishes() const {
+        const std::vector<sVector2> tips = shownTips();
+        for (const sVector2& tip : tips) {
+            const std::vector<cPlate*> plates = platesAt(tip);
+            if (plates.size() != 1 || plates[0]->getTaskState() != i32(eItemType::FOOD)) return false;
+        }
+        return !tips.empty();
+    }
+    // The numbers of the tables under the shown arrows' tips, and of those whose group has not paid.
+    std::vector<i32> pointedTables() const {
+        std::vector<i32> numbers;
+        for (const sVector2& tip : shownTips())
+            for (cTable* t : location().getTables())
+                if (pointInPolygon(tip - t->getPosition() - t->getClickAreaOffset(), t->getClickArea()))
+                    numbers.push_back(t->getNumber());
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    std::vector<i32> unpaidTables() const {
+        std::vector<i32> numbers;
+        for (cTable* t : location().getTables()) {
+            const ePeopleState state = groupState(t->getNumber());
+            if (state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY) numbers.push_back(t->getNumber());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    std::string describeArrows() const {
+        std::string text;
+        for (const sVector2& tip : shownTips()) text += " (" + std::to_string(tip.x) + "," + std::to_string(tip.y) + ")";
+        return text.empty() ? " none" : text;
+    }
+    cPlate& plate(i32 index) const { return *location().getKitchen()->getPlate(index); }
+};
+
+TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
+    ASSERT_NO_FATAL_FAILURE(startLesson(4));
+    cAutoPlayer player(feed, feed.getInput());
+    ASSERT_TRUE(playUntil(player,
+                          [&] { return step() >= i32(S::L5_WAIT_FOR_ORDERS) && !player.getDriver().isBusy(); },
+                          "every group seated"));
+    ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    ASSERT_EQ(location().getTables().size(), 4u);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (i32 number = 1; number <= 4; ++number)
+                if (groupState(number) != ePeopleState::SIT_HELLO) return false;
+            return true;
+        },
+        "every table asking to order"));
+
+    // Two orders, the desk, two more, the desk: every order in before a dish is taken.
+    cMoveDriver hand(feed, feed.getInput());
+    const f32 gap = 0.25f;
+    clickTablePair(hand, 1, gap, "order");
+    click(hand, *location().getOrder(), gap, "the first two orders dropped");
+    clickTablePair(hand, 3, gap, "order");
+    click(hand, *location().getOrder(), 0.0f, "the other two orders dropped");
+    ASSERT_TRUE(waitForWaiter("every order dropped at the desk"));
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (i32 i = 0; i < cKitchen::kPlateCount; ++i)
+                if (plate(i).getTaskState() != i32(eItemType::FOOD)) return false;
+            return true;
+        },
+        "every dish on the counter"));
+    ASSERT_EQ(step(), i32(S::L5_SERVE_ALL_FOOD));
+    EXPECT_TRUE(waitUntil([&] { return onWaitingDishes(); }, "the food arrow on a dish")) << describeArrows();
+
+    const i32 firstTables[] = {plate(0).getTaskTable(), plate(1).getTaskTable()};
+    click(hand, plate(0), gap, "the first dish");
+    click(hand, plate(1), 0.0f, "the second dish");
+    ASSERT_TRUE(waitForWaiter("the first two dishes taken"));
+    ASSERT_TRUE(handsHold(eItemType::FOOD));
+    EXPECT_TRUE(waitUntil([&] { return onWaitingDishes(); }, "the food arrow on the third or fourth dish"))
+        << describeArrows();
+
+    click(hand, table(firstTables[0]), gap, "the first dish served");
+    click(hand, table(firstTables[1]), gap, "the second dish served");
+    const i32 lastTables[] = {plate(2).getTaskTable(), plate(3).getTaskTable()};
+    click(hand, plate(2), gap, "the third dish");
+    click(hand, plate(3), 0.0f, "the fourth dish");
+    ASSERT_TRUE(waitForWaiter("the last two dishes taken"));
+    ASSERT_TRUE(handsHold(eItemType::FOOD));
+    ASSERT_TRUE(location().getKitchen()->hasNoWaitingFood());
+    ASSERT_EQ(step(), i32(S::L5_SERVE_ALL_FOOD));
+    EXPECT_TRUE(waitUntil([&] { return shownTips().empty(); }, "no food arrow with no dish on the counter"))
+        << describeArrows();
+
+    click(hand, table(lastTables[0]), gap, "the third dish served");
+    click(hand, table(lastTables[1]), 0.0f, "the fourth dish served");
+    ASSERT_TRUE(waitForWaiter("every dish served"));
+
+    // The bills, each taken as its table asks; each paid table's arrow goes, the rest stay.
+    ASSERT_TRUE(waitUntil([&] { return step() == i32(S::L5_COLLECT_ALL_MONEY); }, "the first bill asked for"));
+    EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, "an arrow on every table"))
+        << describeArrows();
+    ASSERT_NO_FATAL_FAILURE(takeEachBill(hand, [&](cTable& paid, const std::string& what) {
+        const std::vector<i32> unpaid = unpaidTables();
+        EXPECT_EQ(std::count(unpaid.begin(), unpaid.end(), paid.getNumber()), 0) << what << " paid";
+        EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, what.c_str()))
+            << "the arrows stand at" << describeArrows();
+    }));
+    EXPECT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
 }
 
 // A drag step of a seating lesson: the table the group is dropped on, and the step the lesson
@@ -354,10 +510,7 @@ protected:
 
 TEST_P(TutorialDragInOneFrame, TheSeatedGroupTakesTheLessonOn) {
     const sDragCase& c = GetParam();
-    userData->level = c.level;
-    makeLoop();
-    ASSERT_TRUE(startPlaying());
-    ASSERT_TRUE(loop->getTutorialManager()->isActive());
+    ASSERT_NO_FATAL_FAILURE(startLesson(c.level));
     const cTutorialManager& tutorial = *loop->getTutorialManager();
     cAutoPlayer player(feed, feed.getInput());
     for (const sDragStep& s : c.steps) {

@@ -73,6 +73,10 @@ public:
         if (vipInLine) place = vipPlace;
         return vipInLine;
     }
+    bool findHeadGroupInLine(sVector2& place) const override {
+        if (headInLine) place = headPlace;
+        return headInLine;
+    }
     i32 getHandItem(i32 hand) const override { return hands[hand]; }
     i32 getHandsToHold(i32 item) const override {
         const i32 held = (hands[0] == item) + (hands[1] == item);
@@ -82,6 +86,11 @@ public:
     void setSingleTarget(bool on) override { singleTarget = on; }
     void setNoRepeatTarget(bool on) override { noRepeatTarget = on; }
     bool hasKitchenFood() const override { return kitchenFood; }
+    // The food the kitchen holds waits at dishPlace.
+    bool findWaitingDish(sVector2& place) const override {
+        if (kitchenFood) place = dishPlace;
+        return kitchenFood;
+    }
     i32 getDriveCarState() const override { return carState; }
     i32 getDriveTaskState() const override { return driveTask; }
     i32 getPhoneState() const override { return phoneState; }
@@ -146,6 +155,8 @@ public:
     i32 dragOver = 0;
     bool vipInLine = false;
     sVector2 vipPlace;
+    bool headInLine = false;
+    sVector2 headPlace;
     i32 hands[2] = {kNoItem, kNoItem};
     // Pick-ups of that item the waiter has queued.
     i32 queuedItem = kNoItem;
@@ -154,6 +165,7 @@ public:
     bool singleTarget = false;
     bool noRepeatTarget = false;
     bool kitchenFood = false;
+    sVector2 dishPlace;
     i32 carState = 0;
     i32 driveTask = TASK_NONE;
     i32 phoneState = 0;
