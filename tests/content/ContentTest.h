@@ -741,8 +741,8 @@ inline bool ContentTest::tutorialLevel(const LMH::String& section, sShippedLevel
 // for one that follows the phoned-in group, its tip from the group's point at every slot of the
 // waiting line; for one that follows the group at the head of the line, its tip from the member
 // nearer the tables of a group of every size there; for one that follows a dish, its tip from
-// every plate of the first world's counter; for one that follows a table, its tip from that
-// table of the step's level.
+// every plate of the first world's counter, or from its own plate; for one that follows a table,
+// its tip from that table of the step's level.
 inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tutorial, const LMH::String& section) const {
     std::vector<sArrowPlace> places;
     std::unique_ptr<cIni> line = loadIni("config/game/objects/people_list.ini");
@@ -767,7 +767,8 @@ inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tut
         }
         const std::string target = follows.toUtf8();
         bool table = false;
-        for (const std::string tablePrefix : {kTutorialFreeTableTarget, kTutorialUnpaidTableTarget}) {
+        for (const std::string tablePrefix : {kTutorialFreeTableTarget, kTutorialUnservedTableTarget,
+                                              kTutorialUnpaidTableTarget, kTutorialDirtyTableTarget}) {
             if (!startsWith(target, tablePrefix)) continue;
             table = true;
             u32 number = 0;
@@ -787,8 +788,15 @@ inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tut
             }
             continue;
         }
-        if (target == kTutorialDishTarget) {
+        const bool ownPlate = startsWith(target, kTutorialPlateDishTarget);
+        if (target == kTutorialDishTarget || ownPlate) {
+            i32 only = 0;
+            if (ownPlate)
+                EXPECT_TRUE(LMH::fromString(LMH::String(target.substr(std::strlen(kTutorialPlateDishTarget)).c_str()), only) &&
+                            only >= 1 && only <= cKitchen::kPlateCount)
+                    << name << " follows " << target << ", a plate of the counter";
             for (i32 n = 1; n <= cKitchen::kPlateCount; ++n) {
+                if (ownPlate && n != only) continue;
                 const std::string plate = "PLATE_" + std::to_string(n);
                 const sVector2 at = iniVector(*kitchen, "COMMON", "position") + iniVector(*kitchen, plate, "position");
                 places.push_back({name + " on the dish on " + plate, at + tip, direction, target, at});

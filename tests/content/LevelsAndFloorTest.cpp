@@ -1267,12 +1267,14 @@ TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairWhereverItStandsInLine) {
 // desk's arrow points at the desk beside the waiter who stands at it, clear of him. No arrow
 // covers a figure or the note: the wait for food points at the counter's end, clear of the cook
 // wherever he works, of the waiter at the counter and at the desk, of the bin and of the plates;
-// the rush's food arrow follows a dish on whichever plate it stands; an arrow that follows the
+// the rush's food arrow follows a dish on whichever plate it stands, and the first day's two
+// dishes each have their own, which goes once its dish is taken; an arrow that follows the
 // group at the head of the line, as it walks up with every group its level lines up, has its tip
 // on the member nearer the tables and covers no other customer there, behind it or at the step's
 // tables, nor that member's face; the rush's money arrows stay on each table until its group has
-// paid, clear of the waiter wherever he serves a table, of every seated customer, cloud and mood
-// bar, and of the note. The tutorial plays in the first world only.
+// paid, and the first day's arrows on a table to serve, to take the bill at or to clear stay
+// until that table is done, each clear of the waiter wherever he serves a table, of every seated
+// customer, cloud and mood bar, and of the note. The tutorial plays in the first world only.
 TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIsAbout) {
     const std::string objects = "config/game/objects/world_1/";
     std::unique_ptr<cIni> tutorial = loadIni("config/game/tutorial.ini");
@@ -1400,6 +1402,7 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     };
     const sFloor firstDay = floorOf("L1_NEXT_CUSTOMERS"), rush = floorOf("L5_SEAT_ALL_CUSTOMERS");
     const auto moneyKeepClear = joined(rush.customers, rush.around);
+    const auto firstDayTablesKeepClear = joined(firstDay.customers, firstDay.around);
     const sVector2 phoneAt = iniVector(*phone, "COMMON", "position");
     const sVector2 podiumAt = iniVector(*podium, "COMMON", "position");
 
@@ -1427,10 +1430,25 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         u32 biggestAtHead;
     };
     const std::string head = kTutorialHeadGroupTarget;
+    // The first day's arrow on table number of the step, following what it waits for.
+    const auto firstDayTable = [&](const char* step, u32 arrow, u32 arrows, u32 number, const char* target) {
+        const std::string numbered = std::to_string(number);
+        return sCase{step, arrow, arrows, "table " + numbered, table(step, number), firstDayTablesKeepClear,
+                     target + numbered, 0};
+    };
     const sCase cases[] = {
         {"L1_TAKE_FOOD", 1, 1, "the counter's first plate", plate(1), {}, "", 0},
-        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1), {}, "", 0},
-        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2), {}, "", 0},
+        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1).moved(sVector2() - plateAt(1)), {},
+         std::string(kTutorialPlateDishTarget) + "1", 0},
+        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2).moved(sVector2() - plateAt(2)), {},
+         std::string(kTutorialPlateDishTarget) + "2", 0},
+        firstDayTable("L1_COLLECT_MONEY", 1, 1, 2, kTutorialUnpaidTableTarget),
+        firstDayTable("L1_SERVE_BOTH_FOOD", 1, 2, 1, kTutorialUnservedTableTarget),
+        firstDayTable("L1_SERVE_BOTH_FOOD", 2, 2, 2, kTutorialUnservedTableTarget),
+        firstDayTable("L1_COLLECT_BOTH_MONEY", 1, 2, 1, kTutorialUnpaidTableTarget),
+        firstDayTable("L1_COLLECT_BOTH_MONEY", 2, 2, 2, kTutorialUnpaidTableTarget),
+        firstDayTable("L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES", 1, 3, 1, kTutorialDirtyTableTarget),
+        firstDayTable("L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES", 2, 3, 2, kTutorialDirtyTableTarget),
         {"L5_SERVE_ALL_FOOD", 1, 1, "a dish on the counter", plate(1).moved(sVector2() - plateAt(1)), {},
          kTutorialDishTarget, 0},
         {"L1_WAIT_FOR_FOOD", 1, 1, "the counter", counterBox, kitchenKeepClear, "", 0},

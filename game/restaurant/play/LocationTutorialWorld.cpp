@@ -168,17 +168,14 @@ bool cLocationTutorialWorld::hasKitchenFood() const {
     return kitchen && !kitchen->hasNoWaitingFood();
 }
 
-bool cLocationTutorialWorld::findWaitingDish(sVector2& place) const {
+bool cLocationTutorialWorld::findDishOnPlate(i32 index, sVector2& place) const {
     const cKitchen* kitchen = m_location->getKitchen();
-    if (!kitchen) return false;
-    for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
-        cPlate* plate = kitchen->getPlate(i);
-        if (plate->getTaskState() != TASK_FOOD_READY) continue;
-        // Where the plate rests: the dish bobs over it while it waits.
-        place = worldToLocation(plate->getLoadedPosition() * plate->getParent()->getWorldMatrix());
-        return true;
-    }
-    return false;
+    if (!kitchen || index < 0 || index >= cKitchen::kPlateCount) return false;
+    cPlate* plate = kitchen->getPlate(index);
+    if (plate->getTaskState() != TASK_FOOD_READY) return false;
+    // Where the plate rests: the dish bobs over it while it waits.
+    place = worldToLocation(plate->getLoadedPosition() * plate->getParent()->getWorldMatrix());
+    return true;
 }
 
 i32 cLocationTutorialWorld::getDriveCarState() const { return m_location->getDriveObject()->getCarState(); }

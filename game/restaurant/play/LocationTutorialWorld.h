@@ -44,7 +44,7 @@ public:
     void setSingleTarget(bool on) override;
     void setNoRepeatTarget(bool on) override;
     bool hasKitchenFood() const override;
-    bool findWaitingDish(sVector2& place) const override;
+    bool findDishOnPlate(i32 plate, sVector2& place) const override;
     i32 getDriveCarState() const override;
     i32 getDriveTaskState() const override;
     i32 getPhoneState() const override;

@@ -7,6 +7,7 @@
 #include "progress/UserData.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Items.h"
+#include "restaurant/objects/Kitchen.h"
 #include "restaurant/objects/Phone.h"
 #include "restaurant/objects/Podium.h"
 #include "restaurant/tutorial/Tutorial.h"
@@ -15,14 +16,17 @@
 const char* const kTutorialVipGroupTarget = "VIP_GROUP";
 const char* const kTutorialHeadGroupTarget = "HEAD_GROUP";
 const char* const kTutorialDishTarget = "DISH";
+const char* const kTutorialPlateDishTarget = "DISH_ON_PLATE_";
 const char* const kTutorialFreeTableTarget = "FREE_TABLE_";
+const char* const kTutorialUnservedTableTarget = "UNSERVED_TABLE_";
 const char* const kTutorialUnpaidTableTarget = "UNPAID_TABLE_";
+const char* const kTutorialDirtyTableTarget = "DIRTY_TABLE_";
 
 // ---- the scripts ----
 
 namespace {
 
-// What a kind of table arrow follows, by table number, built once: a step that follows them
+// What a kind of table or plate arrow follows, by number, built once: a step that follows them
 // allocates nothing.
 class cTableTargets {
 public:
@@ -42,8 +46,23 @@ cTableTargets& freeTables() {
     return targets;
 }
 
+cTableTargets& unservedTables() {
+    static cTableTargets targets(kTutorialUnservedTableTarget);
+    return targets;
+}
+
 cTableTargets& unpaidTables() {
     static cTableTargets targets(kTutorialUnpaidTableTarget);
+    return targets;
+}
+
+cTableTargets& dirtyTables() {
+    static cTableTargets targets(kTutorialDirtyTableTarget);
+    return targets;
+}
+
+cTableTargets& plateDishes() {
+    static cTableTargets targets(kTutorialPlateDishTarget);
     return targets;
 }
 
@@ -113,11 +132,20 @@ public:
     void pointAtFreeTables() {
         pointAtTables(freeTables(), [this](i32 t) { return w.isTableFree(t); });
     }
+    // While its group has ordered and waits for the food.
+    void pointAtUnservedTables() {
+        pointAtTables(unservedTables(), [this](i32 t) { return inState(t, ePeopleState::SIT_WAIT); });
+    }
     // From when its group sits until it has paid and leaves.
     void pointAtUnpaidTables() {
-        pointAtTables(unpaidTables(), [this](i32 t) {
-            return w.hasGroup(t) && !inState(t, ePeopleState::EXIT_HAPPY) && !inState(t, ePeopleState::EXIT_ANGRY);
-        });
+        pointAtTables(unpaidTables(), [this](i32 t) { return unpaid(t); });
+    }
+    // From when its group has paid or left until its dishes are taken.
+    void pointAtDirtyTables() {
+        pointAtTables(dirtyTables(), [this](i32 t) { return !w.isTableFree(t) && !unpaid(t); });
+    }
+    bool unpaid(i32 t) const {
+        return w.hasGroup(t) && !inState(t, ePeopleState::EXIT_HAPPY) && !inState(t, ePeopleState::EXIT_ANGRY);
     }
     // The group at the head of the line, while one stands there.
     void pointAtHeadGroup() {
@@ -129,7 +157,16 @@ public:
     void pointAtDish() {
         static const LMH::String target(kTutorialDishTarget);
         sVector2 place;
-        follow(target, w.findWaitingDish(place), place);
+        bool there = false;
+        for (i32 i = 0; i < cKitchen::kPlateCount && !there; ++i) there = w.findDishOnPlate(i, place);
+        follow(target, there, place);
+    }
+    // Each plate's dish, while it waits there.
+    void pointAtEachDish() {
+        for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
+            sVector2 place;
+            follow(plateDishes().name(i + 1), w.findDishOnPlate(i, place), place);
+        }
     }
     bool inState(i32 t, ePeopleState state) const { return w.hasGroup(t) && w.getGroupState(t) == state; }
     bool anyGroupIn(ePeopleState state) const {
@@ -264,6 +301,7 @@ void level0(cScript& s) {
             }
             return;
         case step(S::L1_COLLECT_MONEY):
+            s.pointAtUnpaidTables();
             if (!s.anyGroupIn(ePeopleState::EXIT_HAPPY)) return;
             s.lockAllTables(true);
             s.next();
@@ -352,6 +390,7 @@ void level0(cScript& s) {
             s.next();
             return;
         case step(S::L1_TAKE_BOTH_FOOD):
+            s.pointAtEachDish();
             // The tables open once both dishes are clicked, so that a table clicked right after
             // them is queued; the step goes on once both are in hand.
             if (w.getHandsToHold(i32(eItemType::FOOD)) < 2) return;
@@ -359,6 +398,7 @@ void level0(cScript& s) {
             if (s.bothHandsHold(eItemType::FOOD)) s.next();
             return;
         case step(S::L1_SERVE_BOTH_FOOD):
+            s.pointAtUnservedTables();
             for (i32 t = 0; t < s.tables(); ++t)
                 if (s.inState(t, ePeopleState::SIT_EAT)) w.setTableLocked(t, true);
             if (!s.handsEmpty()) return;
@@ -383,6 +423,7 @@ void level0(cScript& s) {
             return;
         }
         case step(S::L1_COLLECT_BOTH_MONEY):
+            s.pointAtUnpaidTables();
             if (!s.everyGroupInLocking(ePeopleState::EXIT_HAPPY, false)) return;
             for (i32 t = 0; t < s.tables(); ++t) {
                 w.setTableLocked(t, false);
@@ -392,6 +433,7 @@ void level0(cScript& s) {
             s.next();
             return;
         case step(S::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES):
+            s.pointAtDirtyTables();
             // The same for the bin once both tables' dishes are clicked.
             if (w.getHandsToHold(i32(eItemType::DIRTY_PLATE)) < 2) return;
             s.lock(eTutorialObject::TRASH, false);

@@ -74,9 +74,9 @@ public:
 
     // A kitchen plate holds food for the waiter.
     virtual bool hasKitchenFood() const = 0;
-    // Where the first of the counter's plates that holds food for the waiter rests, in the hint
-    // parent's units; false while none does.
-    virtual bool findWaitingDish(sVector2& place) const = 0;
+    // Where the counter's plate (from 0) rests while it holds food for the waiter, in the hint
+    // parent's units; false while it does not.
+    virtual bool findDishOnPlate(i32 plate, sVector2& place) const = 0;
     // Each only asked when the level has the object.
     virtual i32 getDriveCarState() const = 0;
     virtual i32 getDriveTaskState() const = 0;
@@ -94,13 +94,17 @@ public:
 };
 
 // What an arrow of the tutorial file may follow ("arrow_<n>_follows"): the phoned-in group, the
-// group at the head of the line, the first dish waiting on the counter, and a table while it is
-// free or while its group has not paid (the prefix and its number, "FREE_TABLE_1").
+// group at the head of the line, the first dish waiting on the counter or the dish on one plate,
+// and a table while it is free, while its group waits for its food, while its group has not paid
+// or while its dirty dishes wait (the prefix and its number, "FREE_TABLE_1", "DISH_ON_PLATE_1").
 extern const char* const kTutorialVipGroupTarget;
 extern const char* const kTutorialHeadGroupTarget;
 extern const char* const kTutorialDishTarget;
+extern const char* const kTutorialPlateDishTarget;
 extern const char* const kTutorialFreeTableTarget;
+extern const char* const kTutorialUnservedTableTarget;
 extern const char* const kTutorialUnpaidTableTarget;
+extern const char* const kTutorialDirtyTableTarget;
 
 // The script of a career level index of the first world (0, 2, 4, 10, 12, 13); false for any
 // other index, which has none.

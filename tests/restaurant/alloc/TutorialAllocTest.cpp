@@ -1,12 +1,14 @@
 // A lesson step whose arrows follow what moves places them every frame, as the rest of the frame
-// allocates nothing: the free tables of the first day's second seating, the booked pair in the line,
-// the rush's group at the head of the line, its dish on the counter and its tables not yet paid.
+// allocates nothing: the free tables of the first day's second seating, its two dishes, its tables
+// still to serve and to clear, the booked pair in the line, the rush's group at the head of the
+// line, its dish on the counter and its tables not yet paid.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "../tutorial/TutorialFixture.h"
+#include "restaurant/objects/Items.h"
 #include "ui/alloc/AllocationCounter.h"
 
 namespace {
@@ -28,6 +30,28 @@ TEST_F(TutorialAlloc, AFollowingStepsFramesAllocateNothing) {
          "arrow_1_follows = FREE_TABLE_1\narrow_1_position = 0, 40\n"
          "arrow_2_follows = FREE_TABLE_2\narrow_2_position = 0, 70\n",
          [](cFakeWorld& w) { w.lineGroups = 2; }},
+        {"both dishes on the counter", 0, eTutorialStep::L1_TAKE_BOTH_FOOD,
+         "arrow_1_follows = DISH_ON_PLATE_1\narrow_1_position = 0, -28\n"
+         "arrow_2_follows = DISH_ON_PLATE_2\narrow_2_position = 0, -28\n",
+         [](cFakeWorld& w) {
+             w.seat(1, ePeopleState::SIT_WAIT);
+             w.seat(2, ePeopleState::SIT_WAIT);
+             w.kitchenFood = true;
+             w.dishes = 2;
+             w.dishPlace = sVector2(608.0f, 241.0f);
+         }},
+        {"both tables still to serve", 0, eTutorialStep::L1_SERVE_BOTH_FOOD,
+         "arrow_1_follows = UNSERVED_TABLE_1\narrow_1_position = 0, -83\n"
+         "arrow_2_follows = UNSERVED_TABLE_2\narrow_2_position = 0, -83\n",
+         [](cFakeWorld& w) {
+             w.seat(1, ePeopleState::SIT_WAIT);
+             w.seat(2, ePeopleState::SIT_WAIT);
+             w.hands[0] = w.hands[1] = i32(eItemType::FOOD);
+         }},
+        {"both tables still to clear", 0, eTutorialStep::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES,
+         "arrow_1_follows = DIRTY_TABLE_1\narrow_1_position = 0, -83\n"
+         "arrow_2_follows = DIRTY_TABLE_2\narrow_2_position = 0, -83\n",
+         [](cFakeWorld& w) { w.table(1).task = w.table(2).task = TASK_CLEAR_TABLE; }},
         {"the booked pair in the line", 12, eTutorialStep::L13_SEAT_VIP_CUSTOMERS_2,
          "arrow_1_follows = VIP_GROUP\narrow_1_position = 70, -96\narrow_2_position = 10, 20\n",
          [](cFakeWorld& w) {

@@ -6,10 +6,12 @@
 // The seating lessons: a group grabbed, carried and dropped with no frame in between. The rush
 // lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes; and
 // with every order queued before a dish is taken, its arrows point only at a dish still on the
-// counter and at tables that have not paid yet.
+// counter and at tables that have not paid yet. The first lesson's "both" steps, one click at a
+// time: its arrows leave each dish once taken and each table once served, paid or cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -376,15 +378,22 @@ protected:
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
-    std::vector<i32> unpaidTables() const {
+    // The numbers of the tables for which waits holds.
+    template <class Waits>
+    std::vector<i32> tablesWhere(Waits waits) const {
         std::vector<i32> numbers;
-        for (cTable* t : location().getTables()) {
-            const ePeopleState state = groupState(t->getNumber());
-            if (state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY) numbers.push_back(t->getNumber());
-        }
+        for (cTable* t : location().getTables())
+            if (waits(*t)) numbers.push_back(t->getNumber());
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
+    std::vector<i32> unpaidTables() const {
+        return tablesWhere([&](cTable& t) {
+            const ePeopleState state = groupState(t.getNumber());
+            return state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY;
+        });
+    }
+
     std::string describeArrows() const {
         std::string text;
         for (const sVector2& tip : shownTips()) text += " (" + std::to_string(tip.x) + "," + std::to_string(tip.y) + ")";
@@ -463,6 +472,74 @@ TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
             << "the arrows stand at" << describeArrows();
     }));
     EXPECT_EQ(step(), i32(S::L5_CLEAR_ALL_TABLES));
+}
+
+using FirstLessonArrows = RushLessonArrows;
+
+// The first lesson played one click at a time from its two dishes: after each click is carried
+// out, the arrows stand only on what still waits (the bin's arrow aside).
+TEST_F(FirstLessonArrows, LeaveEachDishAndTableOnceItIsDone) {
+    ASSERT_NO_FATAL_FAILURE(startLesson(0));
+    cAutoPlayer player(feed, feed.getInput());
+    ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L1_TAKE_BOTH_FOOD) && !player.getDriver().isBusy(); },
+                          "the lesson's two dishes"));
+    ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    const auto dishesOnCounter = [&] {
+        i32 count = 0;
+        for (i32 i = 0; i < cKitchen::kPlateCount; ++i) count += plate(i).getTaskState() == i32(eItemType::FOOD);
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return dishesOnCounter() == 2; }, "both dishes on the counter"));
+    EXPECT_TRUE(waitUntil([&] { return onWaitingDishes() && shownTips().size() == 2; }, "an arrow on each dish"))
+        << describeArrows();
+
+    cMoveDriver hand(feed, feed.getInput());
+    for (i32 i = 0; i < cKitchen::kPlateCount && step() == i32(S::L1_TAKE_BOTH_FOOD); ++i) {
+        if (plate(i).getTaskState() != i32(eItemType::FOOD)) continue;
+        const std::string what = "the dish on plate " + std::to_string(i + 1);
+        click(hand, plate(i), 0.0f, what);
+        ASSERT_TRUE(waitForWaiter(what.c_str()));
+        if (step() == i32(S::L1_TAKE_BOTH_FOOD)) {
+            EXPECT_TRUE(waitUntil([&] { return onWaitingDishes() && shownTips().size() == 1; }, what.c_str()))
+                << "the arrows stand at" << describeArrows();
+        }
+    }
+    ASSERT_EQ(step(), i32(S::L1_SERVE_BOTH_FOOD));
+
+    // Each step's tables, clicked one at a time; the arrows follow the tables still waiting.
+    struct sTableStep {
+        S step;
+        const char* job;
+        std::function<bool(cTable&)> waits;
+    };
+    const sTableStep steps[] = {
+        {S::L1_SERVE_BOTH_FOOD, "dish served", [&](cTable& t) { return groupState(t.getNumber()) == ePeopleState::SIT_WAIT; }},
+        {S::L1_COLLECT_BOTH_MONEY, "bill taken",
+         [&](cTable& t) {
+             const ePeopleState state = groupState(t.getNumber());
+             return state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY;
+         }},
+        {S::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES, "dishes taken",
+         [&](cTable& t) { return t.getTaskState() == TASK_CLEAR_TABLE; }},
+    };
+    for (const sTableStep& s : steps) {
+        const std::string at = enumNames<eTutorialStep>().getName(s.step).toUtf8();
+        ASSERT_TRUE(waitUntil(
+            [&] { return step() == i32(s.step) && !table(1).isLocked() && !table(2).isLocked() && s.waits(table(1)) && s.waits(table(2)); },
+            at.c_str()));
+        // The bin's arrow of the last step stands on no table.
+        const auto onWaitingTables = [&] { return pointedTables() == tablesWhere(s.waits); };
+        EXPECT_TRUE(waitUntil(onWaitingTables, at.c_str())) << "the arrows stand at" << describeArrows();
+        for (i32 number = 1; number <= 2 && step() == i32(s.step); ++number) {
+            const std::string what = "table " + std::to_string(number) + "'s " + s.job;
+            click(hand, table(number), 0.0f, what);
+            ASSERT_TRUE(waitForWaiter(what.c_str()));
+            EXPECT_FALSE(s.waits(table(number))) << what;
+            if (step() == i32(s.step)) {
+                EXPECT_TRUE(waitUntil(onWaitingTables, what.c_str())) << "the arrows stand at" << describeArrows();
+            }
+        }
+    }
 }
 
 // A drag step of a seating lesson: the table the group is dropped on, and the step the lesson

@@ -86,10 +86,12 @@ public:
     void setSingleTarget(bool on) override { singleTarget = on; }
     void setNoRepeatTarget(bool on) override { noRepeatTarget = on; }
     bool hasKitchenFood() const override { return kitchenFood; }
-    // The food the kitchen holds waits at dishPlace.
-    bool findWaitingDish(sVector2& place) const override {
-        if (kitchenFood) place = dishPlace;
-        return kitchenFood;
+    // The food the kitchen holds waits on its first plates (dishes of them), the first at
+    // dishPlace and each next one a plate's width to its right.
+    bool findDishOnPlate(i32 plate, sVector2& place) const override {
+        const bool there = kitchenFood && plate >= 0 && plate < dishes;
+        if (there) place = dishPlace + sVector2(88.0f * f32(plate), 0.0f);
+        return there;
     }
     i32 getDriveCarState() const override { return carState; }
     i32 getDriveTaskState() const override { return driveTask; }
@@ -166,6 +168,7 @@ public:
     bool noRepeatTarget = false;
     bool kitchenFood = false;
     sVector2 dishPlace;
+    i32 dishes = 1;
     i32 carState = 0;
     i32 driveTask = TASK_NONE;
     i32 phoneState = 0;
