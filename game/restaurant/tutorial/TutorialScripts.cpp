@@ -41,29 +41,11 @@ private:
     std::vector<LMH::String> m_names;
 };
 
-cTableTargets& freeTables() {
-    static cTableTargets targets(kTutorialFreeTableTarget);
-    return targets;
-}
-
-cTableTargets& unservedTables() {
-    static cTableTargets targets(kTutorialUnservedTableTarget);
-    return targets;
-}
-
-cTableTargets& unpaidTables() {
-    static cTableTargets targets(kTutorialUnpaidTableTarget);
-    return targets;
-}
-
-cTableTargets& dirtyTables() {
-    static cTableTargets targets(kTutorialDirtyTableTarget);
-    return targets;
-}
-
-cTableTargets& plateDishes() {
-    static cTableTargets targets(kTutorialPlateDishTarget);
-    return targets;
+// One set of names for each kind.
+template <const char* const& Prefix>
+cTableTargets& targets() {
+    static cTableTargets names(Prefix);
+    return names;
 }
 
 // The target's arrows point at the place while it is there, and are out of sight while not.
@@ -130,19 +112,19 @@ public:
     }
     // Until a group sits there.
     void pointAtFreeTables() {
-        pointAtTables(freeTables(), [this](i32 t) { return w.isTableFree(t); });
+        pointAtTables(targets<kTutorialFreeTableTarget>(), [this](i32 t) { return w.isTableFree(t); });
     }
     // While its group has ordered and waits for the food.
     void pointAtUnservedTables() {
-        pointAtTables(unservedTables(), [this](i32 t) { return inState(t, ePeopleState::SIT_WAIT); });
+        pointAtTables(targets<kTutorialUnservedTableTarget>(), [this](i32 t) { return inState(t, ePeopleState::SIT_WAIT); });
     }
     // From when its group sits until it has paid and leaves.
     void pointAtUnpaidTables() {
-        pointAtTables(unpaidTables(), [this](i32 t) { return unpaid(t); });
+        pointAtTables(targets<kTutorialUnpaidTableTarget>(), [this](i32 t) { return unpaid(t); });
     }
     // From when its group has paid or left until its dishes are taken.
     void pointAtDirtyTables() {
-        pointAtTables(dirtyTables(), [this](i32 t) { return !w.isTableFree(t) && !unpaid(t); });
+        pointAtTables(targets<kTutorialDirtyTableTarget>(), [this](i32 t) { return !w.isTableFree(t) && !unpaid(t); });
     }
     bool unpaid(i32 t) const {
         return w.hasGroup(t) && !inState(t, ePeopleState::EXIT_HAPPY) && !inState(t, ePeopleState::EXIT_ANGRY);
@@ -165,7 +147,7 @@ public:
     void pointAtEachDish() {
         for (i32 i = 0; i < cKitchen::kPlateCount; ++i) {
             sVector2 place;
-            follow(plateDishes().name(i + 1), w.findDishOnPlate(i, place), place);
+            follow(targets<kTutorialPlateDishTarget>().name(i + 1), w.findDishOnPlate(i, place), place);
         }
     }
     bool inState(i32 t, ePeopleState state) const { return w.hasGroup(t) && w.getGroupState(t) == state; }

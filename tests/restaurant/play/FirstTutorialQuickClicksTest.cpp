@@ -143,6 +143,16 @@ protected:
         ASSERT_TRUE(loop->getTutorialManager()->isActive());
     }
 
+    // The lesson of that level index played by the scripted player until the step, and the
+    // waiter done with its clicks.
+    void playLessonTo(i32 level, S reached) {
+        ASSERT_NO_FATAL_FAILURE(startLesson(level));
+        cAutoPlayer player(feed, feed.getInput());
+        const std::string at = enumNames<eTutorialStep>().getName(reached).toUtf8();
+        ASSERT_TRUE(playUntil(player, [&] { return step() == i32(reached) && !player.getDriver().isBusy(); }, at.c_str()));
+        ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    }
+
     // The rush lesson's bills, each taken as its table asks for it, until the step moves on; paid
     // runs after each one while more are still to come.
     template <class Paid>
@@ -305,11 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the other two, the bin again, each click a quarter of a second after the last. The bin is still
 // queued for the first pair when it is clicked again, and that click is what takes the second pair.
 TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
-    ASSERT_NO_FATAL_FAILURE(startLesson(4));
-    cAutoPlayer player(feed, feed.getInput());
-    ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L5_COLLECT_ALL_MONEY) && !player.getDriver().isBusy(); },
-                          "the first bill asked for"));
-    ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    ASSERT_NO_FATAL_FAILURE(playLessonTo(4, S::L5_COLLECT_ALL_MONEY));
     // Each bill taken as its group asks for it, so no dishes are cleared before the step.
     cMoveDriver hand(feed, feed.getInput());
     ASSERT_NO_FATAL_FAILURE(takeEachBill(hand, [](cTable&, const std::string&) {}));
@@ -479,11 +485,7 @@ using FirstLessonArrows = RushLessonArrows;
 // The first lesson played one click at a time from its two dishes: after each click is carried
 // out, the arrows stand only on what still waits (the bin's arrow aside).
 TEST_F(FirstLessonArrows, LeaveEachDishAndTableOnceItIsDone) {
-    ASSERT_NO_FATAL_FAILURE(startLesson(0));
-    cAutoPlayer player(feed, feed.getInput());
-    ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L1_TAKE_BOTH_FOOD) && !player.getDriver().isBusy(); },
-                          "the lesson's two dishes"));
-    ASSERT_TRUE(waitForWaiter("the player's last clicks"));
+    ASSERT_NO_FATAL_FAILURE(playLessonTo(0, S::L1_TAKE_BOTH_FOOD));
     const auto dishesOnCounter = [&] {
         i32 count = 0;
         for (i32 i = 0; i < cKitchen::kPlateCount; ++i) count += plate(i).getTaskState() == i32(eItemType::FOOD);
