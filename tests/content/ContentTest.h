@@ -791,10 +791,11 @@ inline std::vector<sArrowPlace> ContentTest::tutorialArrowPlaces(const cIni& tut
         const bool ownPlate = startsWith(target, kTutorialPlateDishTarget);
         if (target == kTutorialDishTarget || ownPlate) {
             i32 only = 0;
-            if (ownPlate)
+            if (ownPlate) {
                 EXPECT_TRUE(LMH::fromString(LMH::String(target.substr(std::strlen(kTutorialPlateDishTarget)).c_str()), only) &&
                             only >= 1 && only <= cKitchen::kPlateCount)
                     << name << " follows " << target << ", a plate of the counter";
+            }
             for (i32 n = 1; n <= cKitchen::kPlateCount; ++n) {
                 if (ownPlate && n != only) continue;
                 const std::string plate = "PLATE_" + std::to_string(n);

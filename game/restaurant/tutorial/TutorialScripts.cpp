@@ -28,9 +28,9 @@ namespace {
 
 // What a kind of table or plate arrow follows, by number, built once: a step that follows them
 // allocates nothing.
-class cTableTargets {
+class cNumberedTargets {
 public:
-    explicit cTableTargets(const char* prefix) : m_prefix(prefix) {}
+    explicit cNumberedTargets(const char* prefix) : m_prefix(prefix) {}
     const LMH::String& name(i32 number) {
         while (i32(m_names.size()) <= number) m_names.push_back(m_prefix + LMH::toString(i32(m_names.size())));
         return m_names[std::size_t(number)];
@@ -43,8 +43,8 @@ private:
 
 // One set of names for each kind.
 template <const char* const& Prefix>
-cTableTargets& targets() {
-    static cTableTargets names(Prefix);
+cNumberedTargets& targets() {
+    static cNumberedTargets names(Prefix);
     return names;
 }
 
@@ -103,7 +103,7 @@ public:
     }
     // A table's arrows point at it while it still waits for what the step asks; a done table's go.
     template <class Waits>
-    void pointAtTables(cTableTargets& targets, Waits waits) {
+    void pointAtTables(cNumberedTargets& targets, Waits waits) {
         for (i32 t = 0; t < tables(); ++t) {
             const i32 number = w.getTableNumber(t);
             if (number < 0) continue;
