@@ -162,6 +162,8 @@ u32 cUserData::getTotalScore() const {
     return sum;
 }
 
+bool cUserData::isShiftClosed() const { return mode == eGameMode::ENDLESS ? lives <= 0 : timeLeft <= 0.0f; }
+
 LMH::String cUserData::getWorldNumberText() const {
     if (mode == eGameMode::CAREER) return LMH::toString(restaurant + 1);
     if (mode == eGameMode::ENDLESS) return LMH::toString(endlessRestaurant + 1);

@@ -35,6 +35,8 @@ public:
 
     // Sum of the 60 level scores, wrapping as u32.
     u32 getTotalScore() const;
+    // The shift is over: the career day's time is out, or the endless run's lives are gone.
+    bool isShiftClosed() const;
     // The world folder's number: career restaurant + 1, endless restaurant + 1 in the endless
     // mode, empty in any other mode.
     LMH::String getWorldNumberText() const;

@@ -74,7 +74,15 @@ std::vector<UI::cText*> addOutline(UI::cText& text, const iIni& ini, const LMH::
 bool isMessageEffectAlive() { return !messages().empty(); }
 
 void showMessageEffects(bool shown) {
-    for (cFXMessage* message : messages()) shown ? message->UI::cControl::show() : message->UI::cControl::hide();
+    for (cFXMessage* message : messages()) {
+        if (shown) {
+            message->UI::cControl::show();
+            message->activate();
+        } else {
+            message->UI::cControl::hide();
+            message->deactivate();
+        }
+    }
 }
 
 bool isEffectPanelOpen() { return !flyScores().empty() || !messages().empty() || !motionBlurs().empty(); }

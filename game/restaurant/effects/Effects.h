@@ -25,7 +25,8 @@ class cText;
 bool isEffectPanelOpen();
 // True while a message effect is alive: one message is shown at a time.
 bool isMessageEffectAlive();
-// Puts the live messages away while a window covers the floor, and back.
+// Puts the live messages away while a window covers the floor, and back. A message put away
+// stands still: its curve runs on real time, and it would run out unseen.
 void showMessageEffects(bool shown);
 
 class cFXCoin : public UI::cPicture {

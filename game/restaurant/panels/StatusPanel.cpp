@@ -140,10 +140,7 @@ void cGMStatusPanel::update() {
     updateTutorialButtons();
 }
 
-bool cGMStatusPanel::isClosed() const {
-    const cUserData& user = *cUserData::getInstance();
-    return m_endless ? user.lives <= 0 : user.timeLeft <= 0.0f;
-}
+bool cGMStatusPanel::isClosed() const { return cUserData::getInstance()->isShiftClosed(); }
 
 // Once the shift has closed, the picks left wait for the next run.
 bool cGMStatusPanel::canPickUpgrade() const { return cUserData::getInstance()->upgradePicks > 0 && !isClosed(); }

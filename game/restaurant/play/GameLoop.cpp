@@ -251,7 +251,6 @@ void cGameLoop::stepState() {
         break;
     case eGameLoopState::INTRO:
         if (isStateDone()) enterState(eGameLoopState::PLAYING);
-        updateTrophyFx();
         break;
     case eGameLoopState::PLAYING:
         playStep();
@@ -282,15 +281,8 @@ bool cGameLoop::isStateDone() {
         return getBrightness() == 255.0f;
     case eGameLoopState::INTRO:
         return (isEndless() ? static_cast<iLoop*>(m_startEndlessPanel) : m_startPanel)->isFinished();
-    case eGameLoopState::PLAYING: {
-        const cUserData& data = user();
-        gameloop::sEndState end;
-        end.closed = isEndless() ? data.lives <= 0 : data.timeLeft <= 0.0f;
-        end.idle = end.closed && m_location->isIdle();
-        end.hintAlive = !getLiveTutorialHints().empty();
-        end.effectOpen = isEffectPanelOpen();
-        return gameloop::isPlayDone(end, m_endDelay, getGameTimeDelta());
-    }
+    case eGameLoopState::PLAYING:
+        return gameloop::isPlayDone(getPlayEndState(), m_endDelay, getGameTimeDelta());
     case eGameLoopState::RESULT:
         return m_continuePanel->isFinished() || m_failPanel->isFinished();
     case eGameLoopState::LEAVING:
@@ -300,6 +292,15 @@ bool cGameLoop::isStateDone() {
         break;
     }
     return false;
+}
+
+gameloop::sEndState cGameLoop::getPlayEndState() const {
+    gameloop::sEndState end;
+    end.closed = user().isShiftClosed();
+    end.idle = end.closed && m_location->isIdle();
+    end.hintAlive = !getLiveTutorialHints().empty();
+    end.effectOpen = isEffectPanelOpen() || m_currentTrophyFx || isGoalMessageDue();
+    return end;
 }
 
 void cGameLoop::playStep() {

@@ -71,7 +71,9 @@ f32 fadeIn(f32 brightness, f32 unpausedDelta);
 f32 fadeOut(f32 brightness, f32 unpausedDelta);
 
 // The end of play: the restaurant closed (career clock out, endless lives gone), the floor idle,
-// no tutorial hint and no effect alive; then the end delay runs down on the game time.
+// no tutorial hint, and no effect alive or still to come (a message, flying score or motion-blur
+// copy, the trophy on screen, a goal's message not shown yet); then the end delay runs down on
+// the game time.
 struct sEndState {
     bool closed = false;
     bool idle = false;
@@ -130,6 +132,8 @@ public:
 
     void stepState();
     bool isStateDone();
+    // What the end of play waits for, this frame.
+    gameloop::sEndState getPlayEndState() const;
     void enterState(eGameLoopState state);
 
     // Open the pause panel while playing (the menu button; the window losing focus).
@@ -159,6 +163,11 @@ public:
     // A message or trophy starts only in play, with no window over the floor and none of the
     // others on screen: they share the middle of the screen.
     bool canStartEffect() const;
+    // A goal reached whose message has not shown yet: it goes before the trophies waiting, and
+    // the play does not end without it.
+    bool isGoalMessageDue() const;
+    // Starts the next trophy waiting. None starts once the shift is over and the floor empty: the
+    // level ends with the one on screen.
     void updateTrophyFx();
     cFXTrophy* createTrophyFx(UI::cControl* parent, eTrophy trophy);
     void updateStartTrophies();

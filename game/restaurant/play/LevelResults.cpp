@@ -189,8 +189,16 @@ void cGameLoop::onTrophyEarned(eTrophy trophy) {
     if (trophy != eTrophy::SWEET_SUCCESS) m_trophyFxQueue.push_back(trophy);
 }
 
+bool cGameLoop::isGoalMessageDue() const {
+    if (isEndless()) return m_levelUpsPending > 0;
+    const cUserData& data = user();
+    return (m_goalMessagePending && data.cash >= data.goal) ||
+           (m_expertMessagePending && data.cash >= data.expertGoal);
+}
+
 void cGameLoop::updateTrophyFx() {
-    if (m_trophyFxQueue.empty() || !canStartEffect()) return;
+    if (m_trophyFxQueue.empty() || isGoalMessageDue() || !canStartEffect()) return;
+    if (user().isShiftClosed() && m_location->isIdle()) return;
     m_currentTrophyFx = createTrophyFx(m_location, m_trophyFxQueue.front());
     m_currentTrophyFx->finishedEvent.subscribe(makeDelegate(this, &cGameLoop::onTrophyFxFinished));
     m_trophyFxQueue.pop_front();

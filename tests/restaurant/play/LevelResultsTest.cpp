@@ -330,12 +330,19 @@ TEST_F(LevelResultsHosted, ATrophyWaitsBehindTheUpgradePanelWithItsTitle) {
     EXPECT_FALSE(isMessageEffectAlive());
 }
 
-// The live "Level up!" message under the location, if any.
-cFXMessage* levelUpMessage(const UI::cControl& location) {
-    for (UI::cControl* child : location.getChildren())
+// The live message of that name under the control, if any: "Level up!" stands on the location,
+// "GOAL" and "EXPERT" on the loop.
+cFXMessage* liveMessage(const UI::cControl& parent, const char* name) {
+    for (UI::cControl* child : parent.getChildren())
         if (cFXMessage* message = dynamic_cast<cFXMessage*>(child))
-            if (message->getName() == "LEVEL_UP") return message;
+            if (message->getName() == name && !message->isReleased()) return message;
     return nullptr;
+}
+
+cFXMessage* levelUpMessage(const UI::cControl& location) { return liveMessage(location, "LEVEL_UP"); }
+
+long soundCount(const char* name) {
+    return std::count(gameloopscene::sounds().begin(), gameloopscene::sounds().end(), name);
 }
 
 // "Level up!" waits behind the upgrade panel as a trophy does, put away whole, and a trophy and
@@ -345,9 +352,7 @@ TEST_F(LevelResultsHosted, TheLevelUpMessageWaitsBehindWindowsAndNeverPlaysOverA
     ASSERT_TRUE(startEndlessRun());
     const UI::cControl& location = *loop->getLocation();
     cGMUpgradePanel* upgrades = static_cast<cGMUpgradePanel*>(loop->getUpgradePanel());
-    const auto upgradeSounds = [] {
-        return std::count(gameloopscene::sounds().begin(), gameloopscene::sounds().end(), "UPGRADE");
-    };
+    const auto upgradeSounds = [] { return soundCount("UPGRADE"); };
 
     userData->cash = userData->goal;
     frame();
@@ -383,6 +388,104 @@ TEST_F(LevelResultsHosted, TheLevelUpMessageWaitsBehindWindowsAndNeverPlaysOverA
     }
     ASSERT_TRUE(frameUntil([&] { return levelUpMessage(location) != nullptr; }));
     EXPECT_EQ(upgradeSounds(), 2);
+}
+
+// The shift closing with trophies earned just before: the result or game-over panel waits for the
+// trophy on screen to play to its end, and a goal reached then is seen and heard once before the
+// panel, going before the trophies waiting.
+TEST_F(LevelResultsHosted, PlayEndsOnlyOnceTheTrophyOnScreenAndAGoalReachedHaveBeenShown) {
+    struct sCase {
+        bool endless;
+        bool goalReached;
+        const char* message;
+        const char* sound;
+        eGameLoopState end;
+    };
+    const sCase cases[] = {
+        {false, true, "GOAL", "GOAL", eGameLoopState::RESULT},
+        {true, true, "LEVEL_UP", "UPGRADE", eGameLoopState::GAME_OVER},
+        {false, false, "GOAL", "GOAL", eGameLoopState::RESULT},
+        {true, false, "LEVEL_UP", "UPGRADE", eGameLoopState::GAME_OVER},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(std::string(c.endless ? "endless" : "career") + (c.goalReached ? ", goal reached" : ""));
+        if (c.endless) {
+            ASSERT_TRUE(startEndlessRun());
+        } else {
+            userData->mode = eGameMode::CAREER;
+            makeLoop();
+            ASSERT_TRUE(startPlaying());
+        }
+        const UI::cControl& parent =
+            c.endless ? static_cast<const UI::cControl&>(*loop->getLocation()) : *loop;
+        for (eTrophy trophy : {eTrophy::GARCON, eTrophy::WAITER, eTrophy::RESTAURATEUR}) trophies->earn(trophy, true);
+        frame();
+        ASSERT_TRUE(loop->getCurrentTrophyFx());
+        const long soundsBefore = soundCount(c.sound);
+
+        if (c.goalReached) userData->cash = userData->goal;
+        if (c.endless)
+            userData->lives = 0;
+        else
+            userData->timeLeft = 0.0f;
+        // The waiting customers leave sooner; the trophies and messages keep their own pace.
+        loop->getTimer()->setSpeed(20.0f);
+        bool messageSeen = false;
+        for (int i = 0; i < 3000 && loop->getState() == eGameLoopState::PLAYING; ++i) {
+            frame();
+            if (liveMessage(parent, c.message)) {
+                messageSeen = true;
+                EXPECT_FALSE(loop->getCurrentTrophyFx()) << "a trophy over the message";
+            }
+        }
+        ASSERT_EQ(loop->getState(), c.end);
+        EXPECT_FALSE(loop->getCurrentTrophyFx()) << "a trophy cut off by the panel";
+        EXPECT_FALSE(liveMessage(parent, c.message)) << "a message cut off by the panel";
+        EXPECT_EQ(messageSeen, c.goalReached);
+        EXPECT_EQ(soundCount(c.sound) - soundsBefore, c.goalReached ? 1 : 0);
+        releaseLoop();
+    }
+}
+
+// A goal's message waits behind the pause panel as "Level up!" does: reached behind it, it
+// begins only once the panel has closed; on screen as the panel opens, it is put away and stands
+// still until the panel has gone.
+TEST_F(LevelResultsHosted, AGoalsMessageWaitsBehindThePausePanel) {
+    makeLoop();
+    ASSERT_TRUE(startPlaying());
+    cGMEscPanel* pause = loop->getEscPanel();
+    const auto openPause = [&] {
+        loop->onEscape();
+        ASSERT_EQ(shell.windows->getTopWindow(), pause);
+        ASSERT_TRUE(frameUntil([&] { return pause->isIdle(); }));
+    };
+    const auto closePause = [&] {
+        loop->onEscape();
+        ASSERT_TRUE(frameUntil([&] { return shell.windows->isEmpty(); }));
+    };
+
+    openPause();
+    if (HasFatalFailure()) return;
+    userData->cash = userData->goal;
+    for (int i = 0; i < 50; ++i) frame();
+    EXPECT_FALSE(liveMessage(*loop, "GOAL")) << "it began behind the panel";
+    EXPECT_EQ(soundCount("GOAL"), 0);
+    closePause();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(frameUntil([&] { return liveMessage(*loop, "GOAL") != nullptr; }, 5));
+    cFXMessage* message = liveMessage(*loop, "GOAL");
+    EXPECT_EQ(soundCount("GOAL"), 1);
+
+    openPause();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 300; ++i) frame();  // longer than a message stays
+    ASSERT_EQ(liveMessage(*loop, "GOAL"), message) << "it ran out behind the panel";
+    EXPECT_FALSE(message->isVisible());
+    closePause();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(message->isVisible());
+    ASSERT_TRUE(frameUntil([&] { return liveMessage(*loop, "GOAL") == nullptr; }));
+    EXPECT_EQ(soundCount("GOAL"), 1);
 }
 
 // The endless run of world 2's files: a goal reached levels up, the lives gone end the run in the
