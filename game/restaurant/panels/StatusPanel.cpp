@@ -145,7 +145,7 @@ bool cGMStatusPanel::isClosed() const {
     return m_endless ? user.lives <= 0 : user.timeLeft <= 0.0f;
 }
 
-// Once the shift has closed, the picks left wait for the next run.
+// Once the shift has closed, the picks left go unused: the next run starts with none.
 bool cGMStatusPanel::canPickUpgrade() const { return cUserData::getInstance()->upgradePicks > 0 && !isClosed(); }
 
 void cGMStatusPanel::updateClosedText() {

@@ -255,7 +255,7 @@ TEST_F(StatusPanelTest, TheEndlessModeShowsTheStageThePileFromThePreviousGoalAnd
 
 // The upgrade panel is a window: while it is open the game loop disables the status panel, and
 // the pick made there must still stop the button's curve. Once the lives are gone the shift has
-// closed, and a pick left waits for the next run.
+// closed, and the picks left go unused (the next run starts with none).
 TEST_F(StatusPanelTest, TheUpgradeButtonRunsItsCurveExactlyWhileAnUpgradeCanBePicked) {
     panel = makePanel(eGameMode::ENDLESS);
     cCurveController* curve = panel->getUpgradeController();
