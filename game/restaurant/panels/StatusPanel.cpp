@@ -211,6 +211,9 @@ void cGMStatusPanel::updateEndless() {
         m_upgradeButton->activate();
     } else {
         if (m_upgradeButton->isEnabledOwn()) m_upgradeController->finish();
+        // The pulse has no end to stop at: a button that can't be used rests at its own size.
+        if (m_upgradeButton->getScale() != m_upgradeController->getBaseScale())
+            m_upgradeButton->setScale(m_upgradeController->getBaseScale());
         m_upgradeButton->disable();
         m_upgradeButton->deactivate();
     }
