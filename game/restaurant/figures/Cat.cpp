@@ -1,7 +1,11 @@
 #include "restaurant/figures/Cat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Conversions.h"
 #include "core/Ini.h"
+#include "core/Matrix3.h"
 #include "media/SoundPlayer.h"
 #include "platform/Input.h"
 #include "restaurant/objects/AnimationSet.h"
@@ -33,6 +37,20 @@ const LMH::String& packName(cCat::eState state) {
     default:
         return move;
     }
+}
+
+// How far right of the cat's feet its walking picture reaches, facing either way. The frames are
+// looked up on copies: a still picture is as wide as its texture, and the pack's own entries stay
+// to be looked up when they are first shown.
+f32 walkingReach(const cAnimationPack& move) {
+    f32 reach = 0.0f;
+    for (u32 i = 0; i < 2; ++i) {
+        const sAnimationPackEntry& entry = move.getEntry(i);
+        UI::Animation frames = entry.animation;
+        frames.resolveFrames();
+        reach = std::max(reach, entry.offset.x + std::fabs(entry.scale.x * frames.getFrameSize().x) * 0.5f);
+    }
+    return reach;
 }
 
 }  // namespace
@@ -71,14 +89,15 @@ void cCat::setup(const iIni& ini, const LMH::String& section) {
     LMH::fromString(ini.getValue(section, "speed"), m_speed);
     LMH::fromString(ini.getValue(section, "speed_rotate"), m_lookSpeed);
     m_tail->load(ini, "TAIL");
-    setPosition(m_startPosition);
 
     cAnimationSet& set = getAnimationSet();
     cAnimationPack move;
     if (move.loadLeftRight(ini, "MOVE")) {
         move.setDirectionMode(cAnimationPack::DIRECTIONS_LEFT_RIGHT);
+        m_walkingReach = walkingReach(move);
         set.findOrAddPack("MOVE") = std::move(move);
     }
+    setPosition(getAwayPosition());
     for (eState state : {SETTLING, CLICKED, SEATED}) {
         const LMH::String& name = packName(state);
         cAnimationPack pack;
@@ -92,7 +111,7 @@ void cCat::setState(i32 state) {
     m_state = state;
     switch (state) {
     case AWAY:
-        setPosition(m_startPosition);
+        setPosition(getAwayPosition());
         m_comeInTimer = m_comeInTime;
         m_comeOutTimer = m_comeOutTime;
         return;
@@ -164,8 +183,7 @@ void cCat::step(f32 dt) {
     case WALKING_OUT: {
         m_tail->hide();
         const sVector2& position = getPosition();
-        if (position.x - dt * m_speed <= m_startPosition.x) {
-            setPosition(m_startPosition);
+        if (position.x - dt * m_speed <= getAwayPosition().x) {
             setState(AWAY);
         } else {
             setPosition(sVector2(position.x - dt * m_speed, position.y));
@@ -175,6 +193,19 @@ void cCat::step(f32 dt) {
     default:
         return;
     }
+}
+
+sVector2 cCat::getAwayPosition() {
+    sVector2 away = m_startPosition;
+    UI::cControl* parent = getParent();
+    if (!parent) return away;
+    sMatrix3 toParent;
+    parent->getWorldMatrix().inverse(toParent);
+    // The screen's left edge, where the walking picture's right edge has to stay. A parent that
+    // can't be inverted gives NaN, and the start stands.
+    const f32 outOfSight = (sVector2(0.0f, 0.0f) * toParent).x - m_walkingReach * std::fabs(getScale().x);
+    if (outOfSight < away.x) away.x = outOfSight;
+    return away;
 }
 
 void cCat::followMouse() {

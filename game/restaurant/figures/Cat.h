@@ -36,7 +36,7 @@ public:
 
     // The object keys of the section, "start_position", "end_position", "speed",
     // "speed_rotate", the tail from "TAIL" and the packs "MOVE" (left and right), "SIT_DOWN",
-    // "CLICKED" and "SIT". The cat stands at its start, away.
+    // "CLICKED" and "SIT". The cat stands away.
     virtual void setup(const iIni& ini, const LMH::String& section);
     // Facing, one animation step of dt and the state changes that wait for a cycle's end.
     virtual void updateAnimation(f32 dt);
@@ -51,6 +51,9 @@ public:
     i32 getLookSign() const { return m_lookSign; }
     const sVector2& getStartPosition() const { return m_startPosition; }
     const sVector2& getEndPosition() const { return m_endPosition; }
+    // Where the cat waits between visits, and where it walks in from and out to: its start, or
+    // further left where its walking picture would still reach onto the screen from there.
+    sVector2 getAwayPosition();
     UI::cPicture* getTail() const { return m_tail; }
 
     static const char* const kIni;
@@ -74,4 +77,6 @@ private:
     f32 m_speed = 0.0f;
     UI::cPicture* m_tail = nullptr;
     f32 m_lookSpeed = 0.0f;
+    // How far right of the cat's position its walking picture reaches.
+    f32 m_walkingReach = 0.0f;
 };

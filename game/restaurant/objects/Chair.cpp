@@ -74,7 +74,8 @@ void cChair::update() {
     else
         m_glow->hide();
     applyMirror();
-    if (free && m_comboLevel > 1) {
+    // A held group previewed on the chairs stands where the badge would cover its faces.
+    if (free && m_comboLevel > 1 && !m_table->hasSeatingPreview()) {
         const sVector2 place(m_facing != 0 ? -m_badgePosition.x : m_badgePosition.x, m_badgePosition.y);
         m_badge->setPosition(place);
         const LMH::String& picture = m_comboPictures[m_comboLevel - 1];

@@ -288,6 +288,12 @@ bool cTable::hasSnackOrder() const { return m_group && m_group->hasSnackOrder();
 
 bool cTable::isFree() const { return !m_group && getTaskState() == TASK_NONE; }
 
+bool cTable::hasSeatingPreview() const {
+    const iLevelContext* context = getLevelContext();
+    const iSeatedGroup* dragged = context ? context->getDraggedGroup() : nullptr;
+    return dragged && context->getHoveredTable() == this && dragged->acceptsTable(this);
+}
+
 bool cTable::isSecondSideTaken() const {
     const i32 n = getChairCount();
     for (i32 i = n / 2; i < n; ++i)

@@ -68,6 +68,8 @@ public:
     bool hasSnackOrder() const;
     // No group and nothing wanted.
     bool isFree() const;
+    // The held group is over the table and may sit there: it stands on the chairs as it would sit.
+    bool hasSeatingPreview() const;
     // A chair of the second half is taken.
     bool isSecondSideTaken() const;
 

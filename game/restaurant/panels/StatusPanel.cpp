@@ -142,7 +142,7 @@ void cGMStatusPanel::update() {
 
 bool cGMStatusPanel::isClosed() const { return cUserData::getInstance()->isShiftClosed(); }
 
-// Once the shift has closed, the picks left wait for the next run.
+// Once the shift has closed, the picks left go unused: the next run starts with none.
 bool cGMStatusPanel::canPickUpgrade() const { return cUserData::getInstance()->upgradePicks > 0 && !isClosed(); }
 
 void cGMStatusPanel::updateClosedText() {
@@ -208,6 +208,9 @@ void cGMStatusPanel::updateEndless() {
         m_upgradeButton->activate();
     } else {
         if (m_upgradeButton->isEnabledOwn()) m_upgradeController->finish();
+        // The pulse has no end to stop at: a button that can't be used rests at its own size.
+        if (m_upgradeButton->getScale() != m_upgradeController->getBaseScale())
+            m_upgradeButton->setScale(m_upgradeController->getBaseScale());
         m_upgradeButton->disable();
         m_upgradeButton->deactivate();
     }

@@ -40,8 +40,8 @@ protected:
         resources->addTexture("cat/clicked.png", 80, 40);
         resources->addTexture("cat/sit.png", 200, 40);
     }
-    cCat* makeCat(f32 comeIn, f32 comeOut, i32 visits) {
-        const iIni* ini = resources->addIni(cCat::kIni, kCatIni);
+    cCat* makeCat(f32 comeIn, f32 comeOut, i32 visits, const std::string& text = kCatIni) {
+        const iIni* ini = resources->addIni(cCat::kIni, text);
         cCat* cat = new cCat(location, comeIn, comeOut, visits);
         cat->init();
         cat->setup(*ini, "COMMON");

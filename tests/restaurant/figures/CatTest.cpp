@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CatScene.h"
+#include "restaurant/ShippedAssets.h"
 #include "restaurant/objects/AnimationSet.h"
 #include "ui/Picture.h"
 #include "ui/UIPasses.h"
@@ -107,6 +108,57 @@ TEST_F(CatTest, VisitsRunThroughTheStatesOnTheGameClock) {
         EXPECT_EQ(cat->getVisitsLeft(), 0);
         EXPECT_EQ(runs, c.runs);
         EXPECT_TRUE(played().empty());
+        UI::releaseControl(cat);
+    }
+}
+
+// Away, before its visit and after it, no part of the cat is on the screen, however wide its
+// walking picture, wherever that reaches from its feet and wherever the location is put; from
+// there it still walks in along the floor to its place.
+TEST_F(CatTest, AwayTheCatIsWhollyOutOfSight) {
+    resources->addTexture("cat/wide.png", 1600, 40);
+    resources->addTexture("cat/still.png", 300, 40);
+    const std::string strip = "anim_frame_count = 4\nanim_frame_delay = 0.1\nanim_looped = 1\n";
+    struct sCase {
+        const char* name;
+        std::string move;  // the MOVE_R section; empty: the scene's
+        sVector2 locationAt, locationScale;
+    };
+    const sCase cases[] = {
+        {"the scene's strip: its start is out of sight already", "", {0.0f, 0.0f}, {1.0f, 1.0f}},
+        {"a wide strip", "[MOVE_R]\npicture = cat/wide.png\nanim_frame_size = 400,40\n" + strip, {0.0f, 0.0f},
+         {1.0f, 1.0f}},
+        {"a still picture as wide as its texture", "[MOVE_R]\npicture = cat/still.png\n", {0.0f, 0.0f}, {1.0f, 1.0f}},
+        {"a strip ahead of the feet, the location moved and at half scale",
+         "[MOVE_R]\npicture = cat/move.png\nanim_frame_size = 40,40\noffset = 50,0\n" + strip, {30.0f, 20.0f},
+         {0.5f, 0.5f}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        location->setPosition(c.locationAt);
+        location->setScale(c.locationScale);
+        std::string ini = catscene::kCatIni;
+        if (!c.move.empty()) {
+            const std::size_t from = ini.find("[MOVE_R]"), to = ini.find("[SIT_DOWN]");
+            ini.replace(from, to - from, c.move);
+        }
+        cCat* cat = makeCat(1.0f, 0.5f, 1, ini);
+        int awayFrames = 0;
+        bool arrived = false;
+        for (int f = 0; f < 400 && cat->isActive(); ++f) {
+            frame(catscene::kFrameMs);
+            if (cat->getState() == cCat::SETTLING) arrived = cat->getPosition() == kEnd;
+            if (cat->getState() != cCat::AWAY) continue;
+            ++awayFrames;
+            const sRect box = shippedassets::drawnBox(*cat->getPicture());
+            ASSERT_GT(box.right, box.left) << "frame " << f;
+            ASSERT_LE(box.right, 0.0f) << "frame " << f;
+            ASSERT_EQ(cat->getPosition().y, kStart.y) << "frame " << f;
+            ASSERT_LE(cat->getPosition().x, kStart.x) << "frame " << f;
+        }
+        EXPECT_TRUE(arrived);
+        EXPECT_FALSE(cat->isActive());
+        EXPECT_EQ(awayFrames, 9) << "7 frames before the visit, 2 after it";
         UI::releaseControl(cat);
     }
 }

@@ -48,7 +48,8 @@ const char kSharedControls[] =
 const char kCareerControls[] = "[PICTURE_TIMER]\ncontrol = picture_stack\nangle_offset = 10\n";
 const char kEndlessControls[] =
     "[PICTURE_STAR_1]\ncontrol = picture\n[PICTURE_STAR_2]\ncontrol = picture\n[PICTURE_STAR_3]\ncontrol = picture\n"
-    "[BUTTON_UPGRADE]\ncontrol = button\nbutton_type = button\nsize = 40, 20\ncurve = status\nfolder = upgrade\n";
+    "[BUTTON_UPGRADE]\ncontrol = button\nbutton_type = button\nsize = 40, 20\nscale = 2, 2\ncurve = status\n"
+    "folder = upgrade\n";
 
 class cFakeHost : public iStatusPanelHost {
 public:
@@ -90,7 +91,8 @@ protected:
         strings.add("game_confirm_skip_tutorial", "Skip?");
         strings.add("game_confirm_show_tutorial", "Replay?");
         resources->addCurve("status", "closed.scale", {{0.0f, 50.0f}, {10.0f, 100.0f}});
-        resources->addCurve("status", "upgrade.scale", {{0.0f, 100.0f}, {0.5f, 120.0f}, {1.0f, 100.0f}});
+        // Starts below the button's own size, so that a rewound pulse is told from a resting button.
+        resources->addCurve("status", "upgrade.scale", {{0.0f, 90.0f}, {0.5f, 120.0f}, {1.0f, 100.0f}});
         resources->addIni(cGMStatusPanel::kCareerIni, std::string(kSharedControls) + kCareerControls);
         resources->addIni(cGMStatusPanel::kEndlessIni, std::string(kSharedControls) + kEndlessControls);
         userData->goal = 1000;
@@ -255,7 +257,9 @@ TEST_F(StatusPanelTest, TheEndlessModeShowsTheStageThePileFromThePreviousGoalAnd
 
 // The upgrade panel is a window: while it is open the game loop disables the status panel, and
 // the pick made there must still stop the button's curve. Once the lives are gone the shift has
-// closed, and a pick left waits for the next run.
+// closed, and the picks left go unused (the next run starts with none). The pulse has no end:
+// wherever it is stopped, and before it ever ran, the button rests at its own size (2 from its
+// file).
 TEST_F(StatusPanelTest, TheUpgradeButtonRunsItsCurveExactlyWhileAnUpgradeCanBePicked) {
     panel = makePanel(eGameMode::ENDLESS);
     cCurveController* curve = panel->getUpgradeController();
@@ -265,13 +269,19 @@ TEST_F(StatusPanelTest, TheUpgradeButtonRunsItsCurveExactlyWhileAnUpgradeCanBePi
         i32 pending, lives;
         bool panelEnabled;
         bool buttonEnabled, finished;
-        f32 time;  // the curve's time after the frame
+        f32 time;   // the curve's time after the frame
+        f32 scale;  // the button's after the frame
     } steps[] = {
-        {0, 3, true, false, true, 0.0f},   {1, 3, true, true, false, 0.0f},  // rewound once
-        {1, 3, true, true, false, 0.1f},   {1, 3, false, true, false, 0.2f},  // a window opens
-        {0, 3, false, false, true, 0.3f},  {0, 3, true, false, true, 0.3f},   // picked, window closed
-        {1, 3, true, true, false, 0.0f},   {1, 0, true, false, true, 0.1f},   // closed with a pick left
-        {1, 0, true, false, true, 0.1f},   {2, 0, true, false, true, 0.1f},
+        {0, 3, true, false, true, 0.0f, 2.0f},   {1, 3, true, true, false, 0.0f, 1.8f},  // rewound once
+        {1, 3, true, true, false, 0.1f, 1.92f},  {1, 3, false, true, false, 0.2f, 2.04f},  // a window opens
+        {0, 3, false, false, true, 0.3f, 2.0f},  {0, 3, true, false, true, 0.3f, 2.0f},  // picked, window closed
+        {1, 3, true, true, false, 0.0f, 1.8f},   {1, 0, true, false, true, 0.1f, 2.0f},  // closed with a pick left
+        {1, 0, true, false, true, 0.1f, 2.0f},   {2, 0, true, false, true, 0.1f, 2.0f},
+        // Closed at the height of the pulse, then the pick spent.
+        {1, 3, true, true, false, 0.0f, 1.8f},   {1, 3, true, true, false, 0.1f, 1.92f},
+        {1, 3, true, true, false, 0.2f, 2.04f},  {1, 3, true, true, false, 0.3f, 2.16f},
+        {1, 3, true, true, false, 0.4f, 2.28f},  {1, 0, true, false, true, 0.5f, 2.0f},
+        {0, 0, true, false, true, 0.5f, 2.0f},
     };
     for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i) {
         const auto& s = steps[i];
@@ -287,6 +297,8 @@ TEST_F(StatusPanelTest, TheUpgradeButtonRunsItsCurveExactlyWhileAnUpgradeCanBePi
         EXPECT_EQ(upgrade->isActiveOwn(), s.buttonEnabled);
         EXPECT_EQ(curve->isFinished(), s.finished);
         EXPECT_NEAR(curve->getCurrentTime(), s.time, 1e-4f);
+        EXPECT_NEAR(upgrade->getScale().x, s.scale, 1e-4f);
+        EXPECT_NEAR(upgrade->getScale().y, s.scale, 1e-4f);
     }
 }
 

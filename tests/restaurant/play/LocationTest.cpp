@@ -29,6 +29,7 @@
 #include "restaurant/objects/ThoughtCloud.h"
 #include "restaurant/objects/Waypoints.h"
 #include "ui/Picture.h"
+#include "ui/UIPasses.h"
 
 namespace {
 
@@ -54,6 +55,26 @@ sVector2 onMember(cPeople& group, i32 index) {
     const sRect& rect = member.getCollisionRect();
     return (member.getPosition() + sVector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f)) *
            group.getWorldMatrix();
+}
+
+// Whether a shown combo badge of the table's chairs is drawn after (over) a part of a member of
+// the group.
+bool badgeDrawnOverMembers(const cTable& table, const cPeople& group) {
+    const auto partOfMember = [&](const UI::cControl* control) {
+        for (; control; control = control->getParent())
+            for (i32 j = 0; j < group.getMemberCount(); ++j)
+                if (control == group.getMember(j)) return true;
+        return false;
+    };
+    bool memberDrawn = false;
+    for (std::size_t i = 0; i < UI::getDrawSetSize(); ++i) {
+        const UI::cControl* control = UI::getDrawSetEntry(i);
+        if (!control->isVisible()) continue;
+        if (partOfMember(control)) memberDrawn = true;
+        for (i32 c = 0; c < table.getChairCount(); ++c)
+            if (control == table.getChair(c)->getBadge() && memberDrawn) return true;
+    }
+    return false;
 }
 
 TEST(LocationChoice, TheLevelComesFromTheModeTheWorldAndTheStartLevelOption) {
@@ -513,7 +534,8 @@ TEST_F(LocationTest, ADraggedGroupIsDroppedOnTheTableUnderACloudNotOnTheCloudsTa
 
 // A held group is only ever let go on a table: under it the stations and the kitchen's plates keep
 // their plain look (the same points light them while no group is held), and of the tables only
-// one that can take the group lights its chairs.
+// one that can take the group lights its chairs. The group stands on that table's chairs as it
+// would sit, and the chairs' combo badges never cover its faces; they are back once it moves on.
 TEST_F(LocationTest, WhileAGroupIsHeldOnlyATableThatCanTakeItLights) {
     sLevelData level = locationscene::floorLevel();
     level.hasDrinkStation = 1;
@@ -531,7 +553,18 @@ TEST_F(LocationTest, WhileAGroupIsHeldOnlyATableThatCanTakeItLights) {
     cPlate* plate = kitchen->getPlate(0);
     plate->setTaskState(i32(eItemType::FOOD));
     plate->setTaskTable(roomy->getNumber());
+    // Badges over the chairs, as the shipped chairs draw them.
+    for (i32 i = 0; i < roomy->getChairCount(); ++i) {
+        roomy->getChair(i)->setComboLevel(3);
+        roomy->getChair(i)->getBadge()->setDeep(0.05f);
+    }
     playFrame(*location);
+    const auto badgesShown = [&] {
+        for (i32 i = 0; i < roomy->getChairCount(); ++i)
+            if (!roomy->getChair(i)->getBadge()->isVisible()) return false;
+        return true;
+    };
+    ASSERT_TRUE(badgesShown());
 
     const auto chairsLit = [](const cTable* table) {
         bool lit = table->getHoveredChair() != -1;
@@ -584,6 +617,12 @@ TEST_F(LocationTest, WhileAGroupIsHeldOnlyATableThatCanTakeItLights) {
         playFrame(*location);
         EXPECT_EQ(lit(places[i]), places[i].litWhileHeld);
         EXPECT_EQ(location->getHoveredObject(), nullptr);
+        const bool previewed = places[i].object == roomy;
+        EXPECT_EQ(location->getDroppedGroup(), previewed ? group : nullptr);
+        EXPECT_FALSE(badgeDrawnOverMembers(*roomy, *group));
+        if (!previewed) {
+            EXPECT_TRUE(badgesShown());
+        }
     }
     EXPECT_EQ(taken->getGroup(), seated);
     input->fire(CONTROL_LEFT_UP);
