@@ -1268,7 +1268,9 @@ TEST_F(ContentTest, TheVipStepsArrowPointsAtThePairWhereverItStandsInLine) {
 // covers a figure or the note: the wait for food points at the counter's end, clear of the cook
 // wherever he works, of the waiter at the counter and at the desk, of the bin and of the plates;
 // the rush's food arrow follows a dish on whichever plate it stands, and the first day's two
-// dishes each have their own, which goes once its dish is taken; an arrow that follows the
+// dishes each have their own, which goes once its dish is taken; an arrow at a dish leaves the
+// cook's face in sight wherever he walks behind the counter, the waiter's as he stands at it,
+// and the step's customers and note; an arrow that follows the
 // group at the head of the line, as it walks up with every group its level lines up, has its tip
 // on the member nearer the tables and covers no other customer there, behind it or at the step's
 // tables, nor that member's face; the rush's money arrows stay on each table until its group has
@@ -1360,6 +1362,30 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     kitchenKeepClear.emplace_back("the bin", boxAround(iniVector(*trash, "COMMON", "position") + iniVector(*trash, "IDLE", "offset"),
                                                        pictureSize(bin)));
     for (int n = 1; n <= cKitchen::kPlateCount; ++n) kitchenKeepClear.emplace_back("plate " + std::to_string(n), plate(n));
+    // Over the dishes: the cook's head under his hat (content/cook/cook.py: a circle of 9 at
+    // (24, 17) of the 48 x 72 frame, the hat up to 2 above the frame) wherever his rounds between
+    // his work points take him behind the counter, and the waiter's face with his hair
+    // (content/waiter/waiter.py: a circle of 12 at (30, 20) of the 60 x 110 frame, the hair 19
+    // above its middle) as he stands at the counter; both over the feet at the frame's bottom middle.
+    std::vector<std::pair<std::string, sLayoutBox>> facesAtCounter;
+    const sVector2 cookFrame = iniVector(*cook, "STAND", "anim_frame_size");
+    ASSERT_GT(cookFrame.x, 0.0f);
+    const f32 cookDrawn = cookFrame.x / 48.0f;
+    const sLayoutBox cookFace{-10.0f * cookDrawn, -cookFrame.y - 2.0f * cookDrawn, 10.0f * cookDrawn,
+                              -cookFrame.y + 27.0f * cookDrawn};
+    const char* const rounds[] = {"POINT_IDLE", "POINT_GET_ORDER", "POINT_REFRIGERATOR", "POINT_BOARD", "POINT_GAS", "POINT_IDLE"};
+    // Each leg of his rounds is straight: his face passes within the box of its two ends.
+    for (std::size_t i = 0; i + 1 < sizeof(rounds) / sizeof(rounds[0]); ++i)
+        facesAtCounter.emplace_back(std::string("the cook's face on his way from ") + rounds[i] + " to " + rounds[i + 1],
+                                    cookFace.moved(kitchenAt + iniVector(*cook, rounds[i], "position"))
+                                        .joined(cookFace.moved(kitchenAt + iniVector(*cook, rounds[i + 1], "position"))));
+    const sVector2 waiterFrame = iniVector(*waiter, "STAND", "anim_frame_size");
+    ASSERT_GT(waiterFrame.x, 0.0f);
+    const f32 waiterDrawnScale = waiterFrame.x / 60.0f;
+    facesAtCounter.emplace_back("the face of the waiter at the counter",
+                                sLayoutBox{-13.0f * waiterDrawnScale, -waiterFrame.y, 13.0f * waiterDrawnScale,
+                                           -waiterFrame.y + 34.0f * waiterDrawnScale}
+                                    .moved(cPathfind::getCellCenter(kitchenCell)));
     const std::string counter = kitchen->getValue(LMH::String("BAR_STAND"), LMH::String("picture")).toUtf8();
     const sLayoutBox counterBox = boxAround(kitchenAt + iniVector(*kitchen, "BAR_STAND", "position"), pictureSize(counter));
     // What the step's level shows on its floor: the customers at its tables, the groups behind the
@@ -1403,6 +1429,8 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
     const sFloor firstDay = floorOf("L1_NEXT_CUSTOMERS"), rush = floorOf("L5_SEAT_ALL_CUSTOMERS");
     const auto moneyKeepClear = joined(rush.customers, rush.around);
     const auto firstDayTablesKeepClear = joined(firstDay.customers, firstDay.around);
+    const auto firstDayDishesKeepClear = joined(firstDayTablesKeepClear, facesAtCounter);
+    const auto rushDishesKeepClear = joined(moneyKeepClear, facesAtCounter);
     const sVector2 phoneAt = iniVector(*phone, "COMMON", "position");
     const sVector2 podiumAt = iniVector(*podium, "COMMON", "position");
 
@@ -1437,11 +1465,11 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
                      target + numbered, 0};
     };
     const sCase cases[] = {
-        {"L1_TAKE_FOOD", 1, 1, "the counter's first plate", plate(1), {}, "", 0},
-        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1).moved(sVector2() - plateAt(1)), {},
-         std::string(kTutorialPlateDishTarget) + "1", 0},
-        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2).moved(sVector2() - plateAt(2)), {},
-         std::string(kTutorialPlateDishTarget) + "2", 0},
+        {"L1_TAKE_FOOD", 1, 1, "the counter's first plate", plate(1), firstDayDishesKeepClear, "", 0},
+        {"L1_TAKE_BOTH_FOOD", 1, 2, "the counter's first plate", plate(1).moved(sVector2() - plateAt(1)),
+         firstDayDishesKeepClear, std::string(kTutorialPlateDishTarget) + "1", 0},
+        {"L1_TAKE_BOTH_FOOD", 2, 2, "the counter's second plate", plate(2).moved(sVector2() - plateAt(2)),
+         firstDayDishesKeepClear, std::string(kTutorialPlateDishTarget) + "2", 0},
         firstDayTable("L1_COLLECT_MONEY", 1, 1, 2, kTutorialUnpaidTableTarget),
         firstDayTable("L1_SERVE_BOTH_FOOD", 1, 2, 1, kTutorialUnservedTableTarget),
         firstDayTable("L1_SERVE_BOTH_FOOD", 2, 2, 2, kTutorialUnservedTableTarget),
@@ -1449,7 +1477,7 @@ TEST_F(ContentTest, AStationStepsArrowPointsAtItsObjectAndCoversNothingTheStepIs
         firstDayTable("L1_COLLECT_BOTH_MONEY", 2, 2, 2, kTutorialUnpaidTableTarget),
         firstDayTable("L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES", 1, 3, 1, kTutorialDirtyTableTarget),
         firstDayTable("L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES", 2, 3, 2, kTutorialDirtyTableTarget),
-        {"L5_SERVE_ALL_FOOD", 1, 1, "a dish on the counter", plate(1).moved(sVector2() - plateAt(1)), {},
+        {"L5_SERVE_ALL_FOOD", 1, 1, "a dish on the counter", plate(1).moved(sVector2() - plateAt(1)), rushDishesKeepClear,
          kTutorialDishTarget, 0},
         {"L1_WAIT_FOR_FOOD", 1, 1, "the counter", counterBox, kitchenKeepClear, "", 0},
         {"L1_WAIT_FOR_BOTH_FOOD", 1, 1, "the counter", counterBox, kitchenKeepClear, "", 0},

@@ -338,7 +338,7 @@ TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
 // go has a close button or a delay; the arrows are numbered from 1 without a gap (the game stops
 // at the first missing one), each tip two numbers and each direction one the game knows, and the
 // whole arrow as it points, bobbing included, inside the location's area, so no edge of the window
-// cuts it off (a following arrow's wherever its figure stands). The hint's and the arrow's pictures lie in the level's interface group.
+// cuts it off (a following arrow's wherever its figure stands), and clear of the step's note. The hint's and the arrow's pictures lie in the level's interface group.
 TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     std::unique_ptr<cIni> ini = loadIni("config/game/tutorial.ini");
     ASSERT_TRUE(ini);
@@ -423,6 +423,13 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
                             value(prefix + "_follows").empty())
                     << prefix << " comes after a missing arrow and is never shown";
             }
+            // The step's note, where the step puts it.
+            sVector2 noteAt, noteScale(1.0f, 1.0f);
+            const LMH::String placed = ini->hasKey(section, LMH::String("position")) ? section : LMH::String("HINT_PANEL");
+            EXPECT_TRUE(LMH::fromString(ini->getValue(placed, LMH::String("position")), noteAt));
+            LMH::fromString(ini->getValue(LMH::String("HINT_PANEL"), LMH::String("scale")), noteScale);
+            const sLayoutBox note = boxAround(
+                noteAt, pictureSize(ini->getValue(LMH::String("HINT_PANEL"), LMH::String("picture")).toUtf8()) * noteScale);
             // A following arrow at every place its figure may stand.
             for (const sArrowPlace& arrow : tutorialArrowPlaces(*ini, section)) {
                 const sVector2& tip = arrow.tip;
@@ -434,6 +441,7 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
                 const sLayoutBox body = tutorialArrowBody(*ini, direction).moved(tip);
                 EXPECT_TRUE(body.inside(room)) << arrow.name << " at " << tip.x << "," << tip.y << ": " << body
                                                << " (the location is " << area.x << " x " << area.y << ")";
+                EXPECT_FALSE(body.overlapsInside(note)) << arrow.name << " " << body << " covers the note " << note;
             }
         }
     }

@@ -69,6 +69,10 @@ public:
 
     // In line: STAND_WAIT to STAND_HELLO.
     static bool isStandingState(ePeopleState state) { return i32(state) <= i32(ePeopleState::STAND_HELLO); }
+    // Paid or walked out: fading out, then gone until its table lets it go.
+    static bool hasLeftTable(ePeopleState state) {
+        return state == ePeopleState::EXIT_HAPPY || state == ePeopleState::EXIT_ANGRY || state == ePeopleState::DELETED;
+    }
 
     i32 getMood() const override { return m_mood; }
     // Clamped to 0..9; nothing else happens.

@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "progress/UserData.h"
+#include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/objects/Drive.h"
 #include "restaurant/objects/Items.h"
 #include "restaurant/objects/Kitchen.h"
@@ -126,9 +127,9 @@ public:
     void pointAtDirtyTables() {
         pointAtTables(targets<kTutorialDirtyTableTarget>(), [this](i32 t) { return !w.isTableFree(t) && !unpaid(t); });
     }
-    bool unpaid(i32 t) const {
-        return w.hasGroup(t) && !inState(t, ePeopleState::EXIT_HAPPY) && !inState(t, ePeopleState::EXIT_ANGRY);
-    }
+    // A group that has paid or walked out stays at its table through its fade-out and until the
+    // table lets it go: it never owes again.
+    bool unpaid(i32 t) const { return w.hasGroup(t) && !cPeople::hasLeftTable(w.getGroupState(t)); }
     // The group at the head of the line, while one stands there.
     void pointAtHeadGroup() {
         static const LMH::String target(kTutorialHeadGroupTarget);
@@ -310,10 +311,11 @@ void level0(cScript& s) {
             s.freeze(false);
             return;
         case step(S::L1_NEXT_CUSTOMERS):
-            // Nothing to point at until the group has come.
+            // The arrow points at the group from when it stands in the line until the player takes
+            // it, as for the first group; one grabbed and dropped within one frame is seen seated.
             s.pointAtHeadGroup();
             w.setArrivalsHeld(false);
-            if (w.getLineGroupCount() == 0) return;
+            if (!s.lockTakenTables() && !w.isGroupDragged()) return;
             s.lock(eTutorialObject::ORDER, true);
             s.next();
             return;

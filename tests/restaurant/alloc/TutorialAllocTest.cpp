@@ -1,7 +1,8 @@
 // A lesson step whose arrows follow what moves places them every frame, as the rest of the frame
-// allocates nothing: the free tables of the first day's second seating, its two dishes, its tables
-// still to serve and to clear, the booked pair in the line, the rush's group at the head of the
-// line, its dish on the counter and its tables not yet paid.
+// allocates nothing: the first day's next group at the head of the line, the free tables of its
+// second seating, its two dishes, its tables still to serve and to clear, the booked pair in the
+// line, the rush's group at the head of the line, its dish on the counter and its tables not yet
+// paid.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +60,13 @@ TEST_F(TutorialAlloc, AFollowingStepsFramesAllocateNothing) {
              w.table(2).reserved = true;
              w.vipInLine = true;
              w.vipPlace = sVector2(486.0f, 1035.0f);
+         }},
+        {"the day's next group at the head of the line", 0, eTutorialStep::L1_NEXT_CUSTOMERS,
+         "arrow_1_follows = HEAD_GROUP\narrow_1_position = 10, -89\narrow_2_position = 10, 20\n",
+         [](cFakeWorld& w) {
+             w.lineGroups = 1;
+             w.headInLine = true;
+             w.headPlace = sVector2(554.0f, 1229.0f);
          }},
         {"the group at the head of the line", 4, eTutorialStep::L5_SEAT_ALL_CUSTOMERS,
          "arrow_1_follows = HEAD_GROUP\narrow_1_position = 10, -89\narrow_2_position = 10, 20\n",

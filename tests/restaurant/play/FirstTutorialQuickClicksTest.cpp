@@ -6,20 +6,26 @@
 // The seating lessons: a group grabbed, carried and dropped with no frame in between. The rush
 // lesson: every table cleared in one run of clicks, the bin clicked again behind more dishes; and
 // with every order queued before a dish is taken, its arrows point only at a dish still on the
-// counter and at tables that have not paid yet. The first lesson's "both" steps, one click at a
-// time: its arrows leave each dish once taken and each table once served, paid or cleared.
+// counter and at tables that have not paid yet. The first lesson's first bill and its "both"
+// steps, one click at a time: its arrows leave each dish once taken and each table once served,
+// paid or cleared; its second groups are pointed at while they stand at the head of the line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "MoveDriver.h"
 #include "ScriptedPlayer.h"
+#include "core/Matrix3.h"
 #include "core/Polygon.h"
 #include "core/Random.h"
 #include "restaurant/GameLoopScene.h"
+#include "restaurant/figures/CustomerFigure.h"
 #include "restaurant/figures/CustomerGroup.h"
 #include "restaurant/figures/PeopleList.h"
 #include "restaurant/figures/Waiter.h"
@@ -33,6 +39,7 @@
 #include "restaurant/play/GameLoop.h"
 #include "restaurant/tutorial/Tutorial.h"
 #include "restaurant/tutorial/TutorialHint.h"
+#include "restaurant/tutorial/TutorialScripts.h"
 #include "ui/Text.h"
 #include "ui/WindowManager.h"
 
@@ -77,9 +84,17 @@ protected:
             if (hint->getText()->getSourceText().toUtf8() == "tutorial_l1_well_done") wellDoneShown = true;
     }
 
-    void fastFrame() {
-        loop->getTimer()->setSpeed(kFastScale);
-        frame(kFastFrameMs);
+    // One frame, then what a test checks after every frame.
+    void playFrame(u32 milliseconds) {
+        frame(milliseconds);
+        afterFrame();
+    }
+    virtual void afterFrame() {}
+
+    // Waiting is played fast, unless a test watches it at the game's own pace.
+    void waitFrame() {
+        loop->getTimer()->setSpeed(gamePace ? 1.0f : kFastScale);
+        playFrame(gamePace ? kClickFrameMs : kFastFrameMs);
         noteHints();
     }
     // Fast frames with the player at the controls until done holds.
@@ -88,7 +103,7 @@ protected:
         for (int i = 0; i < kFrameLimit; ++i) {
             if (done()) return true;
             player.step(location(), shell.windows->getTopWindow());
-            fastFrame();
+            waitFrame();
         }
         ADD_FAILURE() << what << ": not reached; tutorial step " << step() << "; "
                       << scriptedplayer::describeFloor(location());
@@ -99,7 +114,7 @@ protected:
     bool waitUntil(Done done, const char* what) {
         for (int i = 0; i < kFrameLimit; ++i) {
             if (done()) return true;
-            fastFrame();
+            waitFrame();
         }
         ADD_FAILURE() << what << ": not reached; tutorial step " << step() << "; "
                       << scriptedplayer::describeFloor(location());
@@ -108,8 +123,8 @@ protected:
     // Until the waiter has done all he was sent to do, and the tutorial has seen it.
     bool waitForWaiter(const char* what) {
         if (!waitUntil([&] { return waiter().getQueue().isEmpty(); }, what)) return false;
-        fastFrame();
-        fastFrame();
+        waitFrame();
+        waitFrame();
         return true;
     }
     // One click, at the game's pace, then the gap before whatever comes next.
@@ -120,11 +135,11 @@ protected:
         hand.click(at, what);
         for (int i = 0; i < cMoveDriver::kStepFrames && hand.isBusy(); ++i) {
             hand.step();
-            frame(kClickFrameMs);
+            playFrame(kClickFrameMs);
         }
         ASSERT_FALSE(hand.isBusy()) << what << " waits for " << hand.waitingFor();
         ASSERT_EQ(hand.getMissedMoves(), 0) << hand.getLastMiss();
-        for (f32 waited = 0.0f; waited < gapAfter; waited += f32(kClickFrameMs) / 1000.0f) frame(kClickFrameMs);
+        for (f32 waited = 0.0f; waited < gapAfter; waited += f32(kClickFrameMs) / 1000.0f) playFrame(kClickFrameMs);
     }
 
     // Tables first and first + 1, each click gap seconds after the last; what names the job.
@@ -147,6 +162,10 @@ protected:
     // waiter done with its clicks.
     void playLessonTo(i32 level, S reached) {
         ASSERT_NO_FATAL_FAILURE(startLesson(level));
+        ASSERT_NO_FATAL_FAILURE(playOnTo(reached));
+    }
+    // The same from where the lesson stands.
+    void playOnTo(S reached) {
         cAutoPlayer player(feed, feed.getInput());
         const std::string at = enumNames<eTutorialStep>().getName(reached).toUtf8();
         ASSERT_TRUE(playUntil(player, [&] { return step() == i32(reached) && !player.getDriver().isBusy(); }, at.c_str()));
@@ -176,6 +195,7 @@ protected:
     }
 
     bool wellDoneShown = false;
+    bool gamePace = false;
 };
 
 struct sQuickCase {
@@ -345,8 +365,82 @@ TEST_F(QuickTutorialPlay, TheRushLessonsTablesAreClearedInOneRunOfClicks) {
 // dish is taken, and the dishes are taken two by two once all four stand on the counter. The
 // food arrow is on a dish still on the counter (the third or fourth once the first two are
 // taken) and goes while none is there; each money arrow leaves its table once the group has paid.
+// Every frame of these lessons is watched: a money arrow starts to go within a frame of seeing
+// its group pay (or leave) and, once gone from a table, is not seen there again in that step; an
+// arrow at the head of the line stands on the group there, and goes with it.
 class RushLessonArrows : public QuickTutorialPlay {
 protected:
+    // The frame it sees a change, and the next one in which the arrow's update acts on it.
+    static constexpr i32 kArrowLag = 2;
+
+    void afterFrame() override {
+        std::set<i32> seen, steady;
+        bool head = false, headSteady = false;
+        for (const cGMTutorialArrow* arrow : cGMTutorialArrow::getLiveArrows()) {
+            if (!arrow->isVisible() || arrow->isReleasedWhenIdle()) continue;
+            const std::string target = arrow->getFollowedTarget().toUtf8();
+            if (target == kTutorialHeadGroupTarget) {
+                head = true;
+                headSteady = headSteady || arrow->isIdle();
+                if (cPeople* group = groupAtHead()) {
+                    if (!onMember(arrow->getPosition(), *group->getMember(0))) fault("the arrow at the head of the line is off its group");
+                }
+            } else if (target.compare(0, std::strlen(kTutorialUnpaidTableTarget), kTutorialUnpaidTableTarget) == 0) {
+                for (i32 number : tablesAt(arrow->getPosition())) {
+                    seen.insert(number);
+                    if (arrow->isIdle()) steady.insert(number);
+                }
+            }
+        }
+        headAbsent = groupAtHead() ? 0 : headAbsent + 1;
+        if (head && step() == i32(S::L1_NEXT_CUSTOMERS)) ++nextCustomersArrowFrames;
+        if (headSteady && headAbsent >= kArrowLag) fault("an arrow points at the head of an empty line");
+        for (cTable* t : location().getTables()) {
+            const i32 number = t->getNumber();
+            const ePeopleState state = groupState(number);
+            const bool owes = state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY &&
+                              state != ePeopleState::EXIT_ANGRY;
+            i32& settled = settledFrames[number];
+            settled = owes ? 0 : settled + 1;
+            const std::pair<i32, i32> key(step(), number);
+            if (seen.count(number)) {
+                if (moneyArrowLeft.count(key)) fault("a money arrow came back to table " + std::to_string(number));
+                moneyArrowSeen.insert(key);
+            } else if (moneyArrowSeen.count(key)) {
+                moneyArrowLeft.insert(key);
+            }
+            if (steady.count(number) && settled >= kArrowLag)
+                fault("a money arrow stays on table " + std::to_string(number) + ", whose group has paid or left");
+        }
+    }
+    // Each fault once, at the frame it is first seen.
+    void fault(const std::string& what) {
+        if (faults.insert(what).second) ADD_FAILURE() << what << "; tutorial step " << step();
+    }
+    // The group at the head of the line while it stands there: not taken, not seated, not leaving.
+    cPeople* groupAtHead() const {
+        cPeople* group = location().getPeopleList()->getSlot(0);
+        return group && !group->isDragged() && !group->isSeated() && cPeople::isStandingState(group->getState())
+                   ? group
+                   : nullptr;
+    }
+    // The point, in the location's units, lies on the figure.
+    bool onMember(const sVector2& point, cHuman& member) const {
+        sMatrix3 toMember;
+        member.getWorldMatrix().inverse(toMember);
+        const sVector2 at = point * location().getWorldMatrix() * toMember;
+        const sRect& rect = member.getCollisionRect();
+        return at.x >= rect.left && at.x <= rect.right && at.y >= rect.top && at.y <= rect.bottom;
+    }
+    // The numbers of the tables whose click area holds the point.
+    std::vector<i32> tablesAt(const sVector2& point) const {
+        std::vector<i32> numbers;
+        for (cTable* t : location().getTables())
+            if (pointInPolygon(point - t->getPosition() - t->getClickAreaOffset(), t->getClickArea()))
+                numbers.push_back(t->getNumber());
+        return numbers;
+    }
+
     // The arrows on screen, not on their way out, by their tips in the location's units.
     std::vector<sVector2> shownTips() const {
         std::vector<sVector2> tips;
@@ -378,9 +472,7 @@ protected:
     std::vector<i32> pointedTables() const {
         std::vector<i32> numbers;
         for (const sVector2& tip : shownTips())
-            for (cTable* t : location().getTables())
-                if (pointInPolygon(tip - t->getPosition() - t->getClickAreaOffset(), t->getClickArea()))
-                    numbers.push_back(t->getNumber());
+            for (i32 number : tablesAt(tip)) numbers.push_back(number);
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
@@ -406,6 +498,13 @@ protected:
         return text.empty() ? " none" : text;
     }
     cPlate& plate(i32 index) const { return *location().getKitchen()->getPlate(index); }
+
+    // What the frames have shown.
+    std::map<i32, i32> settledFrames;
+    std::set<std::pair<i32, i32>> moneyArrowSeen, moneyArrowLeft;
+    i32 headAbsent = 0;
+    int nextCustomersArrowFrames = 0;
+    std::set<std::string> faults;
 };
 
 TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
@@ -467,7 +566,9 @@ TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
     click(hand, table(lastTables[1]), 0.0f, "the fourth dish served");
     ASSERT_TRUE(waitForWaiter("every dish served"));
 
-    // The bills, each taken as its table asks; each paid table's arrow goes, the rest stay.
+    // The bills, each taken as its table asks; each paid table's arrow goes, the rest stay. At the
+    // game's pace, where a paid group takes longer to fade out than its arrow.
+    gamePace = true;
     ASSERT_TRUE(waitUntil([&] { return step() == i32(S::L5_COLLECT_ALL_MONEY); }, "the first bill asked for"));
     EXPECT_TRUE(waitUntil([&] { return pointedTables() == unpaidTables(); }, "an arrow on every table"))
         << describeArrows();
@@ -482,10 +583,54 @@ TEST_F(RushLessonArrows, PointOnlyAtADishOnTheCounterAndAtTablesNotYetPaid) {
 
 using FirstLessonArrows = RushLessonArrows;
 
-// The first lesson played one click at a time from its two dishes: after each click is carried
-// out, the arrows stand only on what still waits (the bin's arrow aside).
+// The first lesson played one click at a time, its first bill, then from its two dishes: after
+// each click is carried out, the arrows stand only on what still waits (the bin's arrow aside).
 TEST_F(FirstLessonArrows, LeaveEachDishAndTableOnceItIsDone) {
-    ASSERT_NO_FATAL_FAILURE(playLessonTo(0, S::L1_TAKE_BOTH_FOOD));
+    // A step's tables, clicked one at a time; the arrows follow the tables still waiting.
+    struct sTableStep {
+        S step;
+        const char* job;
+        std::function<bool(cTable&)> waits;
+        std::vector<i32> tables;
+    };
+    cMoveDriver hand(feed, feed.getInput());
+    const auto playTableStep = [&](const sTableStep& s) {
+        const std::string at = enumNames<eTutorialStep>().getName(s.step).toUtf8();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (step() != i32(s.step)) return false;
+                for (i32 number : s.tables)
+                    if (table(number).isLocked() || !s.waits(table(number))) return false;
+                return true;
+            },
+            at.c_str()));
+        // The bin's arrow of the last step stands on no table.
+        const auto onWaitingTables = [&] { return pointedTables() == tablesWhere(s.waits); };
+        EXPECT_TRUE(waitUntil(onWaitingTables, at.c_str())) << "the arrows stand at" << describeArrows();
+        for (std::size_t i = 0; i < s.tables.size() && step() == i32(s.step); ++i) {
+            const i32 number = s.tables[i];
+            const std::string what = "table " + std::to_string(number) + "'s " + s.job;
+            click(hand, table(number), 0.0f, what);
+            ASSERT_TRUE(waitForWaiter(what.c_str()));
+            EXPECT_FALSE(s.waits(table(number))) << what;
+            if (step() == i32(s.step)) {
+                EXPECT_TRUE(waitUntil(onWaitingTables, what.c_str())) << "the arrows stand at" << describeArrows();
+            }
+        }
+    };
+    const auto unpaid = [&](cTable& t) {
+        const ePeopleState state = groupState(t.getNumber());
+        return state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY;
+    };
+
+    // The first bill, at table 2 alone. The tables' steps at the game's pace, where a paid group
+    // takes longer to fade out than its arrow.
+    ASSERT_NO_FATAL_FAILURE(playLessonTo(0, S::L1_COLLECT_MONEY));
+    gamePace = true;
+    ASSERT_NO_FATAL_FAILURE(playTableStep({S::L1_COLLECT_MONEY, "bill taken", unpaid, {2}}));
+    gamePace = false;
+
+    ASSERT_NO_FATAL_FAILURE(playOnTo(S::L1_TAKE_BOTH_FOOD));
     const auto dishesOnCounter = [&] {
         i32 count = 0;
         for (i32 i = 0; i < cKitchen::kPlateCount; ++i) count += plate(i).getTaskState() == i32(eItemType::FOOD);
@@ -494,8 +639,6 @@ TEST_F(FirstLessonArrows, LeaveEachDishAndTableOnceItIsDone) {
     ASSERT_TRUE(waitUntil([&] { return dishesOnCounter() == 2; }, "both dishes on the counter"));
     EXPECT_TRUE(waitUntil([&] { return onWaitingDishes() && shownTips().size() == 2; }, "an arrow on each dish"))
         << describeArrows();
-
-    cMoveDriver hand(feed, feed.getInput());
     for (i32 i = 0; i < cKitchen::kPlateCount && step() == i32(S::L1_TAKE_BOTH_FOOD); ++i) {
         if (plate(i).getTaskState() != i32(eItemType::FOOD)) continue;
         const std::string what = "the dish on plate " + std::to_string(i + 1);
@@ -508,40 +651,32 @@ TEST_F(FirstLessonArrows, LeaveEachDishAndTableOnceItIsDone) {
     }
     ASSERT_EQ(step(), i32(S::L1_SERVE_BOTH_FOOD));
 
-    // Each step's tables, clicked one at a time; the arrows follow the tables still waiting.
-    struct sTableStep {
-        S step;
-        const char* job;
-        std::function<bool(cTable&)> waits;
-    };
     const sTableStep steps[] = {
-        {S::L1_SERVE_BOTH_FOOD, "dish served", [&](cTable& t) { return groupState(t.getNumber()) == ePeopleState::SIT_WAIT; }},
-        {S::L1_COLLECT_BOTH_MONEY, "bill taken",
-         [&](cTable& t) {
-             const ePeopleState state = groupState(t.getNumber());
-             return state != ePeopleState::DELETED && state != ePeopleState::EXIT_HAPPY;
-         }},
+        {S::L1_SERVE_BOTH_FOOD, "dish served",
+         [&](cTable& t) { return groupState(t.getNumber()) == ePeopleState::SIT_WAIT; }, {1, 2}},
+        {S::L1_COLLECT_BOTH_MONEY, "bill taken", unpaid, {1, 2}},
         {S::L1_COLLECT_AND_DROP_OFF_BOTH_DIRTY_DISHES, "dishes taken",
-         [&](cTable& t) { return t.getTaskState() == TASK_CLEAR_TABLE; }},
+         [&](cTable& t) { return t.getTaskState() == TASK_CLEAR_TABLE; }, {1, 2}},
     };
-    for (const sTableStep& s : steps) {
-        const std::string at = enumNames<eTutorialStep>().getName(s.step).toUtf8();
-        ASSERT_TRUE(waitUntil(
-            [&] { return step() == i32(s.step) && !table(1).isLocked() && !table(2).isLocked() && s.waits(table(1)) && s.waits(table(2)); },
-            at.c_str()));
-        // The bin's arrow of the last step stands on no table.
-        const auto onWaitingTables = [&] { return pointedTables() == tablesWhere(s.waits); };
-        EXPECT_TRUE(waitUntil(onWaitingTables, at.c_str())) << "the arrows stand at" << describeArrows();
-        for (i32 number = 1; number <= 2 && step() == i32(s.step); ++number) {
-            const std::string what = "table " + std::to_string(number) + "'s " + s.job;
-            click(hand, table(number), 0.0f, what);
-            ASSERT_TRUE(waitForWaiter(what.c_str()));
-            EXPECT_FALSE(s.waits(table(number))) << what;
-            if (step() == i32(s.step)) {
-                EXPECT_TRUE(waitUntil(onWaitingTables, what.c_str())) << "the arrows stand at" << describeArrows();
-            }
-        }
-    }
+    gamePace = true;
+    for (const sTableStep& s : steps) ASSERT_NO_FATAL_FAILURE(playTableStep(s));
+}
+
+// The day's second groups: "here come more customers" points at the group once it stands at the
+// head of the line, never at the empty line before it, and stays on it until the player takes it.
+TEST_F(FirstLessonArrows, PointAtTheNextCustomersWhileTheyStandAtTheHeadOfTheLine) {
+    ASSERT_NO_FATAL_FAILURE(playLessonTo(0, S::L1_NEXT_CUSTOMERS));
+    ASSERT_TRUE(waitUntil([&] { return nextCustomersArrowFrames > 0; }, "the arrow on the coming group"));
+    // Nobody takes the group: the step and its arrow wait with it.
+    const int shown = nextCustomersArrowFrames;
+    const int waited = 30;
+    for (int i = 0; i < waited; ++i) waitFrame();
+    EXPECT_EQ(step(), i32(S::L1_NEXT_CUSTOMERS));
+    EXPECT_EQ(nextCustomersArrowFrames, shown + waited);
+    cAutoPlayer player(feed, feed.getInput());
+    ASSERT_TRUE(playUntil(player, [&] { return step() == i32(S::L1_CUSTOMERS_SIT_2); }, "the group taken"));
+    EXPECT_TRUE(waitUntil([&] { return shownTips().empty() || step() != i32(S::L1_CUSTOMERS_SIT_2); },
+                          "the group's arrow gone"));
 }
 
 // A drag step of a seating lesson: the table the group is dropped on, and the step the lesson
@@ -611,8 +746,14 @@ TEST_P(TutorialDragInOneFrame, TheSeatedGroupTakesTheLessonOn) {
 INSTANTIATE_TEST_SUITE_P(
     Seating, TutorialDragInOneFrame,
     ::testing::Values(
-        // The group sits before "drag them to this table" was needed: the wait for the menu.
-        sDragCase{"FirstLevel", 0, {{S::L1_CUSTOMERS_DRAG, 2, S::L1_CUSTOMERS_WAIT_FOR_MENU}}, S::L1_WAIT_FOR_FOOD},
+        // The first group sits before "drag them to this table" was needed: the wait for the
+        // menu; the first of the day's second groups before "here they come" had it taken: the
+        // arrows on the tables still free.
+        sDragCase{"FirstLevel",
+                  0,
+                  {{S::L1_CUSTOMERS_DRAG, 2, S::L1_CUSTOMERS_WAIT_FOR_MENU},
+                   {S::L1_NEXT_CUSTOMERS, 1, S::L1_CUSTOMERS_SIT_2}},
+                  S::L1_WAIT_FOR_CUSTOMERS_ORDER},
         // Each blue group sits before "let go here" was needed: its combo note.
         sDragCase{"ThirdLevel",
                   2,

@@ -119,8 +119,14 @@ TEST_F(TutorialScriptsTest, FirstLevelTeachesEveryActWithTheClockHeldUntilTheDis
             {"tip read", closeHint, 13, "T1 trash frozen held single"},
             {"plates taken", hands(kDirty, kNoItem), 14, "T1 T2 frozen held single"},
             {"plates thrown away", hands(kNoItem, kNoItem), 15, "single"},
-            {"two groups arrive", [](cFakeWorld& w) { w.lineGroups = 2; }, 16, "order single"},
-            {"one seated", seat(1, kWait), 16, "T1 order single"},
+            {"two groups arrive", [](cFakeWorld& w) { w.lineGroups = 2; }, 15, "single"},
+            {"one is taken", drag(true, 0), 16, "order single"},
+            {"one seated",
+             [](cFakeWorld& w) {
+                 w.dragged = false;
+                 w.seat(1, kWait);
+             },
+             16, "T1 order single"},
             {"both seated", seat(2, kWait), 17, "T1 T2 order single"},
             {"one wants to order", seat(1, kHello), 17, "T1 T2 order single"},
             {"both want to order", seat(2, kHello), 18, "T1 order single"},
@@ -262,6 +268,7 @@ TEST_F(TutorialScriptsTest, SeatingStepsGoOnByTheGroupSeatedWithoutADragSeen) {
     };
     const sCase cases[] = {
         {0, eTutorialStep::L1_CUSTOMERS_DRAG, 2, eTutorialStep::L1_CUSTOMERS_WAIT_FOR_MENU},
+        {0, eTutorialStep::L1_NEXT_CUSTOMERS, 1, eTutorialStep::L1_CUSTOMERS_SIT_2},
         {2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_1, 1, eTutorialStep::L3_COLOR_COMBO_1},
         {2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_1, 2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_1},
         {2, eTutorialStep::L3_DRAG_BLUE_CUSTOMERS_2, 2, eTutorialStep::L3_COLOR_COMBO_2},
@@ -282,7 +289,7 @@ TEST_F(TutorialScriptsTest, SeatingStepsGoOnByTheGroupSeatedWithoutADragSeen) {
         EXPECT_EQ(manager->getStep(), i32(c.to)) << what;
         EXPECT_EQ(shownHint(), tutorialfixture::textKey(enumNames<eTutorialStep>().getName(c.to).toUtf8())) << what;
         if (c.level == 0) {
-            EXPECT_TRUE(world->table(c.table).locked) << what << ": the table waits for the menu";
+            EXPECT_TRUE(world->table(c.table).locked) << what << ": the seated group's table is held";
         }
         closeHints();
     }
