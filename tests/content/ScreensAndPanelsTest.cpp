@@ -338,7 +338,9 @@ TEST_F(ContentTest, EachLevelPageHoldsOneRestaurant) {
 // go has a close button or a delay; the arrows are numbered from 1 without a gap (the game stops
 // at the first missing one), each tip two numbers and each direction one the game knows, and the
 // whole arrow as it points, bobbing included, inside the location's area, so no edge of the window
-// cuts it off (a following arrow's wherever its figure stands), and clear of the step's note. The hint's and the arrow's pictures lie in the level's interface group.
+// cuts it off (a following arrow's wherever its figure stands), and clear of the step's note; the
+// endless lesson's arrows clear of the customers waiting in line and their mood bars. The hint's
+// and the arrow's pictures lie in the level's interface group.
 TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     std::unique_ptr<cIni> ini = loadIni("config/game/tutorial.ini");
     ASSERT_TRUE(ini);
@@ -378,6 +380,8 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
     }
     ASSERT_TRUE(careerLevels.count(0) && endless) << "the first level and the endless mode play a script";
 
+    const std::vector<std::pair<std::string, sLayoutBox>> line = lineSlots();
+    ASSERT_FALSE(line.empty());
     int checked = 0;
     for (const sTutorialScript& script : kTutorialScripts) {
         if (script.levelIndex < 0 ? !endless : !careerLevels.count(script.levelIndex)) continue;
@@ -442,6 +446,13 @@ TEST_F(ContentTest, EveryStepOfAShippedTutorialScriptHasItsHint) {
                 EXPECT_TRUE(body.inside(room)) << arrow.name << " at " << tip.x << "," << tip.y << ": " << body
                                                << " (the location is " << area.x << " x " << area.y << ")";
                 EXPECT_FALSE(body.overlapsInside(note)) << arrow.name << " " << body << " covers the note " << note;
+                // The endless lesson points at the panels while customers line up at the door.
+                if (script.levelIndex < 0) {
+                    for (const auto& slot : line) {
+                        EXPECT_FALSE(body.overlapsInside(slot.second))
+                            << arrow.name << " " << body << " covers " << slot.first << " " << slot.second;
+                    }
+                }
             }
         }
     }
