@@ -4,8 +4,14 @@ set(PV_WARNINGS -Wall -Wextra)
 
 # GCC's "undefined" leaves the float-to-integer check out.
 set(PV_SANITIZERS address,undefined,float-cast-overflow)
-# Leaks of system libraries only; every sanitized run of ours (tests, the game they start) uses it.
-set(PV_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/scripts/lsan-system.supp)
+# The leak check's options for every sanitized run of ours: the tests, and the game they start,
+# which inherits their environment. System libraries' leaks are suppressed. __tls_get_addr is not
+# intercepted: GCC's runtime up to 13 takes a dynamic TLS block that starts 16 bytes past a 4 KiB
+# boundary for one with a pre-2.25 glibc header and reads a range from the two words before it,
+# which crashed the tracer at exit now and then; the blocks are still reached through the threads'
+# TLS. A common option, so LSAN_OPTIONS sets it in an ASan build too: the one variable CTest's
+# per-case entries can carry.
+set(PV_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-system.supp:intercept_tls_get_addr=0")
 
 if(PV_SANITIZE)
   add_compile_options(-fsanitize=${PV_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)

@@ -57,6 +57,9 @@ PACKAGES=(
   openssl
   # The promotion service's JSON replies.
   libjsoncpp-dev
+  # The JACK client library, as on many players' machines: OpenAL probes it when the sound device
+  # opens, and it blocks SIGPIPE in the probing thread. The tests need no JACK server.
+  libjack-jackd2-0
 )
 
 # The content tools. Each content area adds what its step needs in a block of its own.

@@ -11,8 +11,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # An error report is written but never shown: a report box would wait for a click under Xvfb.
 export PV_NO_CRASH_DIALOG=1
-# System libraries' own leaks only (SDL's D-Bus, the X client libraries, Mesa).
-export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-system.supp"
+# The leak check's options, as CTest gives them to each test (cmake/ProjectOptions.cmake): system
+# libraries' own leaks only (SDL's D-Bus, the X client libraries, Mesa); and __tls_get_addr not
+# intercepted, whose dynamic TLS bookkeeping in GCC 12's runtime sends the tracer at exit into a
+# range that isn't there now and then (it reads a header glibc 2.36 no longer writes).
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-system.supp:intercept_tls_get_addr=0"
 # Mesa's software renderer draws on the calling thread: LeakSanitizer's thread stop at exit has
 # crashed on its worker threads under load.
 export LP_NUM_THREADS=0

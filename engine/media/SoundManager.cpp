@@ -13,6 +13,7 @@
 #include "core/Thread.h"
 #include "core/Time.h"
 #include "host/HostClock.h"
+#include "host/HostSignalMask.h"
 #include "media/DataSource.h"
 #include "media/Music.h"
 #include "media/Sound.h"
@@ -59,10 +60,17 @@ SoundManager::SoundManager(bool startThread) {
     // Each run starts its own file, as the "game" channel does.
     if (iLogManager* logs = iLogManager::getInstance()) logs->getLog(LMH::String(kChannel), true);
     m_time = iTime::getInstance();
-    openDevice();
+    {
+        // OpenAL's back ends, probed as the device is listed and opened, may change this thread's
+        // signal mask; the game's threads and the programs it starts keep the one they had.
+        Host::cScopedSignalMask keepMask;
+        openDevice();
+        if (m_device) {
+            m_context = alcCreateContext(static_cast<ALCdevice*>(m_device), nullptr);
+            alcMakeContextCurrent(static_cast<ALCcontext*>(m_context));
+        }
+    }
     if (m_device) {
-        m_context = alcCreateContext(static_cast<ALCdevice*>(m_device), nullptr);
-        alcMakeContextCurrent(static_cast<ALCcontext*>(m_context));
         alGetError();
         notice(LMH::String("Sound Renderer: ") + text(alGetString(AL_RENDERER)));
         notice(LMH::String("Sound Vendor: ") + text(alGetString(AL_VENDOR)));

@@ -71,7 +71,7 @@ TEST(GameFlow, FirstStartToQuit) {
     gameprogram::sProgramSetup setup;
     setup.program = PV_GAME_PROGRAM;
     // Without the leak check at exit, as the program window test explains.
-    setup.environment = {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:strict_string_checks=1"}};
+    setup.environment = {gameprogram::withoutLeakCheck()};
     cGameProgram program(setup);
     ASSERT_TRUE(program.start()) << program.getError();
     ASSERT_TRUE(program.waitForWindow()) << program.getError() << "\n" << program.getLog();

@@ -172,10 +172,13 @@ TEST(GameProgramWindow, StartsTakesInputAndClosesFromItsWindow) {
     if (!hasDisplay()) GTEST_SKIP() << "needs an X display";
     gameprogram::sProgramSetup setup;
     setup.program = PV_GAME_PROGRAM;
-    // Without the leak check at exit: once the splash has drawn through Mesa's software renderer,
-    // LeakSanitizer now and then reports two blocks whose stacks point into no loaded library,
-    // which no suppression can name. The platform's start-up test keeps the program's leak check.
-    setup.environment = {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:strict_string_checks=1"}};
+    // Without the leak check at exit. Once the game has drawn, Mesa's software renderer
+    // (swrast_dri.so) holds two blocks of 56 bytes that only its own data points to, and the GL
+    // loader unloads it before the check. They are then reported with calloc's caller in the
+    // unmapped library as the only frame (Mesa keeps no frame pointers), named after whatever is
+    // mapped there now: no suppression can name them. The in-process end-to-end tests keep the
+    // libraries loaded, and the leak check.
+    setup.environment = {gameprogram::withoutLeakCheck()};
     cGameProgram program(setup);
     ASSERT_TRUE(program.start()) << program.getError();
     ASSERT_TRUE(program.waitForLog("Engine is created.")) << program.getError() << "\n" << program.getLog();
@@ -221,8 +224,7 @@ TEST(GameProgramWindow, TakenAwayFromOutsideEndsTheGameInOrder) {
         gameprogram::sProgramSetup setup;
         setup.program = PV_GAME_PROGRAM;
         // Without the leak check at exit, as above.
-        setup.environment = {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:strict_string_checks=1"},
-                             {"TMPDIR", temporary}};
+        setup.environment = {gameprogram::withoutLeakCheck(), {"TMPDIR", temporary}};
         {
             cGameProgram program(setup);
             ASSERT_TRUE(program.addPlayers({"Ann"}, assets)) << program.getError();

@@ -12,6 +12,7 @@
 #include "host/HostWindow.h"
 #include "online/HttpSession.h"
 #include "online/OnlineServices.h"
+#include "platform/GraphicsLibraries.h"
 #include "platform/Platform.h"
 #include "progress/UserData.h"
 #include "services/DefaultServices.h"
@@ -67,6 +68,9 @@ bool cInProcessGame::fail(const std::string& reason) {
 
 bool cInProcessGame::run(const std::function<void()>& body) {
     if (!m_error.empty()) return false;
+    // Mesa keeps blocks to the end that only its own data points to: the leak check at exit sees
+    // them held only while its libraries stay loaded.
+    keepGraphicsLibrariesLoaded();
     m_display = XOpenDisplay(nullptr);
     if (!m_display) return fail("no X display");
     XSetErrorHandler(&keepGoing);

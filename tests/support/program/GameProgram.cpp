@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,12 @@ testsupport::Variables scratchEnvironment(const std::string& root) {
     // A report box would wait for a click nobody makes.
     variables.push_back({"PV_NO_CRASH_DIALOG", "1"});
     return variables;
+}
+
+std::pair<std::string, std::string> withoutLeakCheck() {
+    // Of an option given twice, the later setting holds.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {"ASAN_OPTIONS", (options && *options ? std::string(options) + ":" : std::string()) + "detect_leaks=0"};
 }
 
 double processCpuSeconds(pid_t pid) {

@@ -184,6 +184,10 @@ sSaveData readSaveData(const std::string& userRoot, const std::string& assetFold
 // report box.
 std::vector<std::pair<std::string, std::string>> scratchEnvironment(const std::string& root);
 
+// The variable, for sProgramSetup::environment, that turns the program's leak check at exit off;
+// its other sanitizer options stay as this process has them.
+std::pair<std::string, std::string> withoutLeakCheck();
+
 // The CPU time of a process (user + system, its threads included) in seconds; negative when it
 // can't be read.
 double processCpuSeconds(pid_t pid);
